@@ -1,0 +1,7 @@
+#!/usr/bin/env bash
+# Builds the page and the host into build/ (release build with debug info).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+(cd web && npx vite build --logLevel warn)
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build

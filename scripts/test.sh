@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Runs every check and test: gates, page tests, host tests, sanitizer build.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/setup.sh
+
+step() { printf '\n== %s\n' "$*"; }
+
+step "page: format, types, lint, unit tests"
+(
+  cd web
+  npx prettier --check . --log-level warn
+  npx tsc --noEmit -p .
+  npx eslint . --max-warnings=0
+  npx vitest run
+)
+
+step "host: format"
+git ls-files -co --exclude-standard -- '*.cpp' '*.hpp' | xargs -r clang-format --dry-run --Werror
+
+step "host: build and unit tests"
+scripts/build.sh
+ctest --test-dir build --output-on-failure -j"$(nproc)"
+
+step "host: unit tests under AddressSanitizer and UndefinedBehaviorSanitizer"
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUILLAMO_SANITIZE=ON \
+  -DQUILLAMO_DESKTOP=OFF -DQUILLAMO_BENCHMARKS=OFF >/dev/null
+cmake --build build-asan
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  ctest --test-dir build-asan --output-on-failure -j"$(nproc)"

@@ -1,0 +1,69 @@
+import js from '@eslint/js';
+import tseslint from 'typescript-eslint';
+import importX, { createNodeResolver } from 'eslint-plugin-import-x';
+import reactHooks from 'eslint-plugin-react-hooks';
+
+// Layering: only src/bridge knows how the page reaches the host; screens never
+// import each other; item renderers never import screens; no import cycles.
+const screenZones = [
+  'home',
+  'download',
+  'profiles',
+  'settings',
+  'shop',
+  'collection',
+  'achievements',
+  'certificate',
+  'parents',
+  'tips',
+  'stories',
+  'minigames',
+];
+
+export default tseslint.config(
+  { ignores: ['dist', 'node_modules'] },
+  js.configs.recommended,
+  ...tseslint.configs.recommended,
+  {
+    files: ['src/**/*.{ts,tsx}'],
+    plugins: { 'import-x': importX, 'react-hooks': reactHooks },
+    settings: {
+      'import-x/resolver-next': [
+        createNodeResolver({ extensions: ['.ts', '.tsx', '.js', '.json'] }),
+      ],
+    },
+    rules: {
+      ...reactHooks.configs.recommended.rules,
+      'import-x/no-cycle': ['error', { ignoreExternal: true }],
+      'no-restricted-syntax': [
+        'error',
+        {
+          selector: 'Literal[value=/localhost|^(zeb|asset|ipc):/]',
+          message: 'Only src/bridge knows how the page reaches the host.',
+        },
+      ],
+      'import-x/no-restricted-paths': [
+        'error',
+        {
+          zones: [
+            ...screenZones.map((screen) => ({
+              target: `./src/screens/${screen}`,
+              from: './src/screens',
+              except: [`./${screen}`],
+              message: 'Screens never import each other; share through ui/, lib/ or stores/.',
+            })),
+            {
+              target: './src/lesson/items',
+              from: './src/screens',
+              message: 'Item renderers never import screens.',
+            },
+          ],
+        },
+      ],
+    },
+  },
+  {
+    files: ['src/bridge/**'],
+    rules: { 'no-restricted-syntax': 'off' },
+  },
+);

@@ -1,0 +1,7 @@
+// The page's one view of the host. Every screen reaches the host, its events,
+// its content and its files through this module only; tests replace it with
+// ./fake.
+
+export type Unlisten = () => void;
+
+export { invoke, listen, convertFileSrc, contentBaseUrl, isWindowsUserAgent } from './transport';

@@ -5,3 +5,4 @@ cd "$(dirname "$0")/.."
 (cd web && npx vite build --logLevel warn)
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build
+scripts/build-sample-packs.sh build

@@ -18,6 +18,7 @@ const screenZones = [
   'tips',
   'stories',
   'minigames',
+  'placeholder',
 ];
 
 export default tseslint.config(
@@ -28,6 +29,9 @@ export default tseslint.config(
     files: ['src/**/*.{ts,tsx}'],
     plugins: { 'import-x': importX, 'react-hooks': reactHooks },
     settings: {
+      // Without this, import-x parses only .js files for the dependency graph,
+      // so no-cycle silently sees no imports between .ts/.tsx modules.
+      'import-x/extensions': ['.ts', '.tsx', '.js', '.mjs'],
       'import-x/resolver-next': [
         createNodeResolver({ extensions: ['.ts', '.tsx', '.js', '.json'] }),
       ],
@@ -39,6 +43,10 @@ export default tseslint.config(
         'error',
         {
           selector: 'Literal[value=/localhost|^(zeb|asset|ipc):/]',
+          message: 'Only src/bridge knows how the page reaches the host.',
+        },
+        {
+          selector: 'TemplateElement[value.raw=/localhost|^(zeb|asset|ipc):/]',
           message: 'Only src/bridge knows how the page reaches the host.',
         },
       ],
@@ -63,7 +71,15 @@ export default tseslint.config(
     },
   },
   {
-    files: ['src/bridge/**'],
+    // Build scripts run under Node.
+    files: ['scripts/**/*.mjs'],
+    languageOptions: {
+      globals: { process: 'readonly', console: 'readonly', URL: 'readonly' },
+    },
+  },
+  {
+    // Tests may name the URLs they expect the page to build.
+    files: ['src/bridge/**', 'src/**/*.test.{ts,tsx}', 'src/testing/**'],
     rules: { 'no-restricted-syntax': 'off' },
   },
 );

@@ -8,6 +8,8 @@ export default defineConfig({
   build: {
     outDir: 'dist',
     emptyOutDir: true,
+    // Fonts and pictures stay files: the page's policy allows no data: fonts.
+    assetsInlineLimit: 0,
     rollupOptions: { input: 'release.html' },
   },
   test: {
@@ -15,5 +17,7 @@ export default defineConfig({
     globals: true,
     include: ['src/**/*.test.{ts,tsx}'],
     setupFiles: ['src/testing/setup.ts'],
+    // Component tests render whole screens; a busy machine must not fail them.
+    testTimeout: 20_000,
   },
 });

@@ -1,7 +1,161 @@
-import { render, screen } from '@testing-library/react';
+import { StrictMode } from 'react';
+import { act, render, screen, waitFor } from '@testing-library/react';
+import userEvent from '@testing-library/user-event';
+import { fakeHost } from '../bridge/fake';
+import { useInventoryStore } from '../stores/inventoryStore';
+import { useProfileStore } from '../stores/profileStore';
+import { useProgressStore } from '../stores/progressStore';
 import { App } from './App';
 
-test('mounts', () => {
+vi.mock('../bridge', () => import('../bridge/fake'));
+vi.mock('../lesson/LessonScreen', () => ({
+  LessonScreen: (p: { lessonId: string; onDone: () => void; onNext: (id: string) => void }) => (
+    <div>
+      <h1>{`Bài ${p.lessonId}`}</h1>
+      <button onClick={p.onDone}>Về trang chủ</button>
+      <button onClick={() => p.onNext('1.2')}>Bài tiếp theo ▶️</button>
+    </div>
+  ),
+}));
+
+const profile = (id: string) => ({ id, name: id, avatar: null, createdAt: '2026-01-01' });
+let fetched: string[];
+
+beforeEach(() => {
+  fakeHost.reset();
+  fakeHost.handle('cached_packs_status', () => []);
+  fakeHost.handle('content_asset_exists', ({ logicalPath }) => logicalPath === 'lessons/1.1.json');
+  fakeHost.handle('load_downloaded_pack', () => null);
+  useProfileStore.setState({ profiles: [profile('p-1')], activeProfileId: 'p-1' });
+  useProgressStore.setState({ releaseInitialized: true, lessons: {}, tutorialShown: true });
+  fetched = [];
+  vi.stubGlobal('fetch', async (url: string) => {
+    fetched.push(url);
+    return new Response('{}', { status: 404 });
+  });
+});
+afterEach(() => vi.unstubAllGlobals());
+
+const home = () => screen.findByText(/Hôm nay mình học gì nhỉ/);
+
+describe('start-up', () => {
+  test('loads every cached pack once, then shows home and fetches app-config once', async () => {
+    fakeHost.handle('cached_packs_status', () => ['g1', 'g2']);
+    render(
+      <StrictMode>
+        <App />
+      </StrictMode>,
+    );
+    expect(screen.getByText('Đang chuẩn bị nội dung bài học...')).toBeTruthy();
+    expect(fetched).toEqual([]);
+    await home();
+    expect(fakeHost.calls('load_downloaded_pack').map((c) => c.args.grade)).toEqual(['g1', 'g2']);
+    await waitFor(() => expect(fetched).toHaveLength(1));
+    await act(async () => undefined);
+    expect(fetched).toHaveLength(1);
+    expect(fetched[0]).toMatch(/^zeb:\/\/localhost\/app-config\.json\?v=\d+$/);
+  });
+
+  test('nothing cached but content in the host: home, nothing loaded', async () => {
+    render(<App />);
+    await home();
+    expect(fakeHost.calls('load_downloaded_pack')).toEqual([]);
+  });
+
+  test('nothing cached and no content: the pack download screen with the base URL', async () => {
+    fakeHost.handle('content_asset_exists', () => false);
+    fakeHost.handle('fetch_pack_catalog', () => []);
+    render(<App contentServerBaseUrl="https://packs.example" />);
+    expect(await screen.findByText('📦 Tải gói nội dung')).toBeTruthy();
+    expect(fakeHost.calls('fetch_pack_catalog')[0]!.args).toEqual({
+      baseUrl: 'https://packs.example',
+    });
+    expect(fetched).toEqual([]);
+  });
+
+  test('a failed load shows the host message; "Thử lại" loads again', async () => {
+    fakeHost.handle('cached_packs_status', () => ['g1']);
+    let fail = true;
+    fakeHost.handle('load_downloaded_pack', () => {
+      if (fail) throw 'Gói g1 hỏng';
+      return null;
+    });
+    render(<App />);
+    expect(await screen.findByText('Gói g1 hỏng')).toBeTruthy();
+    fail = false;
+    await userEvent.click(screen.getByRole('button', { name: 'Thử lại' }));
+    await home();
+  });
+
+  test('from the failure view the download screen can be opened', async () => {
+    fakeHost.handle('cached_packs_status', () => {
+      throw 'Không đọc được thư mục';
+    });
+    fakeHost.handle('fetch_pack_catalog', () => []);
+    render(<App />);
+    await userEvent.click(await screen.findByRole('button', { name: 'Tải gói nội dung' }));
+    expect(await screen.findByText('📦 Tải gói nội dung')).toBeTruthy();
+  });
+
+  test('with two profiles the first screen is the profile picker', async () => {
+    useProfileStore.setState({ profiles: [profile('a'), profile('b')], activeProfileId: 'a' });
+    render(<App />);
+    expect(await screen.findByText('🔄 Chọn hồ sơ')).toBeTruthy();
+  });
+});
+
+test('the first-run reset clears progress and purchases once, then sets the flag', async () => {
+  useProgressStore.setState({ releaseInitialized: false, coins: 50 });
+  useInventoryStore.setState({ ownedItemIds: ['hat'] });
   render(<App />);
-  expect(screen.getByRole('heading')).toBeTruthy();
+  await waitFor(() => expect(useProgressStore.getState().releaseInitialized).toBe(true));
+  expect(useProgressStore.getState().coins).toBe(0);
+  expect(useInventoryStore.getState().ownedItemIds).toEqual([]);
+  act(() => useProgressStore.setState({ coins: 7 }));
+  expect(useProgressStore.getState().coins).toBe(7);
+});
+
+describe('router transitions', () => {
+  const click = (name: string) => userEvent.click(screen.getByRole('button', { name }));
+  test.each([
+    [['Mẹo học'], '💡 Mẹo học', 'home'],
+    [['Câu chuyện'], '📚 Câu chuyện', 'home'],
+    [['Mini-game'], '🎮 Mini-game', 'home'],
+    [['Thành tích'], '🏆 Thành tích', 'home'],
+    [['Phụ huynh'], '👪 Phụ huynh', 'home'],
+    [['Cài đặt'], '⚙️ Cài đặt', 'home'],
+    [['Cửa hàng'], '🏪 Cửa hàng', 'home'],
+    [['Cửa hàng', '🎒 Bộ sưu tập'], '🎒 Bộ sưu tập', 'shop'],
+  ])('%j opens %s; back goes to %s', async (path, heading, back) => {
+    fakeHost.handle('fetch_pack_catalog', () => []);
+    render(<App />);
+    await home();
+    for (const name of path) await click(name);
+    expect(screen.getByRole('heading', { name: heading })).toBeTruthy();
+    await click('← Quay lại');
+    if (back === 'home') await home();
+    else expect(screen.getByRole('heading', { name: '🏪 Cửa hàng' })).toBeTruthy();
+  });
+
+  test('lesson: play, next lesson, done', async () => {
+    render(<App />);
+    await home();
+    await click('1.1 Các số 1, 2, 3');
+    expect(screen.getByRole('heading', { name: 'Bài 1.1' })).toBeTruthy();
+    await click('Bài tiếp theo ▶️');
+    expect(screen.getByRole('heading', { name: 'Bài 1.2' })).toBeTruthy();
+    await click('Về trang chủ');
+    await home();
+  });
+
+  test('profile picker: parents area returns home, not to the picker', async () => {
+    useProfileStore.setState({ profiles: [profile('a'), profile('b')], activeProfileId: 'a' });
+    render(<App />);
+    await screen.findByText('🔄 Chọn hồ sơ');
+    await click('👪 Phụ huynh');
+    await click('← Quay lại');
+    await home();
+    await click('a 🔄');
+    expect(screen.getByText('🔄 Chọn hồ sơ')).toBeTruthy();
+  });
 });

@@ -1,28 +1,121 @@
-// Placeholder until the shell transports land: the signatures are final.
+// How the page reaches the host. Two channels, one contract:
+// - the desktop shell's script message handler "ipc" (its promise answers
+//   the JSON text or rejects with the message; events arrive as the DOM
+//   event "quillamo-host-event");
+// - the HTTP form (browser transport, and the Windows-form web view):
+//   POST http://ipc.localhost/<command>?token=..., events as server-sent
+//   events from http://ipc.localhost/__events.
 import type { Unlisten } from './index';
+
+interface HostEvent {
+  event: string;
+  payload: unknown;
+}
+
+interface Channel {
+  /** Resolves with the answer's JSON text, rejects with the message. */
+  call(name: string, args: unknown): Promise<string>;
+  /** Starts delivering host events; resolves once delivery is live. */
+  openEvents(deliver: (message: HostEvent) => void): Promise<void>;
+}
+
+interface WebkitHandlers {
+  ipc?: { postMessage(message: string): Promise<string> };
+}
 
 export const isWindowsUserAgent = (userAgent: string = navigator.userAgent): boolean =>
   userAgent.includes('Windows');
 
+const windowsForm = isWindowsUserAgent();
+
 // "http://zeb.localhost" under the Windows-form transport, else "zeb://localhost";
 // chosen once, when the page loads. No trailing "/".
-export const contentBaseUrl: string = isWindowsUserAgent()
-  ? 'http://zeb.localhost'
-  : 'zeb://localhost';
+export const contentBaseUrl: string = windowsForm ? 'http://zeb.localhost' : 'zeb://localhost';
 
-export function invoke<T>(name: string, args: Record<string, unknown> = {}): Promise<T> {
-  void args;
-  return Promise.reject(`Command ${name} not found`);
-}
-
-export function listen<T>(event: string, handler: (payload: T) => void): Promise<Unlisten> {
-  void event;
-  void handler;
-  return Promise.resolve(() => undefined);
-}
+const assetBaseUrl = windowsForm ? 'http://asset.localhost' : 'asset://localhost';
 
 export function convertFileSrc(path: string): string {
-  return isWindowsUserAgent()
-    ? `http://asset.localhost/${encodeURIComponent(path)}`
-    : `asset://localhost/${encodeURIComponent(path)}`;
+  return `${assetBaseUrl}/${encodeURIComponent(path)}`;
+}
+
+const messageOf = (error: unknown): string =>
+  error instanceof Error ? error.message : String(error);
+
+function webkitChannel(handlers: WebkitHandlers): Channel | null {
+  const ipc = handlers.ipc;
+  if (!ipc) return null;
+  return {
+    call: (name, args) =>
+      ipc.postMessage(JSON.stringify({ cmd: name, args })).catch((error: unknown) => {
+        throw messageOf(error);
+      }),
+    openEvents: (deliver) => {
+      window.addEventListener('quillamo-host-event', (event) => {
+        deliver(JSON.parse((event as CustomEvent<string>).detail) as HostEvent);
+      });
+      return Promise.resolve();
+    },
+  };
+}
+
+function httpChannel(): Channel {
+  const token =
+    document.querySelector('meta[name="quillamo-token"]')?.getAttribute('content') ?? '';
+  const query = `?token=${encodeURIComponent(token)}`;
+  return {
+    async call(name, args) {
+      // A text body keeps this a simple request: no preflight.
+      const response = await fetch(`http://ipc.localhost/${encodeURIComponent(name)}${query}`, {
+        method: 'POST',
+        body: JSON.stringify(args),
+      }).catch((error: unknown) => {
+        throw messageOf(error);
+      });
+      const text = await response.text();
+      if (!response.ok) throw text;
+      return text;
+    },
+    openEvents: (deliver) =>
+      new Promise((resolve, reject) => {
+        const source = new EventSource(`http://ipc.localhost/__events${query}`);
+        source.onmessage = (event) => deliver(JSON.parse(event.data as string) as HostEvent);
+        source.onopen = () => resolve();
+        source.onerror = () => {
+          if (source.readyState === EventSource.CLOSED) reject('event stream closed');
+        };
+      }),
+  };
+}
+
+let channel: Channel | null = null;
+const currentChannel = (): Channel => {
+  const handlers = (window as { webkit?: { messageHandlers?: WebkitHandlers } }).webkit
+    ?.messageHandlers;
+  channel ??= (handlers && webkitChannel(handlers)) || httpChannel();
+  return channel;
+};
+
+export async function invoke<T>(name: string, args: Record<string, unknown> = {}): Promise<T> {
+  const text = await currentChannel().call(name, args);
+  return JSON.parse(text) as T;
+}
+
+const handlers = new Map<string, Map<number, (payload: unknown) => void>>();
+let eventsOpen: Promise<void> | null = null;
+
+const deliver = ({ event, payload }: HostEvent): void => {
+  for (const handler of handlers.get(event)?.values() ?? []) handler(payload);
+};
+
+export async function listen<T>(event: string, handler: (payload: T) => void): Promise<Unlisten> {
+  eventsOpen ??= currentChannel().openEvents(deliver);
+  await eventsOpen;
+  const id = await invoke<number>('plugin:event|listen', { event });
+  const forEvent = handlers.get(event) ?? new Map<number, (payload: unknown) => void>();
+  forEvent.set(id, handler as (payload: unknown) => void);
+  handlers.set(event, forEvent);
+  return () => {
+    forEvent.delete(id);
+    invoke('plugin:event|unlisten', { event, eventId: id }).catch(() => undefined);
+  };
 }

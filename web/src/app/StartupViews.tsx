@@ -1,0 +1,39 @@
+import { ColorButton } from '../ui/ColorButton';
+
+export function StartupWaiting() {
+  return (
+    <div className="flex min-h-svh items-center justify-center text-xl">
+      Đang chuẩn bị nội dung bài học...
+    </div>
+  );
+}
+
+export interface StartupFailureProps {
+  failure: string;
+  onRetry: () => void;
+  onOpenDownloads: () => void;
+}
+
+/** The packs could not be loaded: the host's message and two ways on. */
+export function StartupFailure({ failure, onRetry, onOpenDownloads }: StartupFailureProps) {
+  return (
+    <div
+      role="alert"
+      className="flex min-h-svh flex-col items-center justify-center gap-4 p-8 text-center"
+      style={{ background: 'var(--color-paper-muted)' }}
+    >
+      <h1 className="text-2xl font-bold" style={{ color: 'var(--color-coral)' }}>
+        Không mở được gói nội dung
+      </h1>
+      <p className="max-w-md text-red-500">{failure}</p>
+      <div className="flex flex-wrap justify-center gap-3">
+        <ColorButton color="mint" onClick={onRetry}>
+          Thử lại
+        </ColorButton>
+        <ColorButton color="violet" onClick={onOpenDownloads}>
+          Tải gói nội dung
+        </ColorButton>
+      </div>
+    </div>
+  );
+}

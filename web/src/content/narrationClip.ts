@@ -1,0 +1,46 @@
+// A recorded narration clip played from an in-memory URL; unloading the clip
+// always releases that URL.
+import { Howl } from 'howler';
+import { lessonAudioUrl } from './contentUrls';
+
+export interface NarrationClip {
+  unload(): void;
+}
+
+export interface ClipCallbacks {
+  onEnd(): void;
+  onLoadError(): void;
+}
+
+/** The clip's bytes, fetched past every cache; rejects on a non-success status. */
+export async function fetchClip(lessonId: string, stepIndex: number, itemIndex: number) {
+  const response = await fetch(lessonAudioUrl(lessonId, stepIndex, itemIndex), {
+    cache: 'no-store',
+  });
+  if (!response.ok) throw new Error(`HTTP ${response.status}`);
+  return response.blob();
+}
+
+export function playClip(bytes: Blob, rate: number, callbacks: ClipCallbacks): NarrationClip {
+  const url = URL.createObjectURL(bytes);
+  let released = false;
+  const howl = new Howl({ src: [url], format: ['opus'], rate, html5: true });
+  const clip = {
+    unload: () => {
+      if (released) return;
+      released = true;
+      howl.unload();
+      URL.revokeObjectURL(url);
+    },
+  };
+  howl.once('end', () => {
+    clip.unload();
+    callbacks.onEnd();
+  });
+  howl.once('loaderror', () => {
+    clip.unload();
+    callbacks.onLoadError();
+  });
+  howl.play();
+  return clip;
+}

@@ -1,0 +1,27 @@
+// Asks the host whether the packs hold a lesson picture and narration clip.
+import { invoke } from '../bridge';
+import { lessonAudioPath, lessonImagePath, moneyImagePath } from './contentUrls';
+
+export interface LessonAssetProbe {
+  hasImage: boolean;
+  hasAudio: boolean;
+}
+
+const assetExists = (logicalPath: string) =>
+  invoke<boolean>('content_asset_exists', { logicalPath });
+
+export async function probeLessonAssets(
+  lessonId: string,
+  stepIndex: number,
+  itemIndex: number,
+  n?: number,
+): Promise<LessonAssetProbe> {
+  const [hasImage, hasAudio] = await Promise.all([
+    assetExists(lessonImagePath(lessonId, stepIndex, itemIndex, n)),
+    assetExists(lessonAudioPath(lessonId, stepIndex, itemIndex)),
+  ]);
+  return { hasImage, hasAudio };
+}
+
+export const moneyImageExists = (denomination: number | string): Promise<boolean> =>
+  assetExists(moneyImagePath(denomination));

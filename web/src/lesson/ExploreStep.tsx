@@ -1,0 +1,80 @@
+import { useEffect, useState } from 'react';
+import { lessonImageUrl } from '../content/contentUrls';
+import { useGenerationSettingsStore } from '../stores/generationSettingsStore';
+import { NarrationButton } from '../ui/NarrationButton';
+import { MarkdownLite } from './MarkdownLite';
+import type { LessonStep } from './types';
+
+export const EXPLORE_IMAGE_WIDTH = 256;
+
+export interface ExploreStepProps {
+  step: LessonStep;
+  lessonId: string;
+  stepIndex: number;
+  onContinue: () => void;
+}
+
+/** Whether the picture at `url` exists; absent until a HEAD request says so. */
+function usePictureExists(url: string): boolean {
+  const [found, setFound] = useState<string | null>(null);
+  useEffect(() => {
+    let current = true;
+    fetch(url, { method: 'HEAD' }).then(
+      (response) => {
+        if (current && response.ok) setFound(url);
+      },
+      () => undefined,
+    );
+    return () => {
+      current = false;
+    };
+  }, [url]);
+  return found === url;
+}
+
+/** The explanation of an explore step, read aloud, with its picture. */
+export function ExploreStep({ step, lessonId, stepIndex, onContinue }: ExploreStepProps) {
+  const url = lessonImageUrl(lessonId, stepIndex, 0);
+  const hasPicture = usePictureExists(url);
+  const width = EXPLORE_IMAGE_WIDTH * useGenerationSettingsStore((s) => s.imageDisplayScale);
+  const content = step.noi_dung;
+  if (!content) throw new Error(`Bước khám phá ${stepIndex} không có "noi_dung".`);
+
+  return (
+    <section className="flex flex-col items-center gap-6">
+      <div className="flex items-start gap-3">
+        <NarrationButton
+          text={content.audio}
+          lessonId={lessonId}
+          stepIndex={stepIndex}
+          itemIndex={0}
+          autoplay
+        />
+        <MarkdownLite text={content.giai_thich} />
+      </div>
+      {hasPicture ? (
+        <img
+          src={url}
+          alt={content.visual}
+          className="rounded-3xl shadow-lg"
+          style={{ maxWidth: width }}
+        />
+      ) : (
+        <div
+          data-testid="explore-placeholder"
+          className="flex items-center justify-center rounded-2xl border-2 border-dashed border-[var(--color-violet)] bg-[var(--color-paper)] p-3 text-center text-sm opacity-70"
+          style={{ width, height: 0.625 * width }}
+        >
+          {content.visual}
+        </div>
+      )}
+      <button
+        type="button"
+        onClick={onContinue}
+        className="min-h-16 rounded-2xl bg-[var(--color-mint)] px-8 text-xl font-bold text-white"
+      >
+        Tiếp tục →
+      </button>
+    </section>
+  );
+}

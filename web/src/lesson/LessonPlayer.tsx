@@ -1,0 +1,98 @@
+import { useEffect, useLayoutEffect, useMemo, useRef, useState } from 'react';
+import { stopAllAudio } from './audio';
+import { ExploreStep } from './ExploreStep';
+import { flattenScreens } from './flattenScreens';
+import { ItemRenderer } from './items/ItemRenderer';
+import { LessonNotFound } from './LessonNotFound';
+import { completeScreen, leave, lessonScore, progressPercent, START } from './playerProgress';
+import type { Lesson } from './types';
+
+export interface LessonPlayerProps {
+  lesson: Lesson;
+  onFinish: (score: number) => void;
+  onExit: () => void;
+  /** Raised by the authoring panels after they saved an edited lesson; none in this edition. */
+  onLessonChange?: (lesson: Lesson) => void;
+}
+
+/** Plays the lesson's screens in order, forward only, and reports the score once. */
+export function LessonPlayer({ lesson, onFinish, onExit }: LessonPlayerProps) {
+  const screens = useMemo(() => flattenScreens(lesson), [lesson]);
+  const [progress, setProgress] = useState(START);
+  // Raised only by the authoring panels; part of every screen's identity.
+  const [reloadCount] = useState(0);
+  const current = useRef(START);
+  const finish = useRef(onFinish);
+  useLayoutEffect(() => {
+    finish.current = onFinish;
+  });
+  useEffect(() => () => stopAllAudio(), []);
+
+  if (screens.length === 0) return <LessonNotFound onBack={onExit} />;
+
+  const complete = (from: number, testResult: boolean | null) => {
+    const next = completeScreen(current.current, screens.length, from, testResult);
+    if (next === current.current) return;
+    current.current = next;
+    stopAllAudio();
+    setProgress(next);
+    if (next.finished) finish.current(lessonScore(next.testResults));
+  };
+
+  const index = progress.index;
+  const entry = screens[index];
+  if (!entry) return null;
+  const percent = progressPercent(index, screens.length);
+  const key = `${entry.stepIndex}-${entry.kind === 'item' ? entry.itemIndex : 'kham_pha'}-${reloadCount}`;
+
+  return (
+    <main className="flex min-h-screen flex-col items-center bg-[var(--color-paper-muted)] p-4">
+      <header className="flex w-full max-w-[42rem] items-center gap-4">
+        <button
+          type="button"
+          aria-label="Thoát bài"
+          onClick={() => {
+            current.current = leave(current.current);
+            stopAllAudio();
+            onExit();
+          }}
+          className="min-h-16 min-w-16 rounded-2xl text-2xl"
+        >
+          ✕
+        </button>
+        <div
+          role="progressbar"
+          aria-valuenow={percent}
+          aria-valuemin={0}
+          aria-valuemax={100}
+          className="h-4 flex-1 overflow-hidden rounded-full bg-[var(--color-paper)]"
+        >
+          <div
+            className="h-full bg-[var(--color-mint)] transition-[width] duration-500"
+            style={{ width: `${percent}%` }}
+          />
+        </div>
+      </header>
+      <div className="flex w-full max-w-[42rem] flex-1 flex-col items-center justify-center">
+        {entry.kind === 'kham_pha' ? (
+          <ExploreStep
+            key={key}
+            step={lesson.cac_buoc[entry.stepIndex]!}
+            lessonId={lesson.lesson_id}
+            stepIndex={entry.stepIndex}
+            onContinue={() => complete(index, null)}
+          />
+        ) : (
+          <ItemRenderer
+            key={key}
+            item={entry.item}
+            lessonId={lesson.lesson_id}
+            stepIndex={entry.stepIndex}
+            itemIndex={entry.itemIndex}
+            onSolved={(firstTry) => complete(index, entry.isKiemTra ? firstTry : null)}
+          />
+        )}
+      </div>
+    </main>
+  );
+}

@@ -1,0 +1,77 @@
+import { useEffect, useMemo, useState } from 'react';
+import { lessonById, nextLessonId } from '../content/curriculum';
+import { useExperienceStore } from '../stores/experienceStore';
+import { useProgressStore } from '../stores/progressStore';
+import { useLessonEnvironment } from './kit/lessonEnvironment';
+import { LessonNotFound } from './LessonNotFound';
+import { LessonPlayer } from './LessonPlayer';
+import { LessonSummary, PRAISES } from './LessonSummary';
+import { loadLesson } from './loadLesson';
+import type { Lesson } from './types';
+
+export interface LessonScreenProps {
+  lessonId: string;
+  onDone: () => void;
+  onNext: (lessonId: string) => void;
+}
+
+const pick = <T,>(list: readonly T[], random: () => number): T | null =>
+  list.length === 0 ? null : (list[Math.floor(random() * list.length)] ?? null);
+
+/** Loads one lesson, plays it, records the result and shows the summary. */
+export function LessonScreen({ lessonId, onDone, onNext }: LessonScreenProps) {
+  const { random } = useLessonEnvironment();
+  // The loaded document, tagged with the id it was loaded for; null when not found.
+  const [loaded, setLoaded] = useState<{ lessonId: string; lesson: Lesson | null } | null>(null);
+  const [finishedScore, setFinishedScore] = useState<number | null>(null);
+  const recordResult = useProgressStore((s) => s.recordResult);
+  const images = useExperienceStore((s) => s.encouragementImages);
+  const [praise] = useState(() => pick(PRAISES, random) ?? PRAISES[0]);
+  const encouragementImage = useMemo(() => pick(images, random), [images, random]);
+  const nextLesson = useMemo(() => {
+    const id = nextLessonId(lessonId);
+    return (id && lessonById(id)) || null;
+  }, [lessonId]);
+
+  useEffect(() => {
+    let current = true;
+    void loadLesson(lessonId).then((lesson) => {
+      if (current) setLoaded({ lessonId, lesson });
+    });
+    return () => {
+      current = false;
+    };
+  }, [lessonId]);
+
+  if (loaded?.lessonId !== lessonId) {
+    return (
+      <main className="flex min-h-screen items-center justify-center text-3xl font-bold">
+        Đang tải bài học...
+      </main>
+    );
+  }
+  if (loaded.lesson === null) return <LessonNotFound onBack={onDone} />;
+  if (finishedScore !== null) {
+    return (
+      <LessonSummary
+        score={finishedScore}
+        praise={praise}
+        encouragementImage={encouragementImage}
+        nextLesson={nextLesson}
+        onDone={onDone}
+        onNext={onNext}
+      />
+    );
+  }
+  return (
+    <LessonPlayer
+      lesson={loaded.lesson}
+      onExit={onDone}
+      onFinish={(score) => {
+        recordResult(lessonId, score);
+        setFinishedScore(score);
+      }}
+      onLessonChange={(lesson) => setLoaded({ lessonId, lesson })}
+    />
+  );
+}

@@ -1,0 +1,72 @@
+import type { CurriculumLesson } from '../content/curriculum';
+import { useExperienceStore } from '../stores/experienceStore';
+import { starsForScore, useProgressStore } from '../stores/progressStore';
+import { PlaySoundOnce } from './PlaySoundOnce';
+
+export const PRAISES = [
+  'Con giỏi quá!',
+  'Tuyệt vời ông mặt trời!',
+  'Con làm rất tốt đó!',
+  'Xuất sắc luôn nè!',
+  'Con thông minh quá!',
+  'Quá đỉnh luôn ạ!',
+  'Con học chăm ghê!',
+  'Tự hào về con lắm!',
+] as const;
+
+export interface LessonSummaryProps {
+  score: number;
+  praise: string;
+  encouragementImage: string | null;
+  nextLesson: CurriculumLesson | null;
+  onDone: () => void;
+  onNext: (lessonId: string) => void;
+}
+
+/** Stars, praise and the way on once a lesson is finished. */
+export function LessonSummary(props: LessonSummaryProps) {
+  const { score, praise, encouragementImage, nextLesson, onDone, onNext } = props;
+  const celebrate = useExperienceStore((s) => s.sfx.celebrate);
+  const nextUnlocked = useProgressStore(
+    (s) =>
+      nextLesson !== null &&
+      s.isUnlocked(nextLesson.id, nextLesson.bai_tien_quyet, nextLesson.diem_dat_toi_thieu),
+  );
+  const stars = starsForScore(score, 3);
+
+  return (
+    <main className="flex min-h-screen flex-col items-center justify-center gap-5 bg-[var(--color-paper-muted)] p-6 text-center">
+      <PlaySoundOnce path={celebrate} />
+      {encouragementImage && (
+        <img
+          src={encouragementImage}
+          alt=""
+          className="h-72 w-72 rounded-3xl object-cover shadow-2xl"
+        />
+      )}
+      <h1 className="text-3xl font-bold">🎉 {praise}</h1>
+      <p className="text-5xl" aria-label={`${stars} sao`}>
+        {'⭐'.repeat(stars) + '☆'.repeat(3 - stars)}
+      </p>
+      <p className="text-2xl font-semibold">Đúng {Math.round(score * 100)}%</p>
+      <div className="flex gap-4">
+        <button
+          type="button"
+          onClick={onDone}
+          className="min-h-16 rounded-2xl bg-[var(--color-mint)] px-8 text-xl font-bold text-white"
+        >
+          Về trang chủ
+        </button>
+        {nextLesson && nextUnlocked && (
+          <button
+            type="button"
+            onClick={() => onNext(nextLesson.id)}
+            className="min-h-16 rounded-2xl bg-[var(--color-violet)] px-8 text-xl font-bold text-white"
+          >
+            Bài tiếp theo ▶️
+          </button>
+        )}
+      </div>
+    </main>
+  );
+}

@@ -1,0 +1,12 @@
+import { useEffect } from 'react';
+import { playSoundOnce } from './audio';
+
+/** Plays `path` once when first shown; draws nothing. */
+export function PlaySoundOnce({ path }: { path: string | null | undefined }) {
+  useEffect(() => {
+    if (path) playSoundOnce(path);
+    // Once per showing, not again when the path changes.
+    // eslint-disable-next-line react-hooks/exhaustive-deps
+  }, []);
+  return null;
+}

@@ -1,0 +1,99 @@
+import type { ReactNode } from 'react';
+import { useGenerationSettingsStore } from '../../../stores/generationSettingsStore';
+import { EmojiCount } from '../../kit/EmojiCount';
+import { emojiForText } from '../../kit/emojiForText';
+import { formatNumber } from '../../kit/formatNumber';
+import { markupLength, renderInlineMarkup } from '../../kit/inlineMarkup';
+import { useLessonImage } from '../../kit/useLessonImage';
+import { PlaceValueBlocks } from './PlaceValueBlocks';
+
+const CARD_SIZE = 128;
+const PLACEHOLDER_ABOVE = 30;
+const NUMBER_LABEL = /^[\d\s.]*\d[\d\s.]*$/;
+
+export interface MatchPairCardProps {
+  lessonId: string;
+  stepIndex: number;
+  itemIndex: number;
+  pairIndex: number;
+  number: number;
+  hint: string | null | undefined;
+  label: string | null | undefined;
+  hundreds: unknown;
+  tens: unknown;
+  units: unknown;
+  selected: boolean;
+  disabled: boolean;
+  onClick: () => void;
+}
+
+/** Font size that lets a label of `length` characters fill an s × s box. */
+export function labelFontSize(s: number, length: number): number {
+  return Math.min(
+    0.4 * s,
+    Math.max(10, Math.sqrt((s - 24) ** 2 / (Math.max(length, 1) * 0.56 * 1.25))),
+  );
+}
+
+/** The left card of a pair: a label, place-value blocks, the picture or glyphs. */
+export function MatchPairCard(props: MatchPairCardProps) {
+  const { number, hint, label, hundreds, tens, units, selected, disabled, onClick } = props;
+  const image = useLessonImage(props.lessonId, props.stepIndex, props.itemIndex, props.pairIndex);
+  const s = CARD_SIZE * useGenerationSettingsStore((st) => st.imageDisplayScale);
+  const box = (content: ReactNode, fontSize?: number, className = '') => (
+    <div
+      className={`flex items-center justify-center text-center font-bold ${className}`}
+      style={{ width: s, height: s, fontSize }}
+    >
+      {content}
+    </div>
+  );
+
+  let content: ReactNode;
+  if (label && NUMBER_LABEL.test(label)) {
+    const shown = formatNumber(Number(label.replace(/[\s.]/g, '')));
+    content = box(shown, Math.min(0.4 * s, (1.4 * s) / shown.length), 'whitespace-nowrap');
+  } else if (label) {
+    content = box(
+      renderInlineMarkup(label),
+      labelFontSize(s, markupLength(label)),
+      'leading-tight break-all',
+    );
+  } else if (
+    typeof hundreds === 'number' &&
+    typeof tens === 'number' &&
+    typeof units === 'number'
+  ) {
+    content = <PlaceValueBlocks hundreds={hundreds} tens={tens} units={units} />;
+  } else if (image.exists) {
+    content = (
+      <img
+        src={image.path}
+        alt=""
+        className="rounded-xl object-cover"
+        style={{ width: s, height: s }}
+      />
+    );
+  } else if (number > PLACEHOLDER_ABOVE) {
+    content = box(
+      '🖼️ Chưa có ảnh',
+      undefined,
+      'rounded-xl border-2 border-dashed text-sm font-normal opacity-50',
+    );
+  } else {
+    content = box(<EmojiCount count={number} emoji={emojiForText(hint)} />);
+  }
+
+  return (
+    <button
+      type="button"
+      data-testid="match-card"
+      aria-pressed={selected}
+      onClick={onClick}
+      disabled={disabled}
+      className={`rounded-2xl border-[3px] bg-white p-3 shadow disabled:opacity-30 ${selected ? 'border-[var(--color-sky)]' : 'border-[var(--color-paper-muted)]'}`}
+    >
+      {content}
+    </button>
+  );
+}

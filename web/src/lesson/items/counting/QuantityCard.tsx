@@ -1,0 +1,56 @@
+import { useGenerationSettingsStore } from '../../../stores/generationSettingsStore';
+import { DigitIcons } from '../../kit/DigitIcons';
+import { EMOJI_COUNT_CAP, EmojiCount } from '../../kit/EmojiCount';
+import { emojiForText } from '../../kit/emojiForText';
+import { formatNumber } from '../../kit/formatNumber';
+import { useDigitIcons } from '../../kit/useDigitIcons';
+import { useLessonImage } from '../../kit/useLessonImage';
+
+const PICTURE_SIZE = 176;
+const DIGIT_ICONS_ABOVE = 30;
+
+export interface QuantityCardProps {
+  n: number;
+  optionIndex: number;
+  lessonId: string;
+  stepIndex: number;
+  itemIndex: number;
+  disabled: boolean;
+  onClick: () => void;
+  hint: string | null | undefined;
+}
+
+/** One quantity to compare: its picture, else digit icons or glyphs, and its number. */
+export function QuantityCard(props: QuantityCardProps) {
+  const { n, optionIndex, lessonId, stepIndex, itemIndex, disabled, onClick, hint } = props;
+  const image = useLessonImage(lessonId, stepIndex, itemIndex, optionIndex);
+  const digitIcons = useDigitIcons();
+  const scale = useGenerationSettingsStore((s) => s.imageDisplayScale);
+
+  let picture = null;
+  if (image.exists)
+    picture = (
+      <img
+        src={image.path}
+        alt=""
+        className="object-cover"
+        style={{ width: PICTURE_SIZE * scale, height: PICTURE_SIZE * scale }}
+      />
+    );
+  else if (n > DIGIT_ICONS_ABOVE && digitIcons) picture = <DigitIcons n={n} />;
+  else if (n <= EMOJI_COUNT_CAP) picture = <EmojiCount count={n} emoji={emojiForText(hint)} />;
+
+  return (
+    <button
+      type="button"
+      data-testid="quantity-card"
+      aria-label={formatNumber(n)}
+      onClick={onClick}
+      disabled={disabled}
+      className="flex flex-col items-center gap-2 rounded-2xl border-[3px] border-[var(--color-violet)] bg-white p-4 shadow disabled:opacity-60"
+    >
+      {picture}
+      <span className="text-3xl font-bold">{formatNumber(n)}</span>
+    </button>
+  );
+}

@@ -1,0 +1,53 @@
+import { useGenerationSettingsStore } from '../../../stores/generationSettingsStore';
+import { answerWithNeighbours } from '../../kit/choices';
+import { EmojiCount } from '../../kit/EmojiCount';
+import { emojiForText } from '../../kit/emojiForText';
+import { ItemFrame } from '../../kit/ItemFrame';
+import type { ItemProps } from '../../kit/itemProps';
+import { ShapeFigure } from '../../kit/ShapeFigure';
+import { useAnswerCycle } from '../../kit/useAnswerCycle';
+import { useLessonImage } from '../../kit/useLessonImage';
+import { useShuffled } from '../../kit/useShuffled';
+import { ValueChoices } from '../../kit/ValueChoices';
+
+const PICTURE_SIZE = 224;
+
+/** Count the things (or the sides of one shape) and tap the number. */
+export function TapCountItem(props: ItemProps) {
+  const { item, lessonId, stepIndex, itemIndex, onSolved } = props;
+  const answer = item.answer;
+  const count = typeof answer === 'number' ? answer : 0;
+  const cycle = useAnswerCycle(onSolved);
+  const choices = useShuffled(() => answerWithNeighbours(answer, 10));
+  const image = useLessonImage(lessonId, stepIndex, itemIndex);
+  const scale = useGenerationSettingsStore((s) => s.imageDisplayScale);
+  const shapeHint = typeof item.shape_hint === 'string' ? item.shape_hint : null;
+
+  let picture;
+  if (shapeHint) picture = <ShapeFigure id={shapeHint} scale={1.5} />;
+  else if (image.exists)
+    picture = (
+      <>
+        <img
+          src={image.path}
+          alt=""
+          className="rounded-2xl object-cover shadow-lg"
+          style={{ width: PICTURE_SIZE * scale, height: PICTURE_SIZE * scale }}
+        />
+        <EmojiCount count={count} emoji="⚪" />
+      </>
+    );
+  else picture = <EmojiCount count={count} emoji={emojiForText(item.image_hint)} />;
+
+  return (
+    <ItemFrame {...props} state={cycle.state}>
+      {picture}
+      <ValueChoices
+        choices={choices}
+        disabled={cycle.solved}
+        onPick={(value) => cycle.judge(value === answer)}
+        buttonClass="min-w-16 border-[3px] border-[var(--color-sky)] text-2xl"
+      />
+    </ItemFrame>
+  );
+}

@@ -1,0 +1,62 @@
+import {
+  formatDecimal,
+  formatDuration,
+  formatIntegerText,
+  formatNumber,
+  groupLongNumbers,
+} from './formatNumber';
+
+describe('Vietnamese number formatting', () => {
+  it.each([
+    [1234567, '1.234.567'],
+    [0.5, '0,5'],
+    [12, '12'],
+    [-1234.5, '-1.234,5'],
+    [1.0625, '1,063'],
+    [-1.0625, '-1,063'],
+    [1.25, '1,25'],
+    [3.1000001, '3,1'],
+    [-0.0001, '0'],
+    [1000, '1.000'],
+  ])('formatNumber(%s) = %s', (x, expected) => {
+    expect(formatNumber(x)).toBe(expected);
+  });
+
+  it.each([
+    ['Bé có 12500 đồng và 300 đồng', 'Bé có 12.500 đồng và 300 đồng'],
+    ['1234 + 5678', '1.234 + 5.678'],
+    ['không có số', 'không có số'],
+  ])('groupLongNumbers(%s)', (text, expected) => {
+    expect(groupLongNumbers(text)).toBe(expected);
+  });
+
+  it.each([
+    ['12 345', '12.345'],
+    ['-4000', '-4.000'],
+    ['12 cm', '12 cm'],
+    ['', ''],
+  ])('formatIntegerText(%j)', (text, expected) => {
+    expect(formatIntegerText(text)).toBe(expected);
+  });
+
+  it.each([
+    ['-1234.50', '-1.234,50'],
+    ['.5', '0,5'],
+    ['12', '12'],
+    ['1.2.3', '1,2'],
+    [' 1000000.125 ', '1.000.000,125'],
+  ])('formatDecimal(%j)', (text, expected) => {
+    expect(formatDecimal(text)).toBe(expected);
+  });
+
+  it.each([
+    ['1:05:00', '1 giờ 5 phút'],
+    ['0:00:00', '0 giây'],
+    ['0:0:45', '45 giây'],
+    ['2', '2 giờ'],
+    ['1200:30', '1.200 giờ 30 phút'],
+    ['::', '0 giây'],
+  ])('formatDuration(%j)', (text, expected) => {
+    expect(formatDuration(text)).toBe(expected);
+  });
+});

@@ -1,0 +1,94 @@
+// Helpers for the lesson tests: a fixed environment, content served from a
+// table instead of the network, and the stores put back between tests.
+import { act, render, type RenderResult } from '@testing-library/react';
+import type { ReactElement } from 'react';
+import { fakeHost } from '../../bridge/fake';
+import { useExperienceStore } from '../../stores/experienceStore';
+import { useGenerationSettingsStore } from '../../stores/generationSettingsStore';
+import { useProgressStore } from '../../stores/progressStore';
+import type { ItemProps } from '../kit/itemProps';
+import { LessonEnvironmentContext, type LessonEnvironment } from '../kit/lessonEnvironment';
+import type { ItemType, LessonItem } from '../types';
+
+/** Randomness that leaves every shuffled list in its given order. */
+export const keepOrder = () => 0.999;
+
+export const FIXED_ENVIRONMENT: LessonEnvironment = { random: keepOrder, clock: { now: () => 42 } };
+
+export function renderInEnvironment(
+  ui: ReactElement,
+  environment = FIXED_ENVIRONMENT,
+): RenderResult {
+  return render(
+    <LessonEnvironmentContext.Provider value={environment}>{ui}</LessonEnvironmentContext.Provider>,
+  );
+}
+
+export function makeItem(type: ItemType, fields: Partial<LessonItem> = {}): LessonItem {
+  return { type, audio: `Câu hỏi ${type}`, ...fields };
+}
+
+export function renderItem(
+  Renderer: (props: ItemProps) => ReactElement,
+  item: LessonItem,
+  onSolved: (firstTry: boolean) => void = () => undefined,
+): RenderResult {
+  return renderInEnvironment(
+    <Renderer item={item} lessonId="bai-test" stepIndex={1} itemIndex={2} onSolved={onSolved} />,
+  );
+}
+
+/**
+ * Serves content URLs from `entries` (a JSON value, or a Response for a status
+ * or a raw body); anything else answers 404. Packs hold the listed asset paths.
+ */
+export function stubContent(entries: Record<string, unknown> = {}, assets: readonly string[] = []) {
+  const fetchMock = vi.fn(async (input: RequestInfo | URL, init?: RequestInit) => {
+    const url = String(input).replace(/\?.*$/, '');
+    const path = url.replace(/^zeb:\/\/localhost\//, '');
+    if (init?.method === 'HEAD')
+      return new Response(null, { status: assets.includes(path) ? 200 : 404 });
+    if (!(path in entries)) return new Response('', { status: 404 });
+    const entry = entries[path];
+    return entry instanceof Response ? entry : new Response(JSON.stringify(entry), { status: 200 });
+  });
+  vi.stubGlobal('fetch', fetchMock);
+  fakeHost.reset();
+  fakeHost.handle('content_asset_exists', (args) => assets.includes(String(args.logicalPath)));
+  return fetchMock;
+}
+
+/** Puts the stores the lesson reads back to their defaults. */
+export function resetLessonStores(): void {
+  useProgressStore.getState().resetForRelease();
+  useExperienceStore.setState({
+    sfx: { correct: null, wrong: null, celebrate: null },
+    encouragementImages: [],
+  });
+  useGenerationSettingsStore.setState({ imageDisplayScale: 1 });
+}
+
+/** Lets pending requests and their handlers run (fake timers on). */
+export async function settle(): Promise<void> {
+  await act(async () => {
+    await vi.advanceTimersByTimeAsync(0);
+  });
+}
+
+export function advance(ms: number): void {
+  act(() => {
+    vi.advanceTimersByTime(ms);
+  });
+}
+
+/** The usual frame of a renderer test: fake timers, default stores, no content. */
+export function setUpItemTests(): void {
+  beforeEach(() => {
+    vi.useFakeTimers();
+    resetLessonStores();
+    stubContent();
+  });
+  afterEach(() => {
+    vi.useRealTimers();
+  });
+}

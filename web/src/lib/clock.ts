@@ -1,0 +1,24 @@
+// The clock is injected wherever "now" or "today" matters, so tests can fix it.
+export interface Clock {
+  now(): number;
+}
+
+export const systemClock: Clock = { now: () => Date.now() };
+
+const pad = (n: number, width: number) => String(n).padStart(width, '0');
+
+/** Local calendar date of the instant, as "YYYY-MM-DD". */
+export function localDateString(ms: number): string {
+  const d = new Date(ms);
+  return `${pad(d.getFullYear(), 4)}-${pad(d.getMonth() + 1, 2)}-${pad(d.getDate(), 2)}`;
+}
+
+function localMidnight(date: string): number {
+  const [y, m, d] = date.split('-').map(Number);
+  return new Date(y ?? 0, (m ?? 1) - 1, d ?? 1).getTime();
+}
+
+/** Whole days between two local dates; rounding absorbs daylight-saving days. */
+export function daysBetween(from: string, to: string): number {
+  return Math.round((localMidnight(to) - localMidnight(from)) / 86_400_000);
+}

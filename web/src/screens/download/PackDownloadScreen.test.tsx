@@ -1,0 +1,139 @@
+import { act, render, screen, waitFor, within } from '@testing-library/react';
+import userEvent from '@testing-library/user-event';
+import { fakeHost } from '../../bridge/fake';
+import { PackDownloadScreen } from './PackDownloadScreen';
+
+vi.mock('../../bridge', () => import('../../bridge/fake'));
+
+const entry = (grade: string) => ({
+  grade,
+  sha256: 'ab'.repeat(32),
+  size: 100,
+  url: `${grade}.pack`,
+});
+
+function host(catalog: string[], cached: string[]) {
+  fakeHost.reset();
+  fakeHost.handle('fetch_pack_catalog', () => catalog.map(entry));
+  fakeHost.handle('cached_packs_status', () => cached);
+  fakeHost.handle('load_downloaded_pack', () => null);
+  fakeHost.handle('download_pack_cmd', () => null);
+}
+
+const status = (grade: string) =>
+  within(screen.getByTestId(`pack-${grade}`)).getByText(/Đã sẵn sàng|Đang tải|Chưa tải|Lỗi/)
+    .textContent;
+const bar = (grade: string) =>
+  screen.getByRole('progressbar', { name: `Lớp ${grade}` }).getAttribute('aria-valuenow');
+
+async function open(onAllReady = vi.fn()) {
+  render(<PackDownloadScreen baseUrl="https://packs.example" onAllReady={onAllReady} />);
+  expect(screen.getByText('Đang tải danh sách gói nội dung...')).toBeTruthy();
+  await screen.findByText('📦 Tải gói nội dung');
+  return onAllReady;
+}
+
+test('every pack cached: loads only the listed ones, all ready, onAllReady', async () => {
+  host(['g1', 'g2'], ['g1', 'g2', 'common']);
+  const onAllReady = await open();
+  expect(fakeHost.calls('load_downloaded_pack').map((c) => c.args.grade)).toEqual(['g1', 'g2']);
+  expect([status('g1'), status('g2')]).toEqual(['✅ Đã sẵn sàng', '✅ Đã sẵn sàng']);
+  expect(screen.getByRole('button', { name: 'Tải tất cả' })).toHaveProperty('disabled', true);
+  await waitFor(() => expect(onAllReady).toHaveBeenCalled());
+});
+
+test('an empty catalog: heading, disabled button, never ready', async () => {
+  host([], []);
+  const onAllReady = await open();
+  expect(screen.getByRole('button', { name: 'Tải tất cả' })).toHaveProperty('disabled', true);
+  expect(onAllReady).not.toHaveBeenCalled();
+});
+
+test('a catalog that cannot be fetched shows the host message and no cards', async () => {
+  host([], []);
+  fakeHost.handle('fetch_pack_catalog', () => {
+    throw 'Không kết nối được máy chủ';
+  });
+  await open();
+  expect(screen.getByRole('alert').textContent).toBe('Không kết nối được máy chủ');
+  expect(screen.queryAllByRole('progressbar')).toEqual([]);
+});
+
+test('a cached pack failing at opening leaves every card pending and the button enabled', async () => {
+  host(['g1', 'g2'], ['g1']);
+  fakeHost.handle('load_downloaded_pack', () => {
+    throw 'gói hỏng';
+  });
+  await open();
+  expect(screen.getByRole('alert').textContent).toBe('gói hỏng');
+  expect([status('g1'), status('g2')]).toEqual(['Chưa tải', 'Chưa tải']);
+  expect(screen.getByRole('button', { name: 'Tải tất cả' })).toHaveProperty('disabled', false);
+});
+
+test('downloads one at a time, stops at the first failure, resumes from it', async () => {
+  host(['g1', 'g2', 'g3'], []);
+  let failG2 = true;
+  fakeHost.handle('download_pack_cmd', ({ entry: e }) => {
+    if ((e as { grade: string }).grade === 'g2' && failG2) throw 'mất mạng';
+    return null;
+  });
+  const onAllReady = await open();
+  await userEvent.click(screen.getByRole('button', { name: 'Tải tất cả' }));
+  await waitFor(() => expect(status('g2')).toBe('❌ Lỗi'));
+  expect([status('g1'), status('g3')]).toEqual(['✅ Đã sẵn sàng', 'Chưa tải']);
+  expect(screen.getByRole('alert').textContent).toBe('Lỗi khi tải "g2": mất mạng');
+  expect(fakeHost.calls().map((c) => `${c.name} ${String(c.args.grade ?? '')}`)).toContain(
+    'load_downloaded_pack g1',
+  );
+  expect(fakeHost.calls('download_pack_cmd').map((c) => c.args)).toEqual([
+    { baseUrl: 'https://packs.example', entry: entry('g1') },
+    { baseUrl: 'https://packs.example', entry: entry('g2') },
+  ]);
+  failG2 = false;
+  await userEvent.click(screen.getByRole('button', { name: 'Tải tất cả' }));
+  await waitFor(() => expect(onAllReady).toHaveBeenCalled());
+  const downloaded = fakeHost
+    .calls('download_pack_cmd')
+    .map((c) => (c.args.entry as { grade: string }).grade);
+  expect(downloaded).toEqual(['g1', 'g2', 'g2', 'g3']);
+});
+
+test('while busy the button reads "Đang tải tất cả..." and a second press does nothing', async () => {
+  host(['g1'], []);
+  let finish: () => void = () => undefined;
+  fakeHost.handle('download_pack_cmd', () => new Promise<null>((r) => (finish = () => r(null))));
+  await open();
+  await userEvent.click(screen.getByRole('button', { name: 'Tải tất cả' }));
+  const busy = await screen.findByRole('button', { name: 'Đang tải tất cả...' });
+  expect(busy).toHaveProperty('disabled', true);
+  expect(status('g1')).toBe('⬇️ Đang tải...');
+  await act(async () => finish());
+  await waitFor(() => expect(status('g1')).toBe('✅ Đã sẵn sàng'));
+  expect(fakeHost.calls('download_pack_cmd')).toHaveLength(1);
+});
+
+test.each([
+  [50, 100, '50'],
+  [1, 200, '1'],
+  [5, 0, '0'],
+  [300, 100, '100'],
+])('progress %s of %s shows %s %%', async (downloaded, total, shown) => {
+  host(['g1'], []);
+  await open();
+  act(() => fakeHost.emit('download-progress', { grade: 'g1', downloaded, total }));
+  expect(bar('g1')).toBe(shown);
+});
+
+test('leaving during the opening discards its answers and ends listening', async () => {
+  host(['g1'], ['g1']);
+  let answer: (v: string[]) => void = () => undefined;
+  fakeHost.handle('cached_packs_status', () => new Promise<string[]>((r) => (answer = r)));
+  const onAllReady = vi.fn();
+  const view = render(<PackDownloadScreen baseUrl="b" onAllReady={onAllReady} />);
+  await waitFor(() => expect(fakeHost.listenerCount('download-progress')).toBe(1));
+  view.unmount();
+  await act(async () => answer(['g1']));
+  expect(fakeHost.calls('load_downloaded_pack')).toEqual([]);
+  expect(fakeHost.listenerCount('download-progress')).toBe(0);
+  expect(onAllReady).not.toHaveBeenCalled();
+});

@@ -1,0 +1,72 @@
+// The download screen's state and its transitions.
+export type PackDownloadStatus = 'pending' | 'downloading' | 'ready' | 'error';
+
+export interface PackCatalogEntry {
+  grade: string;
+  sha256: string;
+  size: number;
+  url: string;
+}
+
+export interface DownloadProgressPayload {
+  grade: string;
+  downloaded: number;
+  total: number;
+}
+
+export interface PackDownloadState {
+  entries: PackCatalogEntry[];
+  statuses: Record<string, PackDownloadStatus>;
+  progress: Record<string, number>;
+  loading: boolean;
+  busy: boolean;
+  errorText: string | null;
+}
+
+export const INITIAL_DOWNLOAD_STATE: PackDownloadState = {
+  entries: [],
+  statuses: {},
+  progress: {},
+  loading: true,
+  busy: false,
+  errorText: null,
+};
+
+export const statusOf = (state: PackDownloadState, grade: string): PackDownloadStatus =>
+  state.statuses[grade] ?? 'pending';
+
+/** Whole percentage, halves upward, capped at 100; 0 when nothing is known. */
+export function percentOf({ downloaded, total }: DownloadProgressPayload): number {
+  if (!Number.isFinite(downloaded) || !Number.isFinite(total) || total <= 0) return 0;
+  return Math.max(0, Math.min(100, Math.round((downloaded / total) * 100)));
+}
+
+export const allReady = (state: PackDownloadState): boolean =>
+  state.entries.length > 0 && state.entries.every((e) => statusOf(state, e.grade) === 'ready');
+
+/** After a successful opening: cached packs ready, the others pending. */
+export function opened(
+  state: PackDownloadState,
+  entries: PackCatalogEntry[],
+  cached: readonly string[],
+): PackDownloadState {
+  const statuses: Record<string, PackDownloadStatus> = {};
+  const progress: Record<string, number> = {};
+  for (const { grade } of entries) {
+    statuses[grade] = cached.includes(grade) ? 'ready' : 'pending';
+    progress[grade] = cached.includes(grade) ? 100 : 0;
+  }
+  return { ...state, entries, statuses, progress };
+}
+
+export const withStatus = (
+  state: PackDownloadState,
+  grade: string,
+  status: PackDownloadStatus,
+): PackDownloadState => ({ ...state, statuses: { ...state.statuses, [grade]: status } });
+
+export const withProgress = (
+  state: PackDownloadState,
+  grade: string,
+  percent: number,
+): PackDownloadState => ({ ...state, progress: { ...state.progress, [grade]: percent } });

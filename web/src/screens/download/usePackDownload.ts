@@ -1,0 +1,95 @@
+// Opening (catalog, cache listing, loading of cached packs), progress events,
+// and "Tải tất cả": one pack at a time, stopping at the first failure.
+import { useCallback, useEffect, useRef, useState } from 'react';
+import { invoke, listen } from '../../bridge';
+import { errorText } from '../../lib/errorText';
+import {
+  INITIAL_DOWNLOAD_STATE,
+  opened,
+  percentOf,
+  statusOf,
+  withProgress,
+  withStatus,
+  type DownloadProgressPayload,
+  type PackCatalogEntry,
+  type PackDownloadState,
+} from './packDownloadState';
+
+const loadPack = (grade: string) => invoke('load_downloaded_pack', { grade });
+
+export function usePackDownload(baseUrl: string) {
+  const [state, setState] = useState<PackDownloadState>(INITIAL_DOWNLOAD_STATE);
+  const busy = useRef(false);
+  const stateRef = useRef(state);
+  useEffect(() => {
+    stateRef.current = state;
+  });
+
+  useEffect(() => {
+    let current = true;
+    const update = (change: (s: PackDownloadState) => PackDownloadState) => {
+      if (current) setState(change);
+    };
+    update((s) => ({ ...s, loading: true, errorText: null }));
+    void (async () => {
+      try {
+        const [catalog, cached] = await Promise.all([
+          invoke<PackCatalogEntry[]>('fetch_pack_catalog', { baseUrl }),
+          invoke<string[]>('cached_packs_status'),
+        ]);
+        if (!current) return;
+        update((s) => ({ ...s, entries: catalog }));
+        await Promise.all(
+          catalog.filter((e) => cached.includes(e.grade)).map((e) => loadPack(e.grade)),
+        );
+        update((s) => opened(s, catalog, cached));
+      } catch (error) {
+        update((s) => ({ ...s, errorText: errorText(error) }));
+      }
+      update((s) => ({ ...s, loading: false }));
+    })();
+    return () => {
+      current = false;
+    };
+  }, [baseUrl]);
+
+  useEffect(() => {
+    let unlisten: (() => void) | null = null;
+    let gone = false;
+    void listen<DownloadProgressPayload>('download-progress', (payload) => {
+      setState((s) => withProgress(s, payload.grade, percentOf(payload)));
+    }).then((stop) => {
+      if (gone) stop();
+      else unlisten = stop;
+    });
+    return () => {
+      gone = true;
+      unlisten?.();
+    };
+  }, []);
+
+  const downloadAll = useCallback(async () => {
+    if (busy.current) return;
+    busy.current = true;
+    const snapshot = stateRef.current;
+    setState((s) => ({ ...s, busy: true, errorText: null }));
+    for (const entry of snapshot.entries.filter((e) => statusOf(snapshot, e.grade) !== 'ready')) {
+      setState((s) => withStatus(s, entry.grade, 'downloading'));
+      try {
+        await invoke('download_pack_cmd', { baseUrl, entry });
+        await loadPack(entry.grade);
+        setState((s) => withProgress(withStatus(s, entry.grade, 'ready'), entry.grade, 100));
+      } catch (error) {
+        setState((s) => ({
+          ...withStatus(s, entry.grade, 'error'),
+          errorText: `Lỗi khi tải "${entry.grade}": ${errorText(error)}`,
+        }));
+        break;
+      }
+    }
+    busy.current = false;
+    setState((s) => ({ ...s, busy: false }));
+  }, [baseUrl]);
+
+  return { state, downloadAll };
+}

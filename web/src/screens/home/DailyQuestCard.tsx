@@ -1,0 +1,38 @@
+import { DAILY_QUEST_COINS, useProgressStore } from '../../stores/progressStore';
+
+export function DailyQuestCard() {
+  const lastPlayed = useProgressStore((s) => s.lastPlayedDate);
+  const lastClaimed = useProgressStore((s) => s.lastQuestClaimedDate);
+  const claim = useProgressStore((s) => s.claimDailyQuest);
+  const today = useProgressStore.getState().today();
+  const played = lastPlayed === today;
+  const claimed = lastClaimed === today;
+  const suffix = claimed
+    ? '— Đã nhận thưởng! ✓'
+    : played
+      ? '— Hoàn thành!'
+      : `(thưởng 🪙 ${DAILY_QUEST_COINS})`;
+  const highlighted = played && !claimed;
+  return (
+    <section
+      data-testid="daily-quest"
+      className={`flex items-center gap-3 rounded-2xl p-4 shadow ${played ? '' : 'opacity-75'}`}
+      style={
+        highlighted ? { background: 'var(--color-sun)', color: 'white' } : { background: 'white' }
+      }
+    >
+      <span className="text-3xl">🎯</span>
+      <p className="flex-1 font-bold">{`Nhiệm vụ hôm nay: Học 1 bài ${suffix}`}</p>
+      {highlighted && (
+        <button
+          type="button"
+          onClick={claim}
+          className="rounded-2xl bg-white px-4 font-bold"
+          style={{ color: 'var(--color-sun)' }}
+        >
+          {`Nhận 🪙 ${DAILY_QUEST_COINS}`}
+        </button>
+      )}
+    </section>
+  );
+}

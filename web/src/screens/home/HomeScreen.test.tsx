@@ -1,0 +1,213 @@
+import { act, render, screen, within } from '@testing-library/react';
+import userEvent from '@testing-library/user-event';
+import { fakeHost } from '../../bridge/fake';
+import { lessonsByGrade } from '../../content/curriculum';
+import { useProfileStore } from '../../stores/profileStore';
+import { DEFAULT_PROGRESS } from '../../stores/progressRules';
+import { useProgressStore, type LessonProgress } from '../../stores/progressStore';
+import { useExperienceStore } from '../../stores/experienceStore';
+import { HomeScreen } from './HomeScreen';
+
+vi.mock('../../bridge', () => import('../../bridge/fake'));
+
+const TODAY = '2026-03-10';
+const done = (bestScore: number, stars = 3): LessonProgress => ({
+  completed: true,
+  bestScore,
+  stars,
+});
+const profile = (id: string) => ({ id, name: `Bé ${id}`, avatar: null, createdAt: '2026-01-01' });
+
+function renderHome() {
+  const callbacks = {
+    onPlay: vi.fn(),
+    onOpenShop: vi.fn(),
+    onOpenAchievements: vi.fn(),
+    onOpenParent: vi.fn(),
+    onOpenMeo: vi.fn(),
+    onOpenStory: vi.fn(),
+    onOpenMinigame: vi.fn(),
+    onOpenSettings: vi.fn(),
+    onSwitchProfile: vi.fn(),
+  };
+  render(<HomeScreen {...callbacks} />);
+  return callbacks;
+}
+
+const lessonButton = (id: string) =>
+  screen.getByRole('button', { name: new RegExp(`^${id.replace('.', '\\.')} `) });
+const click = (name: string) => userEvent.click(screen.getByRole('button', { name }));
+
+beforeEach(() => {
+  vi.useFakeTimers({ toFake: ['Date'] });
+  vi.setSystemTime(new Date(2026, 2, 10, 12));
+  fakeHost.reset();
+  fakeHost.handle('content_asset_exists', () => false);
+  useProfileStore.setState({ profiles: [profile('a')], activeProfileId: 'a' });
+  useProgressStore.setState({
+    ...DEFAULT_PROGRESS,
+    releaseInitialized: true,
+    certificateSyncInitialized: true,
+  });
+});
+
+afterEach(() => vi.useRealTimers());
+
+describe('first lesson tutorial', () => {
+  test('a new profile sees it once; its button opens the remembered lesson', async () => {
+    const { onPlay } = renderHome();
+    await userEvent.click(lessonButton('1.1'));
+    expect(onPlay).not.toHaveBeenCalled();
+    const dialog = screen.getByRole('dialog', { name: 'Chào mừng con!' });
+    expect(within(dialog).getByText(useExperienceStore.getState().tutorialScript)).toBeTruthy();
+    await click('Bắt đầu học nhé!');
+    expect(onPlay).toHaveBeenCalledWith('1.1');
+    expect(useProgressStore.getState().tutorialShown).toBe(true);
+  });
+
+  test('a profile with any lesson record goes straight to the lesson', async () => {
+    useProgressStore.setState({ lessons: { '1.1': done(1) } });
+    const { onPlay } = renderHome();
+    await userEvent.click(lessonButton('1.2'));
+    expect(onPlay).toHaveBeenCalledWith('1.2');
+    expect(screen.queryByRole('dialog')).toBeNull();
+  });
+});
+
+test('profile button: inert with one profile, opens the picker with two', async () => {
+  const { onSwitchProfile } = renderHome();
+  expect(screen.getByRole('button', { name: 'Bé a' })).toHaveProperty('disabled', true);
+  act(() => useProfileStore.setState({ profiles: [profile('a'), profile('b')] }));
+  await click('Bé a 🔄');
+  expect(onSwitchProfile).toHaveBeenCalled();
+});
+
+test('map: locked, open and completed lessons; score 0 still opens the next', () => {
+  useProgressStore.setState({ lessons: { '1.1': done(0, 0) }, tutorialShown: true });
+  renderHome();
+  expect(lessonButton('1.1').dataset.completed).toBe('true');
+  expect(lessonButton('1.2')).toHaveProperty('disabled', false);
+  expect(lessonButton('1.3')).toHaveProperty('disabled', true);
+  expect(lessonButton('1.3').textContent).toBe('🔒');
+  expect(screen.queryByLabelText(/sao$/)).toBeNull();
+  expect(screen.getByText('Chủ đề 1 · Số & phép tính')).toBeTruthy();
+});
+
+describe('grade tabs and the default-grade prompt', () => {
+  test('"Để sau" keeps the grade for this visit; a new visit opens the default', async () => {
+    renderHome();
+    await userEvent.click(screen.getByRole('tab', { name: 'Lớp 3' }));
+    expect(screen.getByRole('dialog', { name: 'Đặt Lớp 3 làm mặc định?' })).toBeTruthy();
+    await click('Để sau');
+    expect(screen.getByRole('tab', { name: 'Lớp 3', selected: true })).toBeTruthy();
+    expect(useProgressStore.getState().defaultGrade).toBe(1);
+  });
+
+  test('"Có, đặt mặc định" stores the grade; the default tab asks nothing', async () => {
+    renderHome();
+    await userEvent.click(screen.getByRole('tab', { name: 'Lớp 3' }));
+    await click('Có, đặt mặc định');
+    expect(useProgressStore.getState().defaultGrade).toBe(3);
+    await userEvent.click(screen.getByRole('tab', { name: 'Lớp 3' }));
+    expect(screen.queryByRole('dialog')).toBeNull();
+  });
+});
+
+describe('daily quest card', () => {
+  test.each([
+    ['before any lesson', {}, '(thưởng 🪙 20)', false],
+    ['after a lesson', { lastPlayedDate: TODAY }, '— Hoàn thành!', true],
+    [
+      'after claiming',
+      { lastPlayedDate: TODAY, lastQuestClaimedDate: TODAY },
+      '— Đã nhận thưởng! ✓',
+      false,
+    ],
+  ])('%s', (_, patch, suffix, claimable) => {
+    useProgressStore.setState(patch);
+    renderHome();
+    const card = screen.getByTestId('daily-quest');
+    expect(card.textContent).toContain(`Nhiệm vụ hôm nay: Học 1 bài ${suffix}`);
+    expect(within(card).queryByRole('button', { name: 'Nhận 🪙 20' }) !== null).toBe(claimable);
+  });
+
+  test('claiming adds 20 coins and shows the claimed text', async () => {
+    useProgressStore.setState({ lastPlayedDate: TODAY });
+    renderHome();
+    await click('Nhận 🪙 20');
+    expect(useProgressStore.getState().coins).toBe(20);
+    expect(screen.getByTestId('daily-quest').textContent).toContain('— Đã nhận thưởng! ✓');
+  });
+});
+
+describe('smart review', () => {
+  test('the weakest earlier lesson wins a tie; the sentence rounds the score', async () => {
+    useProgressStore.setState({
+      lessons: { '1.3': done(0.5, 1), '1.2': done(0.5, 1), '1.1': done(1) },
+    });
+    const { onPlay } = renderHome();
+    expect(screen.getByTestId('smart-review').textContent).toContain(
+      'Ôn tập thông minh: Bài "Các số 4, 5, 6" con đang đúng 50% — ôn lại cho vững nhé!',
+    );
+    await click('Ôn lại ngay');
+    expect(onPlay).toHaveBeenCalledWith('1.2');
+  });
+
+  test.each([
+    [{ '1.1': done(0.7, 2) }, null],
+    [{ '1.1': done(0.666, 1) }, '67%'],
+    [{ 'x-unknown': done(0.1, 1) }, null],
+  ])('%j offers %s', (lessons, shown) => {
+    useProgressStore.setState({ lessons });
+    renderHome();
+    const card = screen.queryByTestId('smart-review');
+    if (shown === null) expect(card).toBeNull();
+    else expect(card!.textContent).toContain(shown);
+  });
+});
+
+describe('certificates', () => {
+  const allOf = (grade: 1 | 2) =>
+    Object.fromEntries(lessonsByGrade[grade].map((l) => [l.id, done(1)]));
+
+  test('grades complete before the first run are taken as shown', () => {
+    useProgressStore.setState({ certificateSyncInitialized: false, lessons: allOf(1) });
+    renderHome();
+    expect(screen.queryByRole('dialog')).toBeNull();
+    expect(useProgressStore.getState()).toMatchObject({
+      certificateSyncInitialized: true,
+      certificateShownGrades: [1],
+    });
+  });
+
+  test('completing a grade later opens its certificate once', async () => {
+    useProgressStore.setState({ certificateShownGrades: [1], lessons: allOf(1) });
+    renderHome();
+    act(() => useProgressStore.setState({ lessons: { ...allOf(1), ...allOf(2) } }));
+    expect(screen.getByRole('dialog', { name: 'Chứng nhận Lớp 2' })).toBeTruthy();
+    expect(useProgressStore.getState().certificateShownGrades).toEqual([1, 2]);
+    await click('Đóng');
+    expect(screen.queryByRole('dialog')).toBeNull();
+  });
+});
+
+test('the map scrolls to the first lesson without a completed record', () => {
+  vi.useFakeTimers({ toFake: ['Date', 'setTimeout', 'clearTimeout'] });
+  const scrolled: string[] = [];
+  Element.prototype.scrollIntoView = function (this: HTMLElement) {
+    scrolled.push(this.dataset.lessonId ?? '');
+  };
+  useProgressStore.setState({ lessons: { '1.1': done(1), '1.2': done(1) }, tutorialShown: true });
+  renderHome();
+  act(() => vi.runAllTimers());
+  expect(scrolled).toEqual(['1.3']);
+});
+
+test('side navigation fires its callbacks; "Học" is the current place', async () => {
+  const callbacks = renderHome();
+  expect(screen.getByRole('button', { name: 'Học' }).getAttribute('aria-current')).toBe('page');
+  await click('Cài đặt');
+  await click('Cửa hàng');
+  expect(callbacks.onOpenSettings).toHaveBeenCalled();
+  expect(callbacks.onOpenShop).toHaveBeenCalled();
+});

@@ -1,0 +1,75 @@
+import { useProfileStore } from '../../stores/profileStore';
+import { useProgressStore } from '../../stores/progressStore';
+import { HOME_NAV_ITEMS, type HomeNavAction } from './homeNav';
+
+export interface HomeSidebarProps {
+  actions: Record<HomeNavAction, () => void>;
+  onSwitchProfile: () => void;
+}
+
+export function useActiveProfile() {
+  const profiles = useProfileStore((s) => s.profiles);
+  const activeId = useProfileStore((s) => s.activeProfileId);
+  const active = profiles.find((p) => p.id === activeId);
+  return { name: active?.name ?? 'Bé', avatar: active?.avatar ?? null, count: profiles.length };
+}
+
+export function HomeSidebar({ actions, onSwitchProfile }: HomeSidebarProps) {
+  const profile = useActiveProfile();
+  const totalStars = useProgressStore((s) => s.totalStars);
+  const coins = useProgressStore((s) => s.coins);
+  const several = profile.count > 1;
+  return (
+    <aside className="flex w-56 shrink-0 flex-col gap-4 overflow-y-auto bg-white p-4">
+      <button
+        type="button"
+        onClick={several ? onSwitchProfile : undefined}
+        disabled={!several}
+        title={several ? 'Đổi hồ sơ' : undefined}
+        className="flex flex-col items-center gap-1 rounded-2xl p-2"
+      >
+        {profile.avatar ? (
+          <img src={profile.avatar} alt="" className="h-16 w-16 rounded-full object-cover" />
+        ) : (
+          <span
+            aria-hidden
+            className="flex h-16 w-16 items-center justify-center rounded-full text-3xl"
+            style={{ background: 'var(--color-violet)' }}
+          >
+            🙂
+          </span>
+        )}
+        <span className="font-bold">{`${profile.name}${several ? ' 🔄' : ''}`}</span>
+      </button>
+      <div className="flex gap-2">
+        <span
+          className="flex-1 rounded-xl px-2 py-1 text-center font-bold text-white"
+          style={{ background: 'var(--color-sun)' }}
+        >
+          {`⭐ ${totalStars}`}
+        </span>
+        <span
+          className="flex-1 rounded-xl px-2 py-1 text-center font-bold text-white"
+          style={{ background: 'var(--color-mint)' }}
+        >
+          {`🪙 ${coins}`}
+        </span>
+      </div>
+      <nav className="flex flex-col gap-2">
+        {HOME_NAV_ITEMS.map((item) => (
+          <button
+            key={item.key}
+            type="button"
+            aria-current={item.action === null ? 'page' : undefined}
+            onClick={item.action ? actions[item.action] : undefined}
+            className="flex items-center gap-3 rounded-2xl px-4 text-left font-bold"
+            style={item.action === null ? { background: 'var(--color-paper-muted)' } : undefined}
+          >
+            <span aria-hidden>{item.icon}</span>
+            <span>{item.label}</span>
+          </button>
+        ))}
+      </nav>
+    </aside>
+  );
+}

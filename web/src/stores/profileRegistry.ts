@@ -1,0 +1,139 @@
+// Who the learners are and which one is active. The registry is kept in
+// memory after its first load and written whole on every change.
+import { localDateString } from '../lib/clock';
+import { randomInt } from '../lib/random';
+import { isPlainObject } from './fieldReaders';
+import { browserStoreDeps, type StoreDeps } from './storeDeps';
+
+export const PROFILES_KEY = 'quillamo-profiles-raw';
+export const PROGRESS_KEY = 'quillamo-lop1-progress';
+export const INVENTORY_KEY = 'quillamo-lop1-inventory';
+export const MAX_PROFILES = 4;
+
+export interface ProfileRecord {
+  id: string;
+  name: string;
+  avatar: string | null;
+  createdAt: string;
+}
+
+export interface ProfileRegistry {
+  profiles: ProfileRecord[];
+  activeProfileId: string;
+}
+
+export interface ProfileRegistryService {
+  load(): ProfileRegistry;
+  save(registry: ProfileRegistry): void;
+  currentProfileId(): string;
+  removeProfileData(profileId: string): void;
+  newProfileId(): string;
+  today(): string;
+}
+
+export const profileScopedKey = (name: string, profileId: string): string =>
+  `profile:${profileId}:${name}`;
+
+/** The storage key of a per-profile record: always the active profile's. */
+export const activeProfileKey =
+  (registry: ProfileRegistryService) =>
+  (name: string): string =>
+    profileScopedKey(name, registry.currentProfileId());
+
+function readProfile(value: unknown): ProfileRecord | undefined {
+  if (!isPlainObject(value) || typeof value.id !== 'string') return undefined;
+  return {
+    id: value.id,
+    name: typeof value.name === 'string' ? value.name : '',
+    avatar: typeof value.avatar === 'string' ? value.avatar : null,
+    createdAt: typeof value.createdAt === 'string' ? value.createdAt : '',
+  };
+}
+
+/** The stored registry, or undefined when it is absent, unreadable or empty. */
+export function parseRegistry(textValue: string | null): ProfileRegistry | undefined {
+  if (textValue === null) return undefined;
+  let raw: unknown;
+  try {
+    raw = JSON.parse(textValue);
+  } catch {
+    return undefined;
+  }
+  if (!isPlainObject(raw) || !Array.isArray(raw.profiles)) return undefined;
+  const profiles = raw.profiles.map(readProfile).filter((p) => p !== undefined);
+  if (profiles.length === 0) return undefined;
+  const activeProfileId =
+    typeof raw.activeProfileId === 'string' ? raw.activeProfileId : profiles[0]!.id;
+  return { profiles, activeProfileId };
+}
+
+/** Name and picture of the single-child era, from its unprefixed progress record. */
+export function readLegacyChildIdentity(textValue: string | null): {
+  name: string;
+  avatar: string | null;
+} {
+  let state: unknown;
+  try {
+    state = textValue === null ? undefined : (JSON.parse(textValue) as { state?: unknown })?.state;
+  } catch {
+    state = undefined;
+  }
+  const fields = isPlainObject(state) ? state : {};
+  const name =
+    typeof fields.childName === 'string' && fields.childName.trim() !== ''
+      ? fields.childName
+      : 'Bé 1';
+  const avatar = typeof fields.childAvatar === 'string' ? fields.childAvatar : null;
+  return { name, avatar };
+}
+
+export function createProfileRegistry({
+  storage,
+  clock,
+  random,
+}: StoreDeps): ProfileRegistryService {
+  let memory: ProfileRegistry | undefined;
+  const today = () => localDateString(clock.now());
+  const newProfileId = () => `p-${clock.now()}-${randomInt(0, 999, random)}`;
+
+  const save = (registry: ProfileRegistry) => {
+    memory = registry;
+    storage.setItem(PROFILES_KEY, JSON.stringify(registry));
+  };
+
+  // The first profile inherits the single-child records, which then go.
+  const migrate = (): ProfileRegistry => {
+    const id = newProfileId();
+    const identity = readLegacyChildIdentity(storage.getItem(PROGRESS_KEY));
+    for (const key of [PROGRESS_KEY, INVENTORY_KEY]) {
+      const legacy = storage.getItem(key);
+      if (legacy !== null) storage.setItem(profileScopedKey(key, id), legacy);
+      storage.removeItem(key);
+    }
+    const registry = {
+      profiles: [{ id, name: identity.name, avatar: identity.avatar, createdAt: today() }],
+      activeProfileId: id,
+    };
+    save(registry);
+    return registry;
+  };
+
+  const load = () => {
+    memory ??= parseRegistry(storage.getItem(PROFILES_KEY)) ?? migrate();
+    return memory;
+  };
+
+  return {
+    load,
+    save,
+    currentProfileId: () => load().activeProfileId,
+    removeProfileData: (profileId) => {
+      storage.removeItem(profileScopedKey(PROGRESS_KEY, profileId));
+      storage.removeItem(profileScopedKey(INVENTORY_KEY, profileId));
+    },
+    newProfileId,
+    today,
+  };
+}
+
+export const profileRegistry = createProfileRegistry(browserStoreDeps);

@@ -1,0 +1,167 @@
+import { createTestStores } from '../testing/testStores';
+import { INVENTORY_KEY, profileScopedKey, PROFILES_KEY, PROGRESS_KEY } from './profileRegistry';
+
+const record = (state: object, version?: number) =>
+  JSON.stringify(version === undefined ? { state } : { state, version });
+
+describe('first start', () => {
+  test('with no storage: one profile "Bé 1", defaults, nothing written but the registry', () => {
+    const { progress, inventory, profiles, storage } = createTestStores();
+    const { profiles: list, activeProfileId } = profiles.getState();
+    expect(list).toEqual([
+      { id: activeProfileId, name: 'Bé 1', avatar: null, createdAt: '2026-03-01' },
+    ]);
+    expect(activeProfileId).toMatch(/^p-\d+-\d{1,3}$/);
+    expect(progress.getState()).toMatchObject({ coins: 0, releaseInitialized: false });
+    expect(inventory.getState().ownedItemIds).toEqual([]);
+    expect([...storage.items.keys()]).toEqual([PROFILES_KEY]);
+  });
+
+  test('over single-child records: identity and both records move to the first profile', () => {
+    const legacyProgress = record({ childName: 'Na', childAvatar: 'a.png', coins: 40 }, 0);
+    const legacyInventory = record({ ownedItemIds: ['hat'] }, 0);
+    const { profiles, progress, inventory, storage } = createTestStores({
+      [PROGRESS_KEY]: legacyProgress,
+      [INVENTORY_KEY]: legacyInventory,
+    });
+    const { id, name, avatar } = profiles.getState().profiles[0]!;
+    expect({ name, avatar }).toEqual({ name: 'Na', avatar: 'a.png' });
+    expect(storage.getItem(profileScopedKey(PROGRESS_KEY, id))).toBe(legacyProgress);
+    expect(storage.getItem(profileScopedKey(INVENTORY_KEY, id))).toBe(legacyInventory);
+    expect(storage.getItem(PROGRESS_KEY)).toBeNull();
+    expect(storage.getItem(INVENTORY_KEY)).toBeNull();
+    expect(progress.getState().coins).toBe(40);
+    expect(inventory.getState().ownedItemIds).toEqual(['hat']);
+  });
+
+  test.each([
+    ['blank name', record({ childName: '   ', childAvatar: 7 })],
+    ['unreadable record', '{oops'],
+  ])('legacy %s gives "Bé 1" and no avatar', (_, legacy) => {
+    const { profiles } = createTestStores({ [PROGRESS_KEY]: legacy });
+    expect(profiles.getState().profiles[0]).toMatchObject({ name: 'Bé 1', avatar: null });
+  });
+
+  test.each([
+    ['not json'],
+    [JSON.stringify({ profiles: [] })],
+    [JSON.stringify({ profiles: 'x' })],
+  ])('an unusable registry %s is replaced by a new single profile', (raw) => {
+    const { profiles, stored } = createTestStores({ [PROFILES_KEY]: raw });
+    expect(profiles.getState().profiles).toHaveLength(1);
+    expect(stored(PROFILES_KEY)).toMatchObject({
+      activeProfileId: profiles.getState().activeProfileId,
+    });
+  });
+});
+
+describe('stored record reading', () => {
+  const registry = JSON.stringify({
+    profiles: [{ id: 'p-a', name: 'A', avatar: null, createdAt: '2026-01-01' }],
+    activeProfileId: 'p-a',
+  });
+  const key = profileScopedKey(PROGRESS_KEY, 'p-a');
+
+  test('fields of the wrong type take their defaults; the rest load', () => {
+    const { progress } = createTestStores({
+      [PROFILES_KEY]: registry,
+      [key]: record({
+        coins: 'many',
+        totalStars: 9,
+        lessons: { '1.1': { completed: true, bestScore: 1, stars: 3 }, bad: null },
+        duaTinhNhamBestScore: { de: 4 },
+        defaultGrade: 9,
+      }),
+    });
+    expect(progress.getState()).toMatchObject({
+      coins: 0,
+      totalStars: 9,
+      lessons: { '1.1': { completed: true, bestScore: 1, stars: 3 } },
+      duaTinhNhamBestScore: { de: 4, vua: 0, kho: 0 },
+      defaultGrade: 1,
+    });
+  });
+
+  test.each([
+    ['another version', record({ coins: 50 }, 3)],
+    ['no state', JSON.stringify({ version: 0 })],
+    ['not json', '{'],
+  ])('a record with %s loads the defaults', (_, raw) => {
+    const { progress } = createTestStores({ [PROFILES_KEY]: registry, [key]: raw });
+    expect(progress.getState().coins).toBe(0);
+  });
+
+  test('every change writes the whole record, version 0, under the scoped key', () => {
+    const { progress, stored } = createTestStores({ [PROFILES_KEY]: registry });
+    progress.getState().addCoins(5);
+    const saved = stored(key) as { state: Record<string, unknown>; version: number };
+    expect(saved.version).toBe(0);
+    expect(saved.state.coins).toBe(5);
+    expect(Object.keys(saved.state)).toHaveLength(16);
+    expect(saved.state).not.toHaveProperty('recordResult');
+  });
+});
+
+describe('profiles', () => {
+  test('addProfile: name "Bé {n}" for a blank name, not made active, at most four', () => {
+    const { profiles } = createTestStores();
+    const first = profiles.getState().activeProfileId;
+    profiles.getState().addProfile('Lan');
+    expect(profiles.getState().addProfile('  ')).not.toBeNull();
+    expect(profiles.getState().profiles.map((p) => p.name)).toEqual(['Bé 1', 'Lan', 'Bé 3']);
+    expect(profiles.getState().activeProfileId).toBe(first);
+    expect(profiles.getState().addProfile('D')).not.toBeNull();
+    expect(profiles.getState().addProfile('E')).toBeNull();
+  });
+
+  test("switching never mixes two children's data", () => {
+    const { profiles, progress, inventory, storage, stored } = createTestStores();
+    const a = profiles.getState().activeProfileId;
+    progress.getState().addCoins(70);
+    inventory.getState().equip('pet', 'cat');
+    const b = profiles.getState().addProfile('B')!;
+    // B's record is damaged: it must load B's defaults, not A's values.
+    storage.setItem(profileScopedKey(PROGRESS_KEY, b), '{broken');
+    profiles.getState().setActiveProfile(b);
+    expect(progress.getState().coins).toBe(0);
+    expect(inventory.getState().equipped.pet).toBeNull();
+    progress.getState().addCoins(3);
+    expect(stored(profileScopedKey(PROGRESS_KEY, b))).toMatchObject({ state: { coins: 3 } });
+    expect(stored(profileScopedKey(PROGRESS_KEY, a))).toMatchObject({ state: { coins: 70 } });
+    profiles.getState().setActiveProfile(a);
+    expect(progress.getState().coins).toBe(70);
+    expect(inventory.getState().equipped.pet).toBe('cat');
+  });
+
+  test('deleting the active profile activates the first remaining and loads its records', () => {
+    const { profiles, progress, storage } = createTestStores();
+    const a = profiles.getState().activeProfileId;
+    progress.getState().addCoins(8);
+    const b = profiles.getState().addProfile('B')!;
+    profiles.getState().setActiveProfile(b);
+    progress.getState().addCoins(1);
+    expect(profiles.getState().deleteProfile(b)).toBe(true);
+    expect(profiles.getState().activeProfileId).toBe(a);
+    expect(progress.getState().coins).toBe(8);
+    expect(storage.getItem(profileScopedKey(PROGRESS_KEY, b))).toBeNull();
+    expect(profiles.getState().deleteProfile(a)).toBe(false);
+  });
+});
+
+describe('inventory', () => {
+  test('buy: refused when too dear or owned, without spending; otherwise coins first', () => {
+    const { progress, inventory } = createTestStores();
+    progress.getState().addCoins(30);
+    expect(inventory.getState().buy({ id: 'hat', price: 40 })).toBe(false);
+    expect(inventory.getState().buy({ id: 'hat', price: 20 })).toBe(true);
+    expect(inventory.getState().buy({ id: 'hat', price: 1 })).toBe(false);
+    expect(progress.getState().coins).toBe(10);
+    expect(inventory.getState().ownedItemIds).toEqual(['hat']);
+  });
+
+  test.each([-50, NaN])('an item priced %s is refused and gives no coins', (price) => {
+    const { progress, inventory } = createTestStores();
+    expect(inventory.getState().buy({ id: 'x', price })).toBe(false);
+    expect(progress.getState().coins).toBe(0);
+  });
+});

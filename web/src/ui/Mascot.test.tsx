@@ -1,0 +1,46 @@
+import { fireEvent, render, screen, within } from '@testing-library/react';
+import userEvent from '@testing-library/user-event';
+import { useExperienceStore } from '../stores/experienceStore';
+import { useInventoryStore } from '../stores/inventoryStore';
+import { MascotFigure, ZoomableMascot } from './Mascot';
+
+vi.mock('../bridge', () => import('../bridge/fake'));
+
+beforeEach(() => {
+  useInventoryStore.setState({ equipped: { look: null, background: null, pet: null } });
+  useExperienceStore.setState({ mascotPath: null });
+});
+
+test('with nothing equipped and no mascot picture: "🙂" at half the box', () => {
+  render(<MascotFigure size={96} />);
+  expect(screen.getByText('🙂').style.fontSize).toBe('48px');
+});
+
+test('a look replaces the mascot picture; a missing picture leaves its place empty', () => {
+  useExperienceStore.setState({ mascotPath: 'zeb://localhost/m.png' });
+  useInventoryStore.setState({ equipped: { look: 'cap', background: 'sky', pet: null } });
+  const { container } = render(<MascotFigure size={100} />);
+  const sources = [...container.querySelectorAll('img')].map((i) => i.getAttribute('src'));
+  expect(sources).toEqual([
+    'zeb://localhost/assets/shop/sky.jpg',
+    'zeb://localhost/assets/shop/cap.png',
+  ]);
+  fireEvent.error(container.querySelectorAll('img')[1]!);
+  expect(container.querySelectorAll('img')).toHaveLength(1);
+  expect(screen.queryByText('🙂')).toBeNull();
+});
+
+test.each([
+  [800, 420],
+  [600, 360],
+])('zoomed on a window %s px high the figure is %s px; "Đóng" closes', async (height, size) => {
+  window.innerHeight = height;
+  render(<ZoomableMascot size={96} />);
+  await userEvent.click(screen.getByRole('button', { name: 'Phóng to' }));
+  const overlay = screen.getByTestId('mascot-zoom');
+  expect(within(overlay).getByTestId('mascot-figure').style.width).toBe(`${size}px`);
+  await userEvent.click(within(overlay).getByTestId('mascot-figure'));
+  expect(screen.queryByTestId('mascot-zoom')).not.toBeNull();
+  await userEvent.click(screen.getByRole('button', { name: 'Đóng' }));
+  expect(screen.queryByTestId('mascot-zoom')).toBeNull();
+});

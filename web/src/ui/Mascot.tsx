@@ -1,0 +1,78 @@
+// The mascot, dressed in the child's equipped background, look and pet.
+import { useState } from 'react';
+import { shopItemImageUrl } from '../content/contentUrls';
+import { useExperienceStore } from '../stores/experienceStore';
+import { useInventoryStore } from '../stores/inventoryStore';
+import { ImageWithFallback } from './ImageWithFallback';
+import { ColorButton } from './ColorButton';
+
+export function MascotFigure({ size }: { size: number }) {
+  const equipped = useInventoryStore((s) => s.equipped);
+  const mascotPath = useExperienceStore((s) => s.mascotPath);
+  const figure = equipped.look ? shopItemImageUrl(equipped.look, 'look') : mascotPath;
+  return (
+    <div
+      data-testid="mascot-figure"
+      className="relative flex shrink-0 items-end justify-center"
+      style={{ width: size, height: size }}
+    >
+      {equipped.background && (
+        <ImageWithFallback
+          src={shopItemImageUrl(equipped.background, 'background')}
+          className="absolute inset-0 h-full w-full object-cover shadow"
+          style={{ borderRadius: 24 }}
+        />
+      )}
+      {figure ? (
+        <ImageWithFallback
+          src={figure}
+          className="relative h-full w-auto object-contain drop-shadow-lg"
+        />
+      ) : (
+        <span className="relative leading-none" style={{ fontSize: size * 0.5 }}>
+          🙂
+        </span>
+      )}
+      {equipped.pet && (
+        <ImageWithFallback
+          src={shopItemImageUrl(equipped.pet, 'pet')}
+          className="absolute bottom-0 object-contain"
+          style={{ width: size * 0.4, height: size * 0.4, right: -size * 0.08 }}
+        />
+      )}
+    </div>
+  );
+}
+
+export function ZoomableMascot({ size = 140 }: { size?: number }) {
+  const [zoomed, setZoomed] = useState(false);
+  return (
+    <div className="relative shrink-0">
+      <MascotFigure size={size} />
+      <button
+        type="button"
+        title="Phóng to"
+        aria-label="Phóng to"
+        onClick={() => setZoomed(true)}
+        className="absolute -top-1 -right-1 flex items-center justify-center rounded-full bg-white text-sm shadow"
+        style={{ width: 28, height: 28, minHeight: 28 }}
+      >
+        🔍
+      </button>
+      {zoomed && (
+        <div
+          data-testid="mascot-zoom"
+          className="fixed inset-0 z-40 flex flex-col items-center justify-center gap-4 bg-black/50"
+          onClick={() => setZoomed(false)}
+        >
+          <div onClick={(e) => e.stopPropagation()}>
+            <MascotFigure size={Math.min(420, 0.6 * window.innerHeight)} />
+          </div>
+          <ColorButton color="violet" onClick={() => setZoomed(false)}>
+            Đóng
+          </ColorButton>
+        </div>
+      )}
+    </div>
+  );
+}

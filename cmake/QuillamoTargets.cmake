@@ -50,6 +50,11 @@ function(quillamo_subsystem name)
     target_link_libraries(${name}_bench PRIVATE ${lib} ${ARG_TEST_DEPS} benchmark::benchmark quillamo_options)
   endif()
 
+  if(QUILLAMO_FUZZ AND lib_sources)
+    # Coverage feedback and the same sanitizers for the library code the fuzz
+    # targets reach (the fuzzer runtime itself is linked by the targets only).
+    target_compile_options(${lib} PRIVATE -fsanitize=fuzzer-no-link,address,undefined)
+  endif()
   if(fuzz_sources AND QUILLAMO_FUZZ)
     foreach(src IN LISTS fuzz_sources)
       get_filename_component(stem ${src} NAME_WE)

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Runs every check and test: gates, page tests, host tests, sanitizer build.
+# Runs every check and test: gates, page tests, host tests, end-to-end and
+# desktop tests, the sanitizer build and a short fuzz run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -18,9 +19,17 @@ step "page: format, types, lint, unit tests"
 step "host: format"
 git ls-files -co --exclude-standard -- '*.cpp' '*.hpp' | xargs -r clang-format --dry-run --Werror
 
-step "host: build and unit tests"
+step "build: page, host, sample packs"
 scripts/build.sh
+
+step "host: unit tests"
 ctest --test-dir build --output-on-failure -j"$(nproc)"
+
+step "end to end: Chromium against quillamo --serve"
+tests/e2e/run.sh
+
+step "desktop: the real window under Xvfb"
+tests/desktop/run.sh
 
 step "host: unit tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUILLAMO_SANITIZE=ON \
@@ -28,3 +37,6 @@ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUILLAMO_SANITIZE=O
 cmake --build build-asan
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure -j"$(nproc)"
+
+step "fuzz: pack reader, short fixed run"
+scripts/fuzz.sh

@@ -21,6 +21,10 @@ template <class T> struct is_optional<std::optional<T>> : std::true_type {
 std::string describe_json(const nlohmann::json& value);
 
 template <class T> std::string_view type_name();
+template <> std::string_view type_name<std::uint8_t>();
+template <> std::string_view type_name<std::uint32_t>();
+template <> std::string_view type_name<std::uint64_t>();
+template <> std::string_view type_name<std::int64_t>();
 
 template <class Int> std::expected<Int, std::string> read_integer(const nlohmann::json& value)
 {
@@ -124,7 +128,7 @@ template <class Fn, class... T>
 command_entry make_command(std::string name, command_mode mode, command_access access, Fn handler,
                            param<T>... params)
 {
-    static_assert(std::is_invocable_r_v<command_result, Fn&, T...>,
+    static_assert(std::is_invocable_r_v<command_result, const Fn&, T...>,
                   "handler must take the parameters' types and return command_result");
     auto run = [name, handler = std::move(handler),
                 params = std::make_tuple(params...)](const payload& args) -> command_result {

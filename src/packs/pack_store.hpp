@@ -3,27 +3,87 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "packs/pack.hpp"
 
 namespace quillamo::packs {
 
-class pack;
-
 // The loaded packs by name ("g1".."g5", "common"). The mutex also guards each
-// pack's file position, so every read of a pack happens under it.
+// pack's file position, so every read of a pack happens under it. The mutex
+// is held only inside one operation, never while a pack file is opened or the
+// network is used; a replaced or removed pack is closed after it is released.
 class pack_store {
 public:
+    using map_type = std::unordered_map<std::string, std::unique_ptr<pack>>;
+
     // Runs `fn(map)` with the store locked; keep I/O other than pack reads out of it.
-    template <class Fn>
-    decltype(auto) locked(Fn&& fn)
+    template <class Fn> decltype(auto) locked(Fn&& fn)
     {
         std::lock_guard lock(m_mutex);
         return fn(m_packs);
     }
 
+    // Puts `p` under `name`; a pack held there before is replaced and closed
+    // (after the new one is in place and the lock is released).
+    void insert(const std::string& name, std::unique_ptr<pack> p)
+    {
+        std::unique_ptr<pack> old;
+        {
+            std::lock_guard lock(m_mutex);
+            auto& slot = m_packs[name];
+            old = std::exchange(slot, std::move(p));
+        }
+    }
+
+    // Removes the pack held under `name`, if any, and closes it.
+    void remove(std::string_view name)
+    {
+        std::unique_ptr<pack> old;
+        {
+            std::lock_guard lock(m_mutex);
+            if (auto it = m_packs.find(std::string(name)); it != m_packs.end()) {
+                old = std::move(it->second);
+                m_packs.erase(it);
+            }
+        }
+    }
+
+    // True when some loaded pack's manifest names `logical_path` exactly.
+    bool contains_entry(std::string_view logical_path)
+    {
+        std::lock_guard lock(m_mutex);
+        for (const auto& [name, p] : m_packs) {
+            if (p && p->contains(logical_path)) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    bool holds(std::string_view name)
+    {
+        std::lock_guard lock(m_mutex);
+        return m_packs.contains(std::string(name));
+    }
+
+    std::vector<std::string> names()
+    {
+        std::lock_guard lock(m_mutex);
+        std::vector<std::string> out;
+        out.reserve(m_packs.size());
+        for (const auto& [name, p] : m_packs) {
+            out.push_back(name);
+        }
+        return out;
+    }
+
 private:
     std::mutex m_mutex;
-    std::unordered_map<std::string, std::unique_ptr<pack>> m_packs;
+    map_type m_packs;
 };
 
 } // namespace quillamo::packs

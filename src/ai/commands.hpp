@@ -1,0 +1,18 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "ai/model_stats.hpp"
+#include "base/app_handle.hpp"
+#include "bridge/command.hpp"
+#include "net/http_client.hpp"
+
+namespace quillamo::ai {
+
+// The 8 rows of the generative-AI client (Part 1.106). `stats` and `http` are
+// the fields `model_stats` and `http_client` of AppState.
+std::vector<bridge::command_entry> ai_commands(app_handle& app, model_stats_store& stats,
+                                               std::shared_ptr<net::http_client> http);
+
+} // namespace quillamo::ai

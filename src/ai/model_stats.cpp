@@ -1,0 +1,290 @@
+#include "ai/model_stats.hpp"
+
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <sstream>
+#include <vector>
+
+namespace quillamo::ai {
+
+namespace {
+
+// SAX reader of the statistics file. Levels: 0 outside, 1 inside the top
+// object, 2 inside one ModelStat (object or array), deeper only while skipping
+// an unknown member's value.
+class stats_reader : public nlohmann::json_sax<nlohmann::json> {
+public:
+    model_stats_map result;
+
+    bool null() override { return scalar(); }
+    bool boolean(bool) override { return scalar(); }
+    bool number_integer(number_integer_t) override { return scalar(); } // negative (or -0)
+    bool number_float(number_float_t, const string_t&) override { return scalar(); }
+    bool string(string_t&) override { return scalar(); }
+    bool binary(binary_t&) override { return false; }
+
+    bool number_unsigned(number_unsigned_t value) override
+    {
+        if (m_skip > 0) {
+            return skipped_scalar();
+        }
+        if (m_in == in::stat_object && m_field == field::other) {
+            m_field = field::none; // an unknown member's value, whatever its size
+            return true;
+        }
+        if (value > std::numeric_limits<std::uint32_t>::max()) {
+            return false;
+        }
+        const auto counter = static_cast<std::uint32_t>(value);
+        if (m_in == in::stat_object) {
+            if (m_field == field::success) {
+                m_stat.success = counter;
+            } else if (m_field == field::fail) {
+                m_stat.fail = counter;
+            } else {
+                return false;
+            }
+            m_field = field::none;
+            return true;
+        }
+        if (m_in == in::stat_array) {
+            if (m_count == 0) {
+                m_stat.success = counter;
+            } else if (m_count == 1) {
+                m_stat.fail = counter;
+            } else {
+                return false;
+            }
+            ++m_count;
+            return true;
+        }
+        return false;
+    }
+
+    bool start_object(std::size_t) override
+    {
+        if (m_skip > 0) {
+            ++m_skip;
+            return true;
+        }
+        switch (m_in) {
+        case in::outside:
+            if (m_done) {
+                return false;
+            }
+            m_in = in::top;
+            return true;
+        case in::top:
+            m_in = in::stat_object;
+            m_stat = {};
+            m_has_success = m_has_fail = false;
+            m_field = field::none;
+            return true;
+        case in::stat_object:
+            if (m_field == field::other) {
+                m_field = field::none;
+                m_skip = 1;
+                return true;
+            }
+            return false;
+        case in::stat_array:
+            return false;
+        }
+        return false;
+    }
+
+    bool start_array(std::size_t) override
+    {
+        if (m_skip > 0) {
+            ++m_skip;
+            return true;
+        }
+        switch (m_in) {
+        case in::top:
+            m_in = in::stat_array;
+            m_stat = {};
+            m_count = 0;
+            return true;
+        case in::stat_object:
+            if (m_field == field::other) {
+                m_field = field::none;
+                m_skip = 1;
+                return true;
+            }
+            return false;
+        case in::outside:
+        case in::stat_array:
+            return false;
+        }
+        return false;
+    }
+
+    bool key(string_t& name) override
+    {
+        if (m_skip > 0) {
+            return true;
+        }
+        if (m_in == in::top) {
+            m_model = name;
+            return true;
+        }
+        if (m_in == in::stat_object) {
+            if (name == "success") {
+                if (m_has_success) {
+                    return false; // a member given twice
+                }
+                m_has_success = true;
+                m_field = field::success;
+            } else if (name == "fail") {
+                if (m_has_fail) {
+                    return false;
+                }
+                m_has_fail = true;
+                m_field = field::fail;
+            } else {
+                m_field = field::other;
+            }
+            return true;
+        }
+        return false;
+    }
+
+    bool end_object() override
+    {
+        if (m_skip > 0) {
+            --m_skip;
+            return true;
+        }
+        if (m_in == in::stat_object) {
+            if (!m_has_success || !m_has_fail) {
+                return false;
+            }
+            result.insert_or_assign(m_model, m_stat); // the later value wins
+            m_in = in::top;
+            return true;
+        }
+        if (m_in == in::top) {
+            m_in = in::outside;
+            m_done = true;
+            return true;
+        }
+        return false;
+    }
+
+    bool end_array() override
+    {
+        if (m_skip > 0) {
+            --m_skip;
+            return true;
+        }
+        if (m_in == in::stat_array && m_count == 2) {
+            result.insert_or_assign(m_model, m_stat);
+            m_in = in::top;
+            return true;
+        }
+        return false;
+    }
+
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override
+    {
+        return false;
+    }
+
+    bool complete() const { return m_done && m_in == in::outside; }
+
+private:
+    enum class in { outside, top, stat_object, stat_array };
+    enum class field { none, success, fail, other };
+
+    // Any scalar other than an unsigned integer: only the value of an unknown member.
+    bool scalar()
+    {
+        if (m_skip > 0) {
+            return true;
+        }
+        if (m_in == in::stat_object && m_field == field::other) {
+            m_field = field::none;
+            return true;
+        }
+        return false;
+    }
+
+    static bool skipped_scalar() { return true; }
+
+    in m_in = in::outside;
+    bool m_done = false;
+    std::size_t m_skip = 0;
+    std::string m_model;
+    model_stat m_stat;
+    field m_field = field::none;
+    bool m_has_success = false;
+    bool m_has_fail = false;
+    std::size_t m_count = 0;
+};
+
+} // namespace
+
+std::optional<std::filesystem::path> model_stats_path(const app_handle& app)
+{
+    auto dir = app.app_data_dir();
+    if (!dir) {
+        return std::nullopt;
+    }
+    return *dir / "model_stats.json";
+}
+
+std::optional<model_stats_map> parse_model_stats(std::string_view text)
+{
+    // A byte-order mark is no white space: the text must start with the object.
+    if (text.starts_with("\xEF\xBB\xBF")) {
+        return std::nullopt;
+    }
+    stats_reader reader;
+    bool ok = false;
+    try {
+        ok = nlohmann::json::sax_parse(text, &reader, nlohmann::json::input_format_t::json, true);
+    } catch (...) {
+        return std::nullopt;
+    }
+    if (!ok || !reader.complete()) {
+        return std::nullopt;
+    }
+    return std::move(reader.result);
+}
+
+model_stats_map load_model_stats(const app_handle& app)
+{
+    try {
+        const auto path = model_stats_path(app);
+        if (!path) {
+            return {};
+        }
+        std::ifstream in(*path, std::ios::binary);
+        if (!in) {
+            return {};
+        }
+        const std::string text{std::istreambuf_iterator<char>(in),
+                               std::istreambuf_iterator<char>()};
+        if (in.bad()) {
+            return {};
+        }
+        return parse_model_stats(text).value_or(model_stats_map{});
+    } catch (...) {
+        return {};
+    }
+}
+
+nlohmann::ordered_json model_stats_to_json(const model_stats_map& map)
+{
+    nlohmann::ordered_json out = nlohmann::ordered_json::object();
+    for (const auto& [model, stat] : map) {
+        nlohmann::ordered_json entry = nlohmann::ordered_json::object();
+        entry["success"] = stat.success;
+        entry["fail"] = stat.fail;
+        out[model] = std::move(entry);
+    }
+    return out;
+}
+
+} // namespace quillamo::ai

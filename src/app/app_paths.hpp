@@ -1,0 +1,18 @@
+#pragma once
+
+#include <expected>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace quillamo {
+
+// The application identifier that names the application-data folder.
+inline constexpr std::string_view app_identifier = "com.merrowlane.app.release";
+
+// The application-data folder: $XDG_DATA_HOME (when set to an absolute path),
+// else $HOME/.local/share, followed by the application identifier. Fails with
+// a message when neither variable gives a folder. Creates nothing.
+std::expected<std::filesystem::path, std::string> app_data_dir_from_env();
+
+} // namespace quillamo

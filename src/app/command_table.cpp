@@ -1,0 +1,35 @@
+#include "app/command_table.hpp"
+
+#include <iterator>
+
+#include "ai/commands.hpp"
+#include "app/learner_file_commands.hpp"
+#include "generation/commands.hpp"
+#include "packs/commands.hpp"
+#include "workspace/commands.hpp"
+
+namespace quillamo {
+
+namespace {
+
+void append(std::vector<bridge::command_entry>& table, std::vector<bridge::command_entry> rows)
+{
+    table.insert(table.end(), std::make_move_iterator(rows.begin()),
+                 std::make_move_iterator(rows.end()));
+}
+
+} // namespace
+
+std::vector<bridge::command_entry> command_table(app_handle& app, app_state& state)
+{
+    std::vector<bridge::command_entry> table;
+    table.reserve(52);
+    append(table, packs::pack_commands(app, state.packs, state.http_client, state.download_client));
+    append(table, learner_file_commands(app));
+    append(table, workspace::workspace_commands(app));
+    append(table, ai::ai_commands(app, state.model_stats, state.http_client));
+    append(table, generation::generation_commands(app, state.model_stats, state.http_client));
+    return table;
+}
+
+} // namespace quillamo

@@ -1,0 +1,239 @@
+#include "app/learner_file_commands.hpp"
+
+#include <array>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fmt/format.h>
+
+#include "base/atomic_write.hpp"
+#include "base/base64.hpp"
+#include "base/error_text.hpp"
+#include "base/plain_name.hpp"
+#include "base/utf8.hpp"
+#include "workspace/paths.hpp"
+
+namespace quillamo {
+
+namespace {
+
+constexpr std::array<std::string_view, 4> usual_extensions{"jpg", "jpeg", "png", "webp"};
+
+struct fd_guard {
+    int fd = -1;
+    fd_guard() = default;
+    explicit fd_guard(int value) : fd(value) {}
+    fd_guard(const fd_guard&) = delete;
+    fd_guard& operator=(const fd_guard&) = delete;
+    ~fd_guard() { close(); }
+    int close()
+    {
+        int result = 0;
+        if (fd >= 0) {
+            result = ::close(fd);
+            fd = -1;
+        }
+        return result;
+    }
+};
+
+// Writes all of `data` to `fd`; the errno of the first failure otherwise.
+int write_all(int fd, const char* data, std::size_t size)
+{
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return errno;
+        }
+        data += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return 0;
+}
+
+// Copies the regular file `from` into the (existing, empty) file `to`.
+std::expected<void, std::string> copy_into(const std::filesystem::path& from,
+                                           const std::filesystem::path& to)
+{
+    fd_guard in{::open(from.c_str(), O_RDONLY | O_CLOEXEC)};
+    if (in.fd < 0) {
+        return std::unexpected(errno_text(errno));
+    }
+    struct stat info {};
+    if (::fstat(in.fd, &info) != 0) {
+        return std::unexpected(errno_text(errno));
+    }
+    if (!S_ISREG(info.st_mode)) {
+        return std::unexpected(std::string("the source path is neither a regular file nor a "
+                                           "symlink to a regular file"));
+    }
+    fd_guard out{::open(to.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC)};
+    if (out.fd < 0) {
+        return std::unexpected(errno_text(errno));
+    }
+    std::array<char, 64 * 1024> buffer{};
+    for (;;) {
+        const ssize_t n = ::read(in.fd, buffer.data(), buffer.size());
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return std::unexpected(errno_text(errno));
+        }
+        if (n == 0) {
+            break;
+        }
+        if (const int err = write_all(out.fd, buffer.data(), static_cast<std::size_t>(n));
+            err != 0) {
+            return std::unexpected(errno_text(err));
+        }
+    }
+    if (::fchmod(out.fd, 0644) != 0) {
+        return std::unexpected(errno_text(errno));
+    }
+    if (out.close() != 0) {
+        return std::unexpected(errno_text(errno));
+    }
+    return {};
+}
+
+} // namespace
+
+std::string avatar_extension(std::string_view src_path)
+{
+    // The last component, as the platform's path splitting gives it (trailing
+    // separators do not count).
+    while (src_path.size() > 1 && src_path.back() == '/') {
+        src_path.remove_suffix(1);
+    }
+    const auto slash = src_path.rfind('/');
+    const std::string_view name =
+        slash == std::string_view::npos ? src_path : src_path.substr(slash + 1);
+    if (name.empty() || name == "." || name == ".." || name == "/") {
+        return "jpg";
+    }
+    const auto dot = name.rfind('.');
+    if (dot == std::string_view::npos || dot == 0) {
+        return "jpg";
+    }
+    const std::string_view ext = name.substr(dot + 1);
+    if (!is_valid_utf8(ext)) {
+        return "jpg";
+    }
+    return std::string(ext);
+}
+
+std::expected<std::filesystem::path, std::string>
+upload_avatar(const app_handle& app, const std::string& profile_id, const std::string& src_path)
+{
+    const std::string ext = avatar_extension(src_path);
+    if (!is_plain_name(profile_id)) {
+        return std::unexpected(
+            fmt::format("Mã hồ sơ \"{}\" không dùng được làm tên file ảnh đại diện", profile_id));
+    }
+    auto dest = workspace::avatar_path(app, profile_id, ext);
+    if (!dest) {
+        return std::unexpected(dest.error());
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(dest->parent_path(), ec);
+    if (ec) {
+        return std::unexpected(error_text(ec));
+    }
+
+    // Copy beside the destination, then rename into place: a failed copy keeps
+    // the stored picture, and choosing the stored file itself cannot truncate it.
+    auto copy_failed = [](const std::string& why) {
+        return std::unexpected(fmt::format("Không sao chép được ảnh đại diện: {}", why));
+    };
+    auto temp = make_temp_beside(*dest);
+    if (!temp) {
+        return copy_failed(temp.error());
+    }
+    if (auto copied = copy_into(src_path, *temp); !copied) {
+        std::filesystem::remove(*temp, ec);
+        return copy_failed(copied.error());
+    }
+    if (::rename(temp->c_str(), dest->c_str()) != 0) {
+        const int err = errno;
+        std::filesystem::remove(*temp, ec);
+        return copy_failed(errno_text(err));
+    }
+
+    for (const auto other : usual_extensions) {
+        if (other == ext) {
+            continue;
+        }
+        auto path = workspace::avatar_path(app, profile_id, other);
+        if (path) {
+            std::filesystem::remove(*path, ec); // failures and missing files are ignored
+        }
+    }
+    return *dest;
+}
+
+std::expected<void, std::string> write_binary_file(const std::string& path,
+                                                   std::string_view base64_data)
+{
+    auto bytes = base64_decode(base64_data);
+    if (!bytes) {
+        return std::unexpected(fmt::format("Không giải mã được base64: {}", bytes.error()));
+    }
+    auto failed = [&](int err) {
+        return std::unexpected(fmt::format("Không ghi được {}: {}", path, errno_text(err)));
+    };
+    // Written in place at the path the user chose: created, or emptied when it exists.
+    fd_guard out{::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666)};
+    if (out.fd < 0) {
+        return failed(errno);
+    }
+    if (const int err =
+            write_all(out.fd, reinterpret_cast<const char*>(bytes->data()), bytes->size());
+        err != 0) {
+        return failed(err);
+    }
+    if (out.close() != 0) {
+        return failed(errno);
+    }
+    return {};
+}
+
+std::vector<bridge::command_entry> learner_file_commands(app_handle& app)
+{
+    using bridge::command_access;
+    using bridge::command_mode;
+    using bridge::command_result;
+    using bridge::param;
+
+    std::vector<bridge::command_entry> rows;
+    rows.push_back(bridge::make_command(
+        "upload_avatar", command_mode::sync, command_access::learner,
+        [&app](std::string profile_id, std::string src_path) -> command_result {
+            auto saved = upload_avatar(app, profile_id, src_path);
+            if (!saved) {
+                return std::unexpected(std::move(saved.error()));
+            }
+            nlohmann::ordered_json answer = nlohmann::ordered_json::object();
+            answer["path"] = saved->string();
+            return answer;
+        },
+        param<std::string>{"profileId"}, param<std::string>{"srcPath"}));
+    rows.push_back(bridge::make_command(
+        "write_binary_file", command_mode::sync, command_access::learner,
+        [](std::string path, std::string base64_data) -> command_result {
+            auto written = write_binary_file(path, base64_data);
+            if (!written) {
+                return std::unexpected(std::move(written.error()));
+            }
+            return nullptr;
+        },
+        param<std::string>{"path"}, param<std::string>{"base64Data"}));
+    return rows;
+}
+
+} // namespace quillamo

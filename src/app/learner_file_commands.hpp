@@ -1,0 +1,36 @@
+#pragma once
+
+// The learner file commands (Part 1.104): upload_avatar and write_binary_file.
+
+#include <expected>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/app_handle.hpp"
+#include "bridge/command.hpp"
+
+namespace quillamo {
+
+// The extension a chosen picture is stored under: the text after the last "."
+// of the file name, unchanged; "jpg" when the name has none (no "." apart from
+// a leading one) or it is not valid UTF-8.
+std::string avatar_extension(std::string_view src_path);
+
+// Copies the chosen picture to the profile's picture path and answers that
+// path. The copy goes to a temporary file in the avatar folder that is renamed
+// into place; only then are the profile's pictures under the other usual
+// extensions deleted, so a failed copy keeps the stored picture.
+std::expected<std::filesystem::path, std::string>
+upload_avatar(const app_handle& app, const std::string& profile_id, const std::string& src_path);
+
+// Decodes strict Base64 and writes the bytes to `path` (created or emptied;
+// the folder must exist).
+std::expected<void, std::string> write_binary_file(const std::string& path,
+                                                   std::string_view base64_data);
+
+// The two learner rows upload_avatar and write_binary_file.
+std::vector<bridge::command_entry> learner_file_commands(app_handle& app);
+
+} // namespace quillamo

@@ -1,0 +1,72 @@
+#include "app/startup.hpp"
+
+#include <array>
+#include <chrono>
+#include <cstdlib>
+#include <string_view>
+#include <sys/stat.h>
+
+#include <fmt/format.h>
+
+#include "ai/model_stats.hpp"
+#include "base/utf8.hpp"
+#include "packs/pack.hpp"
+
+namespace quillamo {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr std::string_view client_failure = "Không tạo được HTTP client";
+
+constexpr std::array<std::string_view, 6> preload_names{"g1", "g2", "g3", "g4", "g5", "common"};
+
+} // namespace
+
+std::expected<std::unique_ptr<app_state>, std::string> create_app_state()
+{
+    auto http = net::http_client::create({.connect_timeout = std::nullopt, .total_timeout = 120s});
+    if (!http) {
+        return std::unexpected(fmt::format("{}: {}", client_failure, http.error()));
+    }
+    auto download = net::http_client::create({.connect_timeout = 15s, .total_timeout = 600s});
+    if (!download) {
+        return std::unexpected(fmt::format("{} (download): {}", client_failure, download.error()));
+    }
+    auto state = std::make_unique<app_state>();
+    state->http_client = std::move(*http);
+    state->download_client = std::move(*download);
+    return state;
+}
+
+void preload_packs(app_state& state, diagnostic_log& log)
+{
+    const char* value = std::getenv("ZEB_PACKS_DIR");
+    if (value == nullptr || !is_valid_utf8(value)) {
+        log.info("ZEB_PACKS_DIR không được set — app chạy không có content pack nào (Phase B dev)");
+        return;
+    }
+    const std::filesystem::path folder{std::string(value)};
+    for (const auto name : preload_names) {
+        const auto path = folder / fmt::format("{}.pack", name);
+        struct stat info {};
+        if (::stat(path.c_str(), &info) != 0) {
+            continue; // metadata unreadable: skipped without an entry
+        }
+        auto opened = packs::open_pack(path);
+        if (opened) {
+            log.info(fmt::format("[content_pack] đã nạp {}.pack", name));
+            state.packs.insert(std::string(name), std::move(*opened));
+        } else {
+            log.error(fmt::format("[content_pack] lỗi nạp {}.pack: {}", name, opened.error()));
+        }
+    }
+}
+
+void setup_app(const app_handle& app, app_state& state)
+{
+    state.model_stats.replace(ai::load_model_stats(app));
+}
+
+} // namespace quillamo

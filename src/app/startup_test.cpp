@@ -1,0 +1,180 @@
+// The non-GUI start-up (Part 1.101): AppState, preload, setup hook; and the
+// application-data folder of the environment.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <utility>
+
+#include "app/app_paths.hpp"
+#include "app/startup.hpp"
+#include "bridge/test_app_handle.hpp"
+
+namespace quillamo {
+namespace {
+
+using testing::temp_folder;
+using testing::test_app_handle;
+namespace fs = std::filesystem;
+
+// Sets (or unsets) an environment variable for one test.
+class scoped_env {
+public:
+    scoped_env(const char* name, std::optional<std::string> value) : m_name(name)
+    {
+        if (const char* old = std::getenv(name)) {
+            m_old = old;
+        }
+        if (value) {
+            ::setenv(name, value->c_str(), 1);
+        } else {
+            ::unsetenv(name);
+        }
+    }
+    ~scoped_env()
+    {
+        if (m_old) {
+            ::setenv(m_name, m_old->c_str(), 1);
+        } else {
+            ::unsetenv(m_name);
+        }
+    }
+    scoped_env(const scoped_env&) = delete;
+    scoped_env& operator=(const scoped_env&) = delete;
+
+private:
+    const char* m_name;
+    std::optional<std::string> m_old;
+};
+
+struct recorded {
+    log_level level;
+    std::string message;
+};
+
+void write_pack(const fs::path& path, std::string_view grade)
+{
+    const std::string manifest =
+        R"({"version":1,"grade":")" + std::string(grade) + R"(","entries":{}})";
+    std::string bytes = "ZEBPACK1";
+    const auto len = static_cast<std::uint32_t>(manifest.size());
+    for (int i = 0; i < 4; ++i) {
+        bytes += static_cast<char>((len >> (8 * i)) & 0xff);
+    }
+    bytes += manifest;
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+TEST(AppPaths, XdgDataHomeElseHome)
+{
+    {
+        scoped_env xdg("XDG_DATA_HOME", "/x/data");
+        scoped_env home("HOME", "/home/u");
+        EXPECT_EQ(app_data_dir_from_env().value(), fs::path("/x/data/com.merrowlane.app.release"));
+    }
+    {
+        scoped_env xdg("XDG_DATA_HOME", std::nullopt);
+        scoped_env home("HOME", "/home/u");
+        EXPECT_EQ(app_data_dir_from_env().value(),
+                  fs::path("/home/u/.local/share/com.merrowlane.app.release"));
+    }
+    {
+        scoped_env xdg("XDG_DATA_HOME", "");
+        scoped_env home("HOME", std::nullopt);
+        EXPECT_FALSE(app_data_dir_from_env().has_value());
+    }
+}
+
+TEST(Startup, CreatesTheStateWithItsClients)
+{
+    auto state = create_app_state();
+    ASSERT_TRUE(state.has_value()) << state.error();
+    const auto& s = **state;
+    ASSERT_TRUE(s.http_client && s.download_client);
+    EXPECT_EQ(s.http_client->options().total_timeout, std::chrono::seconds(120));
+    EXPECT_FALSE(s.http_client->options().connect_timeout.has_value());
+    EXPECT_EQ(s.download_client->options().connect_timeout, std::chrono::seconds(15));
+    EXPECT_EQ(s.download_client->options().total_timeout, std::chrono::seconds(600));
+    EXPECT_TRUE((*state)->packs.names().empty());
+    EXPECT_TRUE((*state)->model_stats.snapshot().empty());
+}
+
+class Preload : public ::testing::Test {
+protected:
+    std::vector<recorded> entries;
+    diagnostic_log log{[this](log_level level, std::string_view message) {
+        entries.push_back({level, std::string(message)});
+    }};
+    app_state state;
+};
+
+TEST_F(Preload, NotSetOrNotUnicode)
+{
+    for (const auto& value : {std::optional<std::string>{}, std::optional<std::string>{"\xff"}}) {
+        entries.clear();
+        scoped_env env("ZEB_PACKS_DIR", value);
+        preload_packs(state, log);
+        ASSERT_EQ(entries.size(), 1u);
+        EXPECT_EQ(entries[0].level, log_level::info);
+        EXPECT_EQ(entries[0].message, "ZEB_PACKS_DIR không được set — app chạy không có content "
+                                      "pack nào (Phase B dev)");
+        EXPECT_TRUE(state.packs.names().empty());
+    }
+}
+
+TEST_F(Preload, LoadsWhatIsThereAndReportsDamage)
+{
+    temp_folder dir;
+    write_pack(dir.path() / "g2.pack", "g2");
+    write_pack(dir.path() / "common.pack", "common");
+    std::ofstream(dir.path() / "g3.pack") << "damaged";
+    scoped_env env("ZEB_PACKS_DIR", dir.path().string());
+    preload_packs(state, log);
+
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_EQ(entries[0].level, log_level::info);
+    EXPECT_EQ(entries[0].message, "[content_pack] đã nạp g2.pack");
+    EXPECT_EQ(entries[1].level, log_level::error);
+    EXPECT_TRUE(entries[1].message.starts_with("[content_pack] lỗi nạp g3.pack: "))
+        << entries[1].message;
+    EXPECT_GT(entries[1].message.size(), std::string("[content_pack] lỗi nạp g3.pack: ").size());
+    EXPECT_EQ(entries[2].message, "[content_pack] đã nạp common.pack");
+    auto names = state.packs.names();
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"common", "g2"}));
+}
+
+TEST_F(Preload, EmptyValueMeansTheCurrentFolder)
+{
+    temp_folder dir;
+    write_pack(dir.path() / "g1.pack", "g1");
+    const auto previous = fs::current_path();
+    fs::current_path(dir.path());
+    {
+        scoped_env env("ZEB_PACKS_DIR", "");
+        preload_packs(state, log);
+    }
+    fs::current_path(previous);
+    EXPECT_EQ(state.packs.names(), (std::vector<std::string>{"g1"}));
+}
+
+TEST(SetupHook, ReplacesTheStatisticsWithTheLoadedMap)
+{
+    temp_folder dir;
+    test_app_handle app(dir.path());
+    app_state state;
+    state.model_stats.replace({{"stale", {1, 1}}});
+    setup_app(app, state); // no file: an empty map
+    EXPECT_TRUE(state.model_stats.snapshot().empty());
+
+    std::ofstream(dir.path() / "model_stats.json") << R"({"m":{"success":2,"fail":3}})";
+    setup_app(app, state);
+    const auto map = state.model_stats.snapshot();
+    ASSERT_EQ(map.size(), 1u);
+    EXPECT_EQ(map.at("m"), (ai::model_stat{2, 3}));
+}
+
+} // namespace
+} // namespace quillamo

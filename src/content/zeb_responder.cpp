@@ -1,0 +1,54 @@
+#include "content/zeb_responder.hpp"
+
+#include "content/mime.hpp"
+#include "packs/pack.hpp"
+
+namespace quillamo::content {
+
+std::string zeb_logical_path(std::string_view path_and_query)
+{
+    std::string_view path = path_and_query;
+    if (const auto cut = path.find_first_of("?#"); cut != std::string_view::npos) {
+        path = path.substr(0, cut);
+    }
+    while (!path.empty() && path.front() == '/') {
+        path.remove_prefix(1);
+    }
+    return std::string(path);
+}
+
+response respond_zeb(packs::pack_store& packs, std::string_view method,
+                     std::string_view path_and_query)
+{
+    const std::string path = zeb_logical_path(path_and_query);
+    response answer;
+    answer.headers.emplace_back("Access-Control-Allow-Origin", "*");
+    const bool found = packs.locked([&](packs::pack_store::map_type& map) {
+        for (auto& [name, p] : map) {
+            if (!p) {
+                continue;
+            }
+            auto bytes = packs::read_pack_entry(*p, path);
+            if (bytes) {
+                answer.body = std::move(*bytes);
+                return true;
+            }
+        }
+        return false;
+    });
+    if (found) {
+        answer.status = 200;
+        answer.mime = std::string(mime_for_name(path));
+        answer.headers.emplace(answer.headers.begin(), "Content-Type", answer.mime);
+        if (method == "HEAD") {
+            answer.body.clear();
+        }
+    } else {
+        // The diagnostic log has no sink (Part 2.103: "[zeb://] không tìm thấy
+        // hoặc giải mã lỗi: {path}"), so nothing is written.
+        answer.status = 404;
+    }
+    return answer;
+}
+
+} // namespace quillamo::content

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "content/response.hpp"
+#include "packs/pack_store.hpp"
+
+namespace quillamo::content {
+
+// The logical content path of a zeb request: the query ("?...") and fragment
+// ("#...") dropped, every leading "/" removed, nothing else changed (no
+// percent-decoding, no "."/".." resolution, no case folding).
+std::string zeb_logical_path(std::string_view path_and_query);
+
+// Answers one zeb request (Part 2.103) from the loaded packs, tried in turn
+// under the packs lock; a pack whose entry is missing or fails its read or
+// digest counts as not holding it. 200 with "Content-Type" (mime_for_name)
+// and "Access-Control-Allow-Origin: *" and the entry's bytes, or 404 with
+// "Access-Control-Allow-Origin: *" and an empty body. HEAD answers the same
+// status and headers with an empty body; any other method is treated as GET.
+// Blocking (entry read and digest): call it from a worker thread and post the
+// returned value; it never waits on anything but the packs lock.
+response respond_zeb(packs::pack_store& packs, std::string_view method,
+                     std::string_view path_and_query);
+
+} // namespace quillamo::content

@@ -1,0 +1,194 @@
+#include "content/zeb_responder.hpp"
+
+#include "base/sha256.hpp"
+#include "bridge/test_app_handle.hpp"
+#include "content/mime.hpp"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <atomic>
+#include <fstream>
+#include <thread>
+
+namespace quillamo::content {
+namespace {
+
+struct file_entry {
+    std::string name;
+    std::string bytes;
+    bool corrupt = false; // store a wrong digest
+};
+
+// A small pack writer (the test support library's is not linked here).
+std::string make_pack(const std::vector<file_entry>& entries)
+{
+    nlohmann::json m{{"version", 1}, {"grade", "t"}, {"entries", nlohmann::json::object()}};
+    std::string data;
+    for (const auto& e : entries) {
+        const std::string digest = e.corrupt ? sha256_hex(e.bytes + "!") : sha256_hex(e.bytes);
+        m["entries"][e.name] = {
+            {"offset", data.size()}, {"len", e.bytes.size()}, {"sha256", digest}};
+        data += e.bytes;
+    }
+    const std::string block = m.dump();
+    std::string out = "ZEBPACK1";
+    for (int i = 0; i < 4; ++i) {
+        out.push_back(static_cast<char>((block.size() >> (8 * i)) & 0xff));
+    }
+    return out + block + data;
+}
+
+class zeb_test : public ::testing::Test {
+protected:
+    void load(const std::string& name, const std::vector<file_entry>& entries)
+    {
+        const auto path = m_dir.path() / (name + ".pack");
+        std::ofstream(path, std::ios::binary) << make_pack(entries);
+        auto p = packs::open_pack(path);
+        ASSERT_TRUE(p) << p.error();
+        m_packs.insert(name, std::move(*p));
+    }
+    std::optional<std::string> header(const response& r, std::string_view name)
+    {
+        for (const auto& [k, v] : r.headers) {
+            if (k == name) {
+                return v;
+            }
+        }
+        return std::nullopt;
+    }
+    testing::temp_folder m_dir;
+    packs::pack_store m_packs;
+};
+
+TEST(mime_for_name, table)
+{
+    EXPECT_EQ(mime_for_name("lessons/a.json"), "application/json");
+    EXPECT_EQ(mime_for_name("a.jpg"), "image/jpeg");
+    EXPECT_EQ(mime_for_name("a.jpeg"), "image/jpeg");
+    EXPECT_EQ(mime_for_name("a.png"), "image/png");
+    EXPECT_EQ(mime_for_name("a.opus"), "audio/ogg");
+    EXPECT_EQ(mime_for_name("a.JPG"), "application/octet-stream");
+    EXPECT_EQ(mime_for_name("a.svg"), "application/octet-stream");
+    EXPECT_EQ(mime_for_name("json"), "application/octet-stream");
+    EXPECT_EQ(mime_for_name(""), "application/octet-stream");
+}
+
+TEST(zeb_logical_path, rules)
+{
+    EXPECT_EQ(zeb_logical_path("/lessons/x.json?v=123"), "lessons/x.json");
+    EXPECT_EQ(zeb_logical_path("/lessons/x.json"), "lessons/x.json");
+    EXPECT_EQ(zeb_logical_path("//lessons/x.json#frag"), "lessons/x.json");
+    EXPECT_EQ(zeb_logical_path("/a%20b.png"), "a%20b.png");
+    EXPECT_EQ(zeb_logical_path("/a/../b/"), "a/../b/");
+    EXPECT_EQ(zeb_logical_path("/"), "");
+    EXPECT_EQ(zeb_logical_path(""), "");
+    EXPECT_EQ(zeb_logical_path("/?x"), "");
+}
+
+TEST_F(zeb_test, found_entries_answer_200_with_both_headers)
+{
+    load("g1", {{"lessons/x.json", "{\"a\":1}"}, {"pic.JPG", "jpeg!"}});
+    for (const char* url :
+         {"/lessons/x.json?v=1700000000000", "/lessons/x.json", "///lessons/x.json"}) {
+        const auto r = respond_zeb(m_packs, "GET", url);
+        EXPECT_EQ(r.status, 200) << url;
+        EXPECT_EQ(r.body, "{\"a\":1}");
+        EXPECT_EQ(r.mime, "application/json");
+        EXPECT_EQ(header(r, "Content-Type"), "application/json");
+        EXPECT_EQ(header(r, "Access-Control-Allow-Origin"), "*");
+        EXPECT_EQ(r.headers.size(), 2U);
+    }
+    const auto jpg = respond_zeb(m_packs, "GET", "/pic.JPG");
+    EXPECT_EQ(jpg.status, 200);
+    EXPECT_EQ(jpg.mime, "application/octet-stream");
+}
+
+TEST_F(zeb_test, missing_entries_answer_404_with_cors_only)
+{
+    load("g1", {{"a b.png", "x"}, {"lessons/x.json", "{}"}});
+    for (const char* url : {"/a%20b.png", "/", "", "/Lessons/x.json", "/nothing"}) {
+        const auto r = respond_zeb(m_packs, "GET", url);
+        EXPECT_EQ(r.status, 404) << url;
+        EXPECT_TRUE(r.body.empty());
+        EXPECT_EQ(r.headers.size(), 1U);
+        EXPECT_EQ(header(r, "Access-Control-Allow-Origin"), "*");
+        EXPECT_FALSE(header(r, "Content-Type"));
+    }
+    packs::pack_store none;
+    EXPECT_EQ(respond_zeb(none, "GET", "/lessons/x.json").status, 404);
+}
+
+TEST_F(zeb_test, head_answers_status_and_headers_without_body)
+{
+    load("g1", {{"a.opus", "OggS..."}});
+    const auto r = respond_zeb(m_packs, "HEAD", "/a.opus");
+    EXPECT_EQ(r.status, 200);
+    EXPECT_TRUE(r.body.empty());
+    EXPECT_EQ(header(r, "Content-Type"), "audio/ogg");
+    EXPECT_EQ(respond_zeb(m_packs, "HEAD", "/b.opus").status, 404);
+}
+
+TEST_F(zeb_test, corrupted_copy_does_not_hide_a_good_one)
+{
+    load("a", {{"shop.json", "bad", true}});
+    load("b", {{"shop.json", "[\"good\"]"}});
+    load("c", {{"shop.json", "worse", true}});
+    const auto r = respond_zeb(m_packs, "GET", "/shop.json");
+    EXPECT_EQ(r.status, 200);
+    EXPECT_EQ(r.body, "[\"good\"]");
+    m_packs.remove("b");
+    EXPECT_EQ(respond_zeb(m_packs, "GET", "/shop.json").status, 404);
+}
+
+// 200 requests at once: every one answered, none lost, no deadlock, while
+// another thread keeps replacing and removing packs.
+TEST_F(zeb_test, two_hundred_concurrent_requests)
+{
+    std::vector<file_entry> entries;
+    for (int i = 0; i < 50; ++i) {
+        entries.push_back({"e" + std::to_string(i) + ".json",
+                           std::string(1000 + i * 100, static_cast<char>('a' + i % 26))});
+    }
+    load("g1", entries);
+    load("g2", {{"other.png", "png"}});
+    std::atomic<int> ok{0};
+    std::atomic<int> missing{0};
+    std::atomic<bool> stop{false};
+    const auto g2_path = m_dir.path() / "g2.pack";
+    std::thread churn([&] {
+        while (!stop) {
+            auto p = packs::open_pack(g2_path);
+            if (p) {
+                m_packs.insert("g2", std::move(*p));
+            }
+            m_packs.remove("g2");
+        }
+    });
+    std::vector<std::thread> threads;
+    for (int i = 0; i < 200; ++i) {
+        threads.emplace_back([&, i] {
+            const std::string name =
+                i % 4 == 3 ? "nope.json" : "e" + std::to_string(i % 50) + ".json";
+            const auto r = respond_zeb(m_packs, i % 2 ? "HEAD" : "GET",
+                                       "/" + name + "?v=" + std::to_string(i));
+            if (r.status == 200 &&
+                (i % 2 || r.body.size() == static_cast<std::size_t>(1000 + (i % 50) * 100))) {
+                ++ok;
+            } else if (r.status == 404 && i % 4 == 3) {
+                ++missing;
+            }
+        });
+    }
+    for (auto& t : threads) {
+        t.join();
+    }
+    stop = true;
+    churn.join();
+    EXPECT_EQ(ok.load(), 150);
+    EXPECT_EQ(missing.load(), 50);
+}
+
+} // namespace
+} // namespace quillamo::content

@@ -1,0 +1,88 @@
+#include "generation/commands.hpp"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "bridge/not_available.hpp"
+#include "bridge/row_kit.hpp"
+
+namespace quillamo::generation {
+
+using namespace bridge::row_kit;
+using bridge::command_result;
+using bridge::make_command;
+using bridge::not_available;
+using bridge::param;
+
+std::vector<bridge::command_entry> generation_commands(app_handle& app,
+                                                       ai::model_stats_store& stats,
+                                                       std::shared_ptr<net::http_client> http)
+{
+    (void)app; // used by the handlers once the AI-generation issue lands
+    (void)stats;
+    (void)http;
+    std::vector<bridge::command_entry> rows;
+
+    rows.push_back(make_command(
+        "generate_lesson_json", task, authoring,
+        [](std::string, std::string, string_list, opt_string, opt_string_list, opt_u32,
+           opt_u64) -> command_result { return not_available(); },
+        param<std::string>{"lessonId"}, param<std::string>{"tenBai"}, param<string_list>{"mucTieu"},
+        param<opt_string>{"baiTienQuyet"}, models, max_retries, retry_delay_ms));
+    rows.push_back(make_command("test_vertex_connection", task, authoring,
+                                []() -> command_result { return not_available(); }));
+    rows.push_back(make_command(
+        "suggest_kham_pha_image_prompt", task, authoring,
+        [](std::string, std::string, opt_string_list, opt_u32, opt_u64) -> command_result {
+            return not_available();
+        },
+        param<std::string>{"audio"}, param<std::string>{"visual"}, models, max_retries,
+        retry_delay_ms));
+    rows.push_back(make_command(
+        "suggest_doc_can_image_prompt", task, authoring,
+        [](std::string, opt_string_list, opt_u32, opt_u64) -> command_result {
+            return not_available();
+        },
+        param<std::string>{"audio"}, models, max_retries, retry_delay_ms));
+    rows.push_back(make_command(
+        "suggest_bar_model_image_prompt", task, authoring,
+        [](std::string, std::string, std::string, std::string, i64, i64, std::string, i64,
+           opt_string_list, opt_u32, opt_u64) -> command_result { return not_available(); },
+        param<std::string>{"partALabel"}, param<std::string>{"partBLabel"},
+        param<std::string>{"audio"}, param<std::string>{"model"}, param<i64>{"partA"},
+        param<i64>{"partB"}, param<std::string>{"unknown"}, param<i64>{"answer"}, models,
+        max_retries, retry_delay_ms));
+    rows.push_back(make_command(
+        "suggest_shop_items", task, authoring,
+        [](string_list, u32, opt_string_list, opt_u32, opt_u64) -> command_result {
+            return not_available();
+        },
+        param<string_list>{"existingNames"}, param<u32>{"count"}, models, max_retries,
+        retry_delay_ms));
+    rows.push_back(make_command(
+        "suggest_story_topics", task, authoring,
+        [](u32, u8, string_list, opt_string_list, opt_u32, opt_u64) -> command_result {
+            return not_available();
+        },
+        param<u32>{"count"}, param<u8>{"grade"}, param<string_list>{"existingTitles"}, models,
+        max_retries, retry_delay_ms));
+    rows.push_back(make_command(
+        "suggest_story_text", task, authoring,
+        [](u8, std::string, u32, opt_string_list, opt_u32, opt_u64) -> command_result {
+            return not_available();
+        },
+        param<u8>{"grade"}, param<std::string>{"topicHint"}, param<u32>{"pageCount"}, models,
+        max_retries, retry_delay_ms));
+    rows.push_back(make_command(
+        "suggest_meo_cards", task, authoring,
+        [](string_list, u8, u32, opt_string_list, opt_u32, opt_u64) -> command_result {
+            return not_available();
+        },
+        param<string_list>{"existingTitles"}, param<u8>{"grade"}, param<u32>{"count"}, models,
+        max_retries, retry_delay_ms));
+    return rows;
+}
+
+} // namespace quillamo::generation

@@ -1,0 +1,158 @@
+#include "lessons/fraction.hpp"
+
+#include "base/unicode.hpp"
+#include "lessons/number_text.hpp"
+
+#include <limits>
+
+namespace quillamo::lessons {
+
+namespace {
+
+__extension__ using i128 = __int128;
+__extension__ using u128 = unsigned __int128;
+
+u128 abs_128(i128 v)
+{
+    return v < 0 ? u128(0) - static_cast<u128>(v) : static_cast<u128>(v);
+}
+
+u128 gcd_128(u128 a, u128 b)
+{
+    while (b != 0) {
+        const u128 r = a % b;
+        a = b;
+        b = r;
+    }
+    return a;
+}
+
+std::optional<std::int64_t> narrow(i128 v)
+{
+    if (v < std::numeric_limits<std::int64_t>::min() ||
+        v > std::numeric_limits<std::int64_t>::max()) {
+        return std::nullopt;
+    }
+    return static_cast<std::int64_t>(v);
+}
+
+// The reduction of Part 4.104 on exact 128-bit values, narrowed to 64 bits at the end.
+std::optional<Fraction> reduce_128(i128 n, i128 d)
+{
+    if (d == 0) {
+        const auto nn = narrow(n);
+        if (!nn) {
+            return std::nullopt;
+        }
+        return Fraction{*nn, 0};
+    }
+    u128 g = gcd_128(abs_128(n), abs_128(d));
+    if (g < 2) {
+        g = 1;
+    }
+    const u128 un = abs_128(n) / g;
+    const u128 ud = abs_128(d) / g;
+    const bool negative = (n < 0) != (d < 0);
+    constexpr auto max64 = static_cast<u128>(std::numeric_limits<std::int64_t>::max());
+    if (ud > max64 || un > max64 + (negative ? 1 : 0)) {
+        return std::nullopt;
+    }
+    const i128 sn = negative ? -static_cast<i128>(un) : static_cast<i128>(un);
+    return Fraction{static_cast<std::int64_t>(sn), static_cast<std::int64_t>(ud)};
+}
+
+std::optional<Fraction> add_or_sub(Fraction a, Fraction b, bool subtract)
+{
+    const i128 ad = i128{a.numerator} * b.denominator;
+    const i128 bc = i128{a.denominator} * b.numerator;
+    i128 n = 0;
+    const bool overflow =
+        subtract ? __builtin_sub_overflow(ad, bc, &n) : __builtin_add_overflow(ad, bc, &n);
+    if (overflow) {
+        return std::nullopt;
+    }
+    return reduce_128(n, i128{a.denominator} * b.denominator);
+}
+
+} // namespace
+
+std::optional<Fraction> Fraction::parse(std::string_view text)
+{
+    const std::string_view s = trim_unicode_whitespace(text);
+    const std::size_t slash = s.find('/');
+    if (slash == std::string_view::npos) {
+        return std::nullopt;
+    }
+    const auto n = parse_i64(trim_unicode_whitespace(s.substr(0, slash)));
+    const auto d = parse_i64(trim_unicode_whitespace(s.substr(slash + 1)));
+    if (!n || !d || *d <= 0) {
+        return std::nullopt;
+    }
+    return Fraction{*n, *d};
+}
+
+std::optional<Fraction> Fraction::reduce(std::int64_t numerator, std::int64_t denominator)
+{
+    return reduce_128(numerator, denominator);
+}
+
+std::optional<Fraction> Fraction::add(Fraction a, Fraction b)
+{
+    return add_or_sub(a, b, false);
+}
+
+std::optional<Fraction> Fraction::sub(Fraction a, Fraction b)
+{
+    return add_or_sub(a, b, true);
+}
+
+std::optional<Fraction> Fraction::mul(Fraction a, Fraction b)
+{
+    return reduce_128(i128{a.numerator} * b.numerator, i128{a.denominator} * b.denominator);
+}
+
+std::optional<Fraction> Fraction::div(Fraction a, Fraction b)
+{
+    if (b.numerator == 0) {
+        return std::nullopt;
+    }
+    return reduce_128(i128{a.numerator} * b.denominator, i128{a.denominator} * b.numerator);
+}
+
+std::optional<std::strong_ordering> Fraction::cmp(Fraction a, Fraction b)
+{
+    if (a.denominator == 0 || b.denominator == 0) {
+        return std::nullopt;
+    }
+    const i128 lhs = i128{a.numerator} * b.denominator;
+    const i128 rhs = i128{b.numerator} * a.denominator;
+    const bool flip = (a.denominator < 0) != (b.denominator < 0);
+    return flip ? rhs <=> lhs : lhs <=> rhs;
+}
+
+std::string Fraction::to_string(Fraction f)
+{
+    return std::to_string(f.numerator) + "/" + std::to_string(f.denominator);
+}
+
+double Fraction::to_double(Fraction f)
+{
+    return static_cast<double>(f.numerator) / static_cast<double>(f.denominator);
+}
+
+std::optional<std::int64_t> gcd(std::int64_t a, std::int64_t b)
+{
+    return narrow(static_cast<i128>(gcd_128(abs_128(a), abs_128(b))));
+}
+
+std::optional<std::int64_t> lcm(std::int64_t a, std::int64_t b)
+{
+    if (a == 0 || b == 0) {
+        return 0;
+    }
+    const auto g = static_cast<i128>(gcd_128(abs_128(a), abs_128(b)));
+    const i128 r = i128{a} / g * b; // |a / g| <= 2^63 and |b| <= 2^63: fits in 128 bits
+    return narrow(r);
+}
+
+} // namespace quillamo::lessons

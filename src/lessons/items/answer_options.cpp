@@ -1,0 +1,39 @@
+#include "lessons/items/answer_options.hpp"
+
+#include "lessons/items/message_forms.hpp"
+#include "lessons/items/readers.hpp"
+
+#include <algorithm>
+
+namespace quillamo::lessons {
+
+namespace {
+
+constexpr std::string_view options_without_answer =
+    R"m(item {} có "options" ({}) không hợp lệ — cần ít nhất 2 phần tử, PHẢI chứa đáp án đúng ({}))m";
+
+} // namespace
+
+std::vector<std::string> options_as_strings(const nlohmann::json& item)
+{
+    const auto* member = find_member(item, "options");
+    return member == nullptr ? std::vector<std::string>{} : string_list(*member);
+}
+
+bool offers_answer(std::span<const std::string> options, std::string_view answer)
+{
+    return options.size() >= 2 && std::ranges::find(options, answer) != options.end();
+}
+
+ItemResult require_offered_answer(const nlohmann::json& item, std::string_view subject,
+                                  std::string_view answer)
+{
+    const auto options = options_as_strings(item);
+    if (!offers_answer(options, answer)) {
+        return refuse(options_without_answer, subject, text_list_form(options),
+                      quoted_form(answer));
+    }
+    return {};
+}
+
+} // namespace quillamo::lessons

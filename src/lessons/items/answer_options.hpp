@@ -1,0 +1,26 @@
+#pragma once
+
+// The choices of the multiple-choice items of fractions, decimals and ratios:
+// options read as strings, of which one must be the answer byte for byte.
+
+#include "lessons/items/item_rule.hpp"
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quillamo::lessons {
+
+// The string elements of `options` as they stand; empty when absent or not an array.
+std::vector<std::string> options_as_strings(const nlohmann::json& item);
+
+// At least two options, one of them byte-equal to `answer`.
+bool offers_answer(std::span<const std::string> options, std::string_view answer);
+
+// Refuses unless the string options of `item` offer `answer`; `subject` names the item in the
+// message ("ti_so", or "so_thap_phan mode=\"compare\"").
+ItemResult require_offered_answer(const nlohmann::json& item, std::string_view subject,
+                                  std::string_view answer);
+
+} // namespace quillamo::lessons

@@ -1,0 +1,14 @@
+#pragma once
+
+// Decimal items: so_thap_phan (compare, round, read and write a decimal) and
+// phep_tinh_thap_phan (the four operations on two decimals). Decimals are
+// texts with a dot, computed exactly.
+
+#include "lessons/items/item_rule.hpp"
+
+namespace quillamo::lessons {
+
+ItemResult normalize_so_thap_phan(nlohmann::json& item, ItemType type);
+ItemResult normalize_phep_tinh_thap_phan(nlohmann::json& item, ItemType type);
+
+} // namespace quillamo::lessons

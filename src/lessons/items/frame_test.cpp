@@ -1,0 +1,139 @@
+#include "lessons/item_type.hpp"
+#include "lessons/items/item_rule.hpp"
+#include "lessons/items/message_forms.hpp"
+#include "lessons/shape_id.hpp"
+#include "lessons/items/normalize_item.hpp"
+#include "lessons/items/readers.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace quillamo::lessons {
+namespace {
+
+using nlohmann::json;
+
+std::string message_of(const json& item)
+{
+    auto result = normalize_item(item);
+    return result ? "ok" : result.error();
+}
+
+TEST(NormalizeItem, RefusesItemsWithoutAStringType)
+{
+    for (const char* text : {R"({"type": 5})", "{}", "5", R"("tap_count")", "[1]", "null"}) {
+        EXPECT_EQ(message_of(json::parse(text)), "item thiếu field type") << text;
+    }
+}
+
+TEST(NormalizeItem, MatchesTheTypeExactly)
+{
+    EXPECT_EQ(message_of({{"type", "Tap_count"}}), "type item không hợp lệ: Tap_count");
+    EXPECT_EQ(message_of({{"type", " tap_count"}}), "type item không hợp lệ:  tap_count");
+}
+
+TEST(NormalizeItem, TooLargeMessageNamesTheType)
+{
+    EXPECT_EQ(refuse_too_large(ItemType::tim_x).error(), "item tim_x có giá trị quá lớn");
+}
+
+TEST(NormalizeItem, KeepsMembersNoRuleKnows)
+{
+    const json item = {
+        {"type", "drag_group"}, {"answer", "7"}, {"svg_keys", {"a"}}, {"x", nullptr}};
+    auto result = normalize_item(item);
+    ASSERT_TRUE(result);
+    EXPECT_EQ(*result,
+              json({{"type", "drag_group"}, {"answer", 7}, {"svg_keys", {"a"}}, {"x", nullptr}}));
+}
+
+TEST(ItemType, NamesRoundTrip)
+{
+    for (std::size_t i = 0; i < item_type_count; ++i) {
+        const auto type = static_cast<ItemType>(i);
+        EXPECT_EQ(item_type_from_name(item_type_name(type)), type);
+    }
+    EXPECT_EQ(item_type_name(ItemType::bai_toan_3_dai_luong), "bai_toan_3_dai_luong");
+    EXPECT_EQ(shape_id_name(ShapeId::ba_diem_khong_thang_hang), "ba_diem_khong_thang_hang");
+    EXPECT_EQ(shape_id_from_name("khoi_cau"), ShapeId::khoi_cau);
+    EXPECT_EQ(shape_id_from_name("Vuong"), std::nullopt);
+}
+
+TEST(Readers, LenientF64)
+{
+    struct Case {
+        json value;
+        std::optional<double> expected;
+    };
+    const Case cases[] = {
+        {3, 3.0},
+        {json(-2.5), -2.5},
+        {json(18446744073709551615ULL), 18446744073709551615.0},
+        {" 2.5\u00a0", 2.5},
+        {"\u3000-1e2 ", -100.0},
+        {"+.5", 0.5},
+        {"5.", 5.0},
+        {"INF", std::numeric_limits<double>::infinity()},
+        {"-Infinity", -std::numeric_limits<double>::infinity()},
+        {"1,5", std::nullopt},
+        {"1 000", std::nullopt},
+        {"0x10", std::nullopt},
+        {"", std::nullopt},
+        {"năm", std::nullopt},
+        {nullptr, std::nullopt},
+        {true, std::nullopt},
+        {json::array({1}), std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(lenient_f64(c.value), c.expected) << c.value.dump();
+    }
+    EXPECT_TRUE(std::isnan(*lenient_f64("nan")));
+}
+
+TEST(Readers, TruncateToI64)
+{
+    EXPECT_EQ(truncate_to_i64(7.9), 7);
+    EXPECT_EQ(truncate_to_i64(-7.9), -7);
+    EXPECT_EQ(truncate_to_i64(std::nan("")), 0);
+    EXPECT_EQ(truncate_to_i64(1e300), std::numeric_limits<std::int64_t>::max());
+    EXPECT_EQ(truncate_to_i64(-1e300), std::numeric_limits<std::int64_t>::min());
+}
+
+TEST(Readers, Lists)
+{
+    const auto mixed = json::parse(R"(["1", "x", 2, 3.9, null, " b "])");
+    EXPECT_EQ(lenient_i64_list(mixed), (std::vector<std::int64_t>{1, 2, 3}));
+    EXPECT_EQ(string_list(mixed), (std::vector<std::string>{"1", "x", " b "}));
+    EXPECT_EQ(trimmed_string_list(mixed), (std::vector<std::string>{"1", "x", "b"}));
+    EXPECT_TRUE(lenient_i64_list(json("12")).empty());
+    EXPECT_EQ(first_comparison_sign("a >= b"), ">");
+    EXPECT_EQ(first_comparison_sign("≥"), std::nullopt);
+}
+
+TEST(MessageForms, Forms)
+{
+    EXPECT_EQ(quoted_form("a\"b\\c\td\ne\rf\x01g"), R"("a\"b\\c\td\ne\rf\u{1}g")");
+    EXPECT_EQ(quoted_form("Táo"), "\"Táo\"");
+    EXPECT_EQ(number_form(1.0), "1");
+    EXPECT_EQ(number_form(2.5), "2.5");
+    EXPECT_EQ(number_form(1.0 / 3), "0.3333333333333333");
+    EXPECT_EQ(number_form(1e21), "1000000000000000000000");
+    EXPECT_EQ(number_form(1e-7), "0.0000001");
+    EXPECT_EQ(optional_integer_form(80), "Some(80)");
+    EXPECT_EQ(optional_integer_form(std::nullopt), "None");
+    EXPECT_EQ(optional_number_form(1.0), "Some(1.0)");
+    EXPECT_EQ(optional_number_form(2.5), "Some(2.5)");
+    EXPECT_EQ(optional_text_form("Táo"), "Some(\"Táo\")");
+    EXPECT_EQ(integer_list_form(std::vector<std::int64_t>{79, 81}), "[79, 81]");
+    EXPECT_EQ(integer_list_form({}), "[]");
+    EXPECT_EQ(number_list_form(std::vector<double>{7, 5.5}), "[7.0, 5.5]");
+    EXPECT_EQ(text_list_form(std::vector<std::string>{"vuong", "tron"}), R"(["vuong", "tron"])");
+    EXPECT_EQ(
+        json_value_form(json::parse(R"({"b": [null, true, 4, 2.0, "x"], "a": {}})")),
+        R"(Object {"a": Object {}, "b": Array [Null, Bool(true), Number(4), Number(2.0), String("x")]})");
+}
+
+} // namespace
+} // namespace quillamo::lessons

@@ -1,0 +1,32 @@
+#pragma once
+
+// Measurement and time items: xem_gio, so_sanh_do_dai, do_do_dai, doc_can,
+// doc_binh_dong, so_sanh_can, nhiet_ke, so_do_thoi_gian.
+
+#include "lessons/items/item_rule.hpp"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace quillamo::lessons {
+
+struct ColouredObject {
+    std::string object;
+    std::string colour;
+};
+
+// "bút chì màu đỏ" gives ("bút chì", "đỏ"); none unless the text holds
+// " màu " followed by exactly one of the bar colours (case-sensitive).
+std::optional<ColouredObject> parse_coloured_object(std::string_view text);
+
+ItemResult normalize_xem_gio(nlohmann::json& item, ItemType type);
+ItemResult normalize_so_sanh_do_dai(nlohmann::json& item, ItemType type);
+ItemResult normalize_do_do_dai(nlohmann::json& item, ItemType type);
+// doc_can and doc_binh_dong: one rule, told apart by `type`.
+ItemResult normalize_dial_reading(nlohmann::json& item, ItemType type);
+ItemResult normalize_so_sanh_can(nlohmann::json& item, ItemType type);
+ItemResult normalize_nhiet_ke(nlohmann::json& item, ItemType type);
+ItemResult normalize_so_do_thoi_gian(nlohmann::json& item, ItemType type);
+
+} // namespace quillamo::lessons

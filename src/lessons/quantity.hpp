@@ -1,0 +1,91 @@
+#pragma once
+
+// Quantity evaluation (Part 4.105): one side of a comparison — a number, a calculation, a
+// decimal with a comma, a measure with (compound) units or a fraction — as a double, with the
+// unit tables that convert measures to each table's base unit.
+
+#include "lessons/decimal.hpp"
+
+#include <array>
+#include <optional>
+#include <span>
+#include <string_view>
+
+namespace quillamo::lessons {
+
+// One row of a unit table: the unit's name (lower case, UTF-8), its factor to the table's base
+// unit as the Part gives it (double), and the same factor as an exact Decimal (for exact
+// comparison of measures: value × exact with Decimal::mul).
+struct UnitRow {
+    std::string_view name;
+    double factor;
+    Decimal exact;
+};
+
+// Row order matters: the first row whose name is a prefix of the text after the number wins.
+inline constexpr std::array<UnitRow, 5> LENGTH_UNITS{{
+    {"km", 100000.0, {100000, 0}},
+    {"mm", 0.1, {1, 1}},
+    {"dm", 10.0, {10, 0}},
+    {"cm", 1.0, {1, 0}},
+    {"m", 100.0, {100, 0}},
+}}; // base cm
+
+inline constexpr std::array<UnitRow, 5> MASS_UNITS{{
+    {"tấn", 1000000.0, {1000000, 0}},
+    {"tạ", 100000.0, {100000, 0}},
+    {"yến", 10000.0, {10000, 0}},
+    {"kg", 1000.0, {1000, 0}},
+    {"g", 1.0, {1, 0}},
+}}; // base g
+
+inline constexpr std::array<UnitRow, 3> TIME_UNITS{{
+    {"giờ", 3600.0, {3600, 0}},
+    {"phút", 60.0, {60, 0}},
+    {"giây", 1.0, {1, 0}},
+}}; // base second
+
+inline constexpr std::array<UnitRow, 11> AREA_UNITS{{
+    {"km²", 1e10, {10000000000, 0}},
+    {"km2", 1e10, {10000000000, 0}},
+    {"ha", 1e8, {100000000, 0}},
+    {"m²", 10000.0, {10000, 0}},
+    {"m2", 10000.0, {10000, 0}},
+    {"dm²", 100.0, {100, 0}},
+    {"dm2", 100.0, {100, 0}},
+    {"cm²", 1.0, {1, 0}},
+    {"cm2", 1.0, {1, 0}},
+    {"mm²", 0.01, {1, 2}},
+    {"mm2", 0.01, {1, 2}},
+}}; // base cm²
+
+inline constexpr std::array<UnitRow, 6> VOLUME_UNITS{{
+    {"m³", 1000000.0, {1000000, 0}},
+    {"m3", 1000000.0, {1000000, 0}},
+    {"dm³", 1000.0, {1000, 0}},
+    {"dm3", 1000.0, {1000, 0}},
+    {"cm³", 1.0, {1, 0}},
+    {"cm3", 1.0, {1, 0}},
+}}; // base cm³
+
+struct NumberAndUnit {
+    double value;
+    std::string_view rest; // the text after the number, unchanged (a view into the input)
+};
+
+// Leading number: ASCII digits, with at most one "," followed by a digit as decimal comma
+// (read exactly as a Decimal, then converted). None when the text does not begin with a digit.
+std::optional<NumberAndUnit> split_number_and_unit(std::string_view text);
+
+// A sum of measures such as "2 m 5 cm" in the table's base unit (205); units are matched
+// after Unicode lower-casing ("1 GIỜ" gives 3600). None when any piece does not read.
+std::optional<double> evaluate_compound_quantity(std::string_view text,
+                                                 std::span<const UnitRow> table);
+
+// One side of a comparison, trying in order: plus/minus chain, decimal comma, one operation,
+// expression, length, mass, time, years ("năm", "thế kỉ"/"thế kỷ" = 100), fraction, area,
+// volume; thousands dots ("1.000") are dropped first. None when nothing reads (or the value is
+// not finite).
+std::optional<double> evaluate_quantity(std::string_view text);
+
+} // namespace quillamo::lessons

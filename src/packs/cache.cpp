@@ -1,0 +1,165 @@
+#include "packs/cache.hpp"
+
+#include "base/error_text.hpp"
+#include "base/plain_name.hpp"
+
+#include <fmt/format.h>
+
+namespace quillamo::packs {
+
+namespace {
+
+bool is_valid_utf8(std::string_view s)
+{
+    std::size_t i = 0;
+    while (i < s.size()) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        std::size_t n = 0;
+        std::uint32_t cp = 0;
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        if ((c & 0xe0) == 0xc0) {
+            n = 1;
+            cp = c & 0x1f;
+        } else if ((c & 0xf0) == 0xe0) {
+            n = 2;
+            cp = c & 0x0f;
+        } else if ((c & 0xf8) == 0xf0) {
+            n = 3;
+            cp = c & 0x07;
+        } else {
+            return false;
+        }
+        if (i + n >= s.size()) {
+            return false;
+        }
+        for (std::size_t k = 1; k <= n; ++k) {
+            const auto cc = static_cast<unsigned char>(s[i + k]);
+            if ((cc & 0xc0) != 0x80) {
+                return false;
+            }
+            cp = (cp << 6) | (cc & 0x3f);
+        }
+        if ((n == 1 && cp < 0x80) || (n == 2 && cp < 0x800) || (n == 3 && cp < 0x10000) ||
+            cp > 0x10ffff || (cp >= 0xd800 && cp <= 0xdfff)) {
+            return false;
+        }
+        i += n + 1;
+    }
+    return true;
+}
+
+} // namespace
+
+std::expected<std::filesystem::path, std::string> packs_dir(const app_handle& app)
+{
+    auto base = app.app_data_dir();
+    if (!base) {
+        return std::unexpected(base.error());
+    }
+    std::filesystem::path dir = *base / cache_folder_name;
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (ec) {
+        return std::unexpected(error_text(ec));
+    }
+    return dir;
+}
+
+std::expected<std::vector<std::string>, std::string> list_cached_packs(const app_handle& app)
+{
+    auto dir = packs_dir(app);
+    if (!dir) {
+        return std::unexpected(dir.error());
+    }
+    std::vector<std::string> out;
+    std::error_code ec;
+    std::filesystem::directory_iterator it(*dir, ec);
+    if (ec) {
+        return std::unexpected(error_text(ec));
+    }
+    for (const std::filesystem::directory_iterator end; it != end; it.increment(ec)) {
+        if (ec) {
+            return std::unexpected(error_text(ec));
+        }
+        const std::string name = it->path().filename().string();
+        const auto dot = name.rfind('.');
+        if (dot == std::string::npos || dot == 0) {
+            continue;
+        }
+        if (std::string_view(name).substr(dot + 1) != "pack") {
+            continue;
+        }
+        std::string stem = name.substr(0, dot);
+        if (is_valid_utf8(stem)) {
+            out.push_back(std::move(stem));
+        }
+    }
+    if (ec) {
+        return std::unexpected(error_text(ec));
+    }
+    return out;
+}
+
+std::string join_url(std::string_view base, std::string_view path)
+{
+    while (!base.empty() && base.back() == '/') {
+        base.remove_suffix(1);
+    }
+    while (!path.empty() && path.front() == '/') {
+        path.remove_prefix(1);
+    }
+    std::string out;
+    out.reserve(base.size() + 1 + path.size());
+    out.append(base);
+    out.push_back('/');
+    out.append(path);
+    return out;
+}
+
+std::expected<void, std::string> check_grade_name(std::string_view grade)
+{
+    if (!is_plain_name(grade)) {
+        std::string shown;
+        for (const char c : grade) {
+            const auto u = static_cast<unsigned char>(c);
+            if (u < 0x20 || u == 0x7f) {
+                shown += fmt::format("\\x{:02x}", u);
+            } else {
+                shown.push_back(c);
+            }
+        }
+        return std::unexpected(fmt::format(
+            "Tên gói không hợp lệ: '{}' (không được rỗng, là \".\" hoặc \"..\", hay chứa \"/\", "
+            "\"\\\", \":\" hoặc ký tự điều khiển)",
+            shown));
+    }
+    return {};
+}
+
+std::expected<void, std::string> load_downloaded_pack(const app_handle& app, pack_store& packs,
+                                                      std::string_view grade)
+{
+    if (auto ok = check_grade_name(grade); !ok) {
+        return ok;
+    }
+    auto dir = packs_dir(app);
+    if (!dir) {
+        return std::unexpected(dir.error());
+    }
+    auto opened = open_pack(*dir / fmt::format("{}.pack", grade));
+    if (!opened) {
+        return std::unexpected(opened.error());
+    }
+    packs.insert(std::string(grade), std::move(*opened));
+    return {};
+}
+
+bool content_asset_exists(pack_store& packs, std::string_view logical_path)
+{
+    return packs.contains_entry(logical_path);
+}
+
+} // namespace quillamo::packs

@@ -1,0 +1,331 @@
+#include "packs/pack.hpp"
+
+#include "base/sha256.hpp"
+#include "bridge/test_app_handle.hpp"
+#include "pack_builder.hpp"
+
+#include <gtest/gtest.h>
+
+#include <fmt/format.h>
+
+namespace quillamo::packs {
+namespace {
+
+using test_support::pack_bytes;
+using test_support::pack_bytes_raw;
+using test_support::write_file;
+
+constexpr std::string_view eof = eof_error_text;
+
+class pack_test : public ::testing::Test {
+protected:
+    std::filesystem::path write(std::string_view bytes, std::string_view name = "p.pack")
+    {
+        const auto path = m_dir.path() / name;
+        EXPECT_TRUE(write_file(path, bytes));
+        return path;
+    }
+    std::expected<std::unique_ptr<pack>, std::string> open_bytes(std::string_view bytes)
+    {
+        return open_pack(write(bytes));
+    }
+    std::string open_error(std::string_view bytes)
+    {
+        auto p = open_bytes(bytes);
+        EXPECT_FALSE(p.has_value());
+        return p ? std::string() : p.error();
+    }
+    testing::temp_folder m_dir;
+};
+
+std::string manifest_block(std::string_view manifest)
+{
+    return pack_bytes_raw(manifest, "");
+}
+
+TEST_F(pack_test, missing_file_is_an_io_error)
+{
+    auto p = open_pack(m_dir.path() / "absent.pack");
+    ASSERT_FALSE(p);
+    EXPECT_EQ(p.error(), "No such file or directory (os error 2)");
+}
+
+TEST_F(pack_test, short_files_fail_with_eof)
+{
+    EXPECT_EQ(open_error(""), eof);
+    EXPECT_EQ(open_error("ZEBPAC"), eof);
+    EXPECT_EQ(open_error("ZEBPACK1"), eof);
+    EXPECT_EQ(open_error(std::string("ZEBPACK1\x01\x00\x00", 11)), eof);
+}
+
+TEST_F(pack_test, wrong_magic)
+{
+    const std::string msg = "file không đúng format ZEBPACK1 (magic không khớp)";
+    const std::string good = pack_bytes("g1", 1, {});
+    for (std::size_t i = 0; i < 8; ++i) {
+        std::string bad = good;
+        bad[i] ^= 0x01;
+        EXPECT_EQ(open_error(bad), msg) << i;
+    }
+    std::string lower = good;
+    lower.replace(0, 8, "zebpack1");
+    EXPECT_EQ(open_error(lower), msg);
+    EXPECT_EQ(open_error("ZEBPACK"), eof); // 7 bytes: EOF before the magic test
+}
+
+TEST_F(pack_test, manifest_len_beyond_file)
+{
+    std::string bytes = "ZEBPACK1";
+    bytes += std::string("\x59\x00\x00\x00", 4); // 89
+    bytes.resize(100, ' ');
+    EXPECT_EQ(open_error(bytes),
+              "manifest_block_len=89 vượt quá kích thước file còn lại (88 byte) — "
+              "file có thể bị hỏng hoặc bị can thiệp");
+    // 88: passes the length check; the block is 88 spaces (not a manifest).
+    bytes[8] = 88;
+    const auto err = open_error(bytes);
+    EXPECT_EQ(err.find("manifest_block_len"), std::string::npos) << err;
+    // The same with a real manifest padded by whitespace: the data area is empty.
+    std::string manifest = R"({"version":1,"grade":"g","entries":{}})";
+    manifest.resize(88, ' ');
+    auto p = open_bytes(pack_bytes_raw(manifest, ""));
+    ASSERT_TRUE(p) << p.error();
+    EXPECT_EQ((*p)->data_start().value, 100U);
+    // The largest length field.
+    std::string huge = std::string("ZEBPACK1\xff\xff\xff\xff", 12) + "{}";
+    EXPECT_EQ(open_error(huge), "manifest_block_len=4294967295 vượt quá kích thước file còn lại (2 "
+                                "byte) — file có thể bị hỏng hoặc bị can thiệp");
+}
+
+TEST_F(pack_test, empty_manifest_block_is_a_json_error)
+{
+    const auto err = open_error(std::string("ZEBPACK1\0\0\0\0", 12));
+    EXPECT_NE(err.find("end of input"), std::string::npos) << err;
+}
+
+TEST_F(pack_test, trailing_whitespace_and_trailing_characters)
+{
+    const std::string m = R"({"version":1,"grade":"g","entries":{}})";
+    EXPECT_TRUE(open_bytes(manifest_block(m + "\n  \t\r")));
+    const auto err = open_error(manifest_block(m + "\n x"));
+    EXPECT_NE(err.find("end of input"), std::string::npos) << err;
+    const auto nul = open_error(manifest_block(m + std::string(1, '\0')));
+    EXPECT_NE(nul.find("trailing characters"), std::string::npos) << nul;
+}
+
+struct manifest_case {
+    std::string manifest;
+    std::string expected; // empty: parses
+};
+
+TEST(manifest_parser, table)
+{
+    const std::string e = R"({"offset":0,"len":0,"sha256":"x"})";
+    const std::vector<manifest_case> cases = {
+        {R"({"version":1,"grade":"g1","entries":{},"extra":[1,{"a":[]}]})", ""},
+        {R"({"version":1,"entries":{}})", "missing field `grade` at line 1 column 26"},
+        {R"({"grade":"g","entries":{}})", "missing field `version`"},
+        {R"({"version":1,"grade":"g"})", "missing field `entries`"},
+        {R"({"version":-1,"grade":"g","entries":{}})", "invalid value: integer `-1`, expected u32"},
+        {R"({"version":4294967296,"grade":"g","entries":{}})",
+         "invalid value: integer `4294967296`, expected u32"},
+        {R"({"version":4294967295,"grade":"g","entries":{}})", ""},
+        {R"({"version":1.0,"grade":"g","entries":{}})",
+         "invalid type: floating point `1`, expected u32"},
+        {R"({"version":"1","grade":"g","entries":{}})", "invalid type: string \"1\", expected u32"},
+        {R"({"version":1,"version":1,"grade":"g","entries":{}})", "duplicate field `version`"},
+        {R"({"version":1,"grade":"g","grade":"g","entries":{}})", "duplicate field `grade`"},
+        {R"({"version":1,"grade":5,"entries":{}})", "invalid type: integer `5`, expected a string"},
+        {R"({"version":1,"grade":"g","entries":[]})", "invalid type: sequence, expected a map"},
+        {R"([1,"g",{}])", ""},
+        {R"([1,"g"])", "invalid length 2, expected struct Manifest with 3 elements"},
+        {R"([1,"g",{},4])", "invalid length 4, expected struct Manifest with 3 elements"},
+        {R"(5)", "invalid type: integer `5`, expected struct Manifest"},
+        {R"("m")", "invalid type: string \"m\", expected struct Manifest"},
+        {R"(null)", "invalid type: null, expected struct Manifest"},
+        {R"({"version":1,"grade":"g","entries":{"a":)" + e + "}}", ""},
+        {R"({"version":1,"grade":"g","entries":{"a":[0,0,"x"]}})", ""},
+        {R"({"version":1,"grade":"g","entries":{"a":[0,0]}})",
+         "invalid length 2, expected struct ManifestEntry with 3 elements"},
+        {R"({"version":1,"grade":"g","entries":{"a":7}})",
+         "invalid type: integer `7`, expected struct ManifestEntry"},
+        {R"({"version":1,"grade":"g","entries":{"a":{"offset":0,"len":0}}})",
+         "missing field `sha256`"},
+        {R"({"version":1,"grade":"g","entries":{"a":{"offset":0,"offset":0,"len":0,"sha256":""}}})",
+         "duplicate field `offset`"},
+        {R"({"version":1,"grade":"g","entries":{"a":{"offset":-5,"len":0,"sha256":""}}})",
+         "invalid value: integer `-5`, expected u64"},
+        {R"({"version":1,"grade":"g","entries":{"a":{"offset":18446744073709551615,"len":0,"sha256":"","n":{}}}})",
+         ""},
+        {R"({"version":1,"grade":"g","entries":{"a":{"offset":18446744073709551616,"len":0,"sha256":""}}})",
+         "expected u64"},
+        {"{\"version\":1,\n\"grade\":\"g\",\n\"entries\":{\"a\":{\"offset\":true}}}",
+         "invalid type: boolean `true`, expected u64 at line 3"},
+    };
+    for (const auto& c : cases) {
+        auto m = parse_manifest(c.manifest);
+        if (c.expected.empty()) {
+            EXPECT_TRUE(m) << c.manifest << " -> " << m.error();
+        } else {
+            ASSERT_FALSE(m) << c.manifest;
+            EXPECT_NE(m.error().find(c.expected), std::string::npos)
+                << c.manifest << "\n got: " << m.error() << "\n want: " << c.expected;
+        }
+    }
+}
+
+TEST(manifest_parser, later_duplicate_entry_name_wins)
+{
+    auto m = parse_manifest(
+        R"({"version":7,"grade":"g2","entries":{"a":[1,2,"x"],"a":{"offset":3,"len":4,"sha256":"y"}}})");
+    ASSERT_TRUE(m) << m.error();
+    EXPECT_EQ(m->version, 7U);
+    EXPECT_EQ(m->grade, "g2");
+    ASSERT_EQ(m->entries.size(), 1U);
+    const auto& a = m->entries.at("a");
+    EXPECT_EQ(a.offset.value, 3U);
+    EXPECT_EQ(a.len.value, 4U);
+    EXPECT_EQ(a.sha256, "y");
+}
+
+TEST_F(pack_test, reads_entries_and_verifies_every_read)
+{
+    const std::string big(70000, 'z');
+    auto p = open_bytes(
+        pack_bytes("g1", 3, {{"lessons/a.json", "{\"a\":1}"}, {"empty", ""}, {"big.bin", big}}));
+    ASSERT_TRUE(p) << p.error();
+    EXPECT_EQ((*p)->manifest().grade, "g1");
+    auto a = read_pack_entry(**p, "lessons/a.json");
+    ASSERT_TRUE(a) << a.error();
+    EXPECT_EQ(*a, "{\"a\":1}");
+    auto again = read_pack_entry(**p, "lessons/a.json");
+    ASSERT_TRUE(again);
+    EXPECT_EQ(*again, *a);
+    auto empty = read_pack_entry(**p, "empty");
+    ASSERT_TRUE(empty) << empty.error();
+    EXPECT_TRUE(empty->empty());
+    auto b = read_pack_entry(**p, "big.bin");
+    ASSERT_TRUE(b);
+    EXPECT_EQ(*b, big);
+}
+
+TEST_F(pack_test, names_are_exact)
+{
+    auto p = open_bytes(pack_bytes("g1", 1, {{"lessons/A.json", "x"}}));
+    ASSERT_TRUE(p);
+    for (const std::string name :
+         {"lessons/a.json", "/lessons/A.json", "lessons//A.json", "lessons%2FA.json"}) {
+        auto r = read_pack_entry(**p, name);
+        ASSERT_FALSE(r);
+        EXPECT_EQ(r.error(), fmt::format("không tìm thấy '{}' trong pack", name));
+    }
+}
+
+TEST_F(pack_test, upper_case_digest_never_matches)
+{
+    const std::string data = "hello";
+    std::string digest = sha256_hex(data);
+    for (auto& c : digest) {
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
+    const std::string m = fmt::format(
+        R"({{"version":1,"grade":"g","entries":{{"h":{{"offset":0,"len":5,"sha256":"{}"}}}}}})",
+        digest);
+    auto p = open_bytes(pack_bytes_raw(m, data));
+    ASSERT_TRUE(p) << p.error();
+    auto r = read_pack_entry(**p, "h");
+    ASSERT_FALSE(r);
+    EXPECT_EQ(r.error(), "sha256 không khớp cho 'h' (dữ liệu hỏng?)");
+}
+
+TEST_F(pack_test, ranges_beyond_the_file_fail_with_eof_and_the_pack_stays_usable)
+{
+    const std::string good = "good";
+    const std::string m = fmt::format(
+        R"({{"version":1,"grade":"g","entries":{{"ok":[0,4,"{}"],"past":[1,4,"{}"],"wrap":[18446744073709551615,2,"x"],"huge":[0,18446744073709551615,"x"]}}}})",
+        sha256_hex(good), sha256_hex(std::string("ood?")));
+    auto p = open_bytes(pack_bytes_raw(m, good));
+    ASSERT_TRUE(p) << p.error();
+    for (const char* name : {"past", "wrap", "huge"}) {
+        auto r = read_pack_entry(**p, name);
+        ASSERT_FALSE(r) << name;
+        EXPECT_EQ(r.error(), eof) << name;
+    }
+    auto ok = read_pack_entry(**p, "ok");
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(*ok, good);
+}
+
+TEST_F(pack_test, entries_may_overlap_and_leave_gaps)
+{
+    const std::string data = "abcdefgh";
+    const std::string m =
+        fmt::format(R"({{"version":1,"grade":"g","entries":{{"x":[2,3,"{}"],"y":[0,4,"{}"]}}}})",
+                    sha256_hex(std::string("cde")), sha256_hex(std::string("abcd")));
+    auto p = open_bytes(pack_bytes_raw(m, data));
+    ASSERT_TRUE(p);
+    EXPECT_EQ(read_pack_entry(**p, "x").value(), "cde");
+    EXPECT_EQ(read_pack_entry(**p, "y").value(), "abcd");
+}
+
+// Corrupts every byte of a small pack in turn: no crash, and every outcome is
+// an error value or (for bytes that do not matter) the right content.
+TEST_F(pack_test, every_byte_corrupted_in_turn)
+{
+    const std::string bytes = pack_bytes("g1", 1, {{"a", "alpha"}, {"b", "beta"}});
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        std::string bad = bytes;
+        bad[i] ^= 0x20;
+        auto p = open_pack(write(bad, "c.pack"));
+        if (!p) {
+            continue;
+        }
+        for (const char* name : {"a", "b"}) {
+            auto r = read_pack_entry(**p, name);
+            if (r) {
+                EXPECT_TRUE(*r == "alpha" || *r == "beta") << i;
+            }
+        }
+    }
+}
+
+TEST(sha256, known_digests_and_files)
+{
+    EXPECT_EQ(sha256_hex(std::string_view()),
+              "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
+    EXPECT_EQ(sha256_hex(std::string_view("abc")),
+              "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+    testing::temp_folder dir;
+    for (std::size_t size : {0UL, 65535UL, 65536UL, 65537UL, 200000UL}) {
+        std::string data(size, '\0');
+        for (std::size_t i = 0; i < size; ++i) {
+            data[i] = static_cast<char>(i * 31 + 7);
+        }
+        const auto path = dir.path() / "f";
+        ASSERT_TRUE(write_file(path, data));
+        auto digest = sha256_file_hex(path);
+        ASSERT_TRUE(digest);
+        EXPECT_EQ(*digest, sha256_hex(data)) << size;
+    }
+    auto missing = sha256_file_hex(dir.path() / "none");
+    ASSERT_FALSE(missing);
+    EXPECT_EQ(missing.error(), "No such file or directory (os error 2)");
+}
+
+} // namespace
+} // namespace quillamo::packs
+
+namespace quillamo::packs {
+namespace {
+TEST_F(pack_test, empty_entry_then_another_at_the_same_offset)
+{
+    auto p = open_bytes(
+        pack_bytes("g", 1, {{"empty.txt", ""}, {"lessons/l1.json", "{\"lesson_id\":\"l1\"}"}}));
+    ASSERT_TRUE(p) << p.error();
+    EXPECT_TRUE(read_pack_entry(**p, "empty.txt"));
+    auto r = read_pack_entry(**p, "lessons/l1.json");
+    ASSERT_TRUE(r) << r.error();
+    EXPECT_EQ(*r, "{\"lesson_id\":\"l1\"}");
+}
+} // namespace
+} // namespace quillamo::packs

@@ -1,0 +1,43 @@
+#pragma once
+
+// Writes "ZEBPACK1" packs for tests, benchmarks, the fuzz seed corpus and the
+// quillamo-pack tool. (A pack writer is not part of the application.)
+
+#include <cstdint>
+#include <expected>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quillamo::test_support {
+
+struct pack_source_entry {
+    std::string name;
+    std::string bytes;
+};
+
+// The manifest text {"version":V,"grade":G,"entries":{name:{"offset","len","sha256"}}}
+// for entries laid out one after another in the given order.
+std::string manifest_for(std::string_view grade, std::uint32_t version,
+                         const std::vector<pack_source_entry>& entries);
+
+// magic + little-endian length + manifest block + data.
+std::string pack_bytes_raw(std::string_view manifest_block, std::string_view data);
+
+// A whole pack from in-memory entries.
+std::string pack_bytes(std::string_view grade, std::uint32_t version,
+                       const std::vector<pack_source_entry>& entries);
+
+std::expected<void, std::string> write_file(const std::filesystem::path& path,
+                                            std::string_view bytes);
+std::expected<std::string, std::string> read_file(const std::filesystem::path& path);
+
+// Builds a pack from every regular file below `source_dir` (entry name: the
+// relative path with "/" separators, files in sorted order), streaming the
+// file contents to `out`. Answers the number of entries.
+std::expected<std::size_t, std::string>
+build_pack_from_folder(const std::filesystem::path& source_dir, const std::filesystem::path& out,
+                       std::string_view grade, std::uint32_t version);
+
+} // namespace quillamo::test_support

@@ -1,0 +1,142 @@
+#!/usr/bin/env bash
+# Runs quillamo-invoke for the dispatcher's edge cases (Part 1.102), the
+# learner file commands (Part 1.104) and the studio-log plumbing.
+# Usage: invoke_cli_test.sh path/to/quillamo-invoke
+set -uo pipefail
+
+invoke=${1:?usage: invoke_cli_test.sh path/to/quillamo-invoke}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export XDG_DATA_HOME=$work/data
+unset ZEB_PACKS_DIR QUILLAMO_LOG
+
+later='Chức năng này chưa có trong bản dựng này'
+passed=0
+failed=0
+
+# expect NAME EXIT_CODE STDOUT COMMAND [JSON]
+expect() {
+  local name=$1 code=$2 want=$3
+  shift 3
+  local got rc
+  got=$("$invoke" "$@" 2>"$work/stderr")
+  rc=$?
+  if [[ $rc == "$code" && $got == "$want" ]]; then
+    passed=$((passed + 1))
+  else
+    failed=$((failed + 1))
+    printf 'FAIL %s\n  want (%s): %s\n  got  (%s): %s\n' "$name" "$code" "$want" "$rc" "$got"
+  fi
+}
+
+check() { # NAME CONDITION...
+  local name=$1
+  shift
+  if "$@"; then passed=$((passed + 1)); else
+    failed=$((failed + 1))
+    printf 'FAIL %s\n' "$name"
+  fi
+}
+
+u32() { printf '{"lessonId":"l","stepIndex":%s,"itemIndex":0}' "$1"; }
+bad_u32() { printf 'invalid args `stepIndex` for command `check_asset`: %s' "$1"; }
+
+# Names: whole, case-sensitive.
+expect "unknown" 1 'Command nope not found' nope
+expect "case" 1 'Command Get_model_stats not found' Get_model_stats
+expect "leading space" 1 'Command  get_model_stats not found' ' get_model_stats'
+expect "trailing space" 1 'Command get_model_stats  not found' 'get_model_stats '
+
+# u32.
+expect "u32 0" 1 "$later" check_asset "$(u32 0)"
+expect "u32 max" 1 "$later" check_asset "$(u32 4294967295)"
+expect "u32 -1" 1 "$(bad_u32 'invalid value: integer `-1`, expected u32')" check_asset "$(u32 -1)"
+expect "u32 2^32" 1 "$(bad_u32 'invalid value: integer `4294967296`, expected u32')" \
+  check_asset "$(u32 4294967296)"
+expect "u32 1.5" 1 "$(bad_u32 'invalid type: floating point `1.5`, expected u32')" \
+  check_asset "$(u32 1.5)"
+expect "u32 2.0" 1 "$(bad_u32 'invalid type: floating point `2.0`, expected u32')" \
+  check_asset "$(u32 2.0)"
+expect "u32 string" 1 "$(bad_u32 'invalid type: string "3", expected u32')" \
+  check_asset "$(u32 '"3"')"
+expect "missing key" 1 \
+  'invalid args `lessonId` for command `check_asset`: command check_asset missing required key lessonId' \
+  check_asset '{}'
+
+# u8.
+expect "u8 255" 1 "$later" suggest_story_text '{"grade":255,"topicHint":"t","pageCount":1}'
+expect "u8 256" 1 'invalid args `grade` for command `suggest_story_text`: invalid value: integer `256`, expected u8' \
+  suggest_story_text '{"grade":256,"topicHint":"t","pageCount":1}'
+
+# Optional null = absent; JSON value null reaches the handler.
+expect "optional null" 1 "$later" check_asset '{"lessonId":"l","stepIndex":1,"itemIndex":2,"pairIndex":null}'
+expect "optional absent" 1 "$later" delete_image_asset '{"lessonId":"l","stepIndex":1,"itemIndex":2}'
+expect "json null" 1 "$later" write_dev_app_config '{"config":null}'
+expect "json absent" 1 \
+  'invalid args `config` for command `write_dev_app_config`: command write_dev_app_config missing required key config' \
+  write_dev_app_config '{}'
+
+# A bad second argument runs nothing: write_binary_file with a bad base64Data
+# type does not create the file its path names.
+expect "bad second argument" 1 \
+  'invalid args `base64Data` for command `write_binary_file`: invalid type: integer `5`, expected a string' \
+  write_binary_file "{\"path\":\"$work/second.bin\",\"base64Data\":5}"
+check "bad second argument wrote nothing" test ! -e "$work/second.bin"
+
+# A command without arguments ignores its payload.
+expect "no-arg payload" 0 '{}' get_model_stats '[1,2,3]'
+expect "task bad args" 1 \
+  'invalid args `count` for command `suggest_shop_items`: invalid type: string "2", expected u32' \
+  suggest_shop_items '{"existingNames":[],"count":"2"}'
+
+# Two task invocations at once are both answered.
+"$invoke" suggest_meo_cards '{"existingTitles":[],"grade":2,"count":1}' >"$work/t1" 2>/dev/null &
+p1=$!
+"$invoke" suggest_meo_cards '{"existingTitles":[],"grade":2,"count":1}' >"$work/t2" 2>/dev/null &
+p2=$!
+wait "$p1"; r1=$?
+wait "$p2"; r2=$?
+check "two tasks answered" test "$r1/$r2/$(cat "$work/t1")/$(cat "$work/t2")" == "1/1/$later/$later"
+
+# Model statistics are loaded by the setup hook.
+mkdir -p "$XDG_DATA_HOME/com.merrowlane.app.release"
+printf '{"m": {"success": 2, "fail": 3}}' >"$XDG_DATA_HOME/com.merrowlane.app.release/model_stats.json"
+expect "model stats" 0 '{"m":{"success":2,"fail":3}}' get_model_stats
+printf '{"m": {"success": 2}}' >"$XDG_DATA_HOME/com.merrowlane.app.release/model_stats.json"
+expect "model stats damaged" 0 '{}' get_model_stats
+
+# write_binary_file.
+expect "write ok" 0 'null' write_binary_file "{\"path\":\"$work/cert.png\",\"base64Data\":\"Zm9vYmFy\"}"
+check "write bytes" test "$(cat "$work/cert.png")" == foobar
+expect "write no padding" 1 'Không giải mã được base64: Invalid padding' \
+  write_binary_file "{\"path\":\"$work/nopad.png\",\"base64Data\":\"Zg\"}"
+check "no padding wrote nothing" test ! -e "$work/nopad.png"
+expect "write missing folder" 1 \
+  "Không ghi được $work/none/x.png: No such file or directory (os error 2)" \
+  write_binary_file "{\"path\":\"$work/none/x.png\",\"base64Data\":\"\"}"
+
+# upload_avatar, with the mend: a failed copy keeps the stored picture.
+avatars=$XDG_DATA_HOME/com.merrowlane.app.release/user-content/avatar
+printf 'png bytes' >"$work/pic.PNG"
+expect "avatar upper-case" 0 "{\"path\":\"$avatars/p1.PNG\"}" upload_avatar \
+  "{\"profileId\":\"p1\",\"srcPath\":\"$work/pic.PNG\"}"
+printf 'jpg bytes' >"$work/pic.jpg"
+expect "avatar jpg" 0 "{\"path\":\"$avatars/p1.jpg\"}" upload_avatar \
+  "{\"profileId\":\"p1\",\"srcPath\":\"$work/pic.jpg\"}"
+expect "avatar copy fails" 1 'Không sao chép được ảnh đại diện: No such file or directory (os error 2)' \
+  upload_avatar "{\"profileId\":\"p1\",\"srcPath\":\"$work/missing.jpg\"}"
+check "avatar kept" test "$(cat "$avatars/p1.jpg")" == 'jpg bytes'
+expect "avatar itself" 0 "{\"path\":\"$avatars/p1.jpg\"}" upload_avatar \
+  "{\"profileId\":\"p1\",\"srcPath\":\"$avatars/p1.jpg\"}"
+check "avatar not truncated" test "$(cat "$avatars/p1.jpg")" == 'jpg bytes'
+"$invoke" upload_avatar "{\"profileId\":\"../x\",\"srcPath\":\"$work/pic.jpg\"}" >/dev/null 2>&1
+check "avatar refuses ../x" test $? == 1
+
+# Usage errors are not rejections.
+"$invoke" >/dev/null 2>&1
+check "usage" test $? == 2
+"$invoke" get_model_stats '{not json' >/dev/null 2>&1
+check "bad json" test $? == 2
+
+echo "$passed passed, $failed failed"
+[[ $failed == 0 ]]

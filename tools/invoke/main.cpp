@@ -1,0 +1,106 @@
+// quillamo-invoke COMMAND [JSON]: runs the start-up sequence without a window
+// (AppState, preload of ZEB_PACKS_DIR, setup hook), dispatches one command
+// (authoring commands included) and prints the answer's JSON on stdout (exit 0)
+// or the rejection message (exit 1). Events, studio-log lines included, go to
+// stderr as JSON lines {"event": ..., "payload": ...}.
+
+#include <cstdio>
+#include <future>
+#include <mutex>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "app/app_paths.hpp"
+#include "app/command_table.hpp"
+#include "app/diagnostic_log.hpp"
+#include "app/startup.hpp"
+#include "base/app_handle.hpp"
+#include "bridge/dispatcher.hpp"
+
+namespace {
+
+using namespace quillamo;
+
+void write_line(std::FILE* stream, const std::string& text)
+{
+    std::string line = text + "\n";
+    std::fwrite(line.data(), 1, line.size(), stream);
+    std::fflush(stream);
+}
+
+// The runner's application handle: data folder from the environment, events
+// on standard error.
+class runner_handle final : public app_handle {
+public:
+    std::expected<std::filesystem::path, std::string> app_data_dir() const override
+    {
+        return app_data_dir_from_env();
+    }
+
+    void emit(std::string_view event, const nlohmann::json& payload) override
+    {
+        nlohmann::ordered_json line = nlohmann::ordered_json::object();
+        line["event"] = std::string(event);
+        line["payload"] = payload;
+        const std::string text =
+            line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+        std::lock_guard lock(m_mutex);
+        write_line(stderr, text);
+    }
+
+private:
+    std::mutex m_mutex;
+};
+
+int usage()
+{
+    write_line(stderr, "usage: quillamo-invoke COMMAND [JSON]");
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2 || argc > 3) {
+        return usage();
+    }
+    const std::string name = argv[1];
+    nlohmann::json args = nlohmann::json::object();
+    if (argc == 3) {
+        args = nlohmann::json::parse(argv[2], nullptr, false);
+        if (args.is_discarded()) {
+            write_line(stderr, "quillamo-invoke: the arguments are not valid JSON");
+            return 2;
+        }
+    }
+
+    auto log = diagnostic_log::from_env();
+    auto state = create_app_state();
+    if (!state) {
+        write_line(stderr, state.error());
+        return 101;
+    }
+    preload_packs(**state, log);
+    runner_handle app;
+    setup_app(app, **state);
+
+    bridge::task_runner tasks;
+    int exit_code = 1;
+    {
+        const bridge::dispatcher dispatcher(command_table(app, **state), tasks);
+        std::promise<bridge::reply::outcome> answered;
+        auto outcome = answered.get_future();
+        bridge::reply answer(
+            [&answered](bridge::reply::outcome result) { answered.set_value(std::move(result)); });
+        dispatcher.dispatch(bridge::invocation{name, std::move(args), std::move(answer)},
+                            bridge::command_access::authoring);
+        const auto result = outcome.get();
+        write_line(stdout, result.text);
+        exit_code = result.ok ? 0 : 1;
+        tasks.wait_idle(); // nothing a task uses may go before it ends
+    }
+    return exit_code;
+}

@@ -78,6 +78,7 @@ constexpr std::string_view straight = "Góc bẹt";
 constexpr std::array<std::string_view, 4> angle_class_labels = {acute, right, obtuse, straight};
 
 constexpr std::int64_t min_degrees = 1;
+constexpr std::int64_t right_degrees = 90;
 constexpr std::int64_t max_degrees = 180;
 constexpr std::size_t max_label_scalars = 3;
 
@@ -139,13 +140,13 @@ bool is_degree(std::int64_t value)
 
 std::string_view angle_class(std::int64_t degrees)
 {
-    if (degrees == 90) {
+    if (degrees == right_degrees) {
         return right;
     }
     if (degrees == max_degrees) {
         return straight;
     }
-    return degrees < 90 ? acute : obtuse;
+    return degrees < right_degrees ? acute : obtuse;
 }
 
 std::optional<std::string_view> relation_label(std::string_view relation)

@@ -4,6 +4,7 @@
 #include "lessons/items/message_forms.hpp"
 #include "lessons/items/readers.hpp"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 

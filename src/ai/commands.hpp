@@ -10,7 +10,7 @@
 
 namespace quillamo::ai {
 
-// The 8 rows of the generative-AI client (Part 1.106). `stats` and `http` are
+// The 8 command-table rows of the generative-AI client. `stats` and `http` are
 // the fields `model_stats` and `http_client` of AppState.
 std::vector<bridge::command_entry> ai_commands(app_handle& app, model_stats_store& stats,
                                                std::shared_ptr<net::http_client> http);

@@ -1,10 +1,8 @@
 #include "ai/model_stats.hpp"
 
-#include <fstream>
-#include <iterator>
+#include "base/file_io.hpp"
+
 #include <limits>
-#include <sstream>
-#include <vector>
 
 namespace quillamo::ai {
 
@@ -26,12 +24,8 @@ public:
 
     bool number_unsigned(number_unsigned_t value) override
     {
-        if (m_skip > 0) {
-            return skipped_scalar();
-        }
-        if (m_in == in::stat_object && m_field == field::other) {
-            m_field = field::none; // an unknown member's value, whatever its size
-            return true;
+        if (skips_value()) {
+            return true; // an unknown member's value, whatever its size
         }
         if (value > std::numeric_limits<std::uint32_t>::max()) {
             return false;
@@ -64,7 +58,7 @@ public:
 
     bool start_object(std::size_t) override
     {
-        if (m_skip > 0) {
+        if (skips_value()) {
             ++m_skip;
             return true;
         }
@@ -82,12 +76,6 @@ public:
             m_field = field::none;
             return true;
         case in::stat_object:
-            if (m_field == field::other) {
-                m_field = field::none;
-                m_skip = 1;
-                return true;
-            }
-            return false;
         case in::stat_array:
             return false;
         }
@@ -96,26 +84,15 @@ public:
 
     bool start_array(std::size_t) override
     {
-        if (m_skip > 0) {
+        if (skips_value()) {
             ++m_skip;
             return true;
         }
-        switch (m_in) {
-        case in::top:
+        if (m_in == in::top) {
             m_in = in::stat_array;
             m_stat = {};
             m_count = 0;
             return true;
-        case in::stat_object:
-            if (m_field == field::other) {
-                m_field = field::none;
-                m_skip = 1;
-                return true;
-            }
-            return false;
-        case in::outside:
-        case in::stat_array:
-            return false;
         }
         return false;
     }
@@ -152,8 +129,7 @@ public:
 
     bool end_object() override
     {
-        if (m_skip > 0) {
-            --m_skip;
+        if (ends_skipped_level()) {
             return true;
         }
         if (m_in == in::stat_object) {
@@ -174,8 +150,7 @@ public:
 
     bool end_array() override
     {
-        if (m_skip > 0) {
-            --m_skip;
+        if (ends_skipped_level()) {
             return true;
         }
         if (m_in == in::stat_array && m_count == 2) {
@@ -198,7 +173,12 @@ private:
     enum class field { none, success, fail, other };
 
     // Any scalar other than an unsigned integer: only the value of an unknown member.
-    bool scalar()
+    bool scalar() { return skips_value(); }
+
+    // True when the value that starts here is not read: it lies inside a skipped
+    // object or array, or it is the value of an unknown member (which it ends).
+    // An object or array so started adds a skipped level.
+    bool skips_value()
     {
         if (m_skip > 0) {
             return true;
@@ -210,7 +190,15 @@ private:
         return false;
     }
 
-    static bool skipped_scalar() { return true; }
+    // A skipped object or array closes one level.
+    bool ends_skipped_level()
+    {
+        if (m_skip == 0) {
+            return false;
+        }
+        --m_skip;
+        return true;
+    }
 
     in m_in = in::outside;
     bool m_done = false;
@@ -260,16 +248,11 @@ model_stats_map load_model_stats(const app_handle& app)
         if (!path) {
             return {};
         }
-        std::ifstream in(*path, std::ios::binary);
-        if (!in) {
+        const auto text = read_file(*path);
+        if (!text) {
             return {};
         }
-        const std::string text{std::istreambuf_iterator<char>(in),
-                               std::istreambuf_iterator<char>()};
-        if (in.bad()) {
-            return {};
-        }
-        return parse_model_stats(text).value_or(model_stats_map{});
+        return parse_model_stats(*text).value_or(model_stats_map{});
     } catch (...) {
         return {};
     }

@@ -1,6 +1,6 @@
 #pragma once
 
-// Model statistics (Part 6.106): per-model success and failure counters of the
+// Model statistics: per-model success and failure counters of the
 // image models, kept in AppState and in "model_stats.json" of the
 // application-data folder.
 

@@ -1,4 +1,4 @@
-// Reading of the model statistics (Part 6.106) and get_model_stats.
+// Reading of the model statistics file and get_model_stats.
 
 #include <gtest/gtest.h>
 

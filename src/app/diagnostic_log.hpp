@@ -1,6 +1,6 @@
 #pragma once
 
-// The host's diagnostic log (Parts 1.101, 2.103): leveled entries whose sink is
+// The host's diagnostic log (start-up and zeb requests): leveled entries whose sink is
 // standard error when QUILLAMO_LOG is set, else nothing. Tests inject a sink.
 
 #include <functional>

@@ -11,6 +11,7 @@
 #include "base/atomic_write.hpp"
 #include "base/base64.hpp"
 #include "base/error_text.hpp"
+#include "base/file_io.hpp"
 #include "base/plain_name.hpp"
 #include "base/utf8.hpp"
 #include "workspace/paths.hpp"
@@ -39,23 +40,6 @@ struct fd_guard {
     }
 };
 
-// Writes all of `data` to `fd`; the errno of the first failure otherwise.
-int write_all(int fd, const char* data, std::size_t size)
-{
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return errno;
-        }
-        data += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return 0;
-}
-
 // Copies the regular file `from` into the (existing, empty) file `to`.
 std::expected<void, std::string> copy_into(const std::filesystem::path& from,
                                            const std::filesystem::path& to)
@@ -76,22 +60,14 @@ std::expected<void, std::string> copy_into(const std::filesystem::path& from,
     if (out.fd < 0) {
         return std::unexpected(errno_text(errno));
     }
-    std::array<char, 64 * 1024> buffer{};
-    for (;;) {
-        const ssize_t n = ::read(in.fd, buffer.data(), buffer.size());
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return std::unexpected(errno_text(errno));
+    auto copied = read_chunks(in.fd, [&out](std::span<const std::byte> bytes) {
+        if (const int err = write_all(out.fd, bytes); err != 0) {
+            return std::expected<void, std::string>(std::unexpect, errno_text(err));
         }
-        if (n == 0) {
-            break;
-        }
-        if (const int err = write_all(out.fd, buffer.data(), static_cast<std::size_t>(n));
-            err != 0) {
-            return std::unexpected(errno_text(err));
-        }
+        return std::expected<void, std::string>{};
+    });
+    if (!copied) {
+        return copied;
     }
     if (::fchmod(out.fd, 0644) != 0) {
         return std::unexpected(errno_text(errno));
@@ -192,9 +168,7 @@ std::expected<void, std::string> write_binary_file(const std::string& path,
     if (out.fd < 0) {
         return failed(errno);
     }
-    if (const int err =
-            write_all(out.fd, reinterpret_cast<const char*>(bytes->data()), bytes->size());
-        err != 0) {
+    if (const int err = write_all(out.fd, std::as_bytes(std::span(*bytes))); err != 0) {
         return failed(err);
     }
     if (out.close() != 0) {

@@ -1,6 +1,6 @@
 #pragma once
 
-// The learner file commands (Part 1.104): upload_avatar and write_binary_file.
+// The learner file commands: upload_avatar and write_binary_file.
 
 #include <expected>
 #include <filesystem>

@@ -1,4 +1,4 @@
-// The learner file commands (Part 1.104) and avatar_path (Part 5.101).
+// The learner file commands and avatar_path under the application-data folder.
 
 #include <gtest/gtest.h>
 

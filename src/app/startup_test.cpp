@@ -1,4 +1,4 @@
-// The non-GUI start-up (Part 1.101): AppState, preload, setup hook; and the
+// The non-GUI start-up: AppState, preload, setup hook; and the
 // application-data folder of the environment.
 
 #include <gtest/gtest.h>

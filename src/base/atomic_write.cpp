@@ -1,6 +1,7 @@
 #include "base/atomic_write.hpp"
 
 #include "base/error_text.hpp"
+#include "base/file_io.hpp"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -65,18 +66,8 @@ std::expected<void, std::string> atomic_write(const std::filesystem::path& targe
         std::filesystem::remove(temp, ignored);
         return std::unexpected(errno_text(err));
     };
-    const auto* data = reinterpret_cast<const char*>(bytes.data());
-    std::size_t left = bytes.size();
-    while (left > 0) {
-        const ssize_t n = ::write(guard.fd, data, left);
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return fail(errno);
-        }
-        data += n;
-        left -= static_cast<std::size_t>(n);
+    if (const int err = write_all(guard.fd, bytes); err != 0) {
+        return fail(err);
     }
     if (::fchmod(guard.fd, 0644) != 0 || ::fsync(guard.fd) != 0) {
         return fail(errno);

@@ -1,6 +1,7 @@
 #include "base/sha256.hpp"
 
 #include "base/error_text.hpp"
+#include "base/file_io.hpp"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -9,7 +10,6 @@
 #include <openssl/evp.h>
 
 #include <new>
-#include <vector>
 
 namespace quillamo {
 
@@ -90,21 +90,13 @@ std::expected<std::string, std::string> sha256_file_hex(const std::filesystem::p
         int fd;
         ~closer() { ::close(fd); }
     } guard{fd};
-    static constexpr std::size_t chunk = 64 * 1024;
-    std::vector<std::byte> buffer(chunk);
     sha256_hasher hasher;
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer.data(), chunk);
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return std::unexpected(errno_text(errno));
-        }
-        if (n == 0) {
-            break;
-        }
-        hasher.update(std::span(buffer.data(), static_cast<std::size_t>(n)));
+    auto read = read_chunks(fd, [&hasher](std::span<const std::byte> bytes) {
+        hasher.update(bytes);
+        return std::expected<void, std::string>{};
+    });
+    if (!read) {
+        return std::unexpected(std::move(read.error()));
     }
     return hasher.finish_hex();
 }

@@ -17,9 +17,8 @@ namespace quillamo {
 std::string sha256_hex(std::span<const std::byte> bytes);
 std::string sha256_hex(std::string_view bytes);
 
-// The SHA-256 of a whole file, read in chunks of at most 64 KiB through one
-// reusable buffer (memory use does not grow with the file). Fails with the
-// file system's error text.
+// The SHA-256 of a whole file, read with read_chunks (memory use does not
+// grow with the file). Fails with the file system's error text.
 std::expected<std::string, std::string> sha256_file_hex(const std::filesystem::path& path);
 
 // A running SHA-256 computation (OpenSSL EVP).

@@ -1,4 +1,4 @@
-// Argument reading of make_command (Part 1.102): types, acceptance rules,
+// Argument reading of make_command: types, acceptance rules,
 // messages and reading order.
 
 #include <gtest/gtest.h>

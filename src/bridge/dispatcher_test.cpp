@@ -1,4 +1,4 @@
-// The dispatcher (Part 1.102): name match, access, sync and task modes, and
+// The dispatcher: name match, access, sync and task modes, and
 // the exactly-once answer.
 
 #include <gtest/gtest.h>

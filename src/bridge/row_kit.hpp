@@ -26,7 +26,7 @@ inline constexpr auto task = command_mode::task;
 inline constexpr auto learner = command_access::learner;
 inline constexpr auto authoring = command_access::authoring;
 
-// The three generation options of Part 1.106, in their reading order.
+// The three generation options shared by the generation rows, in their reading order.
 inline constexpr param<opt_string_list> models{"models"};
 inline constexpr param<opt_u32> max_retries{"maxRetries"};
 inline constexpr param<opt_u64> retry_delay_ms{"retryDelayMs"};

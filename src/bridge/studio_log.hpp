@@ -1,6 +1,6 @@
 #pragma once
 
-// The studio log (Part 1.103): progress lines of the authoring work, sent to
+// The studio log: progress lines of the authoring work, sent to
 // the page as the event "studio-log" and appended to
 // <app data>/logs/studio-generation.log. Never fails, never throws.
 

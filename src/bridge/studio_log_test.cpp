@@ -1,4 +1,4 @@
-// The studio log (Part 1.103).
+// The studio log: event lines, the log file, and never failing.
 
 #include <gtest/gtest.h>
 

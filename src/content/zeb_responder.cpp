@@ -44,8 +44,8 @@ response respond_zeb(packs::pack_store& packs, std::string_view method,
             answer.body.clear();
         }
     } else {
-        // The diagnostic log has no sink (Part 2.103: "[zeb://] không tìm thấy
-        // hoặc giải mã lỗi: {path}"), so nothing is written.
+        // The diagnostic log has no sink here (its line would be "[zeb://] không
+        // tìm thấy hoặc giải mã lỗi: {path}"), so nothing is written.
         answer.status = 404;
     }
     return answer;

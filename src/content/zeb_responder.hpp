@@ -13,7 +13,7 @@ namespace quillamo::content {
 // percent-decoding, no "."/".." resolution, no case folding).
 std::string zeb_logical_path(std::string_view path_and_query);
 
-// Answers one zeb request (Part 2.103) from the loaded packs, tried in turn
+// Answers one zeb request from the loaded packs, tried in turn
 // under the packs lock; a pack whose entry is missing or fails its read or
 // digest counts as not holding it. 200 with "Content-Type" (mime_for_name)
 // and "Access-Control-Allow-Origin: *" and the entry's bytes, or 404 with

@@ -10,7 +10,7 @@
 
 namespace quillamo::generation {
 
-// The 9 rows of the AI content generation (Part 1.106). `stats` and `http` are
+// The 9 command-table rows of the AI content generation. `stats` and `http` are
 // the fields `model_stats` and `http_client` of AppState.
 std::vector<bridge::command_entry> generation_commands(app_handle& app,
                                                        ai::model_stats_store& stats,

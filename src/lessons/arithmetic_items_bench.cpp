@@ -2,8 +2,7 @@
 // and the growth of one item's cost with the length of its expression and
 // of its options.
 
-#include "lessons/items/normalize_item.hpp"
-#include "lessons/lesson_validator.hpp"
+#include "lessons/item_bench_support.hpp"
 
 #include <benchmark/benchmark.h>
 
@@ -12,6 +11,8 @@
 namespace {
 
 using nlohmann::json;
+namespace bench = quillamo::lessons::bench;
+using bench::item_growth;
 
 json arithmetic_items()
 {
@@ -34,54 +35,12 @@ json arithmetic_items()
     ])j");
 }
 
-// Four question steps of `per_step` items each, cycling through the sample items.
-json arithmetic_lesson(std::int64_t per_step)
-{
-    const json items = arithmetic_items();
-    json steps = json::array();
-    for (const char* kind : {"khoi_dong", "cung_lam", "luyen_tap", "kiem_tra"}) {
-        json step_items = json::array();
-        for (std::int64_t i = 0; i < per_step; ++i) {
-            step_items.push_back(items[static_cast<std::size_t>(i) % items.size()]);
-        }
-        steps.push_back({{"loai", kind}, {"items", step_items}});
-    }
-    return {{"lesson_id", "bench"}, {"chu_de", 1}, {"ten_bai", "Bench"}, {"cac_buoc", steps}};
-}
-
 void validate_arithmetic_lessons(benchmark::State& state)
 {
-    const json lesson = arithmetic_lesson(state.range(0));
-    if (!quillamo::lessons::normalize_lesson(lesson)) {
-        state.SkipWithError("the sample lesson is refused");
-        return;
-    }
-    for (auto _ : state) {
-        auto result = quillamo::lessons::normalize_lesson(lesson);
-        benchmark::DoNotOptimize(result);
-    }
-    const auto lessons = static_cast<double>(state.iterations());
-    const auto items = lessons * 4.0 * static_cast<double>(state.range(0));
-    state.counters["lessons_per_second"] = benchmark::Counter(lessons, benchmark::Counter::kIsRate);
-    state.counters["time_per_item"] =
-        benchmark::Counter(items, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    bench::measure_lesson_validation(state,
+                                     bench::question_lesson(arithmetic_items(), state.range(0)));
 }
 BENCHMARK(validate_arithmetic_lessons)->Arg(10)->Arg(40);
-
-// Validates one item built for size n and reports the fit of its cost to n.
-template <json (*make_item)(std::int64_t)> void arithmetic_item_growth(benchmark::State& state)
-{
-    const json item = make_item(state.range(0));
-    if (!quillamo::lessons::normalize_item(item)) {
-        state.SkipWithError("the item is refused");
-        return;
-    }
-    for (auto _ : state) {
-        auto result = quillamo::lessons::normalize_item(item);
-        benchmark::DoNotOptimize(result);
-    }
-    state.SetComplexityN(state.range(0));
-}
 
 // "a + a + ... + a" with n letters: checked, substituted and evaluated whole.
 json bieu_thuc_chu_of_length(std::int64_t n)
@@ -121,15 +80,15 @@ json tim_x_with_options(std::int64_t n)
             {"c", 42},         {"unknown_slot", "b"}, {"answer", 6}, {"options", options}};
 }
 
-BENCHMARK_TEMPLATE(arithmetic_item_growth, bieu_thuc_chu_of_length)
+BENCHMARK_TEMPLATE(item_growth, bieu_thuc_chu_of_length)
     ->RangeMultiplier(8)
     ->Range(8, 4096)
     ->Complexity();
-BENCHMARK_TEMPLATE(arithmetic_item_growth, ti_so_phan_tram_with_options)
+BENCHMARK_TEMPLATE(item_growth, ti_so_phan_tram_with_options)
     ->RangeMultiplier(8)
     ->Range(8, 32768)
     ->Complexity();
-BENCHMARK_TEMPLATE(arithmetic_item_growth, tim_x_with_options)
+BENCHMARK_TEMPLATE(item_growth, tim_x_with_options)
     ->RangeMultiplier(8)
     ->Range(8, 32768)
     ->Complexity();

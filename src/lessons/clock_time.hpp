@@ -1,6 +1,6 @@
 #pragma once
 
-// Clock time (Part 4.104): durations in whole seconds written "H:MM:SS", for the items that
+// Clock time: durations in whole seconds written "H:MM:SS", for the items that
 // add, subtract, multiply and divide durations.
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #pragma once
 
-// Decimal (Part 4.103): exact fixed-point decimal (mantissa ÷ 10^scale) with which the item
+// Decimal: exact fixed-point decimal (mantissa ÷ 10^scale) with which the item
 // validators recompute decimal answers. Values are not normalised: 2.50 is (250, 2), 2.5 is
 // (25, 1); they compare equal with cmp. Every operation that can leave the 64-bit range gives
 // std::nullopt instead (never wraps, never traps).
@@ -51,7 +51,7 @@ struct Decimal {
     // needed. None when the result does not fit. For exact unit conversions (1 m = 10^2 cm).
     static std::optional<Decimal> scale_by_pow10(Decimal d, std::int32_t k);
 
-    // mantissa ÷ 10^scale as a double (Part 4.105's conversion).
+    // mantissa ÷ 10^scale as a double, the value quantity evaluation compares.
     static double to_double(Decimal d);
 };
 

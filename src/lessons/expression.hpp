@@ -1,6 +1,6 @@
 #pragma once
 
-// Expression evaluation (Part 4.105): written calculations of the item texts ("12 + 5 - 3",
+// Expression evaluation: written calculations of the item texts ("12 + 5 - 3",
 // "(8 - 2) × 3 : 2", "2.5x4") evaluated in doubles. Each function gives a finite value or
 // std::nullopt; none says why it failed.
 

@@ -36,7 +36,8 @@ std::optional<std::int64_t> narrow(i128 v)
     return static_cast<std::int64_t>(v);
 }
 
-// The reduction of Part 4.104 on exact 128-bit values, narrowed to 64 bits at the end.
+// The reduction (positive denominator, sign on the numerator, 0 as 0/1) on exact
+// 128-bit values, narrowed to 64 bits at the end.
 std::optional<Fraction> reduce_128(i128 n, i128 d)
 {
     if (d == 0) {

@@ -2,8 +2,7 @@
 // plane figures, areas, solids), and the growth of one item's cost with the
 // length of its options and of its question text.
 
-#include "lessons/items/normalize_item.hpp"
-#include "lessons/lesson_validator.hpp"
+#include "lessons/item_bench_support.hpp"
 
 #include <benchmark/benchmark.h>
 
@@ -12,6 +11,8 @@
 namespace {
 
 using nlohmann::json;
+namespace bench = quillamo::lessons::bench;
+using bench::item_growth;
 
 json geometry_items()
 {
@@ -33,33 +34,11 @@ json geometry_items()
     ])j");
 }
 
-// One practice step of `count` items, cycling through the sample items.
-json geometry_lesson(std::int64_t count)
-{
-    const json samples = geometry_items();
-    json items = json::array();
-    for (std::int64_t i = 0; i < count; ++i) {
-        items.push_back(samples[static_cast<std::size_t>(i) % samples.size()]);
-    }
-    return {{"cac_buoc", json::array({{{"loai", "luyen_tap"}, {"items", items}}})}};
-}
-
+// One practice step of n items.
 void validate_geometry_lessons(benchmark::State& state)
 {
-    const json lesson = geometry_lesson(state.range(0));
-    if (!quillamo::lessons::normalize_lesson(lesson)) {
-        state.SkipWithError("the sample lesson is refused");
-        return;
-    }
-    for (auto _ : state) {
-        auto result = quillamo::lessons::normalize_lesson(lesson);
-        benchmark::DoNotOptimize(result);
-    }
-    const auto lessons = static_cast<double>(state.iterations());
-    const auto items = lessons * static_cast<double>(state.range(0));
-    state.counters["lessons_per_second"] = benchmark::Counter(lessons, benchmark::Counter::kIsRate);
-    state.counters["time_per_item"] =
-        benchmark::Counter(items, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    bench::measure_lesson_validation(
+        state, bench::question_lesson(geometry_items(), state.range(0), {"luyen_tap"}));
 }
 BENCHMARK(validate_geometry_lessons)->Arg(42)->Arg(140);
 
@@ -93,21 +72,7 @@ json long_audio_item(std::int64_t n)
             {"answer", "27"}};
 }
 
-// Validates one item built for size n and reports the fit of its cost to n.
-template <json (*make_item)(std::int64_t)> void geometry_item_growth(benchmark::State& state)
-{
-    const json item = make_item(state.range(0));
-    if (!quillamo::lessons::normalize_item(item)) {
-        state.SkipWithError("the item is refused");
-        return;
-    }
-    for (auto _ : state) {
-        auto result = quillamo::lessons::normalize_item(item);
-        benchmark::DoNotOptimize(result);
-    }
-    state.SetComplexityN(state.range(0));
-}
-BENCHMARK(geometry_item_growth<net_item>)->RangeMultiplier(8)->Range(8, 32768)->Complexity();
-BENCHMARK(geometry_item_growth<long_audio_item>)->RangeMultiplier(8)->Range(8, 32768)->Complexity();
+BENCHMARK_TEMPLATE(item_growth, net_item)->RangeMultiplier(8)->Range(8, 32768)->Complexity();
+BENCHMARK_TEMPLATE(item_growth, long_audio_item)->RangeMultiplier(8)->Range(8, 32768)->Complexity();
 
 } // namespace

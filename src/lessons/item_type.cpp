@@ -72,10 +72,7 @@ std::string_view item_type_name(ItemType type)
 
 std::optional<ItemType> item_type_from_name(std::string_view name)
 {
-    if (auto index = find_name(names, name)) {
-        return static_cast<ItemType>(*index);
-    }
-    return std::nullopt;
+    return find_name<ItemType>(names, name);
 }
 
 } // namespace quillamo::lessons

@@ -53,8 +53,8 @@ std::expected<void, std::string> check_explore_step(const nlohmann::json& step)
 std::expected<void, std::string> normalize_question_step(nlohmann::json& step,
                                                          std::string_view kind)
 {
-    auto items = step.find("items");
-    if (items == step.end() || !items->is_array()) {
+    auto* items = find_member(step, "items");
+    if (items == nullptr || !items->is_array()) {
         return refuse(no_items, kind);
     }
     if (items->empty()) {
@@ -74,11 +74,11 @@ std::expected<void, std::string> normalize_question_step(nlohmann::json& step,
 
 std::expected<nlohmann::json, std::string> normalize_lesson(nlohmann::json lesson)
 {
-    const auto* steps = find_member(lesson, "cac_buoc");
+    auto* steps = find_member(lesson, "cac_buoc");
     if (steps == nullptr || !steps->is_array()) {
         return refuse(no_steps);
     }
-    for (auto& step : lesson["cac_buoc"]) {
+    for (auto& step : *steps) {
         const auto* kind_value = find_member(step, "loai");
         if (kind_value == nullptr || !kind_value->is_string()) {
             return refuse(no_step_kind);

@@ -1,8 +1,7 @@
 // Validator throughput: whole lessons of counting and comparing items, and
 // the growth of one item's cost with its size.
 
-#include "lessons/items/normalize_item.hpp"
-#include "lessons/lesson_validator.hpp"
+#include "lessons/item_bench_support.hpp"
 
 #include <benchmark/benchmark.h>
 
@@ -11,6 +10,8 @@
 namespace {
 
 using nlohmann::json;
+namespace bench = quillamo::lessons::bench;
+using bench::item_growth;
 
 json sample_items()
 {
@@ -31,71 +32,48 @@ json sample_items()
     ])j");
 }
 
-// A lesson of one explore step and four question steps of `per_step` items.
-json sample_lesson(int per_step)
-{
-    const json items = sample_items();
-    json steps = json::array();
-    steps.push_back(
-        {{"loai", "kham_pha"},
-         {"noi_dung",
-          {{"audio", "Cùng đếm"}, {"visual", "Ba quả táo trên bàn"}, {"giai_thich", "Đếm"}}}});
-    for (const char* kind : {"khoi_dong", "cung_lam", "luyen_tap", "kiem_tra"}) {
-        json step_items = json::array();
-        for (int i = 0; i < per_step; ++i) {
-            step_items.push_back(items[static_cast<std::size_t>(i) % items.size()]);
-        }
-        steps.push_back({{"loai", kind}, {"items", step_items}});
-    }
-    return {{"lesson_id", "bench"}, {"chu_de", 1}, {"ten_bai", "Bench"}, {"cac_buoc", steps}};
-}
-
+// One explore step, then four question steps of n items.
 void validate_lessons(benchmark::State& state)
 {
-    const json lesson = sample_lesson(static_cast<int>(state.range(0)));
-    const auto items_per_lesson = static_cast<double>(4 * state.range(0));
-    for (auto _ : state) {
-        auto result = quillamo::lessons::normalize_lesson(lesson);
-        benchmark::DoNotOptimize(result);
-    }
-    const auto lessons = static_cast<double>(state.iterations());
-    state.counters["lessons_per_second"] = benchmark::Counter(lessons, benchmark::Counter::kIsRate);
-    state.counters["time_per_item"] = benchmark::Counter(
-        lessons * items_per_lesson, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    auto lesson = bench::question_lesson(sample_items(), state.range(0));
+    auto& steps = lesson["cac_buoc"];
+    steps.insert(
+        steps.begin(),
+        json{{"loai", "kham_pha"},
+             {"noi_dung",
+              {{"audio", "Cùng đếm"}, {"visual", "Ba quả táo trên bàn"}, {"giai_thich", "Đếm"}}}});
+    bench::measure_lesson_validation(state, lesson);
 }
 BENCHMARK(validate_lessons)->Arg(10)->Arg(25);
 
-// One match_pairs item of n pairs: cost should grow linearly with n.
-void match_pairs_growth(benchmark::State& state)
+// A match_pairs item of n pairs: cost should grow linearly with n.
+json match_pairs_of_size(std::int64_t n)
 {
     json pairs = json::array();
-    for (std::int64_t i = 0; i < state.range(0); ++i) {
+    for (std::int64_t i = 0; i < n; ++i) {
         pairs.push_back({{"image_hint", "táo"}, {"number", std::to_string(i)}});
     }
-    const json item = {{"type", "match_pairs"}, {"pairs", pairs}};
-    for (auto _ : state) {
-        auto result = quillamo::lessons::normalize_item(item);
-        benchmark::DoNotOptimize(result);
-    }
-    state.SetComplexityN(state.range(0));
+    return {{"type", "match_pairs"}, {"pairs", pairs}};
 }
-BENCHMARK(match_pairs_growth)->RangeMultiplier(8)->Range(8, 32768)->Complexity();
 
-// One choose_sign item whose sides are compound measures of n terms.
-void choose_sign_growth(benchmark::State& state)
+// A choose_sign item whose sides are compound measures of n terms.
+json choose_sign_of_size(std::int64_t n)
 {
     std::string side;
-    for (std::int64_t i = 0; i < state.range(0); ++i) {
+    for (std::int64_t i = 0; i < n; ++i) {
         side += "1 m 5 cm ";
     }
-    const json item = {{"type", "choose_sign"}, {"prompt", side + "… " + side}, {"answer", "="}};
-    for (auto _ : state) {
-        auto result = quillamo::lessons::normalize_item(item);
-        benchmark::DoNotOptimize(result);
-    }
-    state.SetComplexityN(state.range(0));
+    return {{"type", "choose_sign"}, {"prompt", side + "… " + side}, {"answer", "="}};
 }
-BENCHMARK(choose_sign_growth)->RangeMultiplier(8)->Range(8, 4096)->Complexity();
+
+BENCHMARK_TEMPLATE(item_growth, match_pairs_of_size)
+    ->RangeMultiplier(8)
+    ->Range(8, 32768)
+    ->Complexity();
+BENCHMARK_TEMPLATE(item_growth, choose_sign_of_size)
+    ->RangeMultiplier(8)
+    ->Range(8, 4096)
+    ->Complexity();
 
 } // namespace
 

@@ -7,13 +7,14 @@
 
 namespace quillamo::lessons {
 
-// Index of the exact, case-sensitive match of `name` among `names`.
-inline std::optional<std::size_t> find_name(std::span<const std::string_view> names,
-                                            std::string_view name)
+// The enumerator at the index of the exact, case-sensitive match of `name`
+// among `names` (listed in the order of the enumeration).
+template <typename Enum>
+std::optional<Enum> find_name(std::span<const std::string_view> names, std::string_view name)
 {
     for (std::size_t i = 0; i < names.size(); ++i) {
         if (names[i] == name) {
-            return i;
+            return static_cast<Enum>(i);
         }
     }
     return std::nullopt;

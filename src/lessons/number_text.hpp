@@ -1,7 +1,7 @@
 #pragma once
 
 // Locale-independent readers of number texts (std::from_chars): strict integers and plain
-// decimal floating-point numbers, as the arithmetic Parts read them. No trimming.
+// decimal floating-point numbers, as the arithmetic items read them. No trimming.
 
 #include <cstdint>
 #include <optional>

@@ -5,6 +5,7 @@
 #include "lessons/fraction.hpp"
 #include "lessons/number_text.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -58,12 +59,12 @@ std::optional<double> years(std::string_view s)
     return std::nullopt;
 }
 
-} // namespace
-
-std::optional<NumberAndUnit> split_number_and_unit(std::string_view text)
+// The length of the number that begins `text`: ASCII digits with at most one "," followed by
+// a digit (the decimal comma). 0 when the text does not begin with a digit.
+std::size_t leading_number_length(std::string_view text)
 {
     if (text.empty() || !is_digit(text.front())) {
-        return std::nullopt;
+        return 0;
     }
     std::size_t i = 0;
     bool comma = false;
@@ -77,53 +78,84 @@ std::optional<NumberAndUnit> split_number_and_unit(std::string_view text)
             break;
         }
     }
-    const std::string_view number = text.substr(0, i);
-    std::optional<double> value;
-    if (comma) {
-        std::string dotted(number);
-        dotted[dotted.find(',')] = '.';
-        if (const auto d = Decimal::parse(dotted)) {
-            value = Decimal::to_double(*d);
-        }
-    } else {
-        value = parse_f64(number);
+    return i;
+}
+
+// A leading number as a double: read exactly then converted when it has a decimal comma.
+std::optional<double> number_value(std::string_view number)
+{
+    if (number.find(',') == std::string_view::npos) {
+        return parse_f64(number);
     }
+    if (const auto d = parse_comma_number(number)) {
+        return Decimal::to_double(*d);
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<Decimal> parse_comma_number(std::string_view number)
+{
+    std::string dotted(number);
+    if (const auto comma = dotted.find(','); comma != std::string::npos) {
+        dotted[comma] = '.';
+    }
+    return Decimal::parse(dotted);
+}
+
+std::optional<NumberAndUnit> split_number_and_unit(std::string_view text)
+{
+    const std::size_t length = leading_number_length(text);
+    if (length == 0) {
+        return std::nullopt;
+    }
+    const auto value = number_value(text.substr(0, length));
     if (!value) {
         return std::nullopt;
     }
-    return NumberAndUnit{*value, text.substr(i)};
+    return NumberAndUnit{*value, text.substr(length)};
+}
+
+bool walk_compound_quantity(std::string_view text, std::span<const UnitRow> table,
+                            const std::function<bool(std::string_view, const UnitRow&)>& add)
+{
+    // Lower-cased once and walked as a view, so the cost stays linear in the text.
+    const std::string lowered = to_lower_unicode(trim_unicode_whitespace(text));
+    std::string_view rest = lowered;
+    if (rest.empty()) {
+        return false;
+    }
+    while (!rest.empty()) {
+        const std::size_t length = leading_number_length(rest);
+        if (length == 0) {
+            return false;
+        }
+        const std::string_view unit = trim_leading_unicode_whitespace(rest.substr(length));
+        const auto match = std::ranges::find_if(
+            table, [unit](const UnitRow& row) { return unit.starts_with(row.name); });
+        if (match == table.end() || !add(rest.substr(0, length), *match)) {
+            return false;
+        }
+        rest = trim_leading_unicode_whitespace(unit.substr(match->name.size()));
+    }
+    return true;
 }
 
 std::optional<double> evaluate_compound_quantity(std::string_view text,
                                                  std::span<const UnitRow> table)
 {
-    // Lower-cased once and walked as a view, so the cost stays linear in the text.
-    const std::string lowered = to_lower_unicode(trim_unicode_whitespace(text));
-    std::string_view r = lowered;
-    if (r.empty()) {
-        return std::nullopt;
-    }
     double total = 0.0;
-    while (!r.empty()) {
-        const auto split = split_number_and_unit(r);
-        if (!split) {
-            return std::nullopt;
-        }
-        const std::string_view u = trim_leading_unicode_whitespace(split->rest);
-        const UnitRow* match = nullptr;
-        for (const UnitRow& row : table) {
-            if (u.starts_with(row.name)) {
-                match = &row;
-                break;
+    const bool read =
+        walk_compound_quantity(text, table, [&total](std::string_view number, const UnitRow& unit) {
+            const auto value = number_value(number);
+            if (!value) {
+                return false;
             }
-        }
-        if (match == nullptr) {
-            return std::nullopt;
-        }
-        total += split->value * match->factor;
-        r = trim_leading_unicode_whitespace(u.substr(match->name.size()));
-    }
-    return finite(total);
+            total += *value * unit.factor;
+            return true;
+        });
+    return read ? finite(total) : std::nullopt;
 }
 
 std::optional<double> evaluate_quantity(std::string_view text)

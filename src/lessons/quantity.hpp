@@ -1,12 +1,13 @@
 #pragma once
 
-// Quantity evaluation (Part 4.105): one side of a comparison — a number, a calculation, a
+// Quantity evaluation: one side of a comparison — a number, a calculation, a
 // decimal with a comma, a measure with (compound) units or a fraction — as a double, with the
 // unit tables that convert measures to each table's base unit.
 
 #include "lessons/decimal.hpp"
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -14,7 +15,7 @@
 namespace quillamo::lessons {
 
 // One row of a unit table: the unit's name (lower case, UTF-8), its factor to the table's base
-// unit as the Part gives it (double), and the same factor as an exact Decimal (for exact
+// unit as a double, and the same factor as an exact Decimal (for exact
 // comparison of measures: value × exact with Decimal::mul).
 struct UnitRow {
     std::string_view name;
@@ -73,9 +74,22 @@ struct NumberAndUnit {
     std::string_view rest; // the text after the number, unchanged (a view into the input)
 };
 
+// A number as written in a measure ("12", "1,5"; at most one decimal comma) read exactly.
+// None when it leaves Decimal's range.
+std::optional<Decimal> parse_comma_number(std::string_view number);
+
 // Leading number: ASCII digits, with at most one "," followed by a digit as decimal comma
 // (read exactly as a Decimal, then converted). None when the text does not begin with a digit.
 std::optional<NumberAndUnit> split_number_and_unit(std::string_view text);
+
+// Walks a sum of measures such as "2 m 5 cm", lower-cased first: each piece is a leading number
+// as split_number_and_unit finds it and the first row of `table` whose name begins the text
+// after it. `add` takes the number as written and the row, piece by piece, and may refuse one.
+// False when the text is empty or only spaces, a piece has no number or no unit, or `add`
+// refuses a piece. Serves both the double and the exact reading of measures.
+bool walk_compound_quantity(
+    std::string_view text, std::span<const UnitRow> table,
+    const std::function<bool(std::string_view number, const UnitRow& unit)>& add);
 
 // A sum of measures such as "2 m 5 cm" in the table's base unit (205); units are matched
 // after Unicode lower-casing ("1 GIỜ" gives 3600). None when any piece does not read.

@@ -38,10 +38,7 @@ std::string_view shape_id_name(ShapeId shape)
 
 std::optional<ShapeId> shape_id_from_name(std::string_view name)
 {
-    if (auto index = find_name(names, name)) {
-        return static_cast<ShapeId>(*index);
-    }
-    return std::nullopt;
+    return find_name<ShapeId>(names, name);
 }
 
 } // namespace quillamo::lessons

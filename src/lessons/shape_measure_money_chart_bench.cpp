@@ -12,6 +12,7 @@ namespace {
 
 using nlohmann::json;
 namespace bench = quillamo::lessons::bench;
+using bench::item_growth;
 
 json sample_items()
 {
@@ -37,17 +38,9 @@ json sample_items()
 
 void validate_shape_to_chart_lessons(benchmark::State& state)
 {
-    const auto per_step = state.range(0);
-    bench::measure_lesson_validation(state, bench::question_lesson(sample_items(), per_step),
-                                     per_step);
+    bench::measure_lesson_validation(state, bench::question_lesson(sample_items(), state.range(0)));
 }
 BENCHMARK(validate_shape_to_chart_lessons)->Arg(16)->Arg(48);
-
-// Validates the item that `make_item` builds for size n; reports the fit to n.
-void measure_growth(benchmark::State& state, json (*make_item)(std::int64_t))
-{
-    bench::measure_item_growth(state, make_item(state.range(0)));
-}
 
 // n distinct options.
 json tap_text_with_options(std::int64_t n)
@@ -106,23 +99,20 @@ json so_do_thoi_gian_of_size(std::int64_t n)
             {"answer", "4:15:00"},       {"options", options}};
 }
 
-BENCHMARK_CAPTURE(measure_growth, tap_text_options, tap_text_with_options)
+BENCHMARK_TEMPLATE(item_growth, tap_text_with_options)
     ->RangeMultiplier(8)
     ->Range(8, 32768)
     ->Complexity();
-BENCHMARK_CAPTURE(measure_growth, tap_text_long_texts, tap_text_with_long_texts)
+BENCHMARK_TEMPLATE(item_growth, tap_text_with_long_texts)
     ->RangeMultiplier(8)
     ->Range(8, 32768)
     ->Complexity();
-BENCHMARK_CAPTURE(measure_growth, tap_shape, tap_shape_of_size)
+BENCHMARK_TEMPLATE(item_growth, tap_shape_of_size)
     ->RangeMultiplier(8)
     ->Range(8, 32768)
     ->Complexity();
-BENCHMARK_CAPTURE(measure_growth, tia_so, tia_so_of_size)
-    ->RangeMultiplier(8)
-    ->Range(8, 32768)
-    ->Complexity();
-BENCHMARK_CAPTURE(measure_growth, so_do_thoi_gian, so_do_thoi_gian_of_size)
+BENCHMARK_TEMPLATE(item_growth, tia_so_of_size)->RangeMultiplier(8)->Range(8, 32768)->Complexity();
+BENCHMARK_TEMPLATE(item_growth, so_do_thoi_gian_of_size)
     ->RangeMultiplier(8)
     ->Range(8, 32768)
     ->Complexity();

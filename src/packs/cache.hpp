@@ -1,6 +1,7 @@
 #pragma once
 
-// The pack cache folder and the learner pack operations of Part 2.102.
+// The pack cache folder and the learner pack operations on it: listing the
+// cached packs, loading one, and asking whether a loaded pack holds an asset.
 
 #include <expected>
 #include <filesystem>

@@ -78,7 +78,7 @@ TEST(join_url, cases)
 
 TEST(grade_names, refused)
 {
-    for (const std::string bad :
+    for (const std::string& bad :
          {std::string(""), std::string("."), std::string(".."), std::string("../g1"),
           std::string("..\\evil"), std::string("C:g1"), std::string("a/b"), std::string("g\0", 2),
           std::string("g\n"), std::string("g\x7f")}) {

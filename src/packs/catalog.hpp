@@ -1,6 +1,6 @@
 #pragma once
 
-// The content server's pack catalog (Part 2.104).
+// The content server's pack catalog: the list of packs it offers for download.
 
 #include <cstdint>
 #include <expected>

@@ -1,6 +1,7 @@
 #pragma once
 
-// The six learner pack commands (Parts 2.102, 2.104, 2.105, 2.106).
+// The six learner pack commands: the pack cache (status, load, asset lookup),
+// the catalog, the download and the common-pack update.
 
 #include <memory>
 #include <vector>

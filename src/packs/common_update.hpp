@@ -1,6 +1,6 @@
 #pragma once
 
-// The common-pack update (Part 2.106).
+// The common-pack update: brings the cached common pack up to the catalog's.
 
 #include <expected>
 #include <string>

@@ -201,7 +201,7 @@ transfer_result transfer(app_handle& app, const net::http_client& client, const 
     return result;
 }
 
-// Steps 14 to 17: verify the partial file and give it its final name.
+// Once the body is written: verify the partial file and give it its final name.
 std::expected<void, std::string> finish(app_handle& app, const pack_catalog_entry& entry,
                                         const paths& p)
 {
@@ -241,14 +241,14 @@ std::expected<void, std::string> download_pack(app_handle& app, const net::http_
                   *dir / fmt::format("{}.pack.partial", entry.grade)};
     const grade_guard one_at_a_time(p.partial_file.string());
 
-    // Step 4: the up-to-date test.
+    // Already up to date: the cached pack has the catalog's digest.
     std::error_code ec;
     if (fs::exists(p.final_file, ec)) {
         if (auto digest = sha256_file_hex(p.final_file); digest && *digest == entry.sha256) {
             return {};
         }
     }
-    // Step 5: the resume offset.
+    // The resume offset: the size of a partial file left by an earlier try.
     std::uint64_t offset = 0;
     ec.clear();
     const auto status = fs::status(p.partial_file, ec);

@@ -1,6 +1,6 @@
 #pragma once
 
-// Resumable, verified download of one catalog entry into the pack cache (Part 2.105).
+// Resumable, verified download of one catalog entry into the pack cache.
 
 #include <chrono>
 #include <cstdint>

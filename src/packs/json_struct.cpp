@@ -66,6 +66,22 @@ std::string_view expected_text(kind k, const record_schema* element, std::string
     return "a value";
 }
 
+// `message` with the line and column (1-based, in bytes) of text[at].
+std::string at_position(std::string_view message, std::string_view text, std::size_t at)
+{
+    std::size_t line = 1;
+    std::size_t column = 0;
+    for (std::size_t i = 0; i <= at && i < text.size(); ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            column = 0;
+        } else {
+            ++column;
+        }
+    }
+    return fmt::format("{} at line {} column {}", message, line, column);
+}
+
 class handler {
 public:
     using json = nlohmann::json;
@@ -143,29 +159,7 @@ public:
 
     bool start_object(std::size_t /*size*/)
     {
-        if (!m_stack.empty() && m_stack.back().type == frame_type::skip) {
-            ++m_stack.back().depth;
-            return true;
-        }
-        auto s = slot();
-        if (!s) {
-            return false;
-        }
-        if (s->ignore) {
-            m_stack.push_back(frame{frame_type::skip, nullptr, nullptr, 0, 0, 1, no_field});
-            return true;
-        }
-        if (s->type == kind::record) {
-            m_out.begin_record(*s->element);
-            m_stack.push_back(
-                frame{frame_type::record_object, s->element, nullptr, 0, 0, 0, no_field});
-            return true;
-        }
-        if (s->type == kind::map_of_records) {
-            m_stack.push_back(frame{frame_type::map, nullptr, s->element, 0, 0, 0, no_field});
-            return true;
-        }
-        return mismatch(*s, "map");
+        return open_frame(frame_type::record_object, kind::map_of_records, frame_type::map, "map");
     }
 
     bool key(string_t& k)
@@ -198,14 +192,7 @@ public:
 
     bool end_object()
     {
-        frame& top = m_stack.back();
-        if (top.type == frame_type::skip) {
-            if (--top.depth == 0) {
-                m_stack.pop_back();
-                return done();
-            }
-            return true;
-        }
+        const frame& top = m_stack.back();
         if (top.type == frame_type::record_object) {
             const auto& fields = top.record->fields;
             for (std::size_t i = 0; i < fields.size(); ++i) {
@@ -213,65 +200,27 @@ public:
                     return fail(fmt::format("missing field `{}`", fields[i].name));
                 }
             }
-            const record_schema* record = top.record;
-            m_stack.pop_back();
-            m_out.end_record(*record);
-            return done();
         }
-        m_stack.pop_back(); // map
-        return done();
+        return close_frame();
     }
 
     bool start_array(std::size_t /*size*/)
     {
-        if (!m_stack.empty() && m_stack.back().type == frame_type::skip) {
-            ++m_stack.back().depth;
-            return true;
-        }
-        auto s = slot();
-        if (!s) {
-            return false;
-        }
-        if (s->ignore) {
-            m_stack.push_back(frame{frame_type::skip, nullptr, nullptr, 0, 0, 1, no_field});
-            return true;
-        }
-        if (s->type == kind::record) {
-            m_out.begin_record(*s->element);
-            m_stack.push_back(
-                frame{frame_type::record_array, s->element, nullptr, 0, 0, 0, no_field});
-            return true;
-        }
-        if (s->type == kind::seq_of_records) {
-            m_stack.push_back(frame{frame_type::seq, nullptr, s->element, 0, 0, 0, no_field});
-            return true;
-        }
-        return mismatch(*s, "sequence");
+        return open_frame(frame_type::record_array, kind::seq_of_records, frame_type::seq,
+                          "sequence");
     }
 
     bool end_array()
     {
-        frame& top = m_stack.back();
-        if (top.type == frame_type::skip) {
-            if (--top.depth == 0) {
-                m_stack.pop_back();
-                return done();
-            }
-            return true;
-        }
+        const frame& top = m_stack.back();
         if (top.type == frame_type::record_array) {
             const std::size_t n = top.record->fields.size();
             if (top.index < n) {
                 return fail(fmt::format("invalid length {}, expected struct {} with {} elements",
                                         top.index, top.record->name, n));
             }
-            const record_schema* record = top.record;
-            m_stack.pop_back();
-            m_out.end_record(*record);
-            return done();
         }
-        m_stack.pop_back(); // seq
-        return done();
+        return close_frame();
     }
 
     bool parse_error(std::size_t /*position*/, const std::string& /*last_token*/,
@@ -348,6 +297,59 @@ private:
         return slot_info{true};
     }
 
+    // An object or array starts: one level deeper inside a skipped value, a
+    // skipped value, a record read from it (`record_frame`), or the collection
+    // of records of kind `collection` (`collection_frame`). Anything else is a
+    // type mismatch that names the value as `found`.
+    bool open_frame(frame_type record_frame, kind collection, frame_type collection_frame,
+                    std::string_view found)
+    {
+        if (!m_stack.empty() && m_stack.back().type == frame_type::skip) {
+            ++m_stack.back().depth;
+            return true;
+        }
+        auto s = slot();
+        if (!s) {
+            return false;
+        }
+        if (s->ignore) {
+            m_stack.push_back(frame{frame_type::skip, nullptr, nullptr, 0, 0, 1, no_field});
+            return true;
+        }
+        if (s->type == kind::record) {
+            m_out.begin_record(*s->element);
+            m_stack.push_back(frame{record_frame, s->element, nullptr, 0, 0, 0, no_field});
+            return true;
+        }
+        if (s->type == collection) {
+            m_stack.push_back(frame{collection_frame, nullptr, s->element, 0, 0, 0, no_field});
+            return true;
+        }
+        return mismatch(*s, found);
+    }
+
+    // An object or array ends, its checks passed: a skipped value is complete
+    // once its outermost level closes; a record is handed to the sink.
+    bool close_frame()
+    {
+        frame& top = m_stack.back();
+        if (top.type == frame_type::skip) {
+            if (--top.depth == 0) {
+                m_stack.pop_back();
+                return done();
+            }
+            return true;
+        }
+        const bool is_record =
+            top.type == frame_type::record_object || top.type == frame_type::record_array;
+        const record_schema* record = top.record;
+        m_stack.pop_back();
+        if (is_record) {
+            m_out.end_record(*record);
+        }
+        return done();
+    }
+
     // A value of the current slot is complete.
     bool done()
     {
@@ -392,18 +394,9 @@ private:
             m_error = std::move(message);
             return false;
         }
-        const char* at = *m_last != nullptr ? *m_last : m_text.data();
-        std::size_t line = 1;
-        std::size_t column = 0;
-        for (const char* p = m_text.data(); p <= at && p < m_text.data() + m_text.size(); ++p) {
-            if (*p == '\n') {
-                ++line;
-                column = 0;
-            } else {
-                ++column;
-            }
-        }
-        m_error = fmt::format("{} at line {} column {}", message, line, column);
+        const std::size_t at =
+            *m_last != nullptr ? static_cast<std::size_t>(*m_last - m_text.data()) : 0;
+        m_error = at_position(message, m_text, at);
         return false;
     }
 
@@ -438,17 +431,10 @@ std::expected<void, std::string> parse(std::string_view text, const record_schem
     // nlohmann's lexer takes a NUL byte for the end of input; after a complete
     // value it is a trailing character like any other.
     if (const auto nul = text.find('\0'); nul != std::string_view::npos) {
-        std::size_t line = 1;
-        std::size_t column = 0;
-        for (std::size_t i = 0; i <= nul; ++i) {
-            column = text[i] == '\n' ? 0 : column + 1;
-            line += text[i] == '\n' ? 1 : 0;
-        }
         if (!with_position) {
             return std::unexpected(std::string("trailing characters"));
         }
-        return std::unexpected(
-            fmt::format("trailing characters at line {} column {}", line, column));
+        return std::unexpected(at_position("trailing characters", text, nul));
     }
     return {};
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-// The "ZEBPACK1" container (Part 2.101):
+// The "ZEBPACK1" container:
 //   offset 0   8 bytes  magic "ZEBPACK1"
 //   offset 8   4 bytes  manifest_block_len M, unsigned little-endian
 //   offset 12  M bytes  manifest JSON (+ optional JSON whitespace)
@@ -92,7 +92,8 @@ inline constexpr std::string_view eof_error_text = "failed to fill whole buffer"
 std::expected<pack_manifest, std::string> parse_manifest(std::string_view block);
 
 // Opens the file, checks the magic and the manifest length, parses the
-// manifest. No entry is read. The messages are those of Part 2.101.
+// manifest. No entry is read. The error messages are the learner-facing ones
+// shown when a pack cannot be opened.
 std::expected<std::unique_ptr<pack>, std::string> open_pack(const std::filesystem::path& path);
 
 // The bytes of entry `name` (exact match), verified against the manifest's

@@ -33,6 +33,7 @@
 namespace {
 
 using namespace quillamo;
+using test_support::blob;
 using clock_type = std::chrono::steady_clock;
 
 double best_seconds(int runs, const std::function<void()>& fn)
@@ -44,19 +45,6 @@ double best_seconds(int runs, const std::function<void()>& fn)
         best = std::min(best, std::chrono::duration<double>(clock_type::now() - t0).count());
     }
     return best;
-}
-
-std::string blob(std::size_t size)
-{
-    std::string out(size, '\0');
-    std::uint32_t x = 12345;
-    for (auto& c : out) {
-        x ^= x << 13;
-        x ^= x >> 17;
-        x ^= x << 5;
-        c = static_cast<char>(x);
-    }
-    return out;
 }
 
 long status_kib(const char* key)

@@ -3,6 +3,7 @@
 // Test-only: a content-server stand-in over a temporary folder, an
 // application handle on another temporary folder, and the two clients.
 
+#include "base/file_io.hpp"
 #include "base/sha256.hpp"
 #include "bridge/test_app_handle.hpp"
 #include "content_server.hpp"
@@ -60,7 +61,7 @@ protected:
 
     std::string cached(const std::string& name) const
     {
-        return test_support::read_file(cache() / name).value_or("<absent>");
+        return read_file(cache() / name).value_or("<absent>");
     }
 
     testing::temp_folder m_served;
@@ -72,18 +73,6 @@ protected:
     std::shared_ptr<net::http_client> m_download;
 };
 
-// A pack's worth of bytes of `size` (not necessarily a valid pack).
-inline std::string blob(std::size_t size, unsigned seed = 1)
-{
-    std::string out(size, '\0');
-    std::uint32_t x = seed * 2654435761U + 1;
-    for (auto& c : out) {
-        x ^= x << 13;
-        x ^= x >> 17;
-        x ^= x << 5;
-        c = static_cast<char>(x);
-    }
-    return out;
-}
+using test_support::blob;
 
 } // namespace quillamo::packs

@@ -1,6 +1,6 @@
 #pragma once
 
-// BackendConfig (Part 0.5): the back-end settings, seven strings in this order.
+// BackendConfig: the back-end settings, seven strings in this order.
 
 #include <expected>
 #include <string>

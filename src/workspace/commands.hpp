@@ -7,7 +7,7 @@
 
 namespace quillamo::workspace {
 
-// The 27 rows of the authoring workspace and release tooling (Part 1.106).
+// The 27 command-table rows of the authoring workspace and release tooling.
 std::vector<bridge::command_entry> workspace_commands(app_handle& app);
 
 } // namespace quillamo::workspace

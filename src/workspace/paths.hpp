@@ -1,6 +1,6 @@
 #pragma once
 
-// Paths under the application-data folder (Part 5.101). The workspace paths
+// Paths under the application-data folder. The workspace paths
 // under the content folder arrive with the workspace issue.
 
 #include <expected>

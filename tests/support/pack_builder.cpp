@@ -65,17 +65,15 @@ std::expected<void, std::string> write_file(const fs::path& path, std::string_vi
     return {};
 }
 
-std::expected<std::string, std::string> read_file(const fs::path& path)
+std::string blob(std::size_t size, unsigned seed)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return std::unexpected(errno_text(errno));
-    }
-    std::string out;
-    std::vector<char> buffer(1 << 16);
-    while (in) {
-        in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-        out.append(buffer.data(), static_cast<std::size_t>(in.gcount()));
+    std::string out(size, '\0');
+    std::uint32_t x = seed * 2654435761U + 1;
+    for (auto& c : out) {
+        x ^= x << 13;
+        x ^= x >> 17;
+        x ^= x << 5;
+        c = static_cast<char>(x);
     }
     return out;
 }

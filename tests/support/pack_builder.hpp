@@ -31,7 +31,10 @@ std::string pack_bytes(std::string_view grade, std::uint32_t version,
 
 std::expected<void, std::string> write_file(const std::filesystem::path& path,
                                             std::string_view bytes);
-std::expected<std::string, std::string> read_file(const std::filesystem::path& path);
+
+// `size` pseudo-random bytes (xorshift from `seed`) for entries and served
+// files; not necessarily a valid pack.
+std::string blob(std::size_t size, unsigned seed = 1);
 
 // Builds a pack from every regular file below `source_dir` (entry name: the
 // relative path with "/" separators, files in sorted order), streaming the

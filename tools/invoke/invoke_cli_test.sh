@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Runs quillamo-invoke for the dispatcher's edge cases (Part 1.102), the
-# learner file commands (Part 1.104) and the studio-log plumbing.
+# Runs quillamo-invoke for the dispatcher's edge cases, the
+# learner file commands and the studio-log plumbing.
 # Usage: invoke_cli_test.sh path/to/quillamo-invoke
 set -uo pipefail
 

@@ -8,7 +8,6 @@
 
 #include <fstream>
 #include <iostream>
-#include <iterator>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -18,17 +17,20 @@ namespace {
 
 constexpr std::string_view usage = "usage: quillamo-lesson validate FILE|-\n";
 
+// The whole of the file at `path`, or of standard input for "-".
 std::optional<std::string> read_input(const std::string& path)
 {
-    if (path == "-") {
-        return std::string(std::istreambuf_iterator<char>(std::cin), {});
-    }
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        return std::nullopt;
+    std::ifstream file;
+    std::istream* input = &std::cin;
+    if (path != "-") {
+        file.open(path, std::ios::binary);
+        if (!file) {
+            return std::nullopt;
+        }
+        input = &file;
     }
     std::ostringstream text;
-    text << file.rdbuf();
+    text << input->rdbuf();
     return text.str();
 }
 

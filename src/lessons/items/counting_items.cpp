@@ -253,7 +253,7 @@ ItemResult normalize_choose_sign(nlohmann::json& item, ItemType)
         return refuse(choose_sign_answer, quoted_form(answer), prompt, quoted_form(*sign));
     }
     item["answer"] = std::string(*sign);
-    if (auto options = item.find("options"); options != item.end() && options->is_array()) {
+    if (auto* options = find_member(item, "options"); options != nullptr && options->is_array()) {
         *options = sign_list(*options);
     }
     return {};
@@ -262,7 +262,7 @@ ItemResult normalize_choose_sign(nlohmann::json& item, ItemType)
 ItemResult normalize_drag_number(nlohmann::json& item, ItemType)
 {
     write_back_integer(item, "answer");
-    if (auto options = item.find("options"); options != item.end() && options->is_array()) {
+    if (auto* options = find_member(item, "options"); options != nullptr && options->is_array()) {
         *options = i64_list_value(lenient_i64_list(*options));
     }
     const auto prompt = trimmed(text_member(item, "prompt"));
@@ -289,8 +289,8 @@ ItemResult normalize_drag_group(nlohmann::json& item, ItemType)
 
 ItemResult normalize_match_pairs(nlohmann::json& item, ItemType)
 {
-    auto pairs = item.find("pairs");
-    if (pairs == item.end() || !pairs->is_array()) {
+    auto* pairs = find_member(item, "pairs");
+    if (pairs == nullptr || !pairs->is_array()) {
         return {};
     }
     if (pairs->size() < 2) {

@@ -23,15 +23,9 @@ namespace {
 
 constexpr std::string_view missing_type_message = "item thiếu field type";
 constexpr std::string_view unknown_type_message = "type item không hợp lệ: {}";
-constexpr std::string_view not_built_message =
-    "item {}: kiểu này chưa được kiểm tra trong bản dựng này";
-
-ItemResult not_built_yet(nlohmann::json&, ItemType type)
-{
-    return refuse(not_built_message, item_type_name(type));
-}
-
-// The dispatch table: one line per type.
+// The dispatch table: one line per type. The switch has no default, so the
+// compiler names any type left without a line; a value outside the enumeration
+// (only a cast can make one) has no rule.
 constexpr ItemRule rule_for(ItemType type)
 {
     switch (type) {
@@ -134,7 +128,7 @@ constexpr ItemRule rule_for(ItemType type)
     case ItemType::bai_toan_3_dai_luong:
         return normalize_bai_toan_3_dai_luong;
     }
-    return not_built_yet;
+    return nullptr;
 }
 
 } // namespace
@@ -147,10 +141,11 @@ std::expected<nlohmann::json, std::string> normalize_item(nlohmann::json item)
     }
     const auto& type_text = type_value->get_ref<const std::string&>();
     const auto type = item_type_from_name(type_text);
-    if (!type) {
+    const auto rule = type ? rule_for(*type) : nullptr;
+    if (rule == nullptr) {
         return refuse(unknown_type_message, type_text);
     }
-    if (auto result = rule_for(*type)(item, *type); !result) {
+    if (auto result = rule(item, *type); !result) {
         return std::unexpected(std::move(result.error()));
     }
     return item;

@@ -17,12 +17,12 @@
 //      the item as the rules go (write_back_integer, i64_list_value, ...).
 //      Use checked arithmetic for 64-bit integer computations; an overflow
 //      refuses the item with the rule's message or refuse_too_large(type).
-//   3. In items/normalize_item.cpp include the header and replace the type's
+//   3. In items/normalize_item.cpp include the header and give the type its
 //      line in rule_for():  case ItemType::tap_count: return normalize_tap_count;
 //   4. Add a table-driven test items/<family>_items_test.cpp (item JSON in,
 //      canonical JSON or exact message out) using normalize_item.
-// A type whose family is not built yet answers
-// "item {type}: kiểu này chưa được kiểm tra trong bản dựng này".
+// Every type has its line there; the switch has no default, so a type added
+// to ItemType without one draws a compiler warning.
 
 #include <nlohmann/json.hpp>
 

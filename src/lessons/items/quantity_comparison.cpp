@@ -22,79 +22,23 @@ constexpr std::array<UnitRow, 3> year_units{{
     {"thế kỷ", 100.0, {100, 0}},
 }};
 
-struct DecimalAndUnit {
-    Decimal value;
-    std::string_view rest;
-};
-
-bool is_digit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
-// The leading number (digits, at most one "," followed by a digit) as an exact Decimal.
-std::optional<DecimalAndUnit> split_decimal_and_unit(std::string_view text)
-{
-    std::size_t i = 0;
-    bool comma = false;
-    while (i < text.size()) {
-        if (is_digit(text[i])) {
-            ++i;
-        } else if (text[i] == ',' && !comma && i + 1 < text.size() && is_digit(text[i + 1])) {
-            comma = true;
-            ++i;
-        } else {
-            break;
-        }
-    }
-    if (i == 0) {
-        return std::nullopt;
-    }
-    std::string number(text.substr(0, i));
-    if (comma) {
-        number[number.find(',')] = '.';
-    }
-    const auto value = Decimal::parse(number);
-    if (!value) {
-        return std::nullopt;
-    }
-    return DecimalAndUnit{*value, text.substr(i)};
-}
-
-// A sum of measures such as "1,15 m" or "5 km 8 m", exactly, in the table's base unit.
-// Lower-casing the whole text once matches units as lower-casing each rest would
-// (digits, commas and spaces have no case), and keeps the reading linear.
+// A sum of measures such as "1,15 m" or "5 km 8 m", exactly, in the table's base unit:
+// the same walk as evaluate_compound_quantity, with each number read as a Decimal.
 std::optional<Decimal> exact_compound(std::string_view text, std::span<const UnitRow> table)
 {
-    const std::string lowered = to_lower_unicode(trim_unicode_whitespace(text));
-    std::string_view rest = lowered;
-    if (rest.empty()) {
-        return std::nullopt;
-    }
     Decimal total{};
-    while (!rest.empty()) {
-        const auto split = split_decimal_and_unit(rest);
-        if (!split) {
-            return std::nullopt;
-        }
-        const std::string_view unit = trim_leading_unicode_whitespace(split->rest);
-        const UnitRow* match = nullptr;
-        for (const UnitRow& row : table) {
-            if (unit.starts_with(row.name)) {
-                match = &row;
-                break;
+    const bool read =
+        walk_compound_quantity(text, table, [&total](std::string_view number, const UnitRow& unit) {
+            const auto value = parse_comma_number(number);
+            const auto term = value ? Decimal::mul(*value, unit.exact) : std::nullopt;
+            const auto sum = term ? Decimal::add(total, *term) : std::nullopt;
+            if (sum) {
+                total = *sum;
             }
-        }
-        if (match == nullptr) {
-            return std::nullopt;
-        }
-        const auto term = Decimal::mul(split->value, match->exact);
-        const auto sum = term ? Decimal::add(total, *term) : std::nullopt;
-        if (!sum) {
-            return std::nullopt;
-        }
-        total = *sum;
-        rest = trim_leading_unicode_whitespace(unit.substr(match->name.size()));
+            return sum.has_value();
+        });
+    if (!read) {
+        return std::nullopt;
     }
     return total;
 }

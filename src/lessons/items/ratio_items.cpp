@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <limits>
 #include <string>
 
 namespace quillamo::lessons {
@@ -60,25 +59,8 @@ constexpr std::string_view hai_so_label =
 // Places of a quotient that is not exact.
 constexpr std::uint32_t quotient_places = 2;
 
-// A JSON number written as an integer within the signed 64-bit range; strings, numbers
-// with a fraction or exponent, absent members and larger integers give none.
-std::optional<std::int64_t> json_integer_member(const nlohmann::json& item, std::string_view name)
-{
-    const auto* member = find_member(item, name);
-    if (member == nullptr || !member->is_number_integer()) {
-        return std::nullopt;
-    }
-    if (member->is_number_unsigned()) {
-        const auto value = member->get<std::uint64_t>();
-        if (value > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
-            return std::nullopt;
-        }
-        return static_cast<std::int64_t>(value);
-    }
-    return member->get<std::int64_t>();
-}
-
-// The integers of `names`, read in order; the first one missing refuses the item.
+// The JSON integers (json_integer) of `names`, read in order; the first one absent or
+// not such an integer refuses the item.
 template <std::size_t N>
 std::expected<std::array<std::int64_t, N>, std::string>
 required_integers(const nlohmann::json& item, ItemType type,
@@ -86,7 +68,8 @@ required_integers(const nlohmann::json& item, ItemType type,
 {
     std::array<std::int64_t, N> values{};
     for (std::size_t i = 0; i < N; ++i) {
-        const auto value = json_integer_member(item, names[i]);
+        const auto* member = find_member(item, names[i]);
+        const auto value = member ? json_integer(*member) : std::nullopt;
         if (!value) {
             return refuse(missing_integer, item_type_name(type), names[i]);
         }

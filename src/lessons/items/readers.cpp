@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace quillamo::lessons {
 
@@ -132,6 +133,11 @@ const nlohmann::json* find_member(const nlohmann::json& item, std::string_view n
     }
     auto it = item.find(name);
     return it == item.end() ? nullptr : &*it;
+}
+
+nlohmann::json* find_member(nlohmann::json& item, std::string_view name)
+{
+    return const_cast<nlohmann::json*>(find_member(std::as_const(item), name));
 }
 
 std::string_view text_member(const nlohmann::json& item, std::string_view name)

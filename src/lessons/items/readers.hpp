@@ -42,6 +42,7 @@ std::optional<std::string_view> first_comparison_sign(std::string_view text);
 
 // The member `name` of `item`, or null when absent (or `item` is no object).
 const nlohmann::json* find_member(const nlohmann::json& item, std::string_view name);
+nlohmann::json* find_member(nlohmann::json& item, std::string_view name);
 
 // Text member: the string, or "" when absent, null or of another kind.
 std::string_view text_member(const nlohmann::json& item, std::string_view name);

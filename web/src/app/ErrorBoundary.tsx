@@ -1,5 +1,4 @@
 import { Component, type ErrorInfo, type ReactNode } from 'react';
-import { ColorButton } from '../ui/ColorButton';
 
 interface ErrorBoundaryProps {
   children: ReactNode;
@@ -47,9 +46,14 @@ export class ErrorBoundary extends Component<ErrorBoundaryProps, ErrorBoundarySt
         <pre className="max-w-lg overflow-auto rounded-xl bg-white p-3 text-left text-xs opacity-60">
           {messageOf(this.state.error)}
         </pre>
-        <ColorButton color="mint" onClick={this.restart}>
+        <button
+          type="button"
+          onClick={this.restart}
+          className="rounded-xl px-6 font-semibold text-white shadow"
+          style={{ background: 'var(--color-mint)' }}
+        >
           Tải lại app
-        </ColorButton>
+        </button>
       </div>
     );
   }

@@ -46,8 +46,15 @@ test('a member of the wrong type ends the load, keeping what came before', () =>
 
 test('empty, zero and false members leave the stored values', () => {
   useExperienceStore.getState().setMascotPrompt('kept');
-  applyAppConfig({ mascotPrompt: '', imageDisplayScale: 0, tutorialScript: false });
+  useExperienceStore.getState().setEncouragementImages(['kept.jpg']);
+  applyAppConfig({
+    mascotPrompt: '',
+    encouragementImages: [],
+    imageDisplayScale: 0,
+    tutorialScript: false,
+  });
   expect(useExperienceStore.getState().mascotPrompt).toBe('kept');
+  expect(useExperienceStore.getState().encouragementImages).toEqual(['kept.jpg']);
   expect(useGenerationSettingsStore.getState().imageDisplayScale).toBe(1);
 });
 

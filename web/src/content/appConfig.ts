@@ -11,7 +11,12 @@ import { freshUrl } from './fetchJsonCatalog';
 class WrongType extends Error {}
 
 const isSkipped = (v: unknown) =>
-  v === undefined || v === null || v === '' || v === 0 || v === false;
+  v === undefined ||
+  v === null ||
+  v === '' ||
+  v === 0 ||
+  v === false ||
+  (Array.isArray(v) && v.length === 0);
 
 function expectText(v: unknown): string {
   if (typeof v !== 'string') throw new WrongType();

@@ -2,7 +2,7 @@ import { useEffect, useLayoutEffect, useMemo, useRef, useState } from 'react';
 import { stopAllAudio } from './audio';
 import { ExploreStep } from './ExploreStep';
 import { flattenScreens } from './flattenScreens';
-import { ItemRenderer } from './items/ItemRenderer';
+import { hasRenderer, ItemRenderer } from './items/ItemRenderer';
 import { LessonNotFound } from './LessonNotFound';
 import { completeScreen, leave, lessonScore, progressPercent, START } from './playerProgress';
 import type { Lesson } from './types';
@@ -89,7 +89,9 @@ export function LessonPlayer({ lesson, onFinish, onExit }: LessonPlayerProps) {
             lessonId={lesson.lesson_id}
             stepIndex={entry.stepIndex}
             itemIndex={entry.itemIndex}
-            onSolved={(firstTry) => complete(index, entry.isKiemTra ? firstTry : null)}
+            onSolved={(firstTry) =>
+              complete(index, entry.isKiemTra && hasRenderer(entry.item.type) ? firstTry : null)
+            }
           />
         )}
       </div>

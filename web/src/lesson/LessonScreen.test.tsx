@@ -79,6 +79,23 @@ describe('LessonScreen loading', () => {
     expect(onDone).toHaveBeenCalledOnce();
   });
 
+  it('starts again from loading when its lesson id changes after a summary', async () => {
+    const screenFor = (id: string) => (
+      <LessonScreen lessonId={id} onDone={vi.fn()} onNext={vi.fn()} />
+    );
+    stubContent({
+      'lessons/1.1.json': lesson([step('luyen_tap')]),
+      'lessons/1.2.json': lesson([step('luyen_tap')], '1.2'),
+    });
+    const view = renderInEnvironment(screenFor('1.1'));
+    await settle();
+    answer(true);
+    view.rerender(screenFor('1.2'));
+    expect(screen.getByText('Đang tải bài học...')).toBeTruthy();
+    await settle();
+    expect(screen.getByText(countItem.audio)).toBeTruthy();
+  });
+
   it('treats a lesson without screens as not found and records nothing', async () => {
     const { onDone } = open('1.1', lesson([]));
     await settle();
@@ -130,6 +147,15 @@ describe('LessonScreen scoring', () => {
     expect(stopAllAudio).toHaveBeenCalledTimes(1);
     answer(true);
     expect(progressWidth()).toBe('67');
+  });
+
+  it('leaves a skipped placeholder out of the test score', async () => {
+    const placeholder = makeItem('xem_gio', { gio: '3:00' });
+    open('1.1', lesson([{ loai: 'kiem_tra', items: [countItem, placeholder] }]));
+    await settle();
+    answer(false);
+    fireEvent.click(screen.getByRole('button', { name: 'Bỏ qua →' }));
+    expect(screen.getByText('Đúng 0%')).toBeTruthy();
   });
 
   it('a lesson of one explore step finishes with score 1', async () => {

@@ -23,7 +23,8 @@ export function LessonScreen({ lessonId, onDone, onNext }: LessonScreenProps) {
   const { random } = useLessonEnvironment();
   // The loaded document, tagged with the id it was loaded for; null when not found.
   const [loaded, setLoaded] = useState<{ lessonId: string; lesson: Lesson | null } | null>(null);
-  const [finishedScore, setFinishedScore] = useState<number | null>(null);
+  // The score, tagged with the id of the lesson that was finished.
+  const [finished, setFinished] = useState<{ lessonId: string; score: number } | null>(null);
   const recordResult = useProgressStore((s) => s.recordResult);
   const images = useExperienceStore((s) => s.encouragementImages);
   const [praise] = useState(() => pick(PRAISES, random) ?? PRAISES[0]);
@@ -51,10 +52,10 @@ export function LessonScreen({ lessonId, onDone, onNext }: LessonScreenProps) {
     );
   }
   if (loaded.lesson === null) return <LessonNotFound onBack={onDone} />;
-  if (finishedScore !== null) {
+  if (finished?.lessonId === lessonId) {
     return (
       <LessonSummary
-        score={finishedScore}
+        score={finished.score}
         praise={praise}
         encouragementImage={encouragementImage}
         nextLesson={nextLesson}
@@ -69,7 +70,7 @@ export function LessonScreen({ lessonId, onDone, onNext }: LessonScreenProps) {
       onExit={onDone}
       onFinish={(score) => {
         recordResult(lessonId, score);
-        setFinishedScore(score);
+        setFinished({ lessonId, score });
       }}
       onLessonChange={(lesson) => setLoaded({ lessonId, lesson })}
     />

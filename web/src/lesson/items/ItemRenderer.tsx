@@ -76,6 +76,11 @@ export function rendererFor(type: ItemType): ComponentType<ItemProps> {
   }
 }
 
+/** False for a type drawn by the placeholder: skipping it is no answer to score. */
+export function hasRenderer(type: ItemType): boolean {
+  return rendererFor(type) !== PendingItem;
+}
+
 /** The screen of one item: its renderer, with every property passed through. */
 export function ItemRenderer(props: ItemProps) {
   return createElement(rendererFor(props.item.type), props);

@@ -3,8 +3,9 @@ import type { ItemProps } from '../kit/itemProps';
 
 /**
  * Stands in for a type whose renderer has not landed yet, so a lesson that
- * holds it still plays to its end. Skipping counts as right: the child is not
- * marked down for an exercise the app cannot show.
+ * holds it still plays to its end. The player leaves a skipped item out of the
+ * score: the child is neither marked down nor praised for an exercise the app
+ * cannot show.
  */
 export function PendingItem({ item, onSolved }: ItemProps) {
   const [skipped, setSkipped] = useState(false);

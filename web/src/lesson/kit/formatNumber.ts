@@ -5,11 +5,16 @@ function groupThousands(digits: string): string {
   return digits.replace(/\B(?=(\d{3})+(?!\d))/g, '.');
 }
 
+// Rounds the number as written (1.2345 → 1.235), not its binary value, which
+// may lie just below the half.
+const THOUSANDTHS = new Intl.NumberFormat('en-US', {
+  maximumFractionDigits: 3,
+  useGrouping: false,
+});
+
 /** At most three decimals, rounded half away from zero, no trailing zeros. */
 export function formatNumber(x: number): string {
-  const fixed = Math.abs(x)
-    .toFixed(3)
-    .replace(/\.?0+$/, '');
+  const fixed = THOUSANDTHS.format(Math.abs(x));
   const [whole = '0', decimals] = fixed.split('.');
   const sign = x < 0 && fixed !== '0' ? '-' : '';
   return sign + groupThousands(whole) + (decimals ? `,${decimals}` : '');

@@ -189,6 +189,15 @@ describe('certificates', () => {
     await click('Đóng');
     expect(screen.queryByRole('dialog')).toBeNull();
   });
+
+  test('two grades due at once: the first stays open; the next waits for a later run', async () => {
+    useProgressStore.setState({ lessons: { ...allOf(1), ...allOf(2) } });
+    renderHome();
+    expect(screen.getByRole('dialog', { name: 'Chứng nhận Lớp 1' })).toBeTruthy();
+    expect(useProgressStore.getState().certificateShownGrades).toEqual([1]);
+    await click('Đóng');
+    expect(screen.queryByRole('dialog')).toBeNull();
+  });
 });
 
 test('the map scrolls to the first lesson without a completed record', () => {

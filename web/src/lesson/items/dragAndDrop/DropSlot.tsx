@@ -6,7 +6,7 @@ import { chipTextSize } from './parseColumnPrompt';
 export const DROP_SLOT_ID = 'drop-slot';
 
 const SLOT_FRAME =
-  'flex items-center justify-center rounded-xl border-[3px] border-dashed border-[var(--color-sun)] px-2 font-bold whitespace-nowrap';
+  'flex items-center justify-center border-[3px] border-dashed border-[var(--color-sun)] px-2 font-bold whitespace-nowrap';
 
 function slotBackground(isOver: boolean): string {
   return isOver ? 'bg-[var(--color-paper-muted)]' : 'bg-[var(--color-paper)]';
@@ -35,7 +35,7 @@ export function WrittenSlot({ filled, width }: { filled: AnswerValue | null; wid
     <div
       ref={setNodeRef}
       data-testid={DROP_SLOT_ID}
-      className={`min-h-14 ${SLOT_FRAME} ${slotBackground(isOver)}`}
+      className={`min-h-14 rounded-xl ${SLOT_FRAME} ${slotBackground(isOver)}`}
       style={{ minWidth: width }}
     >
       {filled ?? ''}

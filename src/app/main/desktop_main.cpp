@@ -1,0 +1,39 @@
+#include <cstdlib>
+
+#include "app/app_paths.hpp"
+#include "app/command_table.hpp"
+#include "app/main/responders.hpp"
+#include "app/main/run_modes.hpp"
+#include "app/main/startup_failure.hpp"
+#include "app/startup.hpp"
+#include "bridge/dispatcher.hpp"
+#include "shell/gtk/gtk_shell.hpp"
+
+namespace quillamo::app_main {
+
+void run_desktop(int argc, char** argv, const launch_options& options, app_state& state,
+                 const app_context& context)
+{
+    if (injected_failure("application")) {
+        fail_startup(application_failure, "injected failure");
+    }
+    if (auto opened = shell::gtk::gtk_shell::init_toolkit(&argc, &argv); !opened) {
+        fail_startup(application_failure, opened.error());
+    }
+    shell::event_hub listeners;
+    shell::gtk::gtk_shell host(app_data_dir_from_env(), listeners);
+    bridge::task_runner tasks;
+    const bridge::dispatcher commands(command_table(host, state), tasks);
+    shell::invoke_router router(host, listeners, commands, options.access);
+    auto window =
+        host.open_window({context.assets, zeb_responder(state), asset_responder(host)}, router);
+    if (!window) {
+        fail_startup(application_failure, window.error());
+    }
+    // The setup hook runs once the window exists.
+    setup_app(host, state);
+    host.run();
+    std::_Exit(0);
+}
+
+} // namespace quillamo::app_main

@@ -1,0 +1,61 @@
+// quillamo: the desktop window, or with --serve the browser transport.
+// Start-up runs in order; a failed step exits with code 101 and its message
+// on standard error.
+
+#include <cstdio>
+
+#include <fmt/format.h>
+
+#include "app/diagnostic_log.hpp"
+#include "app/main/app_context.hpp"
+#include "app/main/big_stack_thread.hpp"
+#include "app/main/launch_options.hpp"
+#include "app/main/run_modes.hpp"
+#include "app/main/startup_failure.hpp"
+#include "app/startup.hpp"
+
+using namespace quillamo;
+using namespace quillamo::app_main;
+
+int main(int argc, char** argv)
+{
+    auto options = parse_launch_options(argc, argv);
+    if (!options) {
+        fmt::print(stderr, "{}\n", options.error());
+        return 2;
+    }
+    auto log = diagnostic_log::from_env();
+
+    // Steps 1-4 (shell, plugins, zeb scheme) are fixed parts of each shell.
+    // Steps 5-7: the two HTTP clients and the empty maps.
+    if (injected_failure("http-client")) {
+        fail_startup("Không tạo được HTTP client", "injected failure");
+    }
+    if (injected_failure("download-client")) {
+        fail_startup("Không tạo được HTTP client (download)", "injected failure");
+    }
+    auto state = create_app_state();
+    if (!state) {
+        fail_startup(state.error());
+    }
+    // Step 8.
+    preload_packs(**state, log);
+    // Steps 9-11 (state, setup hook, command handler) are wired by the shell.
+    // Step 12: the application context, built on a thread with an 8 MiB stack.
+    std::expected<app_context, std::string> context = std::unexpected(std::string());
+    if (auto built = run_on_big_stack([&] { context = build_app_context(); }); !built) {
+        fail_startup(built.error());
+    }
+    if (!context) {
+        fail_startup(context_failure, context.error());
+    }
+    // Steps 13-14.
+    if (options->serve) {
+        run_serve(*options, **state, *context);
+    }
+#ifdef QUILLAMO_HAS_DESKTOP
+    run_desktop(argc, argv, *options, **state, *context);
+#else
+    fail_startup(application_failure, "built without the desktop shell: use --serve");
+#endif
+}

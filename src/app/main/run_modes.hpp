@@ -1,0 +1,15 @@
+#pragma once
+
+#include "app/app_state.hpp"
+#include "app/main/app_context.hpp"
+#include "app/main/launch_options.hpp"
+
+namespace quillamo::app_main {
+
+// Steps 13 and 14 of start-up in each shell; neither returns.
+[[noreturn]] void run_desktop(int argc, char** argv, const launch_options& options,
+                              app_state& state, const app_context& context);
+[[noreturn]] void run_serve(const launch_options& options, app_state& state,
+                            const app_context& context);
+
+} // namespace quillamo::app_main

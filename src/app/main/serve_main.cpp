@@ -1,0 +1,69 @@
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
+#include <fmt/format.h>
+#include <pthread.h>
+
+#include "app/app_paths.hpp"
+#include "app/command_table.hpp"
+#include "app/main/responders.hpp"
+#include "app/main/run_modes.hpp"
+#include "app/main/startup_failure.hpp"
+#include "app/startup.hpp"
+#include "bridge/dispatcher.hpp"
+#include "shell/browser/request_guard.hpp"
+#include "shell/browser/serve_transport.hpp"
+
+namespace quillamo::app_main {
+
+void run_serve(const launch_options& options, app_state& state, const app_context& context)
+{
+    // Only the signal thread below receives these.
+    sigset_t stop_signals;
+    sigemptyset(&stop_signals);
+    for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+        sigaddset(&stop_signals, sig);
+    }
+    pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
+
+    shell::event_hub listeners;
+    shell::browser::main_queue loop;
+    shell::browser::event_stream streams;
+    shell::browser::browser_shell host(app_data_dir_from_env(), loop, listeners, streams);
+    bridge::task_runner tasks;
+    const bridge::dispatcher commands(command_table(host, state), tasks);
+    shell::invoke_router router(host, listeners, commands, options.access);
+    const std::string token = shell::browser::make_token();
+    if (token.empty() || injected_failure("application")) {
+        fail_startup(application_failure, token.empty() ? "no random source" : "injected failure");
+    }
+    shell::browser::serve_transport transport(
+        host, streams, {router, zeb_responder(state), asset_responder(host), context.assets},
+        token);
+    auto port = transport.bind(options.port);
+    if (!port) {
+        fail_startup(application_failure, port.error());
+    }
+    setup_app(host, state);
+    fmt::print("listening 127.0.0.1:{} token {}\n", *port, token);
+    std::fflush(stdout);
+
+    std::thread server([&] {
+        transport.run();
+        loop.stop();
+    });
+    std::thread signals([&] {
+        int sig = 0;
+        sigwait(&stop_signals, &sig);
+        transport.stop();
+        loop.stop();
+    });
+    loop.run();
+    // Running tasks and open streams are not waited for: the process ends here.
+    std::fflush(stdout);
+    std::_Exit(0);
+}
+
+} // namespace quillamo::app_main

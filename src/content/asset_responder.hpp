@@ -1,0 +1,21 @@
+#pragma once
+
+#include <filesystem>
+#include <string_view>
+
+#include "content/response.hpp"
+
+namespace quillamo::content {
+
+// The profile-picture folder below the application-data folder: the only
+// files the page may read through the asset scheme.
+std::filesystem::path avatar_dir(const std::filesystem::path& app_data);
+
+// Answers GET or HEAD of "/<percent-encoded absolute path>" (query ignored):
+// 200 with the file (the transport drops the body of a HEAD) when its canonical path lies below
+// `allowed_root`, 403 when it lies elsewhere, 404 when it is missing or not a regular file, 405 for
+// other methods.
+response respond_asset(const std::filesystem::path& allowed_root, std::string_view method,
+                       std::string_view path_and_query);
+
+} // namespace quillamo::content

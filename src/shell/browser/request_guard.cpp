@@ -1,0 +1,69 @@
+#include "shell/browser/request_guard.hpp"
+
+#include <array>
+#include <utility>
+
+#include <fmt/format.h>
+#include <openssl/crypto.h>
+#include <openssl/rand.h>
+
+namespace quillamo::shell::browser {
+
+std::optional<site> site_of_host(std::string_view host, int port)
+{
+    static constexpr std::array<std::pair<std::string_view, site>, 4> hosts{{
+        {"app.localhost", site::app},
+        {"ipc.localhost", site::ipc},
+        {"zeb.localhost", site::zeb},
+        {"asset.localhost", site::asset},
+    }};
+    const std::string with_port = fmt::format(":{}", port);
+    for (const auto& [name, which] : hosts) {
+        if (host == name || (host.starts_with(name) && host.substr(name.size()) == with_port)) {
+            return which;
+        }
+    }
+    return std::nullopt;
+}
+
+bool origin_allowed(std::optional<std::string_view> origin, bool required)
+{
+    if (!origin) {
+        return !required;
+    }
+    return *origin == app_origin;
+}
+
+std::string make_token()
+{
+    std::array<unsigned char, 24> bytes{};
+    if (RAND_bytes(bytes.data(), static_cast<int>(bytes.size())) != 1) {
+        return {};
+    }
+    std::string token;
+    for (unsigned char b : bytes) {
+        token += fmt::format("{:02x}", b);
+    }
+    return token;
+}
+
+bool token_matches(std::string_view given, std::string_view expected)
+{
+    return !expected.empty() && given.size() == expected.size() &&
+           CRYPTO_memcmp(given.data(), expected.data(), given.size()) == 0;
+}
+
+std::string inject_into_page(std::string html, std::string_view token)
+{
+    const std::string head_tags = fmt::format("<meta name=\"quillamo-token\" content=\"{}\" />"
+                                              "<script src=\"/__quillamo/link-click.js\"></script>",
+                                              token);
+    const auto head_end = html.find("</head>");
+    if (head_end == std::string::npos) {
+        return head_tags + html;
+    }
+    html.insert(head_end, head_tags);
+    return html;
+}
+
+} // namespace quillamo::shell::browser

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace quillamo::shell::browser {
+
+// The virtual hosts of the transport, told apart by the Host header.
+enum class site { app, ipc, zeb, asset };
+
+inline constexpr std::string_view app_origin = "http://app.localhost";
+
+// "app.localhost", "ipc.localhost", ... with no port or with our own port.
+std::optional<site> site_of_host(std::string_view host, int port);
+
+// The Origin header a request may carry: none (plain loads) or the app's own.
+// IPC requests must carry it.
+bool origin_allowed(std::optional<std::string_view> origin, bool required);
+
+// A fresh random token (hex) for one run.
+std::string make_token();
+
+// Constant-time comparison, so the token cannot be guessed byte by byte.
+bool token_matches(std::string_view given, std::string_view expected);
+
+// The page as served from the app host: the token as a meta tag and the
+// link-click script, placed at the end of <head>.
+std::string inject_into_page(std::string html, std::string_view token);
+
+} // namespace quillamo::shell::browser

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <webkit2/webkit2.h>
+
+#include "shell/invoke_router.hpp"
+
+namespace quillamo::shell::gtk {
+
+inline constexpr const char* app_page_uri = "app://localhost/release.html";
+inline constexpr const char* app_origin_prefix = "app://localhost/";
+
+// The page's command channel: the script message handler "ipc", whose
+// postMessage(JSON text of {cmd, args}) promise resolves with the answer's
+// JSON text or rejects with the message. Only the app origin may use it.
+void connect_ipc(WebKitUserContentManager* manager, WebKitWebView* view, invoke_router& router);
+
+} // namespace quillamo::shell::gtk

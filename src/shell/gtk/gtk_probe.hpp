@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+namespace quillamo::shell::gtk {
+
+// Test seam for the desktop smoke test, active only when QUILLAMO_DESKTOP_PROBE
+// names a file: once the page has loaded, records the title, whether #root
+// mounted (and when, in ms since the epoch), the value a previous run left in
+// local storage (then stores QUILLAMO_DESKTOP_PROBE_MARK), a command round
+// trip, the window size, and the size after asking the window to shrink to
+// 300 x 200; writes them as JSON to the file and closes the window (after
+// QUILLAMO_DESKTOP_PROBE_HOLD_MS, so a screenshot can be taken).
+void attach_probe(WebKitWebView* view, GtkWindow* window, std::string out_file);
+
+} // namespace quillamo::shell::gtk

@@ -1,0 +1,185 @@
+#include "shell/gtk/gtk_shell.hpp"
+
+#include <cstdlib>
+
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include "shell/gtk/gtk_dialogs.hpp"
+#include "shell/gtk/gtk_ipc.hpp"
+#include "shell/gtk/gtk_main_thread.hpp"
+#include "shell/gtk/gtk_probe.hpp"
+
+namespace quillamo::shell::gtk {
+
+namespace {
+
+constexpr int start_width = 1200;
+constexpr int start_height = 800;
+constexpr int min_width = 900;
+constexpr int min_height = 640;
+constexpr const char* window_title = "Quillamo Tiểu Học";
+
+// Host events reach the page as a DOM event; the message travels as an
+// argument, never spliced into script text.
+constexpr const char* deliver_event_script =
+    "window.dispatchEvent(new CustomEvent('quillamo-host-event', { detail: message }));";
+
+// Only the app origin may be shown; new windows are never opened.
+gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
+                          WebKitPolicyDecisionType type, gpointer)
+{
+    if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
+        webkit_policy_decision_ignore(decision);
+        return TRUE;
+    }
+    if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) {
+        WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(
+            WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+        const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+        if (uri == nullptr || !g_str_has_prefix(uri, app_origin_prefix)) {
+            webkit_policy_decision_ignore(decision);
+            return TRUE;
+        }
+    }
+    return FALSE;
+}
+
+std::string user_script(std::span<const embedded_asset> assets)
+{
+    const embedded_asset* script = find_asset(assets, "/__quillamo/link-click.js");
+    auto text = script != nullptr ? decompress(*script) : std::nullopt;
+    return text.value_or("");
+}
+
+} // namespace
+
+struct gtk_shell::impl {
+    std::expected<std::filesystem::path, std::string> app_data;
+    event_hub& listeners;
+    scheme_routes routes;
+    GtkWidget* window = nullptr;
+    WebKitWebView* view = nullptr;
+};
+
+std::expected<void, std::string> gtk_shell::init_toolkit(int* argc, char*** argv)
+{
+    if (!gtk_init_check(argc, argv)) {
+        return std::unexpected(std::string("cannot open the display (no DISPLAY?)"));
+    }
+    return {};
+}
+
+gtk_shell::gtk_shell(std::expected<std::filesystem::path, std::string> app_data,
+                     event_hub& listeners)
+    : m_impl(new impl{std::move(app_data), listeners, {}})
+{
+}
+
+gtk_shell::~gtk_shell() = default;
+
+std::expected<void, std::string> gtk_shell::open_window(scheme_routes routes, invoke_router& router)
+{
+    if (!m_impl->app_data) {
+        return std::unexpected(m_impl->app_data.error());
+    }
+    m_impl->routes = std::move(routes);
+    const auto web_data = *m_impl->app_data / "webview";
+    WebKitWebsiteDataManager* data = webkit_website_data_manager_new(
+        "base-data-directory", (web_data / "data").c_str(), "base-cache-directory",
+        (web_data / "cache").c_str(), nullptr);
+    WebKitWebContext* context = webkit_web_context_new_with_website_data_manager(data);
+    g_object_unref(data);
+    register_schemes(context, m_impl->routes);
+
+    WebKitUserContentManager* content = webkit_user_content_manager_new();
+    const std::string link_script = user_script(m_impl->routes.assets);
+    WebKitUserScript* script =
+        webkit_user_script_new(link_script.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+    webkit_user_content_manager_add_script(content, script);
+    webkit_user_script_unref(script);
+
+    WebKitWebsitePolicies* policies =
+        webkit_website_policies_new_with_policies("autoplay", WEBKIT_AUTOPLAY_ALLOW, nullptr);
+    m_impl->view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context,
+                                                "user-content-manager", content, "website-policies",
+                                                policies, nullptr));
+    g_object_unref(policies);
+    g_object_unref(content);
+    g_object_unref(context);
+    connect_ipc(webkit_web_view_get_user_content_manager(m_impl->view), m_impl->view, router);
+    g_signal_connect(m_impl->view, "decide-policy", G_CALLBACK(on_decide_policy), nullptr);
+
+    GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    m_impl->window = window;
+    gtk_widget_set_name(window, "main");
+    gtk_window_set_role(GTK_WINDOW(window), "main");
+    gtk_window_set_title(GTK_WINDOW(window), window_title);
+    gtk_window_set_default_size(GTK_WINDOW(window), start_width, start_height);
+    GdkGeometry limits{};
+    limits.min_width = min_width;
+    limits.min_height = min_height;
+    gtk_window_set_geometry_hints(GTK_WINDOW(window), nullptr, &limits, GDK_HINT_MIN_SIZE);
+    gtk_window_set_resizable(GTK_WINDOW(window), TRUE);
+    gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(m_impl->view));
+    g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
+    if (const char* probe = std::getenv("QUILLAMO_DESKTOP_PROBE"); probe != nullptr) {
+        attach_probe(m_impl->view, GTK_WINDOW(window), probe);
+    }
+    webkit_web_view_load_uri(m_impl->view, app_page_uri);
+    gtk_widget_show_all(window);
+    return {};
+}
+
+void gtk_shell::run()
+{
+    gtk_main();
+}
+
+std::expected<std::filesystem::path, std::string> gtk_shell::app_data_dir() const
+{
+    return m_impl->app_data;
+}
+
+void gtk_shell::emit(std::string_view event, const nlohmann::json& payload)
+{
+    const std::string name(event);
+    if (!m_impl->listeners.has_listeners(name)) {
+        return;
+    }
+    invoke_on_main([this, message = event_message(name, payload)] {
+        if (m_impl->view == nullptr) {
+            return;
+        }
+        GVariantDict args;
+        g_variant_dict_init(&args, nullptr);
+        g_variant_dict_insert(&args, "message", "s", message.c_str());
+        webkit_web_view_call_async_javascript_function(m_impl->view, deliver_event_script, -1,
+                                                       g_variant_dict_end(&args), nullptr, nullptr,
+                                                       nullptr, nullptr, nullptr);
+    });
+}
+
+void gtk_shell::post_to_main(std::function<void()> work)
+{
+    invoke_on_main(std::move(work));
+}
+
+void gtk_shell::show_dialog(dialog_kind kind, const nlohmann::json& options, dialog_done done)
+{
+    run_file_dialog(GTK_WINDOW(m_impl->window), kind, options, std::move(done));
+}
+
+std::expected<void, std::string> gtk_shell::open_url(const std::string& url)
+{
+    GError* error = nullptr;
+    if (!g_app_info_launch_default_for_uri(url.c_str(), nullptr, &error)) {
+        std::string message = error != nullptr ? error->message : "cannot open the link";
+        g_clear_error(&error);
+        return std::unexpected(std::move(message));
+    }
+    return {};
+}
+
+} // namespace quillamo::shell::gtk

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <memory>
+
+#include "shell/event_hub.hpp"
+#include "shell/gtk/gtk_schemes.hpp"
+#include "shell/invoke_router.hpp"
+#include "shell/shell.hpp"
+
+namespace quillamo::shell::gtk {
+
+// The desktop shell: one GTK window "main" with a WebKit view showing the
+// embedded page from the app origin. Create, use and destroy on the main thread
+// (emit and post_to_main may be called from any thread).
+class gtk_shell final : public shell {
+public:
+    // Opens the display; the error when there is none.
+    static std::expected<void, std::string> init_toolkit(int* argc, char*** argv);
+
+    gtk_shell(std::expected<std::filesystem::path, std::string> app_data, event_hub& listeners);
+    ~gtk_shell() override;
+    gtk_shell(const gtk_shell&) = delete;
+    gtk_shell& operator=(const gtk_shell&) = delete;
+
+    // Creates the window and starts loading the page; website data (local
+    // storage) persists under the application-data folder.
+    std::expected<void, std::string> open_window(scheme_routes routes, invoke_router& router);
+    // Runs the GTK main loop until the window is closed.
+    void run();
+
+    std::expected<std::filesystem::path, std::string> app_data_dir() const override;
+    void emit(std::string_view event, const nlohmann::json& payload) override;
+    void post_to_main(std::function<void()> work) override;
+    void show_dialog(dialog_kind kind, const nlohmann::json& options, dialog_done done) override;
+    std::expected<void, std::string> open_url(const std::string& url) override;
+
+private:
+    struct impl;
+    std::unique_ptr<impl> m_impl;
+};
+
+} // namespace quillamo::shell::gtk

@@ -1,0 +1,142 @@
+#include "shell/plugin_commands.hpp"
+
+#include <optional>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "shell/invoke_router.hpp"
+
+namespace quillamo::shell {
+namespace {
+
+class fake_shell final : public shell {
+public:
+    std::expected<std::filesystem::path, std::string> app_data_dir() const override
+    {
+        return std::filesystem::path("/tmp");
+    }
+    void emit(std::string_view, const nlohmann::json&) override {}
+    void post_to_main(std::function<void()> work) override { work(); }
+    void show_dialog(dialog_kind kind, const nlohmann::json& options, dialog_done done) override
+    {
+        dialogs.push_back({kind, options});
+        done(dialog_answer);
+    }
+    std::expected<void, std::string> open_url(const std::string& url) override
+    {
+        opened.push_back(url);
+        return {};
+    }
+
+    std::vector<std::pair<dialog_kind, nlohmann::json>> dialogs;
+    nlohmann::json dialog_answer = nullptr;
+    std::vector<std::string> opened;
+};
+
+struct answer_log {
+    std::optional<bridge::reply::outcome> outcome;
+    bridge::reply reply()
+    {
+        return bridge::reply(
+            [this](bridge::reply::outcome result) { outcome = std::move(result); });
+    }
+};
+
+TEST(PluginCommands, OpenerAllowsOnlyWebMailAndPhoneLinks)
+{
+    const struct {
+        const char* url;
+        bool allowed;
+    } cases[] = {
+        {"https://example.org/a", true}, {"http://example.org", true},
+        {"mailto:a@example.org", true},  {"tel:+84123", true},
+        {"file:///etc/passwd", false},   {"javascript:alert(1)", false},
+        {"HTTPS://example.org", false},  {"", false},
+        {"ftp://example.org", false},
+    };
+    for (const auto& c : cases) {
+        fake_shell host;
+        event_hub events;
+        answer_log log;
+        run_plugin_command(host, events, "plugin:opener|open_url", {{"url", c.url}}, log.reply());
+        ASSERT_TRUE(log.outcome) << c.url;
+        EXPECT_EQ(log.outcome->ok, c.allowed) << c.url;
+        EXPECT_EQ(host.opened.size(), c.allowed ? 1u : 0u) << c.url;
+    }
+}
+
+TEST(PluginCommands, DialogsPassOptionsAndAnswerPathOrNull)
+{
+    fake_shell host;
+    event_hub events;
+    answer_log cancelled;
+    run_plugin_command(host, events, "plugin:dialog|save",
+                       {{"options", {{"defaultPath", "giay-khen-lop-1.png"}}}}, cancelled.reply());
+    EXPECT_EQ(cancelled.outcome->text, "null");
+    ASSERT_EQ(host.dialogs.size(), 1u);
+    EXPECT_EQ(host.dialogs[0].first, dialog_kind::save);
+    EXPECT_EQ(host.dialogs[0].second["defaultPath"], "giay-khen-lop-1.png");
+
+    host.dialog_answer = "/home/a/p.png";
+    answer_log chosen;
+    run_plugin_command(host, events, "plugin:dialog|open", nlohmann::json::object(),
+                       chosen.reply());
+    EXPECT_EQ(chosen.outcome->text, "\"/home/a/p.png\"");
+    EXPECT_EQ(host.dialogs[1].first, dialog_kind::open);
+}
+
+TEST(PluginCommands, ListenAndUnlistenTrackListeners)
+{
+    fake_shell host;
+    event_hub events;
+    answer_log first;
+    answer_log second;
+    run_plugin_command(host, events, "plugin:event|listen", {{"event", "download-progress"}},
+                       first.reply());
+    run_plugin_command(host, events, "plugin:event|listen", {{"event", "download-progress"}},
+                       second.reply());
+    ASSERT_TRUE(first.outcome->ok);
+    EXPECT_NE(first.outcome->text, second.outcome->text);
+    const auto id = std::stoul(first.outcome->text);
+    answer_log removed;
+    run_plugin_command(host, events, "plugin:event|unlisten",
+                       {{"event", "download-progress"}, {"eventId", id}}, removed.reply());
+    EXPECT_TRUE(removed.outcome->ok);
+    EXPECT_TRUE(events.has_listeners("download-progress"));
+    events.unlisten("download-progress",
+                    static_cast<std::uint32_t>(std::stoul(second.outcome->text)));
+    EXPECT_FALSE(events.has_listeners("download-progress"));
+
+    answer_log bad;
+    run_plugin_command(host, events, "plugin:event|unlisten", {{"event", "x"}}, bad.reply());
+    EXPECT_FALSE(bad.outcome->ok);
+}
+
+TEST(InvokeRouter, PluginNamesGoToTheShellOthersToTheDispatcher)
+{
+    fake_shell host;
+    event_hub events;
+    bridge::task_runner tasks;
+    std::vector<bridge::command_entry> rows;
+    rows.push_back(bridge::make_command("authoring_only", bridge::command_mode::sync,
+                                        bridge::command_access::authoring,
+                                        []() -> bridge::command_result { return 7; }));
+    const bridge::dispatcher commands(std::move(rows), tasks);
+    invoke_router learner(host, events, commands, bridge::command_access::learner);
+    invoke_router authoring(host, events, commands, bridge::command_access::authoring);
+
+    const auto run = [](invoke_router& router, const std::string& name) {
+        answer_log log;
+        router.invoke(name, nlohmann::json::object(), log.reply());
+        return *log.outcome;
+    };
+    EXPECT_EQ(run(learner, "nope").text, "Command nope not found");
+    EXPECT_EQ(run(learner, "plugin:fs|read_file").text, "Command plugin:fs|read_file not found");
+    EXPECT_FALSE(run(learner, "authoring_only").ok);
+    EXPECT_EQ(run(authoring, "authoring_only").text, "7");
+    EXPECT_FALSE(run(learner, "plugin:event|listen").ok); // no event name
+}
+
+} // namespace
+} // namespace quillamo::shell

@@ -1,0 +1,106 @@
+// Plays the screens of a sample lesson in the page as a child would: taps,
+// and drags with the mouse. Knows the renderers of the sample's item types.
+import assert from 'node:assert/strict';
+import { drag } from './learnerHarness.mjs';
+
+const WRONG = '🤔 Thử lại nhé';
+const RIGHT = '🎉 Giỏi quá!';
+
+/** The player's screens of a lesson document, in order. */
+export function screensOf(lesson) {
+  return lesson.cac_buoc.flatMap((step, stepIndex) =>
+    step.loai === 'kham_pha'
+      ? [{ kind: 'kham_pha', stepIndex, step }]
+      : step.items.map((item, itemIndex) => ({
+          kind: 'item',
+          stepIndex,
+          itemIndex,
+          item,
+        })),
+  );
+}
+
+const button = (page, name) => page.getByRole('button', { name, exact: true });
+
+async function expectWrong(page) {
+  await page.getByRole('status').getByText(WRONG).waitFor();
+}
+
+/** Taps one choice among the numbers shown, right or wrong. */
+async function tapNumber(page, answer, right) {
+  if (right) return button(page, String(answer)).click();
+  const names = await page
+    .locator('section button')
+    .evaluateAll((list) => list.map((b) => b.textContent));
+  const wrong = names.find((n) => /^\d+$/.test(n) && Number(n) !== answer);
+  await button(page, wrong).click();
+  await expectWrong(page);
+}
+
+const RENDERERS = {
+  async drag_group(page, item, wrongFirst) {
+    const bowl = page.getByTestId('bowl');
+    await drag(page, page.getByTestId('group-a'), bowl);
+    await page.getByTestId('group-a').waitFor({ state: 'detached' });
+    await drag(page, page.getByTestId('group-b'), bowl);
+    await page.getByText(`Chúng ta có mấy ${item.image_hint}?`, { exact: true }).waitFor();
+    assert.equal(await bowl.locator('span').count(), item.group_a + item.group_b);
+    if (wrongFirst) await tapNumber(page, item.answer, false);
+    await tapNumber(page, item.answer, true);
+  },
+
+  async drag_number(page, item, wrongFirst) {
+    const slot = page.getByTestId('drop-slot');
+    if (wrongFirst) {
+      const wrong = item.options.find((o) => o !== item.answer);
+      await drag(page, button(page, String(wrong)), slot);
+      await expectWrong(page);
+      // The wrong number shows in the box, then leaves it.
+      await page.waitForFunction(
+        () => !document.querySelector('[data-testid="drop-slot"]').textContent,
+      );
+    }
+    await drag(page, button(page, String(item.answer)), slot);
+    assert.equal(await slot.textContent(), String(item.answer));
+  },
+
+  async match_pairs(page, item, wrongFirst) {
+    // A left card shows its number as that many pictures.
+    const cards = page.getByTestId('match-card');
+    const counts = await cards.evaluateAll((list) =>
+      list.map((card) => card.querySelectorAll('[data-testid="emoji-count"] > span').length),
+    );
+    const labelOf = (n) => item.pairs.find((p) => p.number === n).sum_label;
+    if (wrongFirst) {
+      await cards.nth(0).click();
+      await button(page, labelOf(counts[1])).click();
+      await expectWrong(page);
+    }
+    for (const [index, n] of counts.entries()) {
+      await cards.nth(index).click();
+      await button(page, labelOf(n)).click();
+    }
+  },
+};
+
+/**
+ * Plays every screen; `wrongFirst(screen)` says which items get a wrong answer
+ * before the right one. Resolves once the last item has been solved.
+ */
+export async function playLesson(page, lesson, wrongFirst) {
+  for (const screen of screensOf(lesson)) {
+    if (screen.kind === 'kham_pha') {
+      await page.getByText(screen.step.noi_dung.visual, { exact: true }).waitFor();
+      await button(page, 'Tiếp tục →').click();
+      continue;
+    }
+    const { item } = screen;
+    const question = page.locator('section p', { hasText: item.audio });
+    await question.waitFor();
+    const play = RENDERERS[item.type];
+    assert.ok(play, `no driver for ${item.type}`);
+    await play(page, item, wrongFirst(screen));
+    await page.getByRole('status').getByText(RIGHT).waitFor();
+    await question.waitFor({ state: 'detached' });
+  }
+}

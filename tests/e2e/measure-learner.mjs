@@ -1,0 +1,138 @@
+// Prints two figures, each the median of several runs, with the sample packs
+// preloaded (grade 1 with a narration clip added):
+//   1. navigation to an interactive home screen (the bundled catalog of every
+//      grade, the grade-1 map ready to tap);
+//   2. a tap on a lesson of the map to its first item being interactive, with
+//      the lesson document, the picture probes and the narration clip answered.
+//
+//   QUILLAMO_BUILD_DIR=build node tests/e2e/measure-learner.mjs [runs]
+import { execFileSync } from 'node:child_process';
+import { randomBytes } from 'node:crypto';
+import { cp, mkdir, writeFile } from 'node:fs/promises';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { buildDir, startHost } from './host.mjs';
+import { copySamplePacks, curriculum, seedProgress, waitForHome } from './learnerHarness.mjs';
+
+const runs = Number(process.argv[2] ?? 7);
+const lessonId = '3.1';
+const prerequisite = '2.3';
+
+const median = (list) => [...list].sort((a, b) => a - b)[list.length >> 1];
+const ms = (value) => `${value.toFixed(0)} ms`;
+
+/** Milliseconds from the navigation's start until home is ready to tap. */
+async function homeAfterNavigation(page) {
+  await page.goto('http://app.localhost/', { waitUntil: 'commit' });
+  // Polled on every frame in the page: the figure is not stretched by the test's polling.
+  const ready = await page.waitForFunction(
+    () => {
+      const first = document.querySelector('[data-lesson-id="1.1"]');
+      return first && !first.disabled && document.querySelector('main h1') && performance.now();
+    },
+    null,
+    { polling: 'raf' },
+  );
+  return ready.jsonValue();
+}
+
+/**
+ * Taps the lesson and answers how long after the tap its first item took
+ * hold, and when the last content request that the screen made had ended.
+ */
+async function lessonAfterTap(page) {
+  await page.evaluate(() => {
+    performance.clearResourceTimings();
+    addEventListener('pointerdown', () => (window.tappedAt = performance.now()), {
+      capture: true,
+      once: true,
+    });
+  });
+  await page.locator(`[data-lesson-id="${lessonId}"]`).click();
+  const itemAt = await page
+    .waitForFunction(
+      () => document.querySelector('[data-testid="group-a"]') && performance.now(),
+      null,
+      { polling: 'raf' },
+    )
+    .then((handle) => handle.jsonValue());
+  // Let the screen's probes and clip request end before reading their timings.
+  await page.waitForFunction(() =>
+    performance.getEntriesByType('resource').some((e) => e.name.includes('/assets/audio/')),
+  );
+  const figures = await page.evaluate(
+    ([at, id]) => {
+      const entries = performance
+        .getEntriesByType('resource')
+        .filter((e) => e.startTime >= window.tappedAt);
+      const endOf = (test) =>
+        Math.max(0, ...entries.filter((e) => test(e.name)).map((e) => e.responseEnd));
+      const since = (t) => t - window.tappedAt;
+      return {
+        item: since(at),
+        lessonDocument: since(endOf((n) => n.includes(`/lessons/${id}.json`))),
+        probes: since(endOf((n) => n.includes('/content_asset_exists'))),
+        clip: since(endOf((n) => n.includes('/assets/audio/'))),
+        clips: entries.filter((e) => e.name.includes('/assets/audio/')).length,
+        requests: entries.length,
+      };
+    },
+    [itemAt, lessonId],
+  );
+  await page.getByRole('button', { name: 'Thoát bài' }).click();
+  await waitForHome(page);
+  return figures;
+}
+
+// The sample packs, with grade 1 packed again holding a narration clip (of
+// arbitrary bytes: the figure counts its transfer) for the lesson's first item.
+const packs = await copySamplePacks();
+const grade1 = path.join(packs.dir, 'g1-source');
+await cp(fileURLToPath(new URL('../../content/sample/g1', import.meta.url)), grade1, {
+  recursive: true,
+});
+await mkdir(path.join(grade1, `assets/audio/${lessonId}`), { recursive: true });
+await writeFile(path.join(grade1, `assets/audio/${lessonId}/0-0.opus`), randomBytes(48 * 1024));
+execFileSync(path.join(buildDir, 'quillamo-pack'), [
+  'build',
+  grade1,
+  path.join(packs.dir, 'g1.pack'),
+  '--grade',
+  'g1',
+]);
+
+const host = await startHost({ packsDir: packs.dir });
+try {
+  const { page } = await host.openPage();
+  await waitForHome(page);
+  await seedProgress(page, {
+    lessons: { [prerequisite]: { completed: true, bestScore: 1, stars: 3 } },
+  });
+  const catalogSize = Object.values(curriculum)
+    .flat()
+    .reduce((n, topic) => n + topic.lessons.length, 0);
+
+  const homes = [];
+  for (let i = 0; i < runs; i++) homes.push(await homeAfterNavigation(page));
+  const lessons = [];
+  for (let i = 0; i < runs; i++) lessons.push(await lessonAfterTap(page));
+
+  const pick = (key) => median(lessons.map((f) => f[key]));
+  console.log(`runs: ${runs} (median)`);
+  console.log(
+    `navigation → interactive home (${catalogSize}-lesson catalog): ${ms(median(homes))}`,
+  );
+  console.log(
+    `tap on lesson ${lessonId} → first item interactive and its content answered: ` +
+      `${ms(Math.max(pick('item'), pick('probes'), pick('lessonDocument'), pick('clip')))}`,
+  );
+  console.log(
+    `  lesson document ${ms(pick('lessonDocument'))}, first item drawn ${ms(pick('item'))}, ` +
+      `picture and narration probes ${ms(pick('probes'))}, ` +
+      `narration clip ${ms(pick('clip'))} (${pick('clips')} fetched), ` +
+      `requests ${pick('requests')}`,
+  );
+} finally {
+  await host.stop();
+  await packs.remove();
+}

@@ -43,6 +43,7 @@ test('the window opens, mounts the page and keeps local storage across a restart
     execFileSync('import', ['-window', 'root', screenshot]),
   );
   assert.deepEqual(first.window, [1200, 800]);
+  assert.deepEqual(first.icon, [32, 32]);
   assert.deepEqual(first.after_shrink, [900, 640]);
   assert.equal(first.page.title, 'Quillamo Lớp 1');
   assert.equal(first.page.mounted, true);

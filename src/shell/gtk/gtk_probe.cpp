@@ -96,6 +96,10 @@ void on_page_result(GObject* source, GAsyncResult* outcome, gpointer data)
     int height = 0;
     gtk_window_get_size(p->window, &width, &height);
     p->result["window"] = {width, height};
+    GdkPixbuf* icon = gtk_window_get_icon(p->window);
+    p->result["icon"] =
+        icon != nullptr ? nlohmann::json{gdk_pixbuf_get_width(icon), gdk_pixbuf_get_height(icon)}
+                        : nlohmann::json(nullptr);
     gtk_window_resize(p->window, 300, 200);
     g_timeout_add(500, finish_after_shrink, p);
 }

@@ -45,11 +45,29 @@ gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
     return FALSE;
 }
 
-std::string user_script(std::span<const embedded_asset> assets)
+std::string shell_file(std::span<const embedded_asset> assets, std::string_view name)
 {
-    const embedded_asset* script = find_asset(assets, "/__quillamo/link-click.js");
-    auto text = script != nullptr ? decompress(*script) : std::nullopt;
-    return text.value_or("");
+    const embedded_asset* file = find_asset(assets, name);
+    auto bytes = file != nullptr ? decompress(*file) : std::nullopt;
+    return bytes.value_or("");
+}
+
+// The 32 x 32 window icon carried with the shell's page files; a window
+// without it still works, so a damaged icon is only skipped.
+void set_window_icon(GtkWindow* window, std::span<const embedded_asset> assets)
+{
+    const std::string png = shell_file(assets, "/__quillamo/window-icon.png");
+    GdkPixbufLoader* loader = gdk_pixbuf_loader_new_with_type("png", nullptr);
+    if (loader == nullptr) {
+        return;
+    }
+    const bool loaded = gdk_pixbuf_loader_write(loader, reinterpret_cast<const guchar*>(png.data()),
+                                                png.size(), nullptr) &&
+                        gdk_pixbuf_loader_close(loader, nullptr);
+    if (GdkPixbuf* icon = loaded ? gdk_pixbuf_loader_get_pixbuf(loader) : nullptr) {
+        gtk_window_set_icon(window, icon);
+    }
+    g_object_unref(loader);
 }
 
 } // namespace
@@ -93,7 +111,7 @@ std::expected<void, std::string> gtk_shell::open_window(scheme_routes routes, in
     register_schemes(context, m_impl->routes);
 
     WebKitUserContentManager* content = webkit_user_content_manager_new();
-    const std::string link_script = user_script(m_impl->routes.assets);
+    const std::string link_script = shell_file(m_impl->routes.assets, "/__quillamo/link-click.js");
     WebKitUserScript* script =
         webkit_user_script_new(link_script.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
                                WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
@@ -122,6 +140,7 @@ std::expected<void, std::string> gtk_shell::open_window(scheme_routes routes, in
     limits.min_height = min_height;
     gtk_window_set_geometry_hints(GTK_WINDOW(window), nullptr, &limits, GDK_HINT_MIN_SIZE);
     gtk_window_set_resizable(GTK_WINDOW(window), TRUE);
+    set_window_icon(GTK_WINDOW(window), m_impl->routes.assets);
     gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(m_impl->view));
     g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
     if (const char* probe = std::getenv("QUILLAMO_DESKTOP_PROBE"); probe != nullptr) {

@@ -31,12 +31,12 @@ tests/e2e/run.sh
 step "desktop: the real window under Xvfb"
 tests/desktop/run.sh
 
+step "fuzz: pack reader, short fixed run"
+scripts/fuzz.sh
+
 step "host: unit tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUILLAMO_SANITIZE=ON \
   -DQUILLAMO_DESKTOP=OFF -DQUILLAMO_BENCHMARKS=OFF >/dev/null
 cmake --build build-asan
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure -j"$(nproc)"
-
-step "fuzz: pack reader, short fixed run"
-scripts/fuzz.sh

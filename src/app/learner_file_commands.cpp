@@ -22,6 +22,13 @@ namespace {
 
 constexpr std::array<std::string_view, 4> usual_extensions{"jpg", "jpeg", "png", "webp"};
 
+// A path holding a NUL byte names no file: the system would read it only up to
+// that byte, and so reach another file.
+bool holds_nul(std::string_view path)
+{
+    return path.find('\0') != std::string_view::npos;
+}
+
 struct fd_guard {
     int fd = -1;
     fd_guard() = default;
@@ -127,6 +134,9 @@ upload_avatar(const app_handle& app, const std::string& profile_id, const std::s
     auto copy_failed = [](const std::string& why) {
         return std::unexpected(fmt::format("Không sao chép được ảnh đại diện: {}", why));
     };
+    if (holds_nul(src_path)) {
+        return copy_failed(errno_text(EINVAL));
+    }
     auto temp = make_temp_beside(*dest);
     if (!temp) {
         return copy_failed(temp.error());
@@ -163,6 +173,9 @@ std::expected<void, std::string> write_binary_file(const std::string& path,
     auto failed = [&](int err) {
         return std::unexpected(fmt::format("Không ghi được {}: {}", path, errno_text(err)));
     };
+    if (holds_nul(path)) {
+        return failed(EINVAL);
+    }
     // Written in place at the path the user chose: created, or emptied when it exists.
     fd_guard out{::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666)};
     if (out.fd < 0) {

@@ -220,6 +220,21 @@ TEST_F(LearnerFiles, WriteBinaryFileNeverCreatesFolders)
     EXPECT_FALSE(fs::exists(dir.path() / "missing"));
 }
 
+TEST_F(LearnerFiles, PathsHoldingNulNameNoFile)
+{
+    // The system would stop at the NUL and reach the file named by the part before it.
+    const auto cut = dir.path() / "cut";
+    const std::string target = cut.string() + std::string("\0.png", 5);
+    EXPECT_EQ(write_binary_file(target, "Zm9v").error(),
+              "Không ghi được " + target + ": Invalid argument (os error 22)");
+    EXPECT_FALSE(fs::exists(cut));
+
+    const auto src = source("real", "not this one").string() + std::string("\0/x.png", 7);
+    EXPECT_EQ(upload_avatar(app, "p1", src).error(),
+              "Không sao chép được ảnh đại diện: Invalid argument (os error 22)");
+    EXPECT_EQ(stored(), std::vector<std::string>{});
+}
+
 TEST_F(LearnerFiles, RowsAnswerAsThePartSays)
 {
     auto rows = learner_file_commands(app);

@@ -18,8 +18,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr std::string_view client_failure = "Không tạo được HTTP client";
-
 constexpr std::array<std::string_view, 6> preload_names{"g1", "g2", "g3", "g4", "g5", "common"};
 
 } // namespace
@@ -28,11 +26,12 @@ std::expected<std::unique_ptr<app_state>, std::string> create_app_state()
 {
     auto http = net::http_client::create({.connect_timeout = std::nullopt, .total_timeout = 120s});
     if (!http) {
-        return std::unexpected(fmt::format("{}: {}", client_failure, http.error()));
+        return std::unexpected(fmt::format("{}: {}", http_client_failure, http.error()));
     }
     auto download = net::http_client::create({.connect_timeout = 15s, .total_timeout = 600s});
     if (!download) {
-        return std::unexpected(fmt::format("{} (download): {}", client_failure, download.error()));
+        return std::unexpected(
+            fmt::format("{} (download): {}", http_client_failure, download.error()));
     }
     auto state = std::make_unique<app_state>();
     state->http_client = std::move(*http);

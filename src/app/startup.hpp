@@ -7,12 +7,17 @@
 #include <expected>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "app/app_state.hpp"
 #include "app/diagnostic_log.hpp"
 #include "base/app_handle.hpp"
 
 namespace quillamo {
+
+// The start-up message of a client that cannot be created; the download
+// client's adds " (download)".
+inline constexpr std::string_view http_client_failure = "Không tạo được HTTP client";
 
 // The general client (total 120 s), the download client
 // (connect 15 s, total 600 s), empty maps. The error is the message of the

@@ -74,14 +74,4 @@ void dispatcher::dispatch(invocation call, command_access allowed) const
     }
 }
 
-bool dispatcher::is_learner_command(std::string_view name) const
-{
-    for (const auto& entry : m_commands) {
-        if (entry.name == name) {
-            return entry.access == command_access::learner;
-        }
-    }
-    return false;
-}
-
 } // namespace quillamo::bridge

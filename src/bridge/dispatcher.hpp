@@ -1,7 +1,6 @@
 #pragma once
 
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "bridge/command.hpp"
@@ -28,8 +27,6 @@ public:
     // commands. A throwing handler is answered with its message, never
     // propagated.
     void dispatch(invocation call, command_access allowed) const;
-
-    bool is_learner_command(std::string_view name) const;
 
 private:
     std::vector<command_entry> m_commands;

@@ -104,10 +104,6 @@ TEST_F(DispatcherTest, AuthoringCommandsRefusedToLearnerCallers)
     rows.push_back(ok_row("save_lesson", command_mode::sync, command_access::authoring));
     rows.push_back(ok_row("upload_avatar", command_mode::sync, command_access::learner));
     const dispatcher d(std::move(rows), tasks);
-    EXPECT_FALSE(d.is_learner_command("save_lesson"));
-    EXPECT_TRUE(d.is_learner_command("upload_avatar"));
-    EXPECT_FALSE(d.is_learner_command("nothing"));
-
     dispatch(d, "save_lesson", json::object(), command_access::learner);
     dispatch(d, "upload_avatar", json::object(), command_access::learner);
     dispatch(d, "save_lesson", json::object(), command_access::authoring);

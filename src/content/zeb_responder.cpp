@@ -3,6 +3,8 @@
 #include "content/mime.hpp"
 #include "packs/pack.hpp"
 
+#include <fmt/format.h>
+
 namespace quillamo::content {
 
 std::string zeb_logical_path(std::string_view path_and_query)
@@ -18,7 +20,8 @@ std::string zeb_logical_path(std::string_view path_and_query)
 }
 
 response respond_zeb(packs::pack_store& packs, std::string_view method,
-                     std::string_view path_and_query)
+                     std::string_view path_and_query,
+                     const std::function<void(std::string_view)>& warn)
 {
     const std::string path = zeb_logical_path(path_and_query);
     response answer;
@@ -44,8 +47,9 @@ response respond_zeb(packs::pack_store& packs, std::string_view method,
             answer.body.clear();
         }
     } else {
-        // The diagnostic log has no sink here (its line would be "[zeb://] không
-        // tìm thấy hoặc giải mã lỗi: {path}"), so nothing is written.
+        if (warn) {
+            warn(fmt::format("[zeb://] không tìm thấy hoặc giải mã lỗi: {}", path));
+        }
         answer.status = 404;
     }
     return answer;

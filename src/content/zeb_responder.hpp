@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -21,7 +22,10 @@ std::string zeb_logical_path(std::string_view path_and_query);
 // status and headers with an empty body; any other method is treated as GET.
 // Blocking (entry read and digest): call it from a worker thread and post the
 // returned value; it never waits on anything but the packs lock.
+// A 404 first hands `warn` the diagnostic log line
+// "[zeb://] không tìm thấy hoặc giải mã lỗi: {path}".
 response respond_zeb(packs::pack_store& packs, std::string_view method,
-                     std::string_view path_and_query);
+                     std::string_view path_and_query,
+                     const std::function<void(std::string_view)>& warn = {});
 
 } // namespace quillamo::content

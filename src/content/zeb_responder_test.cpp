@@ -107,9 +107,11 @@ TEST_F(zeb_test, found_entries_answer_200_with_both_headers)
 
 TEST_F(zeb_test, missing_entries_answer_404_with_cors_only)
 {
-    load("g1", {{"a b.png", "x"}, {"lessons/x.json", "{}"}});
-    for (const char* url : {"/a%20b.png", "/", "", "/Lessons/x.json", "/nothing"}) {
-        const auto r = respond_zeb(m_packs, "GET", url);
+    load("g1", {{"a b.png", "x"}, {"lessons/x.json", "{}"}, {"bad.json", "x", true}});
+    std::vector<std::string> log;
+    const auto warn = [&log](std::string_view line) { log.emplace_back(line); };
+    for (const char* url : {"/a%20b.png", "/", "", "/Lessons/x.json", "/nothing", "/bad.json"}) {
+        const auto r = respond_zeb(m_packs, "GET", url, warn);
         EXPECT_EQ(r.status, 404) << url;
         EXPECT_TRUE(r.body.empty());
         EXPECT_EQ(r.headers.size(), 1U);
@@ -117,7 +119,19 @@ TEST_F(zeb_test, missing_entries_answer_404_with_cors_only)
         EXPECT_FALSE(header(r, "Content-Type"));
     }
     packs::pack_store none;
-    EXPECT_EQ(respond_zeb(none, "GET", "/lessons/x.json").status, 404);
+    EXPECT_EQ(respond_zeb(none, "GET", "/lessons/x.json?v=1", warn).status, 404);
+    // One line per miss, naming the logical path (not the error).
+    EXPECT_EQ(log, (std::vector<std::string>{
+                       "[zeb://] không tìm thấy hoặc giải mã lỗi: a%20b.png",
+                       "[zeb://] không tìm thấy hoặc giải mã lỗi: ",
+                       "[zeb://] không tìm thấy hoặc giải mã lỗi: ",
+                       "[zeb://] không tìm thấy hoặc giải mã lỗi: Lessons/x.json",
+                       "[zeb://] không tìm thấy hoặc giải mã lỗi: nothing",
+                       "[zeb://] không tìm thấy hoặc giải mã lỗi: bad.json",
+                       "[zeb://] không tìm thấy hoặc giải mã lỗi: lessons/x.json",
+                   }));
+    EXPECT_EQ(respond_zeb(m_packs, "GET", "/lessons/x.json", warn).status, 200);
+    EXPECT_EQ(log.size(), 7U);
 }
 
 TEST_F(zeb_test, head_answers_status_and_headers_without_body)

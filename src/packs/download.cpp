@@ -113,9 +113,18 @@ void emit_progress(app_handle& app, const std::string& grade, std::uint64_t down
     }
 }
 
+// The first 8 characters (not bytes: a cut inside a UTF-8 sequence would make
+// the message invalid text), or the whole digest when it is shorter.
 std::string prefix8(std::string_view digest)
 {
-    return std::string(digest.substr(0, std::min<std::size_t>(8, digest.size())));
+    std::size_t end = 0;
+    for (int chars = 0; chars < 8 && end < digest.size(); ++chars) {
+        ++end;
+        while (end < digest.size() && (static_cast<unsigned char>(digest[end]) & 0xC0) == 0x80) {
+            ++end;
+        }
+    }
+    return std::string(digest.substr(0, end));
 }
 
 struct paths {

@@ -167,6 +167,27 @@ TEST_F(download_test, upper_case_catalog_digest_never_matches)
     EXPECT_FALSE(std::filesystem::exists(cache() / "g1.pack.partial"));
 }
 
+// The message quotes the first 8 characters of each digest, whole when shorter.
+TEST_F(download_test, mismatch_message_quotes_eight_characters)
+{
+    const std::string bytes = blob(100);
+    const std::string actual = sha256_hex(bytes).substr(0, 8);
+    auto entry = serve("g1", bytes);
+    for (const auto& [digest, quoted] : std::vector<std::pair<std::string, std::string>>{
+             {"abc", "abc"},
+             {"ééééééééé", "éééééééé"},
+             {"ỳỳỳỳỳỳỳỳỳ", "ỳỳỳỳỳỳỳỳ"},
+         }) {
+        entry.sha256 = digest;
+        auto r = download_pack(m_app, *m_download, base(), entry);
+        ASSERT_FALSE(r);
+        EXPECT_EQ(r.error(),
+                  fmt::format("sha256 không khớp sau khi tải 'g1': kỳ vọng {}..., thực tế {}... — "
+                              "file tải hỏng, gọi lại download_pack để thử lại từ đầu",
+                              quoted, actual));
+    }
+}
+
 TEST_F(download_test, dropped_connections_resume_at_any_point)
 {
     const std::string bytes = blob(600000, 6);

@@ -12,7 +12,7 @@
 namespace quillamo::app_main {
 
 void run_desktop(int argc, char** argv, const launch_options& options, app_state& state,
-                 const app_context& context)
+                 const app_context& context, diagnostic_log& log)
 {
     if (injected_failure("application")) {
         fail_startup(application_failure, "injected failure");
@@ -25,8 +25,8 @@ void run_desktop(int argc, char** argv, const launch_options& options, app_state
     bridge::task_runner tasks;
     const bridge::dispatcher commands(command_table(host, state), tasks);
     shell::invoke_router router(host, listeners, commands, options.access);
-    auto window =
-        host.open_window({context.assets, zeb_responder(state), asset_responder(host)}, router);
+    auto window = host.open_window(
+        {context.assets, zeb_responder(state, log), asset_responder(host)}, router);
     if (!window) {
         fail_startup(application_failure, window.error());
     }

@@ -29,10 +29,10 @@ int main(int argc, char** argv)
     // Steps 1-4 (shell, plugins, zeb scheme) are fixed parts of each shell.
     // Steps 5-7: the two HTTP clients and the empty maps.
     if (injected_failure("http-client")) {
-        fail_startup("Không tạo được HTTP client", "injected failure");
+        fail_startup(http_client_failure, "injected failure");
     }
     if (injected_failure("download-client")) {
-        fail_startup("Không tạo được HTTP client (download)", "injected failure");
+        fail_startup(fmt::format("{} (download)", http_client_failure), "injected failure");
     }
     auto state = create_app_state();
     if (!state) {
@@ -51,10 +51,10 @@ int main(int argc, char** argv)
     }
     // Steps 13-14.
     if (options->serve) {
-        run_serve(*options, **state, *context);
+        run_serve(*options, **state, *context, log);
     }
 #ifdef QUILLAMO_HAS_DESKTOP
-    run_desktop(argc, argv, *options, **state, *context);
+    run_desktop(argc, argv, *options, **state, *context, log);
 #else
     fail_startup(application_failure, "built without the desktop shell: use --serve");
 #endif

@@ -5,10 +5,11 @@
 
 namespace quillamo::app_main {
 
-shell::responder zeb_responder(app_state& state)
+shell::responder zeb_responder(app_state& state, diagnostic_log& log)
 {
-    return [&state](std::string_view method, std::string_view target) {
-        return content::respond_zeb(state.packs, method, target);
+    return [&state, &log](std::string_view method, std::string_view target) {
+        return content::respond_zeb(state.packs, method, target,
+                                    [&log](std::string_view line) { log.warn(line); });
     };
 }
 

@@ -18,7 +18,8 @@
 
 namespace quillamo::app_main {
 
-void run_serve(const launch_options& options, app_state& state, const app_context& context)
+void run_serve(const launch_options& options, app_state& state, const app_context& context,
+               diagnostic_log& log)
 {
     // Only the signal thread below receives these.
     sigset_t stop_signals;
@@ -40,7 +41,7 @@ void run_serve(const launch_options& options, app_state& state, const app_contex
         fail_startup(application_failure, token.empty() ? "no random source" : "injected failure");
     }
     shell::browser::serve_transport transport(
-        host, streams, {router, zeb_responder(state), asset_responder(host), context.assets},
+        host, streams, {router, zeb_responder(state, log), asset_responder(host), context.assets},
         token);
     auto port = transport.bind(options.port);
     if (!port) {

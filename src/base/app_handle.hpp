@@ -14,7 +14,7 @@ namespace quillamo {
 class event_sink {
 public:
     virtual ~event_sink() = default;
-    virtual void emit(std::string_view event, const nlohmann::json& payload) = 0;
+    virtual void emit(std::string_view event, const nlohmann::ordered_json& payload) = 0;
 };
 
 // What a command handler may ask of the running application: where its data

@@ -72,7 +72,7 @@ void append_studio_log_line(const app_handle& app, std::string_view level, std::
 void studio_log(app_handle& app, std::string_view level, std::string_view message)
 {
     try {
-        nlohmann::json payload = nlohmann::json::object();
+        nlohmann::ordered_json payload = nlohmann::ordered_json::object();
         payload["level"] = std::string(level);
         payload["message"] = std::string(message);
         app.emit("studio-log", payload);

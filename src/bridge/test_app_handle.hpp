@@ -49,7 +49,7 @@ class test_app_handle final : public app_handle {
 public:
     struct event {
         std::string name;
-        nlohmann::json payload;
+        nlohmann::ordered_json payload;
     };
 
     // Data folder: `data`, or a failure with `error` when `data` is empty.
@@ -66,7 +66,7 @@ public:
         return m_data;
     }
 
-    void emit(std::string_view name, const nlohmann::json& payload) override
+    void emit(std::string_view name, const nlohmann::ordered_json& payload) override
     {
         std::lock_guard lock(m_mutex);
         if (m_throw_on_emit) {

@@ -106,8 +106,9 @@ void emit_progress(app_handle& app, const std::string& grade, std::uint64_t down
                    std::uint64_t total)
 {
     try {
-        app.emit("download-progress",
-                 nlohmann::json{{"grade", grade}, {"downloaded", downloaded}, {"total", total}});
+        app.emit(
+            "download-progress",
+            nlohmann::ordered_json{{"grade", grade}, {"downloaded", downloaded}, {"total", total}});
     } catch (...) {
         // A failure to send an event is ignored.
     }

@@ -13,9 +13,9 @@ using namespace std::chrono_literals;
 
 class download_test : public server_fixture {
 protected:
-    std::vector<nlohmann::json> progress()
+    std::vector<nlohmann::ordered_json> progress()
     {
-        std::vector<nlohmann::json> out;
+        std::vector<nlohmann::ordered_json> out;
         for (const auto& e : m_app.events()) {
             EXPECT_EQ(e.name, "download-progress");
             out.push_back(e.payload);
@@ -48,9 +48,11 @@ TEST_F(download_test, fresh_download_verifies_renames_and_reports)
     EXPECT_FALSE(std::filesystem::exists(cache() / "g1.pack.partial"));
     const auto events = progress();
     ASSERT_FALSE(events.empty());
-    EXPECT_EQ(
-        events.back(),
-        (nlohmann::json{{"grade", "g1"}, {"downloaded", bytes.size()}, {"total", bytes.size()}}));
+    // The payload keeps its declared member order: grade, downloaded, total.
+    EXPECT_EQ(events.back().dump(),
+              (nlohmann::ordered_json{
+                   {"grade", "g1"}, {"downloaded", bytes.size()}, {"total", bytes.size()}})
+                  .dump());
     std::uint64_t last = 0;
     for (const auto& e : events) {
         EXPECT_GE(e["downloaded"].get<std::uint64_t>(), last);
@@ -121,8 +123,7 @@ TEST_F(download_test, size_zero_reports_zero_total)
     auto entry = serve("g1", blob(2000));
     entry.size = 0;
     ASSERT_TRUE(download_pack(m_app, *m_download, base(), entry));
-    EXPECT_EQ(progress().back(),
-              (nlohmann::json{{"grade", "g1"}, {"downloaded", 0}, {"total", 0}}));
+    EXPECT_EQ(progress().back().dump(), R"({"grade":"g1","downloaded":0,"total":0})");
 }
 
 TEST_F(download_test, digest_mismatch_deletes_the_partial_and_keeps_the_old_pack)

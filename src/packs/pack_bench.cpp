@@ -66,7 +66,7 @@ public:
     {
         return m_dir;
     }
-    void emit(std::string_view, const nlohmann::json&) override { ++events; }
+    void emit(std::string_view, const nlohmann::ordered_json&) override { ++events; }
     int events = 0;
 
 private:

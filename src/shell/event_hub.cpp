@@ -28,10 +28,10 @@ bool event_hub::has_listeners(const std::string& event) const
     return m_listeners.contains(event);
 }
 
-std::string event_message(std::string_view event, const nlohmann::json& payload)
+std::string event_message(std::string_view event, const nlohmann::ordered_json& payload)
 {
-    const nlohmann::json message{{"event", event}, {"payload", payload}};
-    return message.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    const nlohmann::ordered_json message{{"event", event}, {"payload", payload}};
+    return message.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
 } // namespace quillamo::shell

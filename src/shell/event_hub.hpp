@@ -25,6 +25,6 @@ private:
 };
 
 // The text a transport hands to the page for one event: {"event", "payload"}.
-std::string event_message(std::string_view event, const nlohmann::json& payload);
+std::string event_message(std::string_view event, const nlohmann::ordered_json& payload);
 
 } // namespace quillamo::shell

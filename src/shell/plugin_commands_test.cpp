@@ -16,7 +16,7 @@ public:
     {
         return std::filesystem::path("/tmp");
     }
-    void emit(std::string_view, const nlohmann::json&) override {}
+    void emit(std::string_view, const nlohmann::ordered_json&) override {}
     void post_to_main(std::function<void()> work) override { work(); }
     void show_dialog(dialog_kind kind, const nlohmann::json& options, dialog_done done) override
     {

@@ -39,7 +39,7 @@ public:
         return app_data_dir_from_env();
     }
 
-    void emit(std::string_view event, const nlohmann::json& payload) override
+    void emit(std::string_view event, const nlohmann::ordered_json& payload) override
     {
         nlohmann::ordered_json line = nlohmann::ordered_json::object();
         line["event"] = std::string(event);

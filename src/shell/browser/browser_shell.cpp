@@ -15,7 +15,7 @@ std::expected<std::filesystem::path, std::string> browser_shell::app_data_dir() 
     return m_app_data;
 }
 
-void browser_shell::emit(std::string_view event, const nlohmann::json& payload)
+void browser_shell::emit(std::string_view event, const nlohmann::ordered_json& payload)
 {
     const std::string name(event);
     if (m_listeners.has_listeners(name)) {

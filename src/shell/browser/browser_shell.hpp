@@ -19,7 +19,7 @@ public:
                   event_hub& listeners, event_stream& streams);
 
     std::expected<std::filesystem::path, std::string> app_data_dir() const override;
-    void emit(std::string_view event, const nlohmann::json& payload) override;
+    void emit(std::string_view event, const nlohmann::ordered_json& payload) override;
     void post_to_main(std::function<void()> work) override;
     void show_dialog(dialog_kind kind, const nlohmann::json& options, dialog_done done) override;
     std::expected<void, std::string> open_url(const std::string& url) override;

@@ -161,7 +161,7 @@ std::expected<std::filesystem::path, std::string> gtk_shell::app_data_dir() cons
     return m_impl->app_data;
 }
 
-void gtk_shell::emit(std::string_view event, const nlohmann::json& payload)
+void gtk_shell::emit(std::string_view event, const nlohmann::ordered_json& payload)
 {
     const std::string name(event);
     if (!m_impl->listeners.has_listeners(name)) {

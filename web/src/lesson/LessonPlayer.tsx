@@ -2,7 +2,7 @@ import { useEffect, useLayoutEffect, useMemo, useRef, useState } from 'react';
 import { stopAllAudio } from './audio';
 import { ExploreStep } from './ExploreStep';
 import { flattenScreens } from './flattenScreens';
-import { hasRenderer, ItemRenderer } from './items/ItemRenderer';
+import { canPlay, ItemRenderer } from './items/ItemRenderer';
 import { LessonNotFound } from './LessonNotFound';
 import { completeScreen, leave, lessonScore, progressPercent, START } from './playerProgress';
 import type { Lesson } from './types';
@@ -90,7 +90,7 @@ export function LessonPlayer({ lesson, onFinish, onExit }: LessonPlayerProps) {
             stepIndex={entry.stepIndex}
             itemIndex={entry.itemIndex}
             onSolved={(firstTry) =>
-              complete(index, entry.isKiemTra && hasRenderer(entry.item.type) ? firstTry : null)
+              complete(index, entry.isKiemTra && canPlay(entry.item) ? firstTry : null)
             }
           />
         )}

@@ -29,6 +29,17 @@ describe('ItemRenderer', () => {
     expect(onSolved).toHaveBeenCalledExactlyOnceWith(true);
   });
 
+  it('offers the way on, instead of a trap, when an item that needs its answer has none', () => {
+    for (const type of ['tap_count', 'drag_group'] as const) {
+      const onSolved = vi.fn();
+      const { unmount } = renderItem(ItemRenderer, makeItem(type, { answer: undefined }), onSolved);
+      expect(screen.getByText(/thiếu đáp án/)).toBeTruthy();
+      fireEvent.click(screen.getByRole('button', { name: 'Bỏ qua →' }));
+      expect(onSolved).toHaveBeenCalledExactlyOnceWith(true);
+      unmount();
+    }
+  });
+
   it('fails loudly on a type outside the 49, so the error screen shows', () => {
     vi.spyOn(console, 'error').mockImplementation(() => undefined);
     const unknown = { type: 've_tranh' as ItemType, audio: 'Vẽ' } as LessonItem;

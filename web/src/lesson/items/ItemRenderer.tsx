@@ -1,6 +1,6 @@
 import { createElement, type ComponentType } from 'react';
 import type { ItemProps } from '../kit/itemProps';
-import { assertNever, type ItemType } from '../types';
+import { assertNever, type ItemType, type LessonItem } from '../types';
 import { ChooseSignItem } from './counting/ChooseSignItem';
 import { MatchPairsItem } from './counting/MatchPairsItem';
 import { TapBiggerSmallerItem } from './counting/TapBiggerSmallerItem';
@@ -76,12 +76,24 @@ export function rendererFor(type: ItemType): ComponentType<ItemProps> {
   }
 }
 
-/** False for a type drawn by the placeholder: skipping it is no answer to score. */
-export function hasRenderer(type: ItemType): boolean {
-  return rendererFor(type) !== PendingItem;
+/**
+ * Types whose choices are built from `answer` alone: a valid document may leave
+ * it out, and without it the child could never finish the item.
+ */
+const NEEDS_ANSWER: ReadonlySet<ItemType> = new Set(['tap_count', 'drag_group']);
+
+/** False when the item is drawn by the placeholder: skipping it is no answer to score. */
+export function canPlay(item: LessonItem): boolean {
+  if (rendererFor(item.type) === PendingItem) return false;
+  return !NEEDS_ANSWER.has(item.type) || (item.answer !== undefined && item.answer !== null);
 }
 
 /** The screen of one item: its renderer, with every property passed through. */
 export function ItemRenderer(props: ItemProps) {
-  return createElement(rendererFor(props.item.type), props);
+  if (canPlay(props.item)) return createElement(rendererFor(props.item.type), props);
+  const missingAnswer = rendererFor(props.item.type) !== PendingItem;
+  return createElement(PendingItem, {
+    ...props,
+    note: missingAnswer ? 'Câu hỏi này thiếu đáp án nên chưa làm được.' : undefined,
+  });
 }

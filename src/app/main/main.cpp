@@ -26,8 +26,8 @@ int main(int argc, char** argv)
     }
     auto log = diagnostic_log::from_env();
 
-    // Steps 1-4 (shell, plugins, zeb scheme) are fixed parts of each shell.
-    // Steps 5-7: the two HTTP clients and the empty maps.
+    // The shell, its plugins and the zeb scheme are fixed parts of each shell;
+    // start-up proper begins with the two HTTP clients and the empty maps.
     if (injected_failure("http-client")) {
         fail_startup(http_client_failure, "injected failure");
     }
@@ -38,10 +38,10 @@ int main(int argc, char** argv)
     if (!state) {
         fail_startup(state.error());
     }
-    // Step 8.
+    // Packs named by ZEB_PACKS_DIR.
     preload_packs(**state, log);
-    // Steps 9-11 (state, setup hook, command handler) are wired by the shell.
-    // Step 12: the application context, built on a thread with an 8 MiB stack.
+    // The state, the setup hook and the command handler are wired by the shell.
+    // The application context is built on a thread with an 8 MiB stack.
     std::expected<app_context, std::string> context = std::unexpected(std::string());
     if (auto built = run_on_big_stack([&] { context = build_app_context(); }); !built) {
         fail_startup(built.error());
@@ -49,7 +49,7 @@ int main(int argc, char** argv)
     if (!context) {
         fail_startup(context_failure, context.error());
     }
-    // Steps 13-14.
+    // Build the application and hand the main thread to its event loop.
     if (options->serve) {
         run_serve(*options, **state, *context, log);
     }

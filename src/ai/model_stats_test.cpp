@@ -99,7 +99,8 @@ TEST(ModelStats, GetModelStatsAnswersACopyInFieldOrder)
     temp_folder dir;
     test_app_handle app(dir.path());
     model_stats_store store;
-    auto rows = ai_commands(app, store, nullptr);
+    const vertex_service service;
+    auto rows = ai_commands(app, store, service);
     const auto row = std::find_if(rows.begin(), rows.end(),
                                   [](const auto& r) { return r.name == "get_model_stats"; });
     ASSERT_NE(row, rows.end());

@@ -22,6 +22,11 @@ struct service_account_key {
     std::optional<std::string> private_key_id; // the header's "kid"
 };
 
+// The key file's text read strictly (unknown members ignored, a member given
+// twice refused). Fails with "Bad service account key: {}" naming the kind of
+// fault with its line and column, never quoting the file.
+std::expected<service_account_key, std::string> parse_service_account_key(std::string_view text);
+
 // The one scope every token is asked for: the cloud-platform scope on the
 // token service's API host.
 inline constexpr std::string_view cloud_platform_scope =

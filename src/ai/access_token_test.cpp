@@ -54,6 +54,7 @@ TEST_F(AccessToken, KeyFileFailures)
     const key_case cases[] = {
         {std::nullopt, "Chưa cấu hình service-account JSON. Vào Cài đặt Vertex để chọn file."},
         {"not json at all", bad_key, true},
+        {key_json().dump().substr(0, 600), bad_key, true}, // cut inside the PEM
         {R"({"project_id":"p-123"})", bad_key + "missing field `private_key` at line 1 column ",
          true},
         {no_material.dump(), bad_key + "missing field `private_key`", true},
@@ -71,6 +72,7 @@ TEST_F(AccessToken, KeyFileFailures)
         } else {
             EXPECT_EQ(message, c.want);
         }
+        EXPECT_EQ(message.find("MIIE"), std::string::npos) << message; // no piece of the PEM
     }
     EXPECT_TRUE(standin.requests().empty()); // none of these reached the token service
 

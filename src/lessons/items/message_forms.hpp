@@ -14,8 +14,15 @@
 
 namespace quillamo::lessons {
 
-// "text" with `"` and `\` escaped, \t \n \r, \0, other controls as \u{1b}.
-std::string quoted_form(std::string_view text);
+// Which characters besides `"`, `\`, \t, \n, \r and \0 a quoted form writes
+// as \u{hex}.
+enum class QuotedEscapes {
+    controls,      // control characters only (validator messages)
+    non_printable, // also Grapheme_Extend and non-printable characters (prompts)
+};
+
+// "text" with `"` and `\` escaped, \t \n \r, \0, others as \u{1b}.
+std::string quoted_form(std::string_view text, QuotedEscapes escapes = QuotedEscapes::controls);
 
 // Shortest round-trip decimal, never an exponent, no ".0": "1", "2.5", "-0.3".
 std::string number_form(double value);

@@ -130,9 +130,9 @@ std::string optional_number_form(std::optional<double> value)
     return value ? "Some(" + float_form(*value) + ")" : "None";
 }
 
-std::string optional_text_form(std::optional<std::string_view> text)
+std::string optional_text_form(std::optional<std::string_view> text, QuotedEscapes escapes)
 {
-    return text ? "Some(" + quoted_form(*text) + ")" : "None";
+    return text ? "Some(" + quoted_form(*text, escapes) + ")" : "None";
 }
 
 std::string integer_list_form(std::span<const std::int64_t> values)
@@ -145,9 +145,9 @@ std::string number_list_form(std::span<const double> values)
     return list_form(values, float_form);
 }
 
-std::string text_list_form(std::span<const std::string> texts)
+std::string text_list_form(std::span<const std::string> texts, QuotedEscapes escapes)
 {
-    return list_form(texts, [](const std::string& t) { return quoted_form(t); });
+    return list_form(texts, [escapes](const std::string& t) { return quoted_form(t, escapes); });
 }
 
 std::string json_value_form(const nlohmann::json& value)

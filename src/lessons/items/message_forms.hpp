@@ -37,7 +37,8 @@ std::string optional_integer_form(std::optional<std::int64_t> value);
 std::string optional_number_form(std::optional<double> value);
 
 // Some("Táo") or None.
-std::string optional_text_form(std::optional<std::string_view> text);
+std::string optional_text_form(std::optional<std::string_view> text,
+                               QuotedEscapes escapes = QuotedEscapes::controls);
 
 // "[79, 81]", "[]".
 std::string integer_list_form(std::span<const std::int64_t> values);
@@ -46,7 +47,8 @@ std::string integer_list_form(std::span<const std::int64_t> values);
 std::string number_list_form(std::span<const double> values);
 
 // ["vuong", "tron"], "[]".
-std::string text_list_form(std::span<const std::string> texts);
+std::string text_list_form(std::span<const std::string> texts,
+                           QuotedEscapes escapes = QuotedEscapes::controls);
 
 // Diagnostic form: Null, Bool(true), Number(4), String("x"), Array [..], Object {..}.
 std::string json_value_form(const nlohmann::json& value);

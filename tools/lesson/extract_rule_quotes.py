@@ -6,7 +6,7 @@
 
 The catalogue is the numbered list ("1. ...", one entry per line) that follows
 the first line of SOURCE.md starting with PREFIX ("A >> B": the first line
-starting with B after the first one starting with A). Every text between double
+starting with B after the first line ending with A, such as a heading). Every text between double
 quotes is one piece, except that an entry written wholly as one quoted rule
 line ("- ...") is one piece with its inner quotes, and a JSON example written
 outside quotes ({"a": 1}) is one piece as a whole. Backquoted names are not
@@ -38,15 +38,16 @@ PAIRS_FOLLOWING_RULE = 1  # the placeholder rule line after the pairs
 
 def lines_after(text, prefix):
     """The lines after the first line starting with `prefix`; "A >> B" looks
-    for B only after the first line starting with A."""
+    for B only after the first line ending with A (a heading)."""
     lines = text.split("\n")
-    for part in prefix.split(" >> "):
+    *sections, last = prefix.split(" >> ")
+    for part, matches in [(section, str.endswith) for section in sections] + [(last, str.startswith)]:
         for index, line in enumerate(lines):
-            if line.startswith(part):
+            if matches(line, part):
                 lines = lines[index + 1:]
                 break
         else:
-            sys.exit(f"no line starts with {part!r}")
+            sys.exit(f"no line matches {part!r}")
     return lines
 
 
@@ -93,6 +94,18 @@ def matching_brace(text, start):
 
 
 def pieces_of(body, where):
+    """The quoted pieces of one entry's text.
+
+    >>> pieces_of('tap_count: "image_hint" required (example "con thỏ").', "1")
+    ['image_hint', 'con thỏ']
+    >>> pieces_of('"- Bước "kham_pha" PHẢI có."', "2")
+    ['- Bước "kham_pha" PHẢI có.']
+    >>> pieces_of('wrong: {"count": 20, "icon_count": 20}; `COMMON_LESSON_RULES` and "{{1/2}}"', "3")
+    ['{"count": 20, "icon_count": 20}', '{{1/2}}']
+    >>> pieces_of('"\\n- " a bullet, "x', "4")
+    Traceback (most recent call last):
+    SystemExit: 4: unmatched double quote
+    """
     if body.startswith('"- '):
         last = body.rindex('"')
         return [body[1:last]]

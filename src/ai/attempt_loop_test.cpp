@@ -5,13 +5,14 @@
 #include <fmt/format.h>
 
 #include "ai/attempt_loop.hpp"
+#include "ai/test_helpers.hpp"
 #include "bridge/test_app_handle.hpp"
 
 namespace quillamo::ai {
 namespace {
 
 using line = std::pair<std::string, std::string>;
-using lines = std::vector<line>;
+using lines = testing::log_lines;
 
 // A scripted kind: each call of a model's attempt takes the next outcome of
 // that model's script ("" for success, else the failure message; a leading
@@ -47,16 +48,7 @@ struct fixture {
         return out;
     }
 
-    lines logged()
-    {
-        lines out;
-        for (const auto& event : app.events()) {
-            if (event.name == "studio-log") {
-                out.emplace_back(event.payload["level"], event.payload["message"]);
-            }
-        }
-        return out;
-    }
+    lines logged() { return testing::studio_lines(app); }
 };
 
 TEST(AttemptLoop, DerivesOptionsAndModels)

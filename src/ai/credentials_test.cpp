@@ -99,9 +99,8 @@ TEST_F(SaveCredentials, CommandRowAnswersTheRecord)
     model_stats_store stats;
     const vertex_service settings;
     auto rows = ai_commands(app, stats, settings);
-    const auto row = std::find_if(rows.begin(), rows.end(),
-                                  [](const auto& r) { return r.name == "save_credentials"; });
-    ASSERT_NE(row, rows.end());
+    const auto* row = quillamo::testing::find_row(rows, "save_credentials");
+    ASSERT_NE(row, nullptr);
     EXPECT_EQ(row->mode, bridge::command_mode::sync);
     const auto answer =
         row->run(bridge::payload{json{{"path", chosen("key.json", key_json().dump())}}});

@@ -9,6 +9,7 @@
 
 #include "ai/commands.hpp"
 #include "ai/model_stats.hpp"
+#include "ai/test_helpers.hpp"
 #include "bridge/test_app_handle.hpp"
 
 namespace quillamo::ai {
@@ -101,9 +102,8 @@ TEST(ModelStats, GetModelStatsAnswersACopyInFieldOrder)
     model_stats_store store;
     const vertex_service service;
     auto rows = ai_commands(app, store, service);
-    const auto row = std::find_if(rows.begin(), rows.end(),
-                                  [](const auto& r) { return r.name == "get_model_stats"; });
-    ASSERT_NE(row, rows.end());
+    const auto* row = quillamo::testing::find_row(rows, "get_model_stats");
+    ASSERT_NE(row, nullptr);
     EXPECT_EQ(row->mode, bridge::command_mode::sync);
 
     EXPECT_EQ(row->run(bridge::payload{nlohmann::json::object()})->dump(), "{}");

@@ -17,6 +17,7 @@
 #include "ai/attempt_loop.hpp"
 #include "ai/http_post.hpp"
 #include "ai/vertex_exchange.hpp"
+#include "ai/test_helpers.hpp"
 #include "ai/vertex_service.hpp"
 #include "ai_service_standin.hpp"
 #include "ai_service_standin_test_key.hpp"
@@ -27,7 +28,7 @@
 namespace quillamo::ai::testing {
 
 using json = nlohmann::json;
-using log_lines = std::vector<std::pair<std::string, std::string>>;
+using quillamo::testing::log_lines;
 
 class standin_test : public ::testing::Test {
 protected:
@@ -111,16 +112,7 @@ protected:
         return out;
     }
 
-    log_lines logged()
-    {
-        log_lines out;
-        for (const auto& event : app.events()) {
-            if (event.name == "studio-log") {
-                out.emplace_back(event.payload["level"], event.payload["message"]);
-            }
-        }
-        return out;
-    }
+    log_lines logged() { return quillamo::testing::studio_lines(app); }
 
     // Remembers a message for the secrets check and hands it back.
     const std::string& seen(const std::string& message)

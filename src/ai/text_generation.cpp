@@ -50,11 +50,7 @@ generate_text_with_fallback(loop_context& ctx, const vertex_exchange& vertex,
     kind.for_model = [&](const std::string& model) {
         return [&vertex, &model,
                 body = text_request_body(prompt, config)]() -> attempt_outcome<std::string> {
-            auto answer = vertex.exchange(model, body);
-            if (!answer) {
-                return std::unexpected(attempt_failure{std::move(answer.error())});
-            }
-            auto text = first_part_text(*answer);
+            auto text = vertex.exchange_and_walk(model, body, first_part_text);
             if (!text) {
                 return std::unexpected(attempt_failure{std::move(text.error())});
             }

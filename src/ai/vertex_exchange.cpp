@@ -93,4 +93,15 @@ std::expected<nlohmann::json, std::string> vertex_exchange::exchange(std::string
     return std::move(*answer);
 }
 
+std::expected<std::string, std::string> vertex_exchange::exchange_and_walk(std::string_view model,
+                                                                           const std::string& body,
+                                                                           answer_walk walk) const
+{
+    auto answer = exchange(model, body);
+    if (!answer) {
+        return std::unexpected(std::move(answer.error()));
+    }
+    return walk(*answer);
+}
+
 } // namespace quillamo::ai

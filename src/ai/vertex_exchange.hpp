@@ -30,6 +30,12 @@ public:
     std::expected<nlohmann::json, std::string> exchange(std::string_view model,
                                                         const std::string& body) const;
 
+    // The exchange, then `walk` over its answer (answer_walk.hpp): the content
+    // found, or the message of whichever failed.
+    using answer_walk = std::expected<std::string, std::string> (*)(const nlohmann::json& answer);
+    std::expected<std::string, std::string>
+    exchange_and_walk(std::string_view model, const std::string& body, answer_walk walk) const;
+
     const std::string& project_id() const { return m_project_id; }
 
 private:

@@ -7,10 +7,8 @@
 // JSON line per request on stderr unless --quiet. Stops on SIGINT or SIGTERM.
 
 #include "ai_service_standin.hpp"
+#include "stop_signal.hpp"
 
-#include <unistd.h>
-
-#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -18,13 +16,6 @@
 #include <string>
 
 namespace {
-
-volatile std::sig_atomic_t g_stop = 0;
-
-void on_signal(int /*sig*/)
-{
-    g_stop = 1;
-}
 
 int usage()
 {
@@ -72,12 +63,9 @@ int main(int argc, char** argv)
         std::cerr << "ai-service-standin: " << started.error() << "\n";
         return 1;
     }
-    std::signal(SIGINT, on_signal);
-    std::signal(SIGTERM, on_signal);
+    quillamo::test_support::catch_stop_signals();
     std::cout << "listening on " << server.base_url() << std::endl;
-    while (g_stop == 0) {
-        ::pause();
-    }
+    quillamo::test_support::wait_for_stop_signal();
     server.stop();
     return 0;
 }

@@ -49,7 +49,7 @@ struct connection_context {
 struct request_context {
     http_request request;
     std::shared_ptr<http_reply::state> reply;
-    bool ended_at_head = false;
+    bool refused = false;
 };
 
 connection_context* connection_of(MHD_Connection* connection)
@@ -299,17 +299,17 @@ MHD_Result http_server::impl::on_request(void* self, MHD_Connection* connection,
         }
         context->request = read_head(connection, path, method);
         if (auto refusal = server.check_head(connection, context->request)) {
-            context->ended_at_head = true;
+            context->refused = true;
             return server.queue(connection, std::move(*refusal));
         }
         return MHD_YES;
     }
-    if (context->ended_at_head) {
+    if (context->refused) {
         return MHD_NO;
     }
     if (*upload_size != 0) {
         if (context->request.body.size() + *upload_size > server.limits.max_body_bytes) {
-            context->ended_at_head = true;
+            context->refused = true;
             return server.queue(connection, text_answer(413, "request body too large"));
         }
         context->request.body.append(upload, *upload_size);

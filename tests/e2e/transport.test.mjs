@@ -57,37 +57,41 @@ async function timed(label, work) {
   return result;
 }
 
-test('streams, pending task commands and trickling clients stall nothing', async () => {
+test('streams, pending task commands and trickling clients stall nothing', async (t) => {
   const ipcHeaders = { Origin: 'http://app.localhost' };
   const trickling = [];
+  const streams = [];
+  const drip = setInterval(() => trickling.forEach((socket) => socket.write('a')), 1000);
+  // Whatever happens below, nothing may keep the test process alive.
+  t.after(() => {
+    clearInterval(drip);
+    trickling.forEach((socket) => socket.destroy());
+    streams.forEach((response) => response.destroy());
+    sockets.forEach((socket) => socket.destroy());
+  });
   for (let i = 0; i < 100; i++) {
     const socket = net.connect(host.port, '127.0.0.1');
     socket.on('error', () => {});
     socket.write('GET / HTTP/1.1\r\nHost: app.loc');
     trickling.push(socket);
   }
-  const drip = setInterval(() => trickling.forEach((socket) => socket.write('a')), 1000);
-
-  const streams = await Promise.all(
-    Array.from(
-      { length: 64 },
-      () =>
-        new Promise((resolve, reject) => {
-          const request = http.get(
-            {
-              host: '127.0.0.1',
-              port: host.port,
-              path: `/__events?token=${host.token}`,
-              headers: { Host: 'ipc.localhost', ...ipcHeaders },
-              agent: false,
-            },
-            resolve,
-          );
-          request.on('error', reject);
-        }),
-    ),
-  );
-  assert.ok(streams.every((response) => response.statusCode === 200));
+  for (let i = 0; i < 64; i++) {
+    const response = await new Promise((resolve, reject) => {
+      const request = http.get(
+        {
+          host: '127.0.0.1',
+          port: host.port,
+          path: `/__events?token=${host.token}`,
+          headers: { Host: 'ipc.localhost', ...ipcHeaders },
+          agent: false,
+        },
+        resolve,
+      );
+      request.on('error', reject);
+    });
+    streams.push(response);
+    assert.equal(response.statusCode, 200);
+  }
 
   const baseUrl = `http://127.0.0.1:${silent.address().port}`;
   const pending = Array.from({ length: 64 }, () =>
@@ -126,10 +130,8 @@ test('streams, pending task commands and trickling clients stall nothing', async
   );
   assert.deepEqual(new Set(burst), new Set([200]));
 
-  clearInterval(drip);
-  trickling.forEach((socket) => socket.destroy());
-  streams.forEach((response) => response.destroy());
-  for (const socket of sockets) socket.destroy();
+  // The silent server lets go: every pending fetch now fails and is answered.
+  sockets.forEach((socket) => socket.destroy());
   const answered = await Promise.all(pending);
   assert.ok(answered.every((answer) => answer?.status === 400));
 });

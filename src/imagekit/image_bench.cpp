@@ -1,0 +1,147 @@
+// The picture upload pipeline (decode, cover 1024 x 1024 with our Lanczos-3,
+// centred crop, JPEG at quality 75) on a 4000 x 3000 JPEG, against a
+// reference pipeline in the same run: libvips decode, vips_resize lanczos3,
+// crop, JPEG Q75. Goals: at most 2x the reference's time; peak memory growth
+// under 4x the decoded picture. Not a gate: run build/src/imagekit/imagekit_bench.
+
+#include <vips/vips.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include <fmt/format.h>
+
+#include "imagekit/image.hpp"
+#include "imagekit/resample.hpp"
+
+namespace {
+
+using namespace quillamo::imagekit;
+using clock_type = std::chrono::steady_clock;
+
+double best_seconds(int runs, const std::function<void()>& fn)
+{
+    double best = 1e100;
+    for (int i = 0; i < runs; ++i) {
+        const auto t0 = clock_type::now();
+        fn();
+        best = std::min(best, std::chrono::duration<double>(clock_type::now() - t0).count());
+    }
+    return best;
+}
+
+long status_kib(const char* key)
+{
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.starts_with(key)) {
+            return std::atol(line.c_str() + std::string_view(key).size());
+        }
+    }
+    return -1;
+}
+
+// A photograph-like 4000 x 3000 JPEG at quality 90.
+std::string source_jpeg(int width, int height)
+{
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height * 3);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            for (int b = 0; b < 3; ++b) {
+                const double v = 128 + 60 * std::sin(x * 0.013 * (b + 1) + y * 0.007) +
+                                 40 * std::cos(y * 0.021 - x * 0.004 * b) + ((x ^ y) & 15);
+                pixels[(static_cast<std::size_t>(y) * width + x) * 3 + b] =
+                    static_cast<std::uint8_t>(std::clamp(v, 0.0, 255.0));
+            }
+        }
+    }
+    VipsImage* image = vips_image_new_from_memory(pixels.data(), pixels.size(), width, height, 3,
+                                                  VIPS_FORMAT_UCHAR);
+    void* buffer = nullptr;
+    std::size_t length = 0;
+    if (vips_jpegsave_buffer(image, &buffer, &length, "Q", 90, nullptr) != 0) {
+        std::abort();
+    }
+    g_object_unref(image);
+    std::string out(static_cast<const char*>(buffer), length);
+    g_free(buffer);
+    return out;
+}
+
+std::string ours(const std::string& jpeg)
+{
+    auto decoded = decode_rgb(std::as_bytes(std::span(jpeg.data(), jpeg.size())));
+    if (!decoded) {
+        std::abort();
+    }
+    return encode_jpeg(cover_crop(*decoded, 1024, 1024), 75).value();
+}
+
+std::string reference(const std::string& jpeg)
+{
+    VipsImage* in = nullptr;
+    VipsImage* scaled = nullptr;
+    VipsImage* cropped = nullptr;
+    if (vips_jpegload_buffer(const_cast<char*>(jpeg.data()), jpeg.size(), &in, nullptr) != 0) {
+        std::abort();
+    }
+    const double scale =
+        std::max(1024.0 / vips_image_get_width(in), 1024.0 / vips_image_get_height(in));
+    if (vips_resize(in, &scaled, scale, "kernel", VIPS_KERNEL_LANCZOS3, nullptr) != 0) {
+        std::abort();
+    }
+    const int left = (vips_image_get_width(scaled) - 1024) / 2;
+    const int top = (vips_image_get_height(scaled) - 1024) / 2;
+    if (vips_extract_area(scaled, &cropped, left, top, 1024, 1024, nullptr) != 0) {
+        std::abort();
+    }
+    void* buffer = nullptr;
+    std::size_t length = 0;
+    if (vips_jpegsave_buffer(cropped, &buffer, &length, "Q", 75, nullptr) != 0) {
+        std::abort();
+    }
+    std::string out(static_cast<const char*>(buffer), length);
+    g_free(buffer);
+    g_object_unref(cropped);
+    g_object_unref(scaled);
+    g_object_unref(in);
+    return out;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const int runs = argc > 1 ? std::atoi(argv[1]) : 5;
+    VIPS_INIT(argv[0]);
+    const int width = 4000;
+    const int height = 3000;
+    const std::string jpeg = source_jpeg(width, height);
+    const double decoded_mib = width * height * 3 / 1048576.0;
+
+    // Peak RSS growth over one run of ours, measured before anything else ran.
+    const long rss_before = status_kib("VmRSS:");
+    {
+        std::ofstream("/proc/self/clear_refs") << "5";
+    }
+    std::size_t sink = ours(jpeg).size();
+    const double growth_mib = static_cast<double>(status_kib("VmHWM:") - rss_before) / 1024.0;
+
+    const double mine = best_seconds(runs, [&] { sink += ours(jpeg).size(); });
+    const double theirs = best_seconds(runs, [&] { sink += reference(jpeg).size(); });
+    fmt::print("upload pipeline, {} x {} JPEG ({:.1f} MiB) to 1024 x 1024 Q75: {:.0f} ms; "
+               "reference (vips decode, vips_resize lanczos3, crop, Q75) {:.0f} ms: ratio {:.2f}x "
+               "(goal <= 2x){}\n",
+               width, height, jpeg.size() / 1048576.0, mine * 1e3, theirs * 1e3, mine / theirs,
+               sink == 0 ? "!" : "");
+    fmt::print("peak RSS growth: {:.1f} MiB = {:.2f}x the decoded picture of {:.1f} MiB "
+               "(goal < 4x)\n",
+               growth_mib, growth_mib / decoded_mib, decoded_mib);
+    return 0;
+}

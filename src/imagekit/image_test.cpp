@@ -124,6 +124,8 @@ TEST(ImageKit, RefusesAnythingButWholePngAndJpegWithinTheCaps)
         make(40, 30, 3, [](int x, int y, int b) { return (x + y * b) % 256; });
     const std::string png = save(small, ".png");
     const std::string jpeg = save(small, ".jpg");
+    static constexpr char gif[] = "GIF89a\x01\x00\x01\x00\x00\x00\x00,\x00\x00\x00\x00\x01\x00"
+                                  "\x01\x00\x00\x02\x02\x44\x01\x00;";
     std::string flipped = png;
     flipped[flipped.size() / 2] ^= 0x10;
     const std::string too_big = "the picture is 8193 x 8193 pixels; at most 16384 a side and "
@@ -135,11 +137,7 @@ TEST(ImageKit, RefusesAnythingButWholePngAndJpegWithinTheCaps)
     };
     for (const auto& r : std::initializer_list<row>{
              {"webp", save(small, ".webp"), "not a PNG or JPEG picture"},
-             {"gif",
-              std::string("GIF89a\x01\x00\x01\x00\x00\x00\x00,\x00\x00\x00\x00\x01\x00\x01"
-                          "\x00\x00\x02\x02\x44\x01\x00;",
-                          32),
-              "not a PNG or JPEG picture"},
+             {"gif", std::string(gif, sizeof gif - 1), "not a PNG or JPEG picture"},
              {"svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\"/>",
               "not a PNG or JPEG picture"},
              {"junk", "hello, not a picture", "not a PNG or JPEG picture"},

@@ -8,4 +8,7 @@ namespace quillamo {
 // nothing past U+10FFFF): the "valid Unicode" that names and texts must be.
 bool is_valid_utf8(std::string_view text);
 
+// The read error of a text file that is not UTF-8.
+inline constexpr std::string_view invalid_utf8_text = "stream did not contain valid UTF-8";
+
 } // namespace quillamo

@@ -7,6 +7,7 @@
 #include "bridge/not_available.hpp"
 #include "bridge/row_kit.hpp"
 #include "workspace/backend_config.hpp"
+#include "workspace/backend_settings.hpp"
 #include "workspace/content_files.hpp"
 #include "workspace/removals.hpp"
 #include "workspace/uploads.hpp"
@@ -161,17 +162,27 @@ void add_file_rows(std::vector<bridge::command_entry>& rows, const workspace_pat
 std::vector<bridge::command_entry> workspace_commands(app_handle& app, workspace_paths paths)
 {
     std::vector<bridge::command_entry> rows;
-    auto* handle = &app;
-    (void)handle; // used by the handlers once the workspace issue lands
     add_file_rows(rows, paths);
 
     rows.push_back(make_command("list_release_history", sync, authoring,
                                 []() -> command_result { return not_available(); }));
-    rows.push_back(make_command("load_backend_config", sync, authoring,
-                                []() -> command_result { return not_available(); }));
+    rows.push_back(make_command("load_backend_config", sync, authoring, [&app]() -> command_result {
+        secret_service_key_store keys;
+        auto loaded = load_backend_config(app, keys);
+        if (!loaded) {
+            return std::unexpected(loaded.error());
+        }
+        if (!*loaded) {
+            return nullptr;
+        }
+        return to_json(**loaded);
+    }));
     rows.push_back(make_command(
         "save_backend_config", sync, authoring,
-        [](backend_config) -> command_result { return not_available(); },
+        [&app](backend_config config) -> command_result {
+            secret_service_key_store keys;
+            return null_answer(save_backend_config(app, config, keys));
+        },
         param<backend_config>{"config"}));
     rows.push_back(make_command(
         "open_release_folder", sync, authoring,

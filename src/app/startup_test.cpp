@@ -100,6 +100,16 @@ TEST(AppPaths, AppDirIsTheSourceTreeUnlessTheSeamNamesAnAbsoluteFolder)
     EXPECT_EQ(app_dir_from_env(), fs::path("/tmp/w/app"));
 }
 
+TEST(AppPaths, R2LoopbackPortSeam)
+{
+    for (const char* ignored : {"", "0", "65536", "12a", " 80", "-1"}) {
+        scoped_env seam("QUILLAMO_R2_LOOPBACK_PORT", ignored);
+        EXPECT_EQ(r2_loopback_port_from_env(), std::nullopt) << ignored;
+    }
+    scoped_env seam("QUILLAMO_R2_LOOPBACK_PORT", "8123");
+    EXPECT_EQ(r2_loopback_port_from_env(), 8123);
+}
+
 TEST(Startup, CreatesTheStateWithItsClients)
 {
     auto state = create_app_state();

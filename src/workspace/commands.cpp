@@ -8,6 +8,7 @@
 #include "bridge/row_kit.hpp"
 #include "workspace/backend_config.hpp"
 #include "workspace/backend_settings.hpp"
+#include "workspace/connection_tests.hpp"
 #include "workspace/content_files.hpp"
 #include "workspace/removals.hpp"
 #include "workspace/uploads.hpp"
@@ -159,10 +160,10 @@ void add_file_rows(std::vector<bridge::command_entry>& rows, const workspace_pat
 
 } // namespace
 
-std::vector<bridge::command_entry> workspace_commands(app_handle& app, workspace_paths paths)
+std::vector<bridge::command_entry> workspace_commands(app_handle& app, workspace_setup setup)
 {
     std::vector<bridge::command_entry> rows;
-    add_file_rows(rows, paths);
+    add_file_rows(rows, setup.paths);
 
     rows.push_back(make_command("list_release_history", sync, authoring,
                                 []() -> command_result { return not_available(); }));
@@ -191,16 +192,21 @@ std::vector<bridge::command_entry> workspace_commands(app_handle& app, workspace
     rows.push_back(make_command(
         "run_release_build", task, authoring,
         [](std::string) -> command_result { return not_available(); }, param<std::string>{"note"}));
+    const connection_options connections{.r2_loopback_port = setup.r2_loopback_port};
     rows.push_back(make_command(
         "test_r2_connection", task, authoring,
-        [](std::string, std::string, std::string, std::string) -> command_result {
-            return not_available();
+        [connections](std::string account_id, std::string access_key_id, std::string secret,
+                      std::string bucket) -> command_result {
+            return null_answer(
+                test_r2_connection(account_id, access_key_id, secret, bucket, connections));
         },
         param<std::string>{"accountId"}, param<std::string>{"accessKeyId"},
         param<std::string>{"secretAccessKey"}, param<std::string>{"bucket"}));
     rows.push_back(make_command(
         "test_supabase_connection", task, authoring,
-        [](std::string, std::string) -> command_result { return not_available(); },
+        [connections](std::string url, std::string service_key) -> command_result {
+            return null_answer(test_supabase_connection(url, service_key, connections));
+        },
         param<std::string>{"url"}, param<std::string>{"serviceKey"}));
     return rows;
 }

@@ -89,7 +89,9 @@ TEST(AppPaths, XdgDataHomeElseHome)
 
 TEST(AppPaths, AppDirIsTheSourceTreeUnlessTheSeamNamesAnAbsoluteFolder)
 {
-    const fs::path source = std::getenv("QUILLAMO_SOURCE_DIR");
+    const char* recorded = std::getenv("QUILLAMO_SOURCE_DIR"); // set by CTest
+    ASSERT_NE(recorded, nullptr);
+    const fs::path source = recorded;
     for (const std::optional<std::string>& ignored :
          {std::optional<std::string>{}, std::optional<std::string>{""},
           std::optional<std::string>{"rel/app"}, std::optional<std::string>{"/"}}) {

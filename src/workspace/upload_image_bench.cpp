@@ -1,8 +1,9 @@
-// The picture upload pipeline (decode, cover 1024 x 1024 with our Lanczos-3,
-// centred crop, JPEG at quality 75) on a 4000 x 3000 JPEG, against a
-// reference pipeline in the same run: libvips decode, vips_resize lanczos3,
-// crop, JPEG Q75. Goals: at most 2x the reference's time; peak memory growth
-// under 4x the decoded picture. Not a gate: run build/src/imagekit/imagekit_bench.
+// upload_image_asset of a 4000 x 3000 JPEG (read, decode, cover 1024 x 1024
+// with our Lanczos-3, centred crop, JPEG at quality 75, write) against a
+// reference pipeline in the same run: read, libvips decode, vips_resize
+// lanczos3, crop, JPEG Q75, write. Goals: at most 2x the reference's time;
+// peak memory growth under 4x the decoded picture. Not a gate: run
+// build/src/workspace/workspace_bench [runs].
 
 #include <vips/vips.h>
 
@@ -16,12 +17,13 @@
 
 #include <fmt/format.h>
 
-#include "imagekit/image.hpp"
-#include "imagekit/resample.hpp"
+#include "base/file_io.hpp"
+#include "bridge/test_app_handle.hpp"
+#include "workspace/uploads.hpp"
 
 namespace {
 
-using namespace quillamo::imagekit;
+using namespace quillamo;
 using clock_type = std::chrono::steady_clock;
 
 double best_seconds(int runs, const std::function<void()>& fn)
@@ -74,17 +76,18 @@ std::string source_jpeg(int width, int height)
     return out;
 }
 
-std::string ours(const std::string& jpeg)
+std::size_t ours(const workspace::workspace_paths& paths, const std::filesystem::path& source)
 {
-    auto decoded = decode_rgb(std::as_bytes(std::span(jpeg.data(), jpeg.size())));
-    if (!decoded) {
+    auto saved = workspace::upload_image_asset(paths, "bench", 0, 0, std::nullopt, source);
+    if (!saved) {
         std::abort();
     }
-    return encode_jpeg(cover_crop(*decoded, 1024, 1024), 75).value();
+    return std::filesystem::file_size(*saved);
 }
 
-std::string reference(const std::string& jpeg)
+std::size_t reference(const std::filesystem::path& source, const std::filesystem::path& target)
 {
+    const std::string jpeg = read_file(source).value();
     VipsImage* in = nullptr;
     VipsImage* scaled = nullptr;
     VipsImage* cropped = nullptr;
@@ -106,12 +109,13 @@ std::string reference(const std::string& jpeg)
     if (vips_jpegsave_buffer(cropped, &buffer, &length, "Q", 75, nullptr) != 0) {
         std::abort();
     }
-    std::string out(static_cast<const char*>(buffer), length);
+    std::ofstream(target, std::ios::binary)
+        .write(static_cast<const char*>(buffer), static_cast<std::streamsize>(length));
     g_free(buffer);
     g_object_unref(cropped);
     g_object_unref(scaled);
     g_object_unref(in);
-    return out;
+    return length;
 }
 
 } // namespace
@@ -122,7 +126,12 @@ int main(int argc, char** argv)
     VIPS_INIT(argv[0]);
     const int width = 4000;
     const int height = 3000;
+    const testing::temp_folder dir;
+    const workspace::workspace_paths paths(dir.path() / "app");
+    const auto source = dir.path() / "photo.jpg";
     const std::string jpeg = source_jpeg(width, height);
+    std::ofstream(source, std::ios::binary)
+        .write(jpeg.data(), static_cast<std::streamsize>(jpeg.size()));
     const double decoded_mib = width * height * 3 / 1048576.0;
 
     // Peak RSS growth over one run of ours, measured before anything else ran.
@@ -130,12 +139,13 @@ int main(int argc, char** argv)
     {
         std::ofstream("/proc/self/clear_refs") << "5";
     }
-    std::size_t sink = ours(jpeg).size();
+    std::size_t sink = ours(paths, source);
     const double growth_mib = static_cast<double>(status_kib("VmHWM:") - rss_before) / 1024.0;
 
-    const double mine = best_seconds(runs, [&] { sink += ours(jpeg).size(); });
-    const double theirs = best_seconds(runs, [&] { sink += reference(jpeg).size(); });
-    fmt::print("upload pipeline, {} x {} JPEG ({:.1f} MiB) to 1024 x 1024 Q75: {:.0f} ms; "
+    const double mine = best_seconds(runs, [&] { sink += ours(paths, source); });
+    const double theirs =
+        best_seconds(runs, [&] { sink += reference(source, dir.path() / "reference.jpg"); });
+    fmt::print("upload_image_asset, {} x {} JPEG ({:.1f} MiB) to 1024 x 1024 Q75: {:.0f} ms; "
                "reference (vips decode, vips_resize lanczos3, crop, Q75) {:.0f} ms: ratio {:.2f}x "
                "(goal <= 2x){}\n",
                width, height, jpeg.size() / 1048576.0, mine * 1e3, theirs * 1e3, mine / theirs,

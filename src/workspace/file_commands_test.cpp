@@ -9,6 +9,7 @@
 
 #include "base/file_io.hpp"
 #include "bridge/test_app_handle.hpp"
+#include "workspace/test_files.hpp"
 #include "imagekit/image.hpp"
 #include "workspace/content_files.hpp"
 #include "workspace/removals.hpp"
@@ -18,13 +19,8 @@ namespace quillamo::workspace {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::put;
 using testing::temp_folder;
-
-void put(const fs::path& path, std::string_view text)
-{
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << text;
-}
 
 // A two-colour picture (red left half, blue right half) as `saver` bytes.
 std::string split_picture(int width, int height, const char* saver)

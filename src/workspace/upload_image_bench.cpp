@@ -8,46 +8,21 @@
 #include <vips/vips.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
-#include <functional>
 #include <string>
 
 #include <fmt/format.h>
 
 #include "base/file_io.hpp"
+#include "bench_measure.hpp"
 #include "bridge/test_app_handle.hpp"
 #include "workspace/uploads.hpp"
 
 namespace {
 
 using namespace quillamo;
-using clock_type = std::chrono::steady_clock;
-
-double best_seconds(int runs, const std::function<void()>& fn)
-{
-    double best = 1e100;
-    for (int i = 0; i < runs; ++i) {
-        const auto t0 = clock_type::now();
-        fn();
-        best = std::min(best, std::chrono::duration<double>(clock_type::now() - t0).count());
-    }
-    return best;
-}
-
-long status_kib(const char* key)
-{
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.starts_with(key)) {
-            return std::atol(line.c_str() + std::string_view(key).size());
-        }
-    }
-    return -1;
-}
 
 // A photograph-like 4000 x 3000 JPEG at quality 90.
 std::string source_jpeg(int width, int height)
@@ -135,16 +110,15 @@ int main(int argc, char** argv)
     const double decoded_mib = width * height * 3 / 1048576.0;
 
     // Peak RSS growth over one run of ours, measured before anything else ran.
-    const long rss_before = status_kib("VmRSS:");
-    {
-        std::ofstream("/proc/self/clear_refs") << "5";
-    }
+    const long rss_before = test_support::status_kib("VmRSS:");
+    test_support::reset_peak_rss();
     std::size_t sink = ours(paths, source);
-    const double growth_mib = static_cast<double>(status_kib("VmHWM:") - rss_before) / 1024.0;
+    const double growth_mib =
+        static_cast<double>(test_support::status_kib("VmHWM:") - rss_before) / 1024.0;
 
-    const double mine = best_seconds(runs, [&] { sink += ours(paths, source); });
-    const double theirs =
-        best_seconds(runs, [&] { sink += reference(source, dir.path() / "reference.jpg"); });
+    const double mine = test_support::best_seconds(runs, [&] { sink += ours(paths, source); });
+    const double theirs = test_support::best_seconds(
+        runs, [&] { sink += reference(source, dir.path() / "reference.jpg"); });
     fmt::print("upload_image_asset, {} x {} JPEG ({:.1f} MiB) to 1024 x 1024 Q75: {:.0f} ms; "
                "reference (vips decode, vips_resize lanczos3, crop, Q75) {:.0f} ms: ratio {:.2f}x "
                "(goal <= 2x){}\n",

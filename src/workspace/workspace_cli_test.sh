@@ -22,32 +22,7 @@ content=$work/studio/content
 data=$XDG_DATA_HOME/com.merrowlane.app.release
 service_key=svc-S3CRET-key
 r2_secret=r2-S3CRET-secret
-passed=0
-failed=0
-
-# expect NAME EXIT_CODE STDOUT COMMAND [JSON]
-expect() {
-  local name=$1 code=$2 want=$3
-  shift 3
-  local got rc
-  got=$("$invoke" "$@" 2>>"$work/stderr")
-  rc=$?
-  if [[ $rc == "$code" && $got == "$want" ]]; then
-    passed=$((passed + 1))
-  else
-    failed=$((failed + 1))
-    printf 'FAIL %s\n  want (%s): %s\n  got  (%s): %s\n' "$name" "$code" "$want" "$rc" "$got"
-  fi
-}
-
-check() { # NAME CONDITION...
-  local name=$1
-  shift
-  if "$@"; then passed=$((passed + 1)); else
-    failed=$((failed + 1))
-    printf 'FAIL %s\n' "$name"
-  fi
-}
+source "$source_dir/tests/support/cli_expect.sh"
 
 # start_standin VAR ARGS...: runs http_standin.py, sets VAR to its port.
 start_standin() {
@@ -203,5 +178,4 @@ expect "supabase plain http elsewhere" 1 'Không kết nối được tới URL 
 check "no secret under the data folder" bash -c "! grep -rqa -e '$service_key' -e '$r2_secret' '$data'"
 check "no secret on standard error" bash -c "! grep -qa -e '$service_key' -e '$r2_secret' '$work/stderr'"
 
-echo "$passed passed, $failed failed"
-[[ $failed == 0 ]]
+finish

@@ -12,32 +12,7 @@ unset ZEB_PACKS_DIR QUILLAMO_LOG
 
 later='Chức năng này chưa có trong bản dựng này'
 nothing='{"has_image":false,"has_audio":false}'
-passed=0
-failed=0
-
-# expect NAME EXIT_CODE STDOUT COMMAND [JSON]
-expect() {
-  local name=$1 code=$2 want=$3
-  shift 3
-  local got rc
-  got=$("$invoke" "$@" 2>"$work/stderr")
-  rc=$?
-  if [[ $rc == "$code" && $got == "$want" ]]; then
-    passed=$((passed + 1))
-  else
-    failed=$((failed + 1))
-    printf 'FAIL %s\n  want (%s): %s\n  got  (%s): %s\n' "$name" "$code" "$want" "$rc" "$got"
-  fi
-}
-
-check() { # NAME CONDITION...
-  local name=$1
-  shift
-  if "$@"; then passed=$((passed + 1)); else
-    failed=$((failed + 1))
-    printf 'FAIL %s\n' "$name"
-  fi
-}
+source "$(dirname "$0")/../../tests/support/cli_expect.sh"
 
 u32() { printf '{"lessonId":"l","stepIndex":%s,"itemIndex":0}' "$1"; }
 bad_u32() { printf 'invalid args `stepIndex` for command `check_asset`: %s' "$1"; }
@@ -140,5 +115,4 @@ check "usage" test $? == 2
 "$invoke" get_model_stats '{not json' >/dev/null 2>&1
 check "bad json" test $? == 2
 
-echo "$passed passed, $failed failed"
-[[ $failed == 0 ]]
+finish

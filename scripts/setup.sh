@@ -11,7 +11,7 @@ packages=(
   libsecret-1-dev gnome-keyring dbus-bin python3-botocore
   libgtk-3-dev libwebkit2gtk-4.1-dev
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good fonts-noto-color-emoji
-  clang-format clang-19 libclang-rt-19-dev
+  clang-format clang-19 libclang-rt-19-dev python3
   chromium xvfb xauth curl imagemagick xdotool
 )
 command -v node >/dev/null 2>&1 || packages+=(nodejs npm)

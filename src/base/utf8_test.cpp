@@ -29,7 +29,7 @@ TEST(Utf8, LossyReplacesEachMaximalIllFormedPart)
     };
     for (const auto& r : std::initializer_list<row>{
              {"Tiếng Việt", "Tiếng Việt"},
-             {"a\xff" "b", "a\uFFFD" "b"},
+             {"a\xff!", "a\uFFFD!"},
              {"\xF0\x9F\x98", "\uFFFD"},             // one cut-short character
              {"\xC0\xAF", "\uFFFD\uFFFD"},           // overlong: each byte
              {"\xED\xA0\x80", "\uFFFD\uFFFD\uFFFD"}, // surrogate: each byte

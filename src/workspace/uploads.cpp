@@ -49,6 +49,8 @@ std::expected<std::string, std::string> picture_as_jpeg(const std::string& src_p
     if (!decoded) {
         return std::unexpected(fmt::format("File không phải ảnh hợp lệ: {}", decoded.error()));
     }
+    // Each buffer goes once the next step has what it needs, so a large
+    // picture is held about twice at the most.
     bytes->clear();
     bytes->shrink_to_fit();
     const auto cropped = imagekit::cover_crop(*decoded, width, height);

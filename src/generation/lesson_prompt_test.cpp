@@ -1,5 +1,6 @@
 #include "generation/lesson_prompt.hpp"
 
+#include "base/file_io.hpp"
 #include "generation/lesson_types.hpp"
 #include "generation/prompt_checks.hpp"
 #include "generation/prompt_texts.hpp"
@@ -11,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <set>
 
 namespace quillamo::generation {
@@ -25,6 +27,28 @@ const std::vector<std::string> some_objectives = {"Đếm đến 10", "Đọc, v
 std::string prompt_for(std::string_view id)
 {
     return build_lesson_prompt(id, "Bài mẫu", some_objectives, std::nullopt);
+}
+
+std::filesystem::path testdata_dir()
+{
+    const char* source = std::getenv("QUILLAMO_SOURCE_DIR");
+    if (source == nullptr) {
+        ADD_FAILURE() << "QUILLAMO_SOURCE_DIR is not set";
+        return {};
+    }
+    return std::filesystem::path(source) / "src/generation/testdata";
+}
+
+json read_json(const std::filesystem::path& path)
+{
+    std::ifstream file(path);
+    return json::parse(file);
+}
+
+// The prompt without its input block.
+std::string_view rules_part(std::string_view prompt)
+{
+    return prompt.substr(0, prompt.find("\n\nĐẦU VÀO:\n"));
 }
 
 // The list on the prompt's type line.
@@ -207,14 +231,8 @@ TEST(LessonPrompt, ValuesHoldingSlotTokensStayLiteral)
 // a lesson of grade N; the shared rules have their own manifest.
 TEST(LessonPrompt, RulesCarryTheirQuotedPiecesInOrder)
 {
-    const char* source = std::getenv("QUILLAMO_SOURCE_DIR");
-    ASSERT_NE(source, nullptr);
-    const std::filesystem::path data = std::filesystem::path(source) / "src/generation/testdata";
-    const auto read = [](const std::filesystem::path& path) {
-        std::ifstream file(path);
-        return json::parse(file);
-    };
-    const auto common = read(data / "manifest_common_lesson_rules.json");
+    const std::filesystem::path data = testdata_dir();
+    const auto common = read_json(data / "manifest_common_lesson_rules.json");
     const std::string rules = "x\n" + std::string(testing::opening_lines) + "\n" +
                               std::string(common_lesson_rules()) + "\n\n" +
                               std::string(testing::input_heading);
@@ -224,12 +242,79 @@ TEST(LessonPrompt, RulesCarryTheirQuotedPiecesInOrder)
         const auto path = data / ("manifest_grade" + std::to_string(grade) + ".json");
         if (std::filesystem::exists(path)) {
             const std::string id = "g" + std::to_string(grade) + "-1.1";
-            EXPECT_EQ(manifest_faults(prompt_for(id), read(path)), std::vector<std::string>{})
+            EXPECT_EQ(manifest_faults(prompt_for(id), read_json(path)), std::vector<std::string>{})
                 << path;
             checked.insert(grade);
         }
     }
     EXPECT_TRUE(checked.contains(1));
+}
+
+// A golden prompt per grade: golden_prompt_grade<N>.json holds a lesson as
+// `quillamo-lesson prompt` takes it, the .txt beside it that prompt's exact
+// bytes. After a reviewed template edit, remake the .txt with
+//   build/quillamo-lesson prompt - < golden_prompt_gradeN.json > golden_prompt_gradeN.txt
+TEST(LessonPrompt, GoldenPromptsAreUnchanged)
+{
+    std::set<int> checked;
+    for (int grade = 1; grade <= 5; ++grade) {
+        const auto stem = testdata_dir() / ("golden_prompt_grade" + std::to_string(grade));
+        if (!std::filesystem::exists(stem.string() + ".json")) {
+            continue;
+        }
+        const auto lesson = read_json(stem.string() + ".json");
+        const auto prerequisite = lesson.at("baiTienQuyet");
+        const std::string prompt = build_lesson_prompt(
+            lesson.at("lessonId").get<std::string>(), lesson.at("tenBai").get<std::string>(),
+            lesson.at("mucTieu").get<std::vector<std::string>>(),
+            prerequisite.is_null()
+                ? std::nullopt
+                : std::optional<std::string_view>(prerequisite.get_ref<const std::string&>()));
+        const std::string golden = quillamo::read_file(stem.string() + ".txt").value_or("<absent>");
+        if (prompt != golden) {
+            const auto want = testing::split_lines(golden);
+            const auto got = testing::split_lines(prompt);
+            std::size_t line = 0;
+            while (line < want.size() && line < got.size() && want[line] == got[line]) {
+                ++line;
+            }
+            ADD_FAILURE() << stem.filename() << ": first difference at line " << line + 1
+                          << "\n golden: " << (line < want.size() ? want[line] : "<end>")
+                          << "\n prompt: " << (line < got.size() ? got[line] : "<end>");
+        }
+        checked.insert(grade);
+    }
+    EXPECT_FALSE(checked.empty());
+}
+
+// Grades 2 and 3 read nothing of the id but its grade.
+TEST(LessonPrompt, GradesTwoAndThreeDifferOnlyInTheInputBlock)
+{
+    const std::pair<const char*, const char*> ids[] = {{"g2-5.1", "g2-9.9"}, {"g3-1.1", "g3-13.2"}};
+    for (const auto& [first, second] : ids) {
+        const std::string a = prompt_for(first);
+        const std::string b = prompt_for(second);
+        EXPECT_EQ(rules_part(a), rules_part(b)) << first << " " << second;
+        EXPECT_NE(a, b);
+    }
+}
+
+// In grades 2 and 3 the label pairs stand right after the bar_model sentence
+// that introduces them, and the placeholder rule follows as a rule line.
+TEST(LessonPrompt, LabelPairsSitInsideTheBarModelRule)
+{
+    const std::string block = "\n" + std::string(bar_model_label_pairs()) + "\n";
+    for (const char* id : {"g2-1.1", "g3-1.1"}) {
+        const std::string prompt = prompt_for(id);
+        const auto at = prompt.find(block);
+        ASSERT_NE(at, std::string::npos) << id;
+        const auto line_start = prompt.rfind('\n', at - 1) + 1;
+        const std::string_view before(prompt.data() + line_start, at - line_start);
+        EXPECT_TRUE(before.starts_with("- bar_model (") && before.ends_with(":")) << before;
+        EXPECT_TRUE(prompt.substr(at + block.size())
+                        .starts_with("- Với nhãn bar_model: thay \"<tên A>\"/\"<tên B>\""))
+            << id;
+    }
 }
 
 TEST(LessonPrompt, ManifestCheckNamesTheFault)

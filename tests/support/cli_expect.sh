@@ -1,18 +1,17 @@
-# Sourced by the command-line tests: counts passes and failures.
-# `cli_stdout` and `cli_stderr`, when set, are files that collect what the
-# programs run by expect_output printed.
-
+# Sourced by the scripts that drive quillamo-invoke. Needs $invoke (the
+# runner) and $work (standard error is appended to $work/stderr).
+#   expect NAME EXIT_CODE STDOUT COMMAND [JSON]   runs the command and compares
+#   check NAME CONDITION...                       runs a condition
+#   finish                                        prints the counts; fails on any failure
 passed=0
 failed=0
 
-# expect_output NAME EXIT_CODE STDOUT PROGRAM [ARGS...]
-expect_output() {
+expect() {
   local name=$1 code=$2 want=$3
   shift 3
   local got rc
-  got=$("$@" 2>>"${cli_stderr:-/dev/null}")
+  got=$("$invoke" "$@" 2>>"$work/stderr")
   rc=$?
-  printf '%s\n' "$got" >>"${cli_stdout:-/dev/null}"
   if [[ $rc == "$code" && $got == "$want" ]]; then
     passed=$((passed + 1))
   else
@@ -21,7 +20,6 @@ expect_output() {
   fi
 }
 
-# check NAME COMMAND...: passes when the command succeeds.
 check() {
   local name=$1
   shift
@@ -31,8 +29,7 @@ check() {
   fi
 }
 
-# The summary line; fails when anything failed.
-cli_summary() {
+finish() {
   echo "$passed passed, $failed failed"
   [[ $failed == 0 ]]
 }

@@ -82,7 +82,7 @@ std::expected<std::vector<std::uint8_t>, std::string> read_bytes(const std::stri
     return std::vector<std::uint8_t>(text->begin(), text->end());
 }
 
-// The application as quillamo-invoke starts it, and one path run in it.
+// The application as quillamo-invoke starts it.
 struct headless_run {
     diagnostic_log log = diagnostic_log::from_env();
     std::unique_ptr<app_state> state;

@@ -9,7 +9,10 @@
 #include <fmt/format.h>
 
 #include "ai/model_stats.hpp"
+#include "base/atomic_write.hpp"
 #include "base/utf8.hpp"
+#include "content/asset_responder.hpp"
+#include "packs/cache.hpp"
 #include "packs/pack.hpp"
 
 namespace quillamo {
@@ -65,6 +68,13 @@ void preload_packs(app_state& state, diagnostic_log& log)
 
 void setup_app(const app_handle& app, app_state& state)
 {
+    if (auto data = app.app_data_dir()) {
+        // The folders this program writes through temporary files.
+        for (const auto& folder :
+             {*data, content::avatar_dir(*data), *data / packs::cache_folder_name}) {
+            remove_stale_temp_files(folder);
+        }
+    }
     state.model_stats.replace(ai::load_model_stats(app));
 }
 

@@ -9,6 +9,11 @@
 //       param<std::string>{"lessonId"}, param<std::uint32_t>{"stepIndex"},
 //       param<std::uint32_t>{"itemIndex"}, param<std::optional<std::uint32_t>>{"pairIndex"});
 //
+// A row whose argument names a file the page picks marks it, so the page may
+// pass only a path that a file dialog of this run answered:
+//
+//   make_command("upload_sfx", ...).with_dialog_path("srcPath", dialog_kind::open)
+//
 // Parameters are read in the order given; the first failure rejects the call
 // with "invalid args `{key}` for command `{name}`: {reason}" and the handler
 // does not run. Injected values (`app`, `state`) are captured by the lambda.
@@ -55,12 +60,31 @@ template <class T> struct param {
 // The error is the reason placed in the invalid-args message.
 template <class T> struct record_reader;
 
+// The shell's two file dialogs.
+enum class dialog_kind { open, save };
+
+// An argument that the page may fill only with a path a dialog of `kind`
+// answered (see path_grants).
+struct dialog_path {
+    std::string key;
+    dialog_kind kind;
+};
+
 struct command_entry {
     std::string name;
     command_mode mode;
     command_access access;
     // Reads the arguments from the payload and runs the handler.
     std::function<command_result(const payload&)> run;
+    std::vector<dialog_path> dialog_paths;
+
+    // Marks the argument `key` as a path that the page must have got from a
+    // dialog of `kind`.
+    command_entry with_dialog_path(std::string key, dialog_kind kind) &&
+    {
+        dialog_paths.push_back({std::move(key), kind});
+        return std::move(*this);
+    }
 };
 
 } // namespace quillamo::bridge

@@ -138,7 +138,7 @@ command_entry make_command(std::string name, command_mode mode, command_access a
         }
         return std::apply(handler, std::move(values));
     };
-    return command_entry{std::move(name), mode, access, std::move(run)};
+    return command_entry{std::move(name), mode, access, std::move(run), {}};
 }
 
 } // namespace quillamo::bridge

@@ -194,29 +194,27 @@ std::vector<bridge::command_entry> learner_file_commands(app_handle& app)
 
     std::vector<bridge::command_entry> rows;
     rows.push_back(bridge::make_command(
-                       "upload_avatar", command_mode::sync, command_access::learner,
-                       [&app](std::string profile_id, std::string src_path) -> command_result {
-                           auto saved = upload_avatar(app, profile_id, src_path);
-                           if (!saved) {
-                               return std::unexpected(std::move(saved.error()));
-                           }
-                           nlohmann::ordered_json answer = nlohmann::ordered_json::object();
-                           answer["path"] = saved->string();
-                           return answer;
-                       },
-                       param<std::string>{"profileId"}, param<std::string>{"srcPath"})
-                       .with_dialog_path("srcPath", bridge::dialog_kind::open));
+        "upload_avatar", command_mode::sync, command_access::learner,
+        [&app](std::string profile_id, std::string src_path) -> command_result {
+            auto saved = upload_avatar(app, profile_id, src_path);
+            if (!saved) {
+                return std::unexpected(std::move(saved.error()));
+            }
+            nlohmann::ordered_json answer = nlohmann::ordered_json::object();
+            answer["path"] = saved->string();
+            return answer;
+        },
+        param<std::string>{"profileId"}, param<std::string>{"srcPath", bridge::dialog_kind::open}));
     rows.push_back(bridge::make_command(
-                       "write_binary_file", command_mode::sync, command_access::learner,
-                       [](std::string path, std::string base64_data) -> command_result {
-                           auto written = write_binary_file(path, base64_data);
-                           if (!written) {
-                               return std::unexpected(std::move(written.error()));
-                           }
-                           return nullptr;
-                       },
-                       param<std::string>{"path"}, param<std::string>{"base64Data"})
-                       .with_dialog_path("path", bridge::dialog_kind::save));
+        "write_binary_file", command_mode::sync, command_access::learner,
+        [](std::string path, std::string base64_data) -> command_result {
+            auto written = write_binary_file(path, base64_data);
+            if (!written) {
+                return std::unexpected(std::move(written.error()));
+            }
+            return nullptr;
+        },
+        param<std::string>{"path", bridge::dialog_kind::save}, param<std::string>{"base64Data"}));
     return rows;
 }
 

@@ -9,10 +9,11 @@
 //       param<std::string>{"lessonId"}, param<std::uint32_t>{"stepIndex"},
 //       param<std::uint32_t>{"itemIndex"}, param<std::optional<std::uint32_t>>{"pairIndex"});
 //
-// A row whose argument names a file the page picks marks it, so the page may
-// pass only a path that a file dialog of this run answered:
+// An argument naming a file that a person picks is marked with the dialog that
+// picks it; the page may then pass only a path that such a dialog answered in
+// this run (see path_grants):
 //
-//   make_command("upload_sfx", ...).with_dialog_path("srcPath", dialog_kind::open)
+//   param<std::string>{"srcPath", dialog_kind::open}
 //
 // Parameters are read in the order given; the first failure rejects the call
 // with "invalid args `{key}` for command `{name}`: {reason}" and the handler
@@ -51,17 +52,19 @@ enum class command_access { learner, authoring };
 // What the page sent: normally a JSON value, sometimes raw bytes.
 using payload = std::variant<nlohmann::json, std::vector<std::uint8_t>>;
 
+// The shell's two file dialogs.
+enum class dialog_kind { open, save };
+
 template <class T> struct param {
     std::string_view key;
+    // Set for a path the page must have got from a dialog of this kind.
+    std::optional<dialog_kind> chosen_by = std::nullopt;
 };
 
 // Specialise for record parameters (PackCatalogEntry, BackendConfig):
 //   static std::expected<T, std::string> read(const nlohmann::json&);
 // The error is the reason placed in the invalid-args message.
 template <class T> struct record_reader;
-
-// The shell's two file dialogs.
-enum class dialog_kind { open, save };
 
 // An argument that the page may fill only with a path a dialog of `kind`
 // answered (see path_grants).
@@ -76,15 +79,8 @@ struct command_entry {
     command_access access;
     // Reads the arguments from the payload and runs the handler.
     std::function<command_result(const payload&)> run;
+    // The parameters marked with `chosen_by`.
     std::vector<dialog_path> dialog_paths;
-
-    // Marks the argument `key` as a path that the page must have got from a
-    // dialog of `kind`.
-    command_entry with_dialog_path(std::string key, dialog_kind kind) &&
-    {
-        dialog_paths.push_back({std::move(key), kind});
-        return std::move(*this);
-    }
 };
 
 } // namespace quillamo::bridge

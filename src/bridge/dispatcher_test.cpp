@@ -233,13 +233,12 @@ TEST_F(DispatcherTest, DialogChosenPathsNeedAGrantFromTheirDialogKind)
     std::vector<std::string> ran;
     auto row = [&ran](const char* name, command_mode mode, const char* key, dialog_kind kind) {
         return make_command(
-                   name, mode, command_access::learner,
-                   [&ran](std::string path) -> command_result {
-                       ran.push_back(path);
-                       return nullptr;
-                   },
-                   param<std::string>{key})
-            .with_dialog_path(key, kind);
+            name, mode, command_access::learner,
+            [&ran](std::string path) -> command_result {
+                ran.push_back(path);
+                return nullptr;
+            },
+            param<std::string>{key, kind});
     };
     std::vector<command_entry> rows;
     rows.push_back(row("copy", command_mode::sync, "srcPath", dialog_kind::open));

@@ -150,10 +150,9 @@ TEST(InvokeRouter, APathTheDialogAnsweredOpensTheMarkedArgumentForTheRun)
     bridge::task_runner tasks;
     std::vector<bridge::command_entry> rows;
     rows.push_back(bridge::make_command(
-                       "upload", bridge::command_mode::sync, bridge::command_access::learner,
-                       [](std::string path) -> bridge::command_result { return path; },
-                       bridge::param<std::string>{"srcPath"})
-                       .with_dialog_path("srcPath", dialog_kind::open));
+        "upload", bridge::command_mode::sync, bridge::command_access::learner,
+        [](std::string path) -> bridge::command_result { return path; },
+        bridge::param<std::string>{"srcPath", dialog_kind::open}));
     const bridge::dispatcher commands(std::move(rows), tasks);
     invoke_router router(host, events, commands, bridge::command_access::learner);
     const auto run = [&router](const std::string& name, nlohmann::json args) {

@@ -202,10 +202,17 @@ TEST(SetupHook, ReplacesTheStatisticsWithTheLoadedMap)
 TEST(SetupHook, RemovesTemporaryFilesOfKilledRunsFromTheFoldersItWrites)
 {
     temp_folder dir;
+    temp_folder workspace;
+    scoped_env seam("QUILLAMO_APP_DIR", (workspace.path() / "app").string());
     test_app_handle app(dir.path());
     app_state state;
-    const std::vector<fs::path> folders{dir.path(), dir.path() / "user-content" / "avatar",
-                                        dir.path() / "content_packs"};
+    const std::vector<fs::path> folders{dir.path(),
+                                        dir.path() / "user-content" / "avatar",
+                                        dir.path() / "content_packs",
+                                        workspace.path(),
+                                        workspace.path() / ".release-staging",
+                                        workspace.path() / "content",
+                                        workspace.path() / "content" / "assets" / "images" / "1.1"};
     std::vector<temp_file> running;
     for (const auto& folder : folders) {
         fs::create_directories(folder);

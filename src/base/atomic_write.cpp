@@ -75,6 +75,21 @@ std::size_t remove_stale_temp_files(const std::filesystem::path& folder)
     return removed;
 }
 
+std::size_t remove_stale_temp_files_below(const std::filesystem::path& folder)
+{
+    std::size_t removed = remove_stale_temp_files(folder);
+    std::error_code ec;
+    std::filesystem::recursive_directory_iterator it(
+        folder, std::filesystem::directory_options::skip_permission_denied, ec);
+    for (const std::filesystem::recursive_directory_iterator end; !ec && it != end;
+         it.increment(ec)) {
+        if (it->is_directory(ec) && !it->is_symlink(ec)) {
+            removed += remove_stale_temp_files(it->path());
+        }
+    }
+    return removed;
+}
+
 std::expected<void, std::string> atomic_write(const std::filesystem::path& target,
                                               std::span<const std::byte> bytes)
 {

@@ -38,4 +38,7 @@ bool is_temp_file_name(std::string_view name);
 // everything else stay; failures are ignored. Answers how many were removed.
 std::size_t remove_stale_temp_files(const std::filesystem::path& folder);
 
+// The same in `folder` and every folder below it (links are not followed).
+std::size_t remove_stale_temp_files_below(const std::filesystem::path& folder);
+
 } // namespace quillamo

@@ -3,7 +3,9 @@
 // warm (caches of an earlier run in place) and cold (fresh XDG_CACHE_HOME and
 // data folder, as on the first launch after installing). Not a check: it
 // prints the medians and the two ratios (goals: warm at most 1.15x, cold at
-// most 1.3x).
+// most 1.3x). Under Xvfb the web view draws with software GL, so a cold run
+// also pays for compiling every shader the page needs (kept in
+// XDG_CACHE_HOME/mesa_shader_cache); the bare page needs few.
 //
 //   node tests/desktop/measure-first-frame.mjs [runs]   (default 5; starts Xvfb itself)
 // Assumes scripts/build.sh has run; QUILLAMO_BUILD_DIR picks another build folder.

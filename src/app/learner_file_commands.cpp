@@ -12,8 +12,8 @@
 #include "base/base64.hpp"
 #include "base/error_text.hpp"
 #include "base/file_io.hpp"
+#include "base/file_name.hpp"
 #include "base/plain_name.hpp"
-#include "base/utf8.hpp"
 #include "workspace/paths.hpp"
 
 namespace quillamo {
@@ -21,13 +21,6 @@ namespace quillamo {
 namespace {
 
 constexpr std::array<std::string_view, 4> usual_extensions{"jpg", "jpeg", "png", "webp"};
-
-// A path holding a NUL byte names no file: the system would read it only up to
-// that byte, and so reach another file.
-bool holds_nul(std::string_view path)
-{
-    return path.find('\0') != std::string_view::npos;
-}
 
 struct fd_guard {
     int fd = -1;
@@ -89,26 +82,7 @@ std::expected<void, std::string> copy_into(const std::filesystem::path& from,
 
 std::string avatar_extension(std::string_view src_path)
 {
-    // The last component, as the platform's path splitting gives it (trailing
-    // separators do not count).
-    while (src_path.size() > 1 && src_path.back() == '/') {
-        src_path.remove_suffix(1);
-    }
-    const auto slash = src_path.rfind('/');
-    const std::string_view name =
-        slash == std::string_view::npos ? src_path : src_path.substr(slash + 1);
-    if (name.empty() || name == "." || name == ".." || name == "/") {
-        return "jpg";
-    }
-    const auto dot = name.rfind('.');
-    if (dot == std::string_view::npos || dot == 0) {
-        return "jpg";
-    }
-    const std::string_view ext = name.substr(dot + 1);
-    if (!is_valid_utf8(ext)) {
-        return "jpg";
-    }
-    return std::string(ext);
+    return file_extension(src_path).value_or("jpg");
 }
 
 std::expected<std::filesystem::path, std::string>

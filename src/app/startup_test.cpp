@@ -89,7 +89,9 @@ TEST(AppPaths, XdgDataHomeElseHome)
 
 TEST(AppPaths, AppDirIsTheSourceTreeUnlessTheSeamNamesAnAbsoluteFolder)
 {
-    const fs::path source = std::getenv("QUILLAMO_SOURCE_DIR");
+    const char* recorded = std::getenv("QUILLAMO_SOURCE_DIR"); // set by CTest
+    ASSERT_NE(recorded, nullptr);
+    const fs::path source = recorded;
     for (const std::optional<std::string>& ignored :
          {std::optional<std::string>{}, std::optional<std::string>{""},
           std::optional<std::string>{"rel/app"}, std::optional<std::string>{"/"}}) {
@@ -98,6 +100,16 @@ TEST(AppPaths, AppDirIsTheSourceTreeUnlessTheSeamNamesAnAbsoluteFolder)
     }
     scoped_env seam("QUILLAMO_APP_DIR", "/tmp/w/./app");
     EXPECT_EQ(app_dir_from_env(), fs::path("/tmp/w/app"));
+}
+
+TEST(AppPaths, R2LoopbackPortSeam)
+{
+    for (const char* ignored : {"", "0", "65536", "12a", " 80", "-1"}) {
+        scoped_env seam("QUILLAMO_R2_LOOPBACK_PORT", ignored);
+        EXPECT_EQ(r2_loopback_port_from_env(), std::nullopt) << ignored;
+    }
+    scoped_env seam("QUILLAMO_R2_LOOPBACK_PORT", "8123");
+    EXPECT_EQ(r2_loopback_port_from_env(), 8123);
 }
 
 TEST(Startup, CreatesTheStateWithItsClients)

@@ -53,7 +53,7 @@ make_temp_beside(const std::filesystem::path& target)
 }
 
 std::expected<void, std::string> atomic_write(const std::filesystem::path& target,
-                                              std::span<const std::byte> bytes)
+                                              std::span<const std::byte> bytes, unsigned mode)
 {
     std::filesystem::path temp;
     auto opened = open_temp(target, temp);
@@ -69,7 +69,7 @@ std::expected<void, std::string> atomic_write(const std::filesystem::path& targe
     if (const int err = write_all(guard.fd, bytes); err != 0) {
         return fail(err);
     }
-    if (::fchmod(guard.fd, 0644) != 0 || ::fsync(guard.fd) != 0) {
+    if (::fchmod(guard.fd, mode) != 0 || ::fsync(guard.fd) != 0) {
         return fail(errno);
     }
     ::close(guard.fd);
@@ -81,9 +81,9 @@ std::expected<void, std::string> atomic_write(const std::filesystem::path& targe
 }
 
 std::expected<void, std::string> atomic_write(const std::filesystem::path& target,
-                                              std::string_view text)
+                                              std::string_view text, unsigned mode)
 {
-    return atomic_write(target, std::as_bytes(std::span(text.data(), text.size())));
+    return atomic_write(target, std::as_bytes(std::span(text.data(), text.size())), mode);
 }
 
 } // namespace quillamo

@@ -1,6 +1,7 @@
 #include "net/http_client.hpp"
 
 #include "net/curl_handle.hpp"
+#include "net/head_line.hpp"
 #include "net/status_text.hpp"
 #include "net/url_policy.hpp"
 
@@ -28,24 +29,7 @@ std::size_t header_cb(char* data, std::size_t size, std::size_t count, void* use
 {
     auto* t = static_cast<transfer*>(user);
     const std::size_t n = size * count;
-    std::string_view line(data, n);
-    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) {
-        line.remove_suffix(1);
-    }
-    if (line.starts_with("HTTP/")) {
-        // A new response (interim 1xx, or the first line of this one).
-        t->head.headers.clear();
-        return n;
-    }
-    if (!line.empty()) {
-        const auto colon = line.find(':');
-        if (colon != std::string_view::npos) {
-            std::string_view value = line.substr(colon + 1);
-            while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) {
-                value.remove_prefix(1);
-            }
-            t->head.headers.emplace_back(std::string(line.substr(0, colon)), std::string(value));
-        }
+    if (read_head_line(std::string_view(data, n), t->head.headers) != head_line::end) {
         return n;
     }
     // End of a header block.
@@ -144,12 +128,8 @@ http_client::stream(const request& req, const head_fn& on_head, const chunk_fn& 
         t.head.url = url;
         char error_buffer[CURL_ERROR_SIZE] = {0};
         std::string range;
-        curl_easy_setopt(h, CURLOPT_URL, url.c_str());
-        curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(h, CURLOPT_NOPROXY, "localhost,127.0.0.0/8,::1");
+        set_transfer_basics(h, url.c_str(), error_buffer);
         curl_easy_setopt(h, CURLOPT_BUFFERSIZE, buffer_size);
-        curl_easy_setopt(h, CURLOPT_ERRORBUFFER, error_buffer);
         curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, header_cb);
         curl_easy_setopt(h, CURLOPT_HEADERDATA, &t);
         curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, write_cb);

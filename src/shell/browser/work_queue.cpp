@@ -1,8 +1,8 @@
-#include "shell/browser/main_queue.hpp"
+#include "shell/browser/work_queue.hpp"
 
 namespace quillamo::shell::browser {
 
-void main_queue::post(std::function<void()> work)
+void work_queue::post(std::function<void()> work)
 {
     {
         std::lock_guard lock(m_mutex);
@@ -11,7 +11,7 @@ void main_queue::post(std::function<void()> work)
     m_wake.notify_one();
 }
 
-void main_queue::run()
+void work_queue::run()
 {
     std::unique_lock lock(m_mutex);
     while (true) {
@@ -23,11 +23,12 @@ void main_queue::run()
         m_work.pop_front();
         lock.unlock();
         work();
+        work = nullptr; // what it captured goes before the lock is taken again
         lock.lock();
     }
 }
 
-void main_queue::stop()
+void work_queue::stop()
 {
     {
         std::lock_guard lock(m_mutex);

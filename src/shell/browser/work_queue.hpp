@@ -7,8 +7,9 @@
 
 namespace quillamo::shell::browser {
 
-// The main thread's work queue in --serve mode, where no GUI loop exists.
-class main_queue {
+// Work run by the threads that call run(): the main thread in --serve mode,
+// where no GUI loop exists, and the transport's pool for blocking work.
+class work_queue {
 public:
     void post(std::function<void()> work);
     // Runs posted work on the calling thread until stop().

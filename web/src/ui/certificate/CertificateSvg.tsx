@@ -35,7 +35,6 @@ export function CertificateSvg({
   return (
     <svg
       ref={ref}
-      xmlns="http://www.w3.org/2000/svg"
       width={CERTIFICATE_WIDTH}
       height={CERTIFICATE_HEIGHT}
       viewBox={`0 0 ${CERTIFICATE_WIDTH} ${CERTIFICATE_HEIGHT}`}

@@ -9,7 +9,7 @@ packages=(
   nlohmann-json3-dev libfmt-dev libssl-dev libcurl4-openssl-dev libicu-dev
   brotli libbrotli-dev libopus-dev libogg-dev libvips-dev libcpp-httplib-dev
   libgtk-3-dev libwebkit2gtk-4.1-dev
-  gstreamer1.0-plugins-base gstreamer1.0-plugins-good fonts-noto-color-emoji
+  gstreamer1.0-plugins-base gstreamer1.0-plugins-good fonts-noto-color-emoji fonts-dejavu-core
   clang-format clang-19 libclang-rt-19-dev
   chromium xvfb xauth curl imagemagick xdotool
 )

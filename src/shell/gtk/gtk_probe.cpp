@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "base/file_io.hpp"
+
 namespace quillamo::shell::gtk {
 
 namespace {
@@ -49,9 +51,27 @@ struct probe {
     WebKitWebView* view;
     GtkWindow* window;
     std::string out_file;
+    std::string script; // the test's own page script, or empty
     nlohmann::json result;
     bool started = false;
 };
+
+// The page's answer (a string, parsed as JSON when it is some), or the error.
+void record_answer(probe& p, WebKitWebView* view, GAsyncResult* outcome, const char* key)
+{
+    GError* error = nullptr;
+    JSCValue* value = webkit_web_view_call_async_javascript_function_finish(view, outcome, &error);
+    if (value != nullptr) {
+        char* text = jsc_value_to_string(value);
+        auto parsed = nlohmann::json::parse(text, nullptr, false);
+        p.result[key] = parsed.is_discarded() ? nlohmann::json(text) : std::move(parsed);
+        g_free(text);
+        g_object_unref(value);
+    } else {
+        p.result[std::string(key) + "_error"] = error != nullptr ? error->message : "unknown";
+        g_clear_error(&error);
+    }
+}
 
 gboolean close_window(gpointer window)
 {
@@ -73,25 +93,14 @@ gboolean finish_after_shrink(gpointer data)
     const char* hold = std::getenv("QUILLAMO_DESKTOP_PROBE_HOLD_MS");
     g_timeout_add(hold != nullptr ? static_cast<guint>(std::atoi(hold)) : 0, close_window,
                   p->window);
+    // A later load of the page (a test script may reload it) must not reach a freed probe.
+    g_signal_handlers_disconnect_by_data(p->view, p);
     delete p;
     return G_SOURCE_REMOVE;
 }
 
-void on_page_result(GObject* source, GAsyncResult* outcome, gpointer data)
+void measure_window(probe* p)
 {
-    auto* p = static_cast<probe*>(data);
-    GError* error = nullptr;
-    JSCValue* value = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(source),
-                                                                            outcome, &error);
-    if (value != nullptr) {
-        char* text = jsc_value_to_string(value);
-        p->result["page"] = nlohmann::json::parse(text, nullptr, false);
-        g_free(text);
-        g_object_unref(value);
-    } else {
-        p->result["page_error"] = error != nullptr ? error->message : "unknown";
-        g_clear_error(&error);
-    }
     int width = 0;
     int height = 0;
     gtk_window_get_size(p->window, &width, &height);
@@ -102,6 +111,25 @@ void on_page_result(GObject* source, GAsyncResult* outcome, gpointer data)
                         : nlohmann::json(nullptr);
     gtk_window_resize(p->window, 300, 200);
     g_timeout_add(500, finish_after_shrink, p);
+}
+
+void on_script_result(GObject* source, GAsyncResult* outcome, gpointer data)
+{
+    auto* p = static_cast<probe*>(data);
+    record_answer(*p, WEBKIT_WEB_VIEW(source), outcome, "script");
+    measure_window(p);
+}
+
+void on_page_result(GObject* source, GAsyncResult* outcome, gpointer data)
+{
+    auto* p = static_cast<probe*>(data);
+    record_answer(*p, WEBKIT_WEB_VIEW(source), outcome, "page");
+    if (p->script.empty()) {
+        measure_window(p);
+        return;
+    }
+    webkit_web_view_call_async_javascript_function(p->view, p->script.c_str(), -1, nullptr, nullptr,
+                                                   nullptr, nullptr, on_script_result, p);
 }
 
 void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer data)
@@ -124,7 +152,10 @@ void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer data)
 
 void attach_probe(WebKitWebView* view, GtkWindow* window, std::string out_file)
 {
-    auto* p = new probe{view, window, std::move(out_file), nlohmann::json::object()};
+    const char* script = std::getenv("QUILLAMO_DESKTOP_PROBE_SCRIPT");
+    auto* p = new probe{view, window, std::move(out_file),
+                        script != nullptr ? read_file(script).value_or("") : std::string(),
+                        nlohmann::json::object()};
     WebKitUserScript* watch =
         webkit_user_script_new(mount_watch_script, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
                                WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);

@@ -13,7 +13,9 @@ namespace quillamo::shell::gtk {
 // local storage (then stores QUILLAMO_DESKTOP_PROBE_MARK), a command round
 // trip, the window size, and the size after asking the window to shrink to
 // 300 x 200; writes them as JSON to the file and closes the window (after
-// QUILLAMO_DESKTOP_PROBE_HOLD_MS, so a screenshot can be taken).
+// QUILLAMO_DESKTOP_PROBE_HOLD_MS, so a screenshot can be taken). When
+// QUILLAMO_DESKTOP_PROBE_SCRIPT names a file, its text then runs in the page as
+// the body of an async function, and its answer is recorded as "script".
 void attach_probe(WebKitWebView* view, GtkWindow* window, std::string out_file);
 
 } // namespace quillamo::shell::gtk

@@ -17,6 +17,9 @@ export interface CertificateSvgProps {
 }
 
 const color = (name: string) => `var(--color-${name})`;
+// The saved picture cannot reach the page's web fonts: it falls back to an
+// installed family that has every Vietnamese letter.
+const FONT_FAMILY = "'Be Vietnam Pro', 'DejaVu Sans', sans-serif";
 
 const AVATAR = { cx: 300, cy: 152, r: 52 };
 const BADGE = { cx: 339, cy: 191, r: 24 };
@@ -40,6 +43,7 @@ export function CertificateSvg({
       viewBox={`0 0 ${CERTIFICATE_WIDTH} ${CERTIFICATE_HEIGHT}`}
       role="img"
       aria-label={`Giấy khen Lớp ${grade}`}
+      fontFamily={FONT_FAMILY}
       className="h-auto w-full max-w-[600px]"
     >
       <defs>

@@ -1,5 +1,6 @@
 import { percentOf } from '../lib/percent';
 import type { GradeProgress } from './gradeProgress';
+import { offscreenSkipped } from './offscreen';
 import { ProgressBar } from './ProgressBar';
 
 export interface GradeTopicProgressProps {
@@ -12,7 +13,11 @@ export interface GradeTopicProgressProps {
 export function GradeTopicProgress({ progress, labelWidth }: GradeTopicProgressProps) {
   const { grade, completed, total, topics } = progress;
   return (
-    <section className="flex flex-col gap-2" data-testid={`grade-progress-${grade}`}>
+    <section
+      className="flex flex-col gap-2"
+      data-testid={`grade-progress-${grade}`}
+      style={offscreenSkipped(24 * (topics.length + 1))}
+    >
       <h3 className="font-bold">{`Lớp ${grade} · ${completed}/${total} bài`}</h3>
       {topics.map((topic) => {
         const label = `Chủ đề ${topic.chu_de}: ${topic.ten_chu_de}`;

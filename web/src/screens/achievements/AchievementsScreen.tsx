@@ -1,7 +1,5 @@
 import { useState } from 'react';
 import { ALL_LESSONS, GRADES } from '../../content/curriculum';
-import { shopItemImageUrl } from '../../content/contentUrls';
-import { useShopCatalog } from '../../content/shopCatalog';
 import { useInventoryStore } from '../../stores/inventoryStore';
 import { useProgressStore } from '../../stores/progressStore';
 import { CertificateModal } from '../../ui/certificate/CertificateModal';
@@ -12,13 +10,13 @@ import { gradeProgress, gradesWithProgress, tally } from '../../ui/gradeProgress
 import { ScreenPage } from '../../ui/ScreenPage';
 import { BadgeCard } from './BadgeCard';
 import { buildAchievements } from './buildAchievements';
+import { OwnedGallery } from './OwnedGallery';
 
 export function AchievementsScreen({ onBack }: { onBack: () => void }) {
   const lessons = useProgressStore((s) => s.lessons);
   const totalStars = useProgressStore((s) => s.totalStars);
   const streakDays = useProgressStore((s) => s.streakDays);
   const ownedIds = useInventoryStore((s) => s.ownedItemIds);
-  const catalog = useShopCatalog();
   const [filter, setFilter] = useState<GradeFilter>('all');
   const [certificateGrade, setCertificateGrade] = useState<number | null>(null);
 
@@ -27,7 +25,6 @@ export function AchievementsScreen({ onBack }: { onBack: () => void }) {
   const unlocked = badges.filter((b) => b.unlocked).length;
   const grades =
     filter === 'all' ? gradesWithProgress(lessons) : GRADES.filter((g) => g === filter);
-  const owned = catalog?.filter((item) => ownedIds.includes(item.id)) ?? [];
 
   return (
     <ScreenPage title="🏆 Thành tích" onBack={onBack}>
@@ -60,23 +57,7 @@ export function AchievementsScreen({ onBack }: { onBack: () => void }) {
         ))}
       </section>
       <BadgeCard badges={badges} filter={filter} onOpenCertificate={setCertificateGrade} />
-      {owned.length > 0 && (
-        <section className="flex flex-col gap-3 rounded-3xl bg-white p-6 shadow">
-          <h2 className="text-xl font-bold">Bộ sưu tập trang phục &amp; đồ dùng</h2>
-          <ul className="flex flex-wrap gap-4">
-            {owned.map((item) => (
-              <li key={item.id} className="flex w-20 flex-col items-center gap-1 text-center">
-                <img
-                  src={shopItemImageUrl(item.id, item.category)}
-                  alt=""
-                  className={`h-16 w-16 ${item.category === 'background' ? 'object-cover' : 'object-contain'}`}
-                />
-                <span className="text-sm">{item.name}</span>
-              </li>
-            ))}
-          </ul>
-        </section>
-      )}
+      <OwnedGallery ownedIds={ownedIds} />
       {certificateGrade !== null && (
         <CertificateModal grade={certificateGrade} onClose={() => setCertificateGrade(null)} />
       )}

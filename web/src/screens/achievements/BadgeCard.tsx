@@ -1,4 +1,5 @@
 import type { GradeFilter } from '../../ui/ChipRow';
+import { offscreenSkipped } from '../../ui/offscreen';
 import { certificateGradeOf, type Achievement } from './buildAchievements';
 
 export interface BadgeCardProps {
@@ -13,7 +14,10 @@ export const passesFilter = (badge: Achievement, filter: GradeFilter): boolean =
 
 export function BadgeCard({ badges, filter, onOpenCertificate }: BadgeCardProps) {
   return (
-    <section className="flex flex-col gap-3 rounded-3xl bg-white p-6 shadow">
+    <section
+      className="flex flex-col gap-3 rounded-3xl bg-white p-6 shadow"
+      style={offscreenSkipped(1200)}
+    >
       <h2 className="text-xl font-bold">
         {filter === 'all' ? 'Huy hiệu' : `Huy hiệu — Lớp ${filter} + mốc chung`}
       </h2>

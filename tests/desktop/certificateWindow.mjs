@@ -3,7 +3,7 @@
 // stores that learner in local storage (the probe's page script), the next
 // run opens on the grade-1 certificate. The GTK save dialog is answered with
 // xdotool, as a person would: type the path, press Return.
-import { execFileSync, spawn } from 'node:child_process';
+import { execFileSync, spawn, spawnSync } from 'node:child_process';
 import { existsSync, mkdirSync, readFileSync, statSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { appIdentifier, buildDir } from '../e2e/host.mjs';
@@ -25,22 +25,54 @@ export async function until(probe, what, { ms = 100, limit = 30000 } = {}) {
   }
 }
 
-/** Runs the window once; answers its process and the probe's report. */
-async function runWindow(work, name, env) {
-  const report = path.join(work, `probe-${name}.json`);
+/**
+ * Starts the window with the probe writing to `<work>/probe-<name>.json`;
+ * `report()` waits for the probe's report, `windowId()` for the window.
+ */
+export function launchWindow(work, name, env) {
+  const file = path.join(work, `probe-${name}.json`);
   const child = spawn(path.join(buildDir, 'quillamo'), [], {
     env: {
       ...process.env,
       XDG_DATA_HOME: path.join(work, 'data'),
       ZEB_PACKS_DIR: samplePacks,
-      QUILLAMO_DESKTOP_PROBE: report,
+      QUILLAMO_DESKTOP_PROBE: file,
+      // No session bus under Xvfb: the file dialog's settings stay in memory
+      // instead of failing, slowly, to reach dconf.
+      GSETTINGS_BACKEND: 'memory',
       ...env,
     },
     stdio: ['ignore', 'inherit', 'inherit'],
   });
   const exited = new Promise((resolve) => child.on('exit', resolve));
-  await until(() => existsSync(report) || child.exitCode !== null, 'the probe report');
-  return { child, exited, report: JSON.parse(readFileSync(report, 'utf8')) };
+  return {
+    pid: child.pid,
+    exited,
+    async report() {
+      await until(() => existsSync(file) || child.exitCode !== null, 'the probe report');
+      return JSON.parse(readFileSync(file, 'utf8'));
+    },
+    windowId: () =>
+      until(
+        () =>
+          spawnSync('xdotool', [
+            'search',
+            '--all',
+            '--onlyvisible',
+            '--pid',
+            child.pid,
+            '--name',
+            '^Quillamo Tiểu Học$',
+          ])
+            .stdout.toString()
+            .split('\n')[0],
+        'the window',
+      ),
+    async close() {
+      if (child.exitCode === null) child.kill('SIGTERM');
+      await exited;
+    },
+  };
 }
 
 /** The page script of the first run: the learner with the picture and a completed grade 1. */
@@ -84,31 +116,24 @@ export async function openCertificateWindow(work) {
   const script = path.join(work, 'seed.js');
   writeFileSync(script, seedScript(avatar));
 
-  const seeding = await runWindow(work, 'seed', {
+  const seeding = launchWindow(work, 'seed', {
     QUILLAMO_DESKTOP_PROBE_SCRIPT: script,
     QUILLAMO_DESKTOP_PROBE_HOLD_MS: '0',
   });
+  const seeded = await seeding.report();
   await seeding.exited;
-  if (seeding.report.script !== 'seeded') {
-    throw new Error(`seeding failed: ${JSON.stringify(seeding.report)}`);
-  }
+  if (seeded.script !== 'seeded') throw new Error(`seeding failed: ${JSON.stringify(seeded)}`);
 
-  const shown = await runWindow(work, 'certificate', { QUILLAMO_DESKTOP_PROBE_HOLD_MS: '600000' });
-  shown.id = xdotool('search', '--onlyvisible', '--pid', shown.child.pid).split('\n')[0];
-  xdotool('windowsize', '--sync', shown.id, 1200, 800);
+  const shown = launchWindow(work, 'certificate', { QUILLAMO_DESKTOP_PROBE_HOLD_MS: '600000' });
+  await shown.report();
+  const id = await shown.windowId();
+  xdotool('windowsize', '--sync', id, 1200, 800);
   const shot = path.join(work, 'window.png');
   await until(() => {
-    execFileSync('import', ['-window', shown.id, shot]);
+    execFileSync('import', ['-window', id, shot]);
     return avatarPixels(shot) > 4000;
   }, 'the profile picture on the certificate');
-  return {
-    id: shown.id,
-    pid: shown.child.pid,
-    async close() {
-      if (shown.child.exitCode === null) shown.child.kill('SIGTERM');
-      await shown.exited;
-    },
-  };
+  return { id, pid: shown.pid, close: shown.close };
 }
 
 /**
@@ -140,11 +165,12 @@ function avatarPixels(file) {
   return Number(count);
 }
 
-/** The GTK dialog the window opened (another visible window of the process). */
+/** The GTK dialog that the window `{ id, pid }` opened: its other visible window. */
 export const waitForDialog = (window) =>
   until(
     () =>
-      xdotool('search', '--onlyvisible', '--pid', window.pid)
+      spawnSync('xdotool', ['search', '--onlyvisible', '--pid', window.pid])
+        .stdout.toString()
         .split('\n')
         .find((id) => id && id !== window.id),
     'the file dialog',

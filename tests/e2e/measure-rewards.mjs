@@ -14,7 +14,7 @@ import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { hostCall, startHost } from './host.mjs';
 import { curriculum, samplePacks, seedProgress, waitForHome } from './learnerHarness.mjs';
-import { solidPng } from './pictures.mjs';
+import { CERTIFICATE_SAVE_OPTIONS, solidPng } from './pictures.mjs';
 
 const runs = Number(process.argv[2] ?? 7);
 const median = (list) => [...list].sort((a, b) => a - b)[list.length >> 1];
@@ -69,21 +69,24 @@ async function certificateSave(page, file) {
 /** The save dialog and `write_binary_file` alone, as the page calls them. */
 async function writeAlone(page, file, base64Data) {
   await hostCall(page, '__test/dialog-answer', file);
-  return page.evaluate(async (payload) => {
-    const token = document.querySelector('meta[name="quillamo-token"]').content;
-    const call = async (name, args) => {
-      const response = await fetch(
-        `http://ipc.localhost/${encodeURIComponent(name)}?token=${token}`,
-        { method: 'POST', body: JSON.stringify(args) },
-      );
-      if (!response.ok) throw new Error(await response.text());
-      return response.json();
-    };
-    const started = performance.now();
-    const target = await call('plugin:dialog|save', { options: {} });
-    await call('write_binary_file', { path: target, base64Data: payload });
-    return performance.now() - started;
-  }, base64Data);
+  return page.evaluate(
+    async ([payload, dialogOptions]) => {
+      const token = document.querySelector('meta[name="quillamo-token"]').content;
+      const call = async (name, args) => {
+        const response = await fetch(
+          `http://ipc.localhost/${encodeURIComponent(name)}?token=${token}`,
+          { method: 'POST', body: JSON.stringify(args) },
+        );
+        if (!response.ok) throw new Error(await response.text());
+        return response.json();
+      };
+      const started = performance.now();
+      const target = await call('plugin:dialog|save', dialogOptions);
+      await call('write_binary_file', { path: target, base64Data: payload });
+      return performance.now() - started;
+    },
+    [base64Data, CERTIFICATE_SAVE_OPTIONS],
+  );
 }
 
 const work = await mkdtemp(path.join(tmpdir(), 'quillamo-measure-rewards-'));

@@ -41,3 +41,8 @@ export function certificateSpots(avatarColour) {
     ['profile picture', [600, 304], avatarColour],
   ];
 }
+
+/** The options of the certificate's save dialog for grade 1, as the page sends them. */
+export const CERTIFICATE_SAVE_OPTIONS = {
+  options: { defaultPath: 'giay-khen-lop-1.png', filters: [{ name: 'PNG', extensions: ['png'] }] },
+};

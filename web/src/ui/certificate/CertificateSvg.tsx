@@ -21,8 +21,48 @@ const color = (name: string) => `var(--color-${name})`;
 // installed family that has every Vietnamese letter.
 const FONT_FAMILY = "'Be Vietnam Pro', 'DejaVu Sans', sans-serif";
 
-const AVATAR = { cx: 300, cy: 152, r: 52 };
-const BADGE = { cx: 339, cy: 191, r: 24 };
+interface Clip {
+  id: string;
+  cx: number;
+  cy: number;
+  r: number;
+}
+
+const AVATAR: Clip = { id: 'cert-avatar-clip', cx: 300, cy: 152, r: 52 };
+const BADGE: Clip = { id: 'cert-badge-clip', cx: 339, cy: 191, r: 24 };
+
+interface CircledPictureProps {
+  clip: Clip;
+  ring: { r: number; fill: string; stroke: string; width: number };
+  href: string;
+  name: 'main' | 'badge';
+}
+
+/** A ring, then the picture covering the clip circle's box, cut to that circle. */
+function CircledPicture({ clip, ring, href, name }: CircledPictureProps) {
+  return (
+    <>
+      <circle
+        cx={clip.cx}
+        cy={clip.cy}
+        r={ring.r}
+        fill={ring.fill}
+        stroke={ring.stroke}
+        strokeWidth={ring.width}
+      />
+      <image
+        data-picture={name}
+        href={href}
+        x={clip.cx - clip.r}
+        y={clip.cy - clip.r}
+        width={2 * clip.r}
+        height={2 * clip.r}
+        preserveAspectRatio="xMidYMid slice"
+        clipPath={`url(#${clip.id})`}
+      />
+    </>
+  );
+}
 
 export function CertificateSvg({
   childName,
@@ -47,12 +87,11 @@ export function CertificateSvg({
       className="h-auto w-full max-w-[600px]"
     >
       <defs>
-        <clipPath id="cert-avatar-clip">
-          <circle {...AVATAR} />
-        </clipPath>
-        <clipPath id="cert-badge-clip">
-          <circle {...BADGE} />
-        </clipPath>
+        {[AVATAR, BADGE].map(({ id, cx, cy, r }) => (
+          <clipPath key={id} id={id}>
+            <circle cx={cx} cy={cy} r={r} />
+          </clipPath>
+        ))}
       </defs>
       <rect x={0} y={0} width={600} height={460} fill="white" />
       <rect
@@ -99,45 +138,19 @@ export function CertificateSvg({
       </text>
       {main ? (
         <>
-          <circle
-            cx={AVATAR.cx}
-            cy={AVATAR.cy}
-            r={56}
-            fill="none"
-            stroke={color('sun')}
-            strokeWidth={4}
-          />
-          <image
-            data-picture="main"
+          <CircledPicture
+            clip={AVATAR}
+            ring={{ r: 56, fill: 'none', stroke: color('sun'), width: 4 }}
             href={main}
-            x={248}
-            y={100}
-            width={104}
-            height={104}
-            preserveAspectRatio="xMidYMid slice"
-            clipPath="url(#cert-avatar-clip)"
+            name="main"
           />
           {badge && (
-            <>
-              <circle
-                cx={BADGE.cx}
-                cy={BADGE.cy}
-                r={27}
-                fill="white"
-                stroke={color('mint')}
-                strokeWidth={3}
-              />
-              <image
-                data-picture="badge"
-                href={badge}
-                x={315}
-                y={167}
-                width={48}
-                height={48}
-                preserveAspectRatio="xMidYMid slice"
-                clipPath="url(#cert-badge-clip)"
-              />
-            </>
+            <CircledPicture
+              clip={BADGE}
+              ring={{ r: 27, fill: 'white', stroke: color('mint'), width: 3 }}
+              href={badge}
+              name="badge"
+            />
           )}
         </>
       ) : (

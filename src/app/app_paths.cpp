@@ -13,12 +13,22 @@ std::expected<std::filesystem::path, std::string> app_data_dir_from_env()
     } else {
         const char* home = std::getenv("HOME");
         if (home == nullptr || *home == '\0') {
-            return std::unexpected(std::string("Không xác định được thư mục dữ liệu ứng dụng (HOME "
-                                               "và XDG_DATA_HOME đều chưa đặt)"));
+            return std::unexpected(std::string("unknown path"));
         }
         base = std::filesystem::path(home) / ".local" / "share";
     }
     return base / app_identifier;
+}
+
+std::filesystem::path app_dir_from_env()
+{
+    if (const char* seam = std::getenv("QUILLAMO_APP_DIR"); seam != nullptr) {
+        const auto folder = std::filesystem::path(seam).lexically_normal();
+        if (folder.is_absolute() && folder.has_relative_path()) {
+            return folder;
+        }
+    }
+    return QUILLAMO_RECORDED_APP_DIR;
 }
 
 } // namespace quillamo

@@ -12,7 +12,12 @@ inline constexpr std::string_view app_identifier = "com.merrowlane.app.release";
 
 // The application-data folder: $XDG_DATA_HOME (when set to an absolute path),
 // else $HOME/.local/share, followed by the application identifier. Fails with
-// a message when neither variable gives a folder. Creates nothing.
+// "unknown path" when neither variable gives a folder. Creates nothing.
 std::expected<std::filesystem::path, std::string> app_data_dir_from_env();
+
+// The app folder whose parent is the authoring workspace: the source tree
+// this program was built from, or, for tests, $QUILLAMO_APP_DIR when that is
+// an absolute path below the root folder (any other value is ignored).
+std::filesystem::path app_dir_from_env();
 
 } // namespace quillamo

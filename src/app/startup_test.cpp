@@ -83,8 +83,21 @@ TEST(AppPaths, XdgDataHomeElseHome)
     {
         scoped_env xdg("XDG_DATA_HOME", "");
         scoped_env home("HOME", std::nullopt);
-        EXPECT_FALSE(app_data_dir_from_env().has_value());
+        EXPECT_EQ(app_data_dir_from_env().error(), "unknown path");
     }
+}
+
+TEST(AppPaths, AppDirIsTheSourceTreeUnlessTheSeamNamesAnAbsoluteFolder)
+{
+    const fs::path source = std::getenv("QUILLAMO_SOURCE_DIR");
+    for (const std::optional<std::string>& ignored :
+         {std::optional<std::string>{}, std::optional<std::string>{""},
+          std::optional<std::string>{"rel/app"}, std::optional<std::string>{"/"}}) {
+        scoped_env seam("QUILLAMO_APP_DIR", ignored);
+        EXPECT_EQ(app_dir_from_env(), source) << ignored.value_or("(unset)");
+    }
+    scoped_env seam("QUILLAMO_APP_DIR", "/tmp/w/./app");
+    EXPECT_EQ(app_dir_from_env(), fs::path("/tmp/w/app"));
 }
 
 TEST(Startup, CreatesTheStateWithItsClients)

@@ -2,7 +2,7 @@
 
 #include "base/error_text.hpp"
 #include "base/sha256.hpp"
-#include "packs/json_struct.hpp"
+#include "base/json_struct.hpp"
 
 #include <cerrno>
 #include <fcntl.h>

@@ -16,11 +16,12 @@ using bridge::make_command;
 using bridge::not_available;
 using bridge::param;
 
-std::vector<bridge::command_entry> workspace_commands(app_handle& app)
+std::vector<bridge::command_entry> workspace_commands(app_handle& app, workspace_paths paths)
 {
     std::vector<bridge::command_entry> rows;
     auto* handle = &app;
     (void)handle; // used by the handlers once the workspace issue lands
+    (void)paths;
 
     rows.push_back(make_command(
         "write_dev_app_config", sync, authoring,

@@ -1,13 +1,15 @@
-#include "packs/json_struct.hpp"
+#include "base/json_struct.hpp"
 
 #include <nlohmann/json.hpp>
+
+#include "base/json_text.hpp"
 
 #include <fmt/format.h>
 
 #include <iterator>
 #include <vector>
 
-namespace quillamo::packs::json_struct {
+namespace quillamo::json_struct {
 
 namespace {
 
@@ -54,7 +56,10 @@ std::string_view expected_text(kind k, const record_schema* element, std::string
     case kind::u64:
         return "u64";
     case kind::string:
+    case kind::optional_string:
         return "a string";
+    case kind::string_list:
+        return "a sequence";
     case kind::map_of_records:
         return "a map";
     case kind::seq_of_records:
@@ -92,13 +97,27 @@ public:
     using binary_t = json::binary_t;
 
     handler(std::string_view text, const record_schema& root, sink& out, const char** last,
-            bool with_position)
-        : m_text(text), m_root(root), m_out(out), m_last(last), m_with_position(with_position)
+            parse_options options)
+        : m_text(text), m_root(root), m_out(out), m_last(last), m_options(options)
     {
     }
 
     // --- SAX interface -------------------------------------------------------
-    bool null() { return scalar_type("null"); }
+    bool null()
+    {
+        auto s = slot();
+        if (!s) {
+            return false;
+        }
+        if (s->ignore) {
+            return done();
+        }
+        if (s->type == kind::optional_string) {
+            m_out.set_null(*s->record, s->field);
+            return done();
+        }
+        return mismatch(*s, "null");
+    }
     bool boolean(bool v) { return scalar_type(fmt::format("boolean `{}`", v)); }
     bool number_integer(number_integer_t v)
     {
@@ -149,11 +168,16 @@ public:
         if (s->ignore) {
             return done();
         }
-        if (s->type == kind::string) {
+        if (s->list_element) {
+            m_stack.back().strings.push_back(std::move(v));
+            return true;
+        }
+        if (s->type == kind::string || s->type == kind::optional_string) {
             m_out.set_string(*s->record, s->field, std::move(v));
             return done();
         }
-        return mismatch(*s, fmt::format("string \"{}\"", v));
+        return mismatch(*s,
+                        m_options.redact ? std::string("string") : fmt::format("string \"{}\"", v));
     }
     bool binary(binary_t& /*v*/) { return scalar_type("byte array"); }
 
@@ -206,13 +230,32 @@ public:
 
     bool start_array(std::size_t /*size*/)
     {
+        if (m_stack.empty() || m_stack.back().type != frame_type::skip) {
+            auto s = slot();
+            if (!s) {
+                return false;
+            }
+            if (!s->ignore && !s->list_element && s->type == kind::string_list) {
+                m_stack.push_back(
+                    frame{frame_type::strings, s->record, nullptr, s->field, 0, 0, no_field, {}});
+                return true;
+            }
+        }
         return open_frame(frame_type::record_array, kind::seq_of_records, frame_type::seq,
                           "sequence");
     }
 
     bool end_array()
     {
-        const frame& top = m_stack.back();
+        frame& top = m_stack.back();
+        if (top.type == frame_type::strings) {
+            const record_schema& record = *top.record;
+            const std::size_t f = top.index;
+            auto strings = std::move(top.strings);
+            m_stack.pop_back();
+            m_out.set_string_list(record, f, std::move(strings));
+            return done();
+        }
         if (top.type == frame_type::record_array) {
             const std::size_t n = top.record->fields.size();
             if (top.index < n) {
@@ -226,14 +269,7 @@ public:
     bool parse_error(std::size_t /*position*/, const std::string& /*last_token*/,
                      const nlohmann::detail::exception& ex)
     {
-        std::string_view what = ex.what();
-        // Drop nlohmann's "[json.exception.parse_error.101] " tag.
-        if (what.starts_with("[json.exception.")) {
-            if (const auto close = what.find("] "); close != std::string_view::npos) {
-                what.remove_prefix(close + 2);
-            }
-        }
-        m_error = std::string(what);
+        m_error = parser_message(ex.what(), m_options.redact);
         return false;
     }
 
@@ -241,18 +277,19 @@ public:
     bool root_done() const { return m_root_done; }
 
 private:
-    enum class frame_type { record_object, record_array, map, seq, skip };
+    enum class frame_type { record_object, record_array, map, seq, strings, skip };
     static constexpr std::size_t no_field = static_cast<std::size_t>(-1);
     static constexpr std::size_t ignored_field = static_cast<std::size_t>(-2);
 
     struct frame {
         frame_type type;
-        const record_schema* record;  // record frames
-        const record_schema* element; // map and seq frames
-        std::size_t index;            // record_array: values read so far
-        std::uint64_t seen;           // record_object: fields seen
-        int depth;                    // skip
-        std::size_t pending;          // record_object: field of the next value
+        const record_schema* record;      // record frames; strings: the owner
+        const record_schema* element;     // map and seq frames
+        std::size_t index;                // record_array: values read so far; strings: the field
+        std::uint64_t seen;               // record_object: fields seen
+        int depth;                        // skip
+        std::size_t pending;              // record_object: field of the next value
+        std::vector<std::string> strings; // strings: read so far
     };
 
     struct slot_info {
@@ -261,6 +298,7 @@ private:
         const record_schema* record = nullptr; // owner of a scalar field
         std::size_t field = 0;
         const record_schema* element = nullptr;
+        bool list_element = false; // an element of a string_list
     };
 
     // What the next value is for.
@@ -273,6 +311,8 @@ private:
         switch (top.type) {
         case frame_type::skip:
             return slot_info{true};
+        case frame_type::strings:
+            return slot_info{false, kind::string, nullptr, 0, nullptr, true};
         case frame_type::map:
         case frame_type::seq:
             return slot_info{false, kind::record, nullptr, 0, top.element};
@@ -313,16 +353,16 @@ private:
             return false;
         }
         if (s->ignore) {
-            m_stack.push_back(frame{frame_type::skip, nullptr, nullptr, 0, 0, 1, no_field});
+            m_stack.push_back(frame{frame_type::skip, nullptr, nullptr, 0, 0, 1, no_field, {}});
             return true;
         }
-        if (s->type == kind::record) {
+        if (!s->list_element && s->type == kind::record) {
             m_out.begin_record(*s->element);
-            m_stack.push_back(frame{record_frame, s->element, nullptr, 0, 0, 0, no_field});
+            m_stack.push_back(frame{record_frame, s->element, nullptr, 0, 0, 0, no_field, {}});
             return true;
         }
-        if (s->type == collection) {
-            m_stack.push_back(frame{collection_frame, nullptr, s->element, 0, 0, 0, no_field});
+        if (!s->list_element && s->type == collection) {
+            m_stack.push_back(frame{collection_frame, nullptr, s->element, 0, 0, 0, no_field, {}});
             return true;
         }
         return mismatch(*s, found);
@@ -390,7 +430,7 @@ private:
 
     bool fail(std::string message)
     {
-        if (!m_with_position) {
+        if (!m_options.with_position) {
             m_error = std::move(message);
             return false;
         }
@@ -404,7 +444,7 @@ private:
     const record_schema& m_root;
     sink& m_out;
     const char** m_last;
-    bool m_with_position;
+    parse_options m_options;
     std::vector<frame> m_stack;
     std::string m_error;
     bool m_root_done = false;
@@ -413,10 +453,10 @@ private:
 } // namespace
 
 std::expected<void, std::string> parse(std::string_view text, const record_schema& root, sink& out,
-                                       bool with_position)
+                                       parse_options options)
 {
     const char* last = nullptr;
-    handler h(text, root, out, &last, with_position);
+    handler h(text, root, out, &last, options);
     const tracking_iterator first(text.data(), &last);
     const tracking_iterator end(text.data() + text.size(), &last);
     const bool ok = nlohmann::json::sax_parse(first, end, &h, nlohmann::json::input_format_t::json,
@@ -431,7 +471,7 @@ std::expected<void, std::string> parse(std::string_view text, const record_schem
     // nlohmann's lexer takes a NUL byte for the end of input; after a complete
     // value it is a trailing character like any other.
     if (const auto nul = text.find('\0'); nul != std::string_view::npos) {
-        if (!with_position) {
+        if (!options.with_position) {
             return std::unexpected(std::string("trailing characters"));
         }
         return std::unexpected(at_position("trailing characters", text, nul));
@@ -439,4 +479,4 @@ std::expected<void, std::string> parse(std::string_view text, const record_schem
     return {};
 }
 
-} // namespace quillamo::packs::json_struct
+} // namespace quillamo::json_struct

@@ -1,7 +1,7 @@
 #pragma once
 
-// A strict, streaming (nlohmann SAX) reader for the small record formats of
-// the packs subsystem: the pack manifest and the pack catalog. It detects a
+// A strict, streaming (nlohmann SAX) reader for small record formats (the
+// pack manifest and catalog, the back-end settings, the release history). It detects a
 // key given twice in a record, accepts a record either as an object or as an
 // array of its values in declared order, ignores unknown keys, reads integers
 // strictly, and reports problems in serde-like words with line and column:
@@ -15,10 +15,20 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
-namespace quillamo::packs::json_struct {
+namespace quillamo::json_struct {
 
-enum class kind { u32, u64, string, record, map_of_records, seq_of_records };
+enum class kind {
+    u32,
+    u64,
+    string,
+    optional_string, // a string or null
+    string_list,     // an array of strings
+    record,
+    map_of_records,
+    seq_of_records,
+};
 
 struct record_schema;
 
@@ -45,12 +55,26 @@ public:
                             std::string&& value) = 0;
     // The key of the next element of a map_of_records field.
     virtual void map_key(std::string&& key) = 0;
+    // Only schemas with optional_string or string_list fields call these.
+    virtual void set_null(const record_schema& /*record*/, std::size_t /*field*/) {}
+    virtual void set_string_list(const record_schema& /*record*/, std::size_t /*field*/,
+                                 std::vector<std::string>&& /*value*/)
+    {
+    }
+};
+
+struct parse_options {
+    // Adds " at line L column C" to the reader's own complaints (leave it off
+    // for text made from an in-memory value).
+    bool with_position = true;
+    // Never quotes the input: a string of the wrong type is named "string"
+    // alone and the parser's "last read" quote is dropped (for secrets).
+    bool redact = false;
 };
 
 // Parses `text` as exactly one value of record `root`; only JSON whitespace
-// may follow it. The error is the reader's complaint, with " at line L column C"
-// when `with_position` (leave it off for text made from an in-memory value).
+// may follow it. The error is the reader's or the parser's complaint.
 std::expected<void, std::string> parse(std::string_view text, const record_schema& root, sink& out,
-                                       bool with_position = true);
+                                       parse_options options = {});
 
-} // namespace quillamo::packs::json_struct
+} // namespace quillamo::json_struct

@@ -1,7 +1,7 @@
 import { act, render, screen, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { useInventoryStore } from '../../stores/inventoryStore';
-import { serveShopCatalog, SHOP_ITEMS } from '../../testing/shopFixture';
+import { serveShopCatalog } from '../../testing/shopFixture';
 import { CollectionScreen } from './CollectionScreen';
 
 vi.mock('../../bridge', () => import('../../bridge/fake'));
@@ -44,15 +44,12 @@ test('owned items by category in catalog order; pressing equips, replaces and ta
 });
 
 test('"Bỏ ra" also takes off an item the catalog no longer lists', async () => {
-  serveShopCatalog(SHOP_ITEMS.filter((item) => item.id !== 'non-le'));
+  serveShopCatalog();
   own(['mu', 'non-le'], 'non-le');
   render(<CollectionScreen onBack={vi.fn()} />);
-  await userEvent.click(
-    await within(await screen.findByRole('region', { name: '👕 Trang phục' })).findByRole(
-      'button',
-      { name: 'Bỏ ra' },
-    ),
-  );
+  await screen.findByRole('region', { name: '👕 Trang phục' });
+  expect(within(looks()).queryByText('✓ Đang dùng')).toBeNull();
+  await userEvent.click(within(looks()).getByRole('button', { name: 'Bỏ ra' }));
   expect(worn()).toBeNull();
   expect(screen.queryByRole('button', { name: 'Bỏ ra' })).toBeNull();
 });

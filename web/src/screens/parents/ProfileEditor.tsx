@@ -20,7 +20,7 @@ const PICTURE_DIALOG = {
 };
 
 /** The saved picture's asset URL, made new by the time of the upload. */
-export const avatarUrl = (path: string, ms: number): string => `${convertFileSrc(path)}?v=${ms}`;
+const avatarUrl = (path: string, ms: number): string => `${convertFileSrc(path)}?v=${ms}`;
 
 export function ProfileEditor({ profile, canDelete, onDelete }: ProfileEditorProps) {
   const { clock } = useEnvironment();

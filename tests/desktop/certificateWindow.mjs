@@ -53,21 +53,20 @@ export function launchWindow(work, name, env) {
       return JSON.parse(readFileSync(file, 'utf8'));
     },
     windowId: () =>
-      until(
-        () =>
-          spawnSync('xdotool', [
-            'search',
-            '--all',
-            '--onlyvisible',
-            '--pid',
-            child.pid,
-            '--name',
-            '^Quillamo Tiểu Học$',
-          ])
-            .stdout.toString()
-            .split('\n')[0],
-        'the window',
-      ),
+      until(() => {
+        if (child.exitCode !== null) throw new Error(`the window ended (${child.exitCode})`);
+        return spawnSync('xdotool', [
+          'search',
+          '--all',
+          '--onlyvisible',
+          '--pid',
+          child.pid,
+          '--name',
+          '^Quillamo Tiểu Học$',
+        ])
+          .stdout.toString()
+          .split('\n')[0];
+      }, 'the window'),
     async close() {
       if (child.exitCode === null) child.kill('SIGTERM');
       await exited;

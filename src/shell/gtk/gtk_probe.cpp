@@ -62,7 +62,7 @@ struct probe {
     bool started = false;
 };
 
-// The text a script run in the page answered, parsed, or its failure.
+// The text a script run in the page answered (parsed when it is JSON), or its failure.
 nlohmann::json page_answer(GObject* source, GAsyncResult* outcome)
 {
     GError* error = nullptr;
@@ -75,6 +75,9 @@ nlohmann::json page_answer(GObject* source, GAsyncResult* outcome)
     }
     char* text = jsc_value_to_string(value);
     nlohmann::json answer = nlohmann::json::parse(text, nullptr, false);
+    if (answer.is_discarded()) {
+        answer = text;
+    }
     g_free(text);
     g_object_unref(value);
     return answer;
@@ -111,6 +114,8 @@ gboolean finish_after_shrink(gpointer data)
     const char* hold = std::getenv("QUILLAMO_DESKTOP_PROBE_HOLD_MS");
     g_timeout_add(hold != nullptr ? static_cast<guint>(std::atoi(hold)) : 0, close_window,
                   p->window);
+    // A later load of the page (a scenario may reload it) must not reach a freed probe.
+    g_signal_handlers_disconnect_by_data(p->view, p);
     delete p;
     return G_SOURCE_REMOVE;
 }

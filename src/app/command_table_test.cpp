@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <set>
 
 #include "app/command_table.hpp"
@@ -101,6 +102,23 @@ TEST_F(CommandTable, HoldsExactlyTheFiftyTwoRows)
         EXPECT_EQ(row.mode == command_mode::task, task_rows.contains(row.name)) << row.name;
     }
     EXPECT_EQ(names, all_rows);
+}
+
+TEST_F(CommandTable, PathsFromThePageMustComeFromADialog)
+{
+    const std::map<std::string, std::string> expected{{"upload_avatar", "srcPath open"},
+                                                      {"write_binary_file", "path save"},
+                                                      {"upload_image_asset", "srcPath open"},
+                                                      {"upload_money_image", "srcPath open"},
+                                                      {"upload_sfx", "srcPath open"}};
+    std::map<std::string, std::string> marked;
+    for (const auto& row : table) {
+        for (const auto& path : row.dialog_paths) {
+            marked[row.name] =
+                path.key + (path.kind == bridge::dialog_kind::open ? " open" : " save");
+        }
+    }
+    EXPECT_EQ(marked, expected);
 }
 
 TEST_F(CommandTable, RowsReadTheirArgumentsFirst)

@@ -1,0 +1,50 @@
+import { CORAL, IconChoice, LibraryGate, SvgMarkup, useFreshSvgLibrary } from './iconLibrary';
+import { useCommandRunner } from './useCommandRunner';
+
+export interface SvgIconPickerProps {
+  svgKey: string | null | undefined;
+  /** Stores the choice; a rejection is shown under the icons. */
+  onSave: (key: string | null) => Promise<void>;
+}
+
+/** One icon of the library, or none. */
+export function SvgIconPicker({ svgKey, onSave }: SvgIconPickerProps) {
+  const library = useFreshSvgLibrary();
+  const { busy, error, run } = useCommandRunner();
+  const choose = (key: string | null) => void run(() => onSave(key), 'Lưu thất bại');
+  return (
+    <LibraryGate library={library}>
+      {(entries) => (
+        <div className="flex flex-col gap-2">
+          <p className="text-sm font-semibold">🖼 Chọn ảnh có sẵn (SVG)</p>
+          <div className="flex flex-wrap gap-2">
+            <IconChoice
+              title="Không dùng SVG"
+              chosen={!svgKey}
+              disabled={busy}
+              onClick={() => choose(null)}
+            >
+              ⛔
+            </IconChoice>
+            {entries.map((entry) => (
+              <IconChoice
+                key={entry.key}
+                title={entry.label}
+                chosen={svgKey === entry.key}
+                disabled={busy}
+                onClick={() => choose(entry.key)}
+              >
+                <SvgMarkup svg={entry.svg} size={32} />
+              </IconChoice>
+            ))}
+          </div>
+          {error && (
+            <p role="alert" style={CORAL}>
+              {error}
+            </p>
+          )}
+        </div>
+      )}
+    </LibraryGate>
+  );
+}

@@ -1,5 +1,5 @@
 import type { ReactNode } from 'react';
-import { CORAL } from './iconLibrary';
+import { ErrorLine } from './ErrorLine';
 
 export interface AuthoringDialogProps {
   title: string;
@@ -19,11 +19,7 @@ export function AuthoringDialog({ title, error, children }: AuthoringDialogProps
       >
         <h2 className="text-xl font-bold">{title}</h2>
         {children}
-        {error && (
-          <p role="alert" style={CORAL}>
-            {error}
-          </p>
-        )}
+        <ErrorLine error={error} />
       </div>
     </div>
   );

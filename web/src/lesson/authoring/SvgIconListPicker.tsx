@@ -1,4 +1,5 @@
-import { CORAL, IconChoice, LibraryGate, SvgMarkup, useFreshSvgLibrary } from './iconLibrary';
+import { ErrorLine } from './ErrorLine';
+import { IconChoice, LibraryGate, SvgMarkup, useFreshSvgLibrary } from './iconLibrary';
 import { useCommandRunner } from './useCommandRunner';
 
 export interface SvgIconListPickerProps {
@@ -100,11 +101,7 @@ export function SvgIconListPicker({ svgKeys, onSave }: SvgIconListPickerProps) {
               </IconChoice>
             ))}
           </div>
-          {error && (
-            <p role="alert" style={CORAL}>
-              {error}
-            </p>
-          )}
+          <ErrorLine error={error} />
         </div>
       )}
     </LibraryGate>

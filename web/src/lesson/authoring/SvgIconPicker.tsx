@@ -1,4 +1,5 @@
-import { CORAL, IconChoice, LibraryGate, SvgMarkup, useFreshSvgLibrary } from './iconLibrary';
+import { ErrorLine } from './ErrorLine';
+import { IconChoice, LibraryGate, SvgMarkup, useFreshSvgLibrary } from './iconLibrary';
 import { useCommandRunner } from './useCommandRunner';
 
 export interface SvgIconPickerProps {
@@ -38,11 +39,7 @@ export function SvgIconPicker({ svgKey, onSave }: SvgIconPickerProps) {
               </IconChoice>
             ))}
           </div>
-          {error && (
-            <p role="alert" style={CORAL}>
-              {error}
-            </p>
-          )}
+          <ErrorLine error={error} />
         </div>
       )}
     </LibraryGate>

@@ -5,8 +5,6 @@ import { svgLibraryUrl } from '../../content/contentUrls';
 import { useLessonEnvironment } from '../kit/lessonEnvironment';
 import { fetchSvgLibrary, sanitizeSvg, type SvgLibraryEntry } from '../kit/svgLibrary';
 
-export const CORAL = { color: 'var(--color-coral)' };
-
 /** The library as the content serves it now (a cache-buster per fetch); null while loading. */
 export function useFreshSvgLibrary(): SvgLibraryEntry[] | null {
   const { clock } = useLessonEnvironment();

@@ -1,5 +1,5 @@
 import { ErrorLine } from './ErrorLine';
-import { IconChoice, LibraryGate, SvgMarkup, useFreshSvgLibrary } from './iconLibrary';
+import { LibraryGate, LibraryRow, SvgMarkup, useFreshSvgLibrary } from './iconLibrary';
 import { useCommandRunner } from './useCommandRunner';
 
 export interface SvgIconListPickerProps {
@@ -89,18 +89,7 @@ export function SvgIconListPicker({ svgKeys, onSave }: SvgIconListPickerProps) {
               </button>
             </div>
           )}
-          <div className="flex flex-wrap gap-2">
-            {entries.map((entry) => (
-              <IconChoice
-                key={entry.key}
-                title={entry.label}
-                disabled={busy}
-                onClick={() => save([...svgKeys, entry.key])}
-              >
-                <SvgMarkup svg={entry.svg} size={32} />
-              </IconChoice>
-            ))}
-          </div>
+          <LibraryRow entries={entries} disabled={busy} onPick={(key) => save([...svgKeys, key])} />
           <ErrorLine error={error} />
         </div>
       )}

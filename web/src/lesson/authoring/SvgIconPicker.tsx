@@ -1,5 +1,5 @@
 import { ErrorLine } from './ErrorLine';
-import { IconChoice, LibraryGate, SvgMarkup, useFreshSvgLibrary } from './iconLibrary';
+import { IconChoice, LibraryGate, LibraryRow, useFreshSvgLibrary } from './iconLibrary';
 import { useCommandRunner } from './useCommandRunner';
 
 export interface SvgIconPickerProps {
@@ -18,7 +18,7 @@ export function SvgIconPicker({ svgKey, onSave }: SvgIconPickerProps) {
       {(entries) => (
         <div className="flex flex-col gap-2">
           <p className="text-sm font-semibold">🖼 Chọn ảnh có sẵn (SVG)</p>
-          <div className="flex flex-wrap gap-2">
+          <LibraryRow entries={entries} chosen={svgKey ?? null} disabled={busy} onPick={choose}>
             <IconChoice
               title="Không dùng SVG"
               chosen={!svgKey}
@@ -27,18 +27,7 @@ export function SvgIconPicker({ svgKey, onSave }: SvgIconPickerProps) {
             >
               ⛔
             </IconChoice>
-            {entries.map((entry) => (
-              <IconChoice
-                key={entry.key}
-                title={entry.label}
-                chosen={svgKey === entry.key}
-                disabled={busy}
-                onClick={() => choose(entry.key)}
-              >
-                <SvgMarkup svg={entry.svg} size={32} />
-              </IconChoice>
-            ))}
-          </div>
+          </LibraryRow>
           <ErrorLine error={error} />
         </div>
       )}

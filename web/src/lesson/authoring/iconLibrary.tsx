@@ -78,3 +78,38 @@ export function IconChoice({
     </button>
   );
 }
+
+/**
+ * The library's icons as a row of buttons, after `children`; `chosen`, when
+ * given, is the current key (null for none) and marks its button.
+ */
+export function LibraryRow({
+  entries,
+  chosen,
+  disabled,
+  onPick,
+  children,
+}: {
+  entries: SvgLibraryEntry[];
+  chosen?: string | null;
+  disabled: boolean;
+  onPick: (key: string) => void;
+  children?: ReactNode;
+}) {
+  return (
+    <div className="flex flex-wrap gap-2">
+      {children}
+      {entries.map((entry) => (
+        <IconChoice
+          key={entry.key}
+          title={entry.label}
+          chosen={chosen === undefined ? undefined : chosen === entry.key}
+          disabled={disabled}
+          onClick={() => onPick(entry.key)}
+        >
+          <SvgMarkup svg={entry.svg} size={32} />
+        </IconChoice>
+      ))}
+    </div>
+  );
+}

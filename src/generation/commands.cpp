@@ -93,9 +93,8 @@ std::vector<bridge::command_entry> generation_commands(app_handle& app,
     rows.push_back(make_command(
         "suggest_bar_model_image_prompt", task, authoring,
         [&app, &service](std::string part_a_label, std::string part_b_label, std::string audio,
-                         std::string model, i64 part_a, i64 part_b, std::string unknown,
-                         i64 answer, opt_string_list models, opt_u32 retries,
-                         opt_u64 delay) -> command_result {
+                         std::string model, i64 part_a, i64 part_b, std::string unknown, i64 answer,
+                         opt_string_list models, opt_u32 retries, opt_u64 delay) -> command_result {
             return picture_prompt(app, service, bar_model_prompt_label,
                                   [&] {
                                       return build_bar_model_prompt(part_a_label, part_b_label,
@@ -140,8 +139,7 @@ std::vector<bridge::command_entry> generation_commands(app_handle& app,
         "suggest_meo_cards", task, authoring,
         [&app, &service](string_list titles, u8 grade, u32 count, opt_string_list models,
                          opt_u32 retries, opt_u64 delay) -> command_result {
-            return json_suggestion_answer(app, service,
-                                          meo_cards_suggestion(titles, grade, count),
+            return json_suggestion_answer(app, service, meo_cards_suggestion(titles, grade, count),
                                           {std::move(models), retries, delay});
         },
         param<string_list>{"existingTitles"}, param<u8>{"grade"}, param<u32>{"count"}, models,

@@ -70,8 +70,8 @@ std::expected<nlohmann::json, std::string> run_json_suggestion(ai::loop_context&
     const auto attempts = ai::derive_attempt_options(options.max_retries, options.retry_delay_ms);
     const std::string prompt = instance.prompt();
     const auto keys = comparison_keys(instance.existing_names);
-    const auto models = ai::models_or_default(
-        options.models.value_or(std::vector<std::string>{}), default_lesson_models);
+    const auto models = ai::models_or_default(options.models.value_or(std::vector<std::string>{}),
+                                              default_lesson_models);
     return generate_json_suggestion(ctx, *vertex, instance, label, prompt, keys, models, attempts);
 }
 

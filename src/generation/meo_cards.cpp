@@ -118,8 +118,10 @@ json_suggestion meo_cards_suggestion(std::span<const std::string> existing_title
     return {
         .label = [grade,
                   count] { return fmt::format("Gợi ý {} thẻ Mẹo học toán Lớp {}", count, grade); },
-        .prompt = [grade, count,
-                   existing_titles] { return build_meo_cards_prompt(grade, count, existing_titles); },
+        .prompt =
+            [grade, count, existing_titles] {
+                return build_meo_cards_prompt(grade, count, existing_titles);
+            },
         .response_schema = build_meo_cards_response_schema,
         .parse_error = "JSON gợi ý không hợp lệ",
         .validate = validate_meo_cards,

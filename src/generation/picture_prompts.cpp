@@ -62,9 +62,9 @@ std::string compare_facts(const segment& a, const segment& b, std::string_view u
     const segment& shorter = a.value >= b.value ? b : a;
     std::string hidden_cell;
     if (unknown == "part_a" || unknown == "part_b") {
-        hidden_cell = fmt::format(
-            "Đoạn '{}' để trống/đánh dấu '?' (số chưa biết), đoạn kia ghi rõ số thật.",
-            unknown == "part_a" ? a.label : b.label);
+        hidden_cell =
+            fmt::format("Đoạn '{}' để trống/đánh dấu '?' (số chưa biết), đoạn kia ghi rõ số thật.",
+                        unknown == "part_a" ? a.label : b.label);
     } else {
         hidden_cell = fmt::format(
             "Cả 2 đoạn đều ghi rõ số thật ('{}': {}, '{}': {}). Phần dôi ra ở cuối đoạn dài hơn "
@@ -103,8 +103,8 @@ std::string build_bar_model_prompt(std::string_view part_a_label, std::string_vi
                                    std::int64_t part_a, std::int64_t part_b,
                                    std::string_view unknown, std::int64_t answer)
 {
-    const std::string facts =
-        bar_model_facts_sentence(part_a_label, part_b_label, model, part_a, part_b, unknown, answer);
+    const std::string facts = bar_model_facts_sentence(part_a_label, part_b_label, model, part_a,
+                                                       part_b, unknown, answer);
     const std::array slots = {
         prompt_slot{"@AUDIO@", audio},
         prompt_slot{"@PART_A_LABEL@", part_a_label},

@@ -15,9 +15,8 @@ suggest_picture_prompt(ai::loop_context& ctx, const ai::vertex_service& service,
     }
     const auto attempts = ai::derive_attempt_options(options.max_retries, options.retry_delay_ms);
     const std::string prompt = build_prompt();
-    return ai::generate_text_with_fallback(ctx, *vertex, prompt, label,
-                                           options.models.value_or(std::vector<std::string>{}),
-                                           attempts);
+    return ai::generate_text_with_fallback(
+        ctx, *vertex, prompt, label, options.models.value_or(std::vector<std::string>{}), attempts);
 }
 
 } // namespace quillamo::generation

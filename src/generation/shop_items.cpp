@@ -76,7 +76,8 @@ json_suggestion shop_items_suggestion(std::span<const std::string> existing_name
 {
     return {
         .label = [count] { return fmt::format("Gợi ý {} món đồ cửa hàng", count); },
-        .prompt = [existing_names, count] { return build_shop_items_prompt(existing_names, count); },
+        .prompt = [existing_names,
+                   count] { return build_shop_items_prompt(existing_names, count); },
         .response_schema = build_shop_items_response_schema,
         .parse_error = "JSON gợi ý không hợp lệ",
         .validate = validate_shop_items,

@@ -46,14 +46,14 @@ std::string_view trimmed_text_member(const json& value, std::string_view key)
     return trim_unicode_whitespace(text_member(value, key));
 }
 
-bool integer_member_in(const json& value, std::string_view key, std::int64_t low,
-                       std::int64_t high)
+bool integer_member_in(const json& value, std::string_view key, std::int64_t low, std::int64_t high)
 {
     const json& member = member_or_null(value, key);
     if (member.is_number_unsigned()) {
         const auto number = member.get<std::uint64_t>();
         return number <= static_cast<std::uint64_t>(INT64_MAX) &&
-               static_cast<std::int64_t>(number) >= low && static_cast<std::int64_t>(number) <= high;
+               static_cast<std::int64_t>(number) >= low &&
+               static_cast<std::int64_t>(number) <= high;
     }
     if (member.is_number_integer()) {
         const auto number = member.get<std::int64_t>();

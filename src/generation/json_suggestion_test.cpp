@@ -40,18 +40,6 @@ protected:
     }
 
     static json text_reply(const std::string& text) { return {{"text", text}}; }
-
-    // The model named in each generateContent request, in order.
-    std::vector<std::string> requested_models() const
-    {
-        std::vector<std::string> out;
-        for (const auto& request : content_requests()) {
-            const std::string path = request["path"];
-            const auto from = path.find("/models/") + 8;
-            out.push_back(path.substr(from, path.find(':', from) - from));
-        }
-        return out;
-    }
 };
 
 TEST_F(JsonSuggestion, RequestsCarryEachInstanceSchemaExactly)

@@ -1,9 +1,6 @@
 #include "ai/credentials.hpp"
 
 #include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <fmt/format.h>
 
@@ -14,37 +11,6 @@
 #include "workspace/project_id.hpp"
 
 namespace quillamo::ai {
-
-namespace {
-
-// `bytes` into a fresh file beside `target` (created 0600), then renamed over it.
-std::expected<void, std::string> write_private_file(const std::filesystem::path& target,
-                                                    std::string_view bytes)
-{
-    auto temp = make_temp_beside(target); // mkstemp: created 0600
-    if (!temp) {
-        return std::unexpected(temp.error());
-    }
-    std::error_code ignored;
-    const int fd = ::open(temp->c_str(), O_WRONLY | O_CLOEXEC);
-    int err = fd < 0 ? errno : write_all(fd, std::as_bytes(std::span(bytes.data(), bytes.size())));
-    if (err == 0 && (::fchmod(fd, 0600) != 0 || ::fsync(fd) != 0)) {
-        err = errno;
-    }
-    if (fd >= 0 && ::close(fd) != 0 && err == 0) {
-        err = errno;
-    }
-    if (err == 0 && ::rename(temp->c_str(), target.c_str()) != 0) {
-        err = errno;
-    }
-    if (err != 0) {
-        std::filesystem::remove(*temp, ignored);
-        return std::unexpected(errno_text(err));
-    }
-    return {};
-}
-
-} // namespace
 
 std::expected<std::string, std::string> save_credentials(const app_handle& app,
                                                          const std::string& path)
@@ -63,7 +29,7 @@ std::expected<std::string, std::string> save_credentials(const app_handle& app,
     }
     const auto bytes = read_file(path);
     const auto copied =
-        bytes ? write_private_file(*destination, *bytes) : std::unexpected(bytes.error());
+        bytes ? atomic_write(*destination, *bytes, 0600) : std::unexpected(bytes.error());
     if (!copied) {
         return std::unexpected(fmt::format("Không sao chép được credentials: {}", copied.error()));
     }

@@ -17,12 +17,12 @@ using bridge::not_available;
 using bridge::param;
 
 std::vector<bridge::command_entry> generation_commands(app_handle& app,
-                                                       ai::model_stats_store& stats,
-                                                       std::shared_ptr<net::http_client> http)
+                                                       const ai::vertex_service& service,
+                                                       workspace::workspace_paths paths)
 {
     (void)app; // used by the handlers once the AI-generation issue lands
-    (void)stats;
-    (void)http;
+    (void)service;
+    (void)paths;
     std::vector<bridge::command_entry> rows;
 
     rows.push_back(make_command(

@@ -80,7 +80,7 @@ TEST_F(AccessToken, KeyFileFailures)
     std::filesystem::remove(data / "credentials.json");
     std::filesystem::create_directory(data / "credentials.json");
     EXPECT_EQ(seen(error_of(get_access_token(app))),
-              "Không đọc được service-account key: Is a directory (os error 21)");
+              "Không đọc được service-account key: not a regular file");
 
     quillamo::testing::test_app_handle lost{std::filesystem::path{}, "unknown path"};
     EXPECT_EQ(error_of(get_access_token(lost)), "unknown path");

@@ -159,6 +159,14 @@ TEST_F(LessonGeneration, EachAnswerIsCheckedStrictly)
          "",
          false,
          old_rejected},
+        {"error body 100,000 levels deep",
+         {{"status", 500},
+          {"body", std::string(100'000, '[') + std::string(100'000, ']')},
+          {"contentType", "application/json"}},
+         "Phản hồi không phải JSON: parse error at line 1, column 513: nesting deeper than 512 "
+         "levels",
+         false,
+         old_rejected},
     };
     const auto vertex = exchange();
     for (const auto& c : cases) {

@@ -7,8 +7,8 @@
 
 #include "bridge/not_available.hpp"
 #include "bridge/row_kit.hpp"
-#include "generation/vertex_connection.hpp"
 #include "generation/lesson_generation.hpp"
+#include "generation/vertex_connection.hpp"
 
 namespace quillamo::generation {
 

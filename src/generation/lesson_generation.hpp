@@ -5,7 +5,6 @@
 // validated), and the command that stores the accepted lesson.
 
 #include <expected>
-#include <filesystem>
 #include <optional>
 #include <span>
 #include <string>

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -177,8 +176,7 @@ TEST_F(LessonGeneration, EachAnswerIsCheckedStrictly)
         const auto result =
             generate_lesson_with_fallback(ctx, vertex, "prompt", "Bài t", models, {1, 0});
         ASSERT_FALSE(result.has_value());
-        const std::string prefix = "Bài t: cả 1 model đều thất bại. Lỗi cuối: Bài t [model: m-1]: "
-                                   "thất bại sau 1 lần thử. Lỗi cuối: ";
+        const std::string prefix = final_message("Bài t", "m-1", "");
         const auto& message = seen(result.error().message);
         ASSERT_TRUE(message.starts_with(prefix)) << message.substr(0, 300);
         const std::string attempt_error = message.substr(prefix.size());
@@ -282,7 +280,7 @@ TEST_F(LessonGeneration, LessonFileThatCannotBeWrittenFailsTheCommand)
 TEST_F(LessonGeneration, UnusableIdsAreRefusedBeforeAnyFileOrRequest)
 {
     using namespace std::string_literals;
-    for (const std::string id :
+    for (const std::string& id :
          {""s, "."s, ".."s, "a/b"s, "a\\b"s, "g1:1"s, "g1\0x"s, "g1\n"s, "\x7f"s}) {
         std::filesystem::remove(data / "credentials.json"); // a read would fail differently
         const auto result = generate_lesson_json(ctx, service(), paths, request(id));

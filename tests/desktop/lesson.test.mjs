@@ -1,13 +1,16 @@
 // The real desktop window (under Xvfb) with the sample packs preloaded opens
 // the first lesson of the map from the keyboard, through the welcome card; a
-// screenshot lands in the build folder. The window cannot be asked where its
+// screenshot of its first item lands in the build folder. The window's local
+// storage cannot be seeded, so only the map's first lesson is open: its packs
+// hold the clock lesson 9.1 under that lesson's id, and the screenshot shows
+// the clock drawn by the web view. The window cannot be asked where its
 // buttons are, so Chromium, on the same page through `quillamo --serve`,
 // counts the presses of Tab that reach them, and xdotool presses them.
 //
 //   xvfb-run -a -s "-screen 0 1600x1000x24" node --test tests/desktop/lesson.test.mjs
 import assert from 'node:assert/strict';
 import { execFileSync, spawn, spawnSync } from 'node:child_process';
-import { existsSync, mkdtempSync, rmSync } from 'node:fs';
+import { cpSync, existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { after, test } from 'node:test';
@@ -17,6 +20,26 @@ import { samplePacks, waitForHome } from '../e2e/learnerHarness.mjs';
 const hasXdotool = spawnSync('xdotool', ['version']).status === 0;
 const work = mkdtempSync(path.join(tmpdir(), 'quillamo-desktop-lesson-'));
 after(() => rmSync(work, { recursive: true, force: true }));
+
+/** The sample packs with grade 1 packed again, lesson 9.1 standing in for lesson 1.1. */
+function clockLessonPacks() {
+  const packs = path.join(work, 'packs');
+  cpSync(samplePacks, packs, { recursive: true });
+  const grade1 = path.join(work, 'g1');
+  cpSync(new URL('../../content/sample/g1', import.meta.url), grade1, { recursive: true });
+  const lessons = path.join(grade1, 'lessons');
+  const clock = JSON.parse(readFileSync(path.join(lessons, '9.1.json'), 'utf8'));
+  writeFileSync(path.join(lessons, '1.1.json'), JSON.stringify({ ...clock, lesson_id: '1.1' }));
+  execFileSync(path.join(buildDir, 'quillamo-pack'), [
+    'build',
+    grade1,
+    path.join(packs, 'g1.pack'),
+    '--grade',
+    'g1',
+  ]);
+  return packs;
+}
+const packsDir = clockLessonPacks();
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 const xdotool = (...args) => execFileSync('xdotool', args.map(String), { encoding: 'utf8' }).trim();
@@ -47,7 +70,7 @@ async function openWindow() {
     env: {
       ...process.env,
       XDG_DATA_HOME: path.join(work, 'data'),
-      ZEB_PACKS_DIR: samplePacks,
+      ZEB_PACKS_DIR: packsDir,
       QUILLAMO_DESKTOP_PROBE: report,
       QUILLAMO_DESKTOP_PROBE_HOLD_MS: '60000',
     },
@@ -77,7 +100,7 @@ async function openWindow() {
  * `quillamo --serve`; also the lesson screen's background colour.
  */
 async function keyboardPath() {
-  const host = await startHost({ packsDir: samplePacks });
+  const host = await startHost({ packsDir });
   try {
     const { page } = await host.openPage();
     await waitForHome(page);

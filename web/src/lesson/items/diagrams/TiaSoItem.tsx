@@ -28,7 +28,7 @@ export function TiaSoItem(props: ItemProps) {
     <ItemFrame {...props} state={cycle.state} narrowQuestion>
       {numbers.length > 0 && (
         <div className="max-w-full overflow-x-auto rounded-2xl bg-white px-4 py-6 shadow">
-          <div className="flex items-end gap-1" data-testid="number-line">
+          <div className="flex w-max items-end gap-1" data-testid="number-line">
             {numbers.map((n) => (
               <div key={n} className="flex flex-col items-center">
                 {n === missing ? (

@@ -29,15 +29,18 @@ export function MeasuringJug({ lit, maxLit }: MeasuringJugProps) {
           />
         ))}
       </div>
-      {jugMarks(maxLit).map(({ n, percent }) => (
-        <span
-          key={n}
-          className="absolute translate-y-1/2 text-[10px] leading-none font-bold opacity-70"
-          style={{ right: -28, bottom: `${percent}%` }}
-        >
-          {n}
-        </span>
-      ))}
+      {/* Inside the glass's border, so each number sits level with its line. */}
+      <div className="absolute inset-1">
+        {jugMarks(maxLit).map(({ n, percent }) => (
+          <span
+            key={n}
+            className="absolute translate-y-1/2 text-[10px] leading-none font-bold opacity-70"
+            style={{ right: -32, bottom: `${percent}%` }}
+          >
+            {n}
+          </span>
+        ))}
+      </div>
     </div>
   );
 }

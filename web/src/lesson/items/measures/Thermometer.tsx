@@ -43,13 +43,14 @@ export function Thermometer({ celsius, minC, maxC }: ThermometerProps) {
       />
       <div className="absolute" style={tubeBox}>
         {marks.map(({ value, percent }) => (
+          // On the ground colour, so the lowest label stays readable where it meets the bulb.
           <span
             key={percent}
             data-testid="thermometer-mark"
-            className="absolute translate-y-1/2 text-[11px] leading-none font-bold whitespace-nowrap opacity-70"
+            className="absolute translate-y-1/2 rounded bg-[var(--color-paper-muted)] text-[11px] leading-none font-bold whitespace-nowrap"
             style={{ left: 32, bottom: `${percent}%` }}
           >
-            {`${value}°C`}
+            <span className="opacity-70">{`${value}°C`}</span>
           </span>
         ))}
       </div>

@@ -228,10 +228,13 @@ async function playOnce(page, lesson) {
   const figures = await page.evaluate((count) => {
     const { taps, screens } = window.itemScreens;
     const entries = performance.getEntriesByType('resource');
+    // The first screen starts with the tap on the map, the others 900 ms after the last tap.
+    const starts = screens.map((at, i) =>
+      i === 0 ? taps[0] : taps.filter((t) => t < at).at(-1) + 900,
+    );
     return Array.from({ length: count }, (_, i) => {
-      // The first screen starts with the tap on the map, the others 900 ms after the last tap.
-      const start = i === 0 ? taps[0] : taps.filter((t) => t < screens[i]).at(-1) + 900;
-      const end = screens[i + 1] ?? Infinity;
+      const start = starts[i];
+      const end = starts[i + 1] ?? Infinity;
       const requests = entries.filter((e) => e.startTime >= start && e.startTime < end);
       return {
         ms: screens[i] - start,

@@ -70,6 +70,8 @@ describe('TienVietNamItem', () => {
       makeItem('tien_viet_nam', { group_a: { bills: bills([500000, 1]) }, answer: 500000 }),
     );
     expect(screen.getByTestId('money-placeholder').textContent).toBe('500.000đ');
+    await settle(); // asked once the screen is painted
+    expect(screen.getByTestId('money-placeholder').textContent).toBe('500.000đ');
     answer(true);
     await settle();
     expect(screen.queryByTestId('money-placeholder')).toBeNull();

@@ -97,12 +97,14 @@ async function openWindow() {
 /**
  * How many presses of Tab reach the first lesson of the map on home, and then
  * the welcome card's button, in Chromium on the same page through
- * `quillamo --serve`; also the lesson screen's background colour.
+ * `quillamo --serve` at the window's size; also the lesson screen's background
+ * colour and where the hub of the first item's clock lies.
  */
-async function keyboardPath() {
+async function keyboardPath(viewport) {
   const host = await startHost({ packsDir });
   try {
     const { page } = await host.openPage();
+    await page.setViewportSize(viewport);
     await waitForHome(page);
     const tabsTo = async (locator) => {
       for (let presses = 1; presses <= 40; presses++) {
@@ -122,7 +124,9 @@ async function keyboardPath() {
     const background = await main.evaluate((m) =>
       getComputedStyle(m).backgroundColor.match(/\d+/g).slice(0, 3).map(Number),
     );
-    return { toLesson, toStart, background };
+    const clock = await page.getByTestId('analog-clock').boundingBox();
+    const hub = [Math.round(clock.x + clock.width / 2), Math.round(clock.y + clock.height / 2)];
+    return { toLesson, toStart, background, hub };
   } finally {
     await host.stop();
   }
@@ -138,7 +142,7 @@ test(
   async () => {
     const shell = await openWindow();
     try {
-      const keys = await keyboardPath();
+      const keys = await keyboardPath({ width: shell.width, height: shell.height });
       // A spot low in the sidebar: white on home, dimmed under the welcome
       // card, the lesson screen's ground once the lesson shows.
       const spot = [Math.round(shell.width / 10), shell.height - 40];
@@ -150,6 +154,10 @@ test(
       tabThenEnter(keys.toStart);
       const same = (rgb) => rgb.every((c, i) => c === keys.background[i]);
       await waitForPixel(shell.id, spot, same, 'lesson');
+      // The first item drawn: the ink hub in the middle of its clock.
+      const ink = [43, 39, 64];
+      const near = (rgb) => rgb.every((c, i) => Math.abs(c - ink[i]) < 40);
+      await waitForPixel(shell.id, keys.hub, near, 'clock');
 
       const screenshot = path.join(buildDir, 'desktop-lesson.png');
       rmSync(screenshot, { force: true });

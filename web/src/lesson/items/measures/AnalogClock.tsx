@@ -20,31 +20,43 @@ export function AnalogClock({ hour, minute = 0 }: AnalogClockProps) {
       <svg viewBox={`0 0 ${CLOCK_SIDE} ${CLOCK_SIDE}`} width={CLOCK_SIDE} height={CLOCK_SIDE}>
         <circle cx={C} cy={C} r={C - 2.5} fill="white" stroke={INK} strokeWidth={5} />
         <ClockFace />
-        <line
-          data-testid="minute-hand"
-          x1={C}
-          y1={C}
-          x2={C}
-          y2={C - 55}
-          stroke="var(--color-coral)"
-          strokeWidth={4}
-          strokeLinecap="round"
-          transform={`rotate(${angles.minute} ${C} ${C})`}
+        <Hand
+          testId="minute-hand"
+          length={55}
+          width={4}
+          color="var(--color-coral)"
+          angle={angles.minute}
         />
-        <line
-          data-testid="hour-hand"
-          x1={C}
-          y1={C}
-          x2={C}
-          y2={C - 40}
-          stroke={INK}
-          strokeWidth={6}
-          strokeLinecap="round"
-          transform={`rotate(${angles.hour} ${C} ${C})`}
-        />
+        <Hand testId="hour-hand" length={40} width={6} color={INK} angle={angles.hour} />
         <circle cx={C} cy={C} r={6} fill={INK} />
       </svg>
     </div>
+  );
+}
+
+interface HandProps {
+  testId: string;
+  length: number;
+  width: number;
+  color: string;
+  /** Degrees clockwise from twelve. */
+  angle: number;
+}
+
+/** A rounded hand from the centre, turned from twelve. */
+function Hand({ testId, length, width, color, angle }: HandProps) {
+  return (
+    <line
+      data-testid={testId}
+      x1={C}
+      y1={C}
+      x2={C}
+      y2={C - length}
+      stroke={color}
+      strokeWidth={width}
+      strokeLinecap="round"
+      transform={`rotate(${angle} ${C} ${C})`}
+    />
   );
 }
 

@@ -1,10 +1,10 @@
 import { answerValues } from '../../kit/choices';
-import { ChoiceButton } from '../../kit/ChoiceButton';
 import type { ItemProps } from '../../kit/itemProps';
 import { ItemFrame } from '../../kit/ItemFrame';
 import { readNumber } from '../../kit/readNumber';
 import { ShapeFigure } from '../../kit/ShapeFigure';
 import { useChoiceItem } from '../../kit/useChoiceItem';
+import { ShapeChoices } from './ShapeChoices';
 
 const BOX = 'flex h-24 w-24 shrink-0 items-center justify-center';
 
@@ -36,19 +36,7 @@ export function GhepHinhItem(props: ItemProps) {
           ),
         )}
       </div>
-      <div className="flex flex-wrap justify-center gap-6">
-        {choices.map((id) => (
-          <ChoiceButton
-            key={id}
-            value={id}
-            disabled={cycle.solved}
-            onClick={() => pick(id)}
-            className="h-24 w-24 border-[3px] border-[var(--color-violet)]"
-          >
-            <ShapeFigure id={String(id)} />
-          </ChoiceButton>
-        ))}
-      </div>
+      <ShapeChoices choices={choices} disabled={cycle.solved} onPick={pick} sizeClass="h-24 w-24" />
     </ItemFrame>
   );
 }

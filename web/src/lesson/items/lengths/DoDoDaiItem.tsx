@@ -1,11 +1,11 @@
 import { neighbourDistractors } from '../../kit/choices';
-import { ChoiceButton } from '../../kit/ChoiceButton';
 import { emojiForText } from '../../kit/emojiForText';
 import type { ItemProps } from '../../kit/itemProps';
 import { ItemFrame } from '../../kit/ItemFrame';
 import { readNumber } from '../../kit/readNumber';
 import { useAnswerCycle } from '../../kit/useAnswerCycle';
 import { useShuffled } from '../../kit/useShuffled';
+import { ValueChoices } from '../../kit/ValueChoices';
 import { RodDrawing } from './RodDrawing';
 import { NONSTANDARD_UNITS, ROD_STYLES, UNIT_CELL } from './rodStyles';
 import { UnitIcon } from './UnitIcon';
@@ -56,19 +56,13 @@ export function DoDoDaiItem(props: ItemProps) {
           </div>
         </div>
       )}
-      <div className="flex flex-wrap justify-center gap-3">
-        {choices.map((n) => (
-          <ChoiceButton
-            key={n}
-            value={n}
-            disabled={cycle.solved}
-            onClick={() => cycle.judge(n === length)}
-            className="h-16 w-16 border-[3px] border-[var(--color-sky)] text-3xl"
-          >
-            {n}
-          </ChoiceButton>
-        ))}
-      </div>
+      <ValueChoices
+        choices={choices}
+        disabled={cycle.solved}
+        onPick={(n) => cycle.judge(n === length)}
+        label={String}
+        buttonClass="h-16 w-16 border-[3px] border-[var(--color-sky)] text-3xl"
+      />
     </ItemFrame>
   );
 }

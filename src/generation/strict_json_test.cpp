@@ -7,6 +7,8 @@
 namespace quillamo::generation {
 namespace {
 
+constexpr std::string_view what = "JSON bài học không hợp lệ";
+
 std::string nested(std::size_t levels, std::string_view inner = "0")
 {
     return std::string(levels, '[') + std::string(inner) + std::string(levels, ']');
@@ -15,7 +17,7 @@ std::string nested(std::size_t levels, std::string_view inner = "0")
 TEST(StrictJson, OnlyJsonWhiteSpaceMayStandAroundTheValue)
 {
     for (const std::string_view text : {"{}", " \t\r\n[1, 2]\n", "\"OK\"", "0", "null"}) {
-        EXPECT_TRUE(parse_strict_json(text).has_value()) << text;
+        EXPECT_TRUE(parse_answer_json(text, what).has_value()) << text;
     }
     const std::string_view refused[] = {
         "",
@@ -29,33 +31,30 @@ TEST(StrictJson, OnlyJsonWhiteSpaceMayStandAroundTheValue)
         "// note\n{}",
     };
     for (const auto text : refused) {
-        EXPECT_FALSE(parse_strict_json(text).has_value()) << text;
+        const auto parsed = parse_answer_json(text, what);
+        ASSERT_FALSE(parsed.has_value()) << text;
+        EXPECT_TRUE(parsed.error().starts_with("JSON bài học không hợp lệ: ")) << parsed.error();
+        EXPECT_TRUE(parsed.error().ends_with("\n---\n" + std::string(text))) << parsed.error();
     }
 }
 
 TEST(StrictJson, NestingBeyond512LevelsIsNotJson)
 {
-    EXPECT_TRUE(parse_strict_json(nested(512)).has_value());
-    EXPECT_TRUE(parse_strict_json("{\"a\":" + nested(511) + "}").has_value());
+    EXPECT_TRUE(parse_answer_json(nested(512), what).has_value());
+    EXPECT_TRUE(parse_answer_json("{\"a\":" + nested(511) + "}", what).has_value());
     // Brackets inside strings, escaped quotes included, are not levels.
-    EXPECT_TRUE(parse_strict_json(nested(512, R"("[[{\"[[")")).has_value());
+    EXPECT_TRUE(parse_answer_json(nested(512, R"("[[{\"[[")"), what).has_value());
 
-    EXPECT_EQ(parse_strict_json(nested(513)).error(),
-              "parse error at line 1, column 513: nesting deeper than 512 levels");
-    EXPECT_EQ(parse_strict_json("[\n" + nested(512) + "]").error(),
-              "parse error at line 2, column 512: nesting deeper than 512 levels");
-    EXPECT_FALSE(parse_strict_json(nested(100'000)).has_value());
-}
-
-TEST(StrictJson, AnswerMessageQuotesTheTextAsReceived)
-{
-    EXPECT_EQ(parse_answer_json("{\"x\": 1}", "JSON bài học không hợp lệ").value(),
-              nlohmann::json({{"x", 1}}));
-    const auto refused = parse_answer_json("```json\n{}\n```", "JSON bài học không hợp lệ");
-    ASSERT_FALSE(refused.has_value());
-    EXPECT_TRUE(refused.error().starts_with("JSON bài học không hợp lệ: parse error at line 1, "))
-        << refused.error();
-    EXPECT_TRUE(refused.error().ends_with("\n---\n```json\n{}\n```")) << refused.error();
+    const auto too_deep = [](const std::string& text) {
+        return parse_answer_json(text, what).error().substr(what.size() + 2);
+    };
+    EXPECT_EQ(too_deep(nested(513)),
+              "parse error at line 1, column 513: nesting deeper than 512 levels\n---\n" +
+                  nested(513));
+    EXPECT_TRUE(too_deep("[\n" + nested(512) + "]")
+                    .starts_with("parse error at line 2, column 512: nesting deeper than 512 "
+                                 "levels\n---\n"));
+    EXPECT_FALSE(parse_answer_json(nested(100'000), what).has_value());
 }
 
 } // namespace

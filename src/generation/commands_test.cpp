@@ -1,61 +1,92 @@
-// The seven suggestion rows against the AI service stand-in: argument
-// reading, the preparation steps, the text path of the picture prompts.
+// The generation rows read their arguments by name and answer as the page expects.
 
-#include <string>
-#include <vector>
+#include "generation/commands.hpp"
+
+#include <gtest/gtest.h>
 
 #include "ai/standin_fixture.hpp"
-#include "ai/test_helpers.hpp"
-#include "generation/commands.hpp"
+#include "base/file_io.hpp"
+#include "generation/lesson_prompt.hpp"
 #include "generation/picture_prompts.hpp"
 
 namespace quillamo::generation {
 namespace {
 
 using ai::testing::json;
+using quillamo::testing::find_row;
 
-class SuggestionCommands : public ai::testing::standin_test {
+class GenerationRows : public ai::testing::standin_test {
 protected:
+    ai::vertex_service vertex;
+    workspace::workspace_paths paths{dir.path() / "ws" / "app"};
     std::vector<bridge::command_entry> rows;
-    ai::vertex_service ai_service;
 
     void SetUp() override
     {
         standin_test::SetUp();
-        ai_service = service();
-        rows = generation_commands(app, ai_service, workspace::workspace_paths(dir.path() / "app"));
+        vertex = service(); // the stand-in listens from here on
+        rows = generation_commands(app, vertex, paths);
     }
 
-    bridge::command_result call(std::string_view name, const json& args)
+    bridge::command_result invoke(std::string_view name, const json& args)
     {
-        const auto* row = quillamo::testing::find_row(rows, name);
+        const auto* row = find_row(rows, name);
         EXPECT_NE(row, nullptr) << name;
-        if (row == nullptr) {
-            return std::unexpected(std::string("no row"));
-        }
-        auto result = row->run(args);
-        if (!result) {
-            seen(result.error());
-        }
-        return result;
-    }
-
-    static json bar_model_args()
-    {
-        return {{"partALabel", "Bố"},      {"partBLabel", "Con"}, {"audio", "Bố hơn con 30 tuổi."},
-                {"model", "compare"},      {"partA", 36},         {"partB", 6},
-                {"unknown", "difference"}, {"answer", 30},        {"retryDelayMs", 0}};
+        return row ? row->run(args) : std::unexpected(std::string("no row"));
     }
 };
 
-TEST_F(SuggestionCommands, PicturePromptsTakeTheTextPath)
+json bar_model_args()
+{
+    return {{"partALabel", "Bố"},      {"partBLabel", "Con"}, {"audio", "Bố hơn con 30 tuổi."},
+            {"model", "compare"},      {"partA", 36},         {"partB", 6},
+            {"unknown", "difference"}, {"answer", 30},        {"retryDelayMs", 0}};
+}
+
+TEST_F(GenerationRows, GenerateLessonJson)
+{
+    const std::string lesson =
+        R"({"cac_buoc":[{"loai":"kham_pha","noi_dung":{"audio":"a","visual":"v","giai_thich":"g"}}],"b":1,"a":2})";
+    store_key(key_json());
+    script({{"m-x", {{{"text", lesson}}}}});
+
+    const auto answer = invoke("generate_lesson_json", {{"lessonId", "g2-3.1"},
+                                                        {"tenBai", "Cộng"},
+                                                        {"mucTieu", {"Cộng có nhớ"}},
+                                                        {"baiTienQuyet", "g2-3.0"},
+                                                        {"models", {"m-x"}},
+                                                        {"maxRetries", 1},
+                                                        {"retryDelayMs", nullptr}});
+    ASSERT_TRUE(answer.has_value()) << answer.error();
+    const auto file = read_file(paths.lesson_file_path("g2-3.1")).value_or("");
+    EXPECT_EQ(answer->dump(2), file); // members in the file's order
+    EXPECT_TRUE(file.starts_with("{\n  \"a\": 2,\n  \"b\": 1,")) << file;
+
+    const auto requests = content_requests();
+    ASSERT_EQ(requests.size(), 1u);
+    const std::vector<std::string> objectives = {"Cộng có nhớ"};
+    EXPECT_EQ(
+        json::parse(requests[0]["body"].get<std::string>())["contents"][0]["parts"][0]["text"],
+        build_lesson_prompt("g2-3.1", "Cộng", objectives, "g2-3.0"));
+}
+
+TEST_F(GenerationRows, TestVertexConnection)
+{
+    store_key(key_json());
+    script({{"gemini-2.5-pro", {{{"text", "OK"}}}}});
+    const auto answer = invoke("test_vertex_connection", json::object());
+    ASSERT_TRUE(answer.has_value()) << answer.error();
+    EXPECT_EQ(answer->dump(), R"({"ok":true,"message":"Kết nối thành công tới project p-123"})");
+}
+
+TEST_F(GenerationRows, PicturePromptsTakeTheTextPath)
 {
     store_key(key_json());
     script(
         {{"gemini-2.5-flash",
           {{{"text", R"("  \u00a0 ")"}}, {{"text", "\"  Một túi đường\\n\\\"trắng\\\".  \""}}}}});
-    const auto answer = call("suggest_doc_can_image_prompt",
-                             {{"audio", "Túi đường nặng mấy ki-lô-gam?"}, {"retryDelayMs", 0}});
+    const auto answer = invoke("suggest_doc_can_image_prompt",
+                               {{"audio", "Túi đường nặng mấy ki-lô-gam?"}, {"retryDelayMs", 0}});
     ASSERT_TRUE(answer.has_value()) << answer.error();
     EXPECT_EQ(*answer, "Một túi đường\n\"trắng\".");
 
@@ -78,9 +109,10 @@ TEST_F(SuggestionCommands, PicturePromptsTakeTheTextPath)
     // The other two rows send their own request texts under their own labels.
     standin.reset();
     script({{"*", {{{"text", R"("a")"}}, {{"text", R"("b")"}}}}});
-    EXPECT_EQ(call("suggest_bar_model_image_prompt", bar_model_args()).value_or("?"), "a");
-    EXPECT_EQ(call("suggest_kham_pha_image_prompt", {{"audio", "x"}, {"visual", ""}}).value_or("?"),
-              "b");
+    EXPECT_EQ(invoke("suggest_bar_model_image_prompt", bar_model_args()).value_or("?"), "a");
+    EXPECT_EQ(
+        invoke("suggest_kham_pha_image_prompt", {{"audio", "x"}, {"visual", ""}}).value_or("?"),
+        "b");
     const auto sent = content_requests();
     ASSERT_EQ(sent.size(), 2U);
     EXPECT_EQ(json::parse(sent[0]["body"].get<std::string>())["contents"][0]["parts"][0]["text"],
@@ -98,13 +130,13 @@ TEST_F(SuggestionCommands, PicturePromptsTakeTheTextPath)
     }
 }
 
-TEST_F(SuggestionCommands, IllTypedNumbersAreRefusedBeforeAnything)
+TEST_F(GenerationRows, IllTypedNumbersAreRefusedBeforeAnything)
 {
     store_key(key_json());
     for (const json& bad : {json("5"), json(2.5), json(9223372036854775808ULL)}) {
         auto args = bar_model_args();
         args["partA"] = bad;
-        const auto answer = call("suggest_bar_model_image_prompt", args);
+        const auto answer = invoke("suggest_bar_model_image_prompt", args);
         ASSERT_FALSE(answer.has_value()) << bad;
         EXPECT_TRUE(answer.error().starts_with(
             "invalid args `partA` for command `suggest_bar_model_image_prompt`: "))
@@ -113,7 +145,7 @@ TEST_F(SuggestionCommands, IllTypedNumbersAreRefusedBeforeAnything)
     EXPECT_TRUE(standin.requests().empty());
 }
 
-TEST_F(SuggestionCommands, WithoutAKeyEveryCommandFailsAtTheKeyFile)
+TEST_F(GenerationRows, WithoutAKeyEveryCommandFailsAtTheKeyFile)
 {
     const std::vector<std::pair<std::string, json>> calls = {
         {"suggest_bar_model_image_prompt", bar_model_args()},
@@ -125,7 +157,7 @@ TEST_F(SuggestionCommands, WithoutAKeyEveryCommandFailsAtTheKeyFile)
         {"suggest_meo_cards", {{"existingTitles", json::array()}, {"grade", 2}, {"count", 5}}},
     };
     for (const auto& [name, args] : calls) {
-        const auto answer = call(name, args);
+        const auto answer = invoke(name, args);
         ASSERT_FALSE(answer.has_value()) << name;
         EXPECT_TRUE(answer.error().starts_with("Không đọc được file: ")) << answer.error();
     }
@@ -133,17 +165,17 @@ TEST_F(SuggestionCommands, WithoutAKeyEveryCommandFailsAtTheKeyFile)
     EXPECT_TRUE(logged().empty());
 }
 
-TEST_F(SuggestionCommands, JsonSuggestionAnswersTheParsedValue)
+TEST_F(GenerationRows, JsonSuggestionAnswersTheParsedValue)
 {
     store_key(key_json());
     const std::string answer = R"([{"title":"Số Pi","chu_de":"Lịch sử toán học","grade":3,)"
                                R"("gist":" g ","zz":null,"a":[]}])";
     script({{"m", {{{"text", answer}}}}});
-    const auto topics = call("suggest_story_topics", {{"count", 1},
-                                                      {"grade", 3},
-                                                      {"existingTitles", {"số e"}},
-                                                      {"models", {"m"}},
-                                                      {"maxRetries", 0}});
+    const auto topics = invoke("suggest_story_topics", {{"count", 1},
+                                                        {"grade", 3},
+                                                        {"existingTitles", {"số e"}},
+                                                        {"models", {"m"}},
+                                                        {"maxRetries", 0}});
     ASSERT_TRUE(topics.has_value()) << topics.error();
     EXPECT_EQ(json(*topics), json::parse(answer));
 }

@@ -49,7 +49,7 @@ command_result json_suggestion_answer(app_handle& app, const ai::vertex_service&
     if (!value) {
         return std::unexpected(std::move(value.error()));
     }
-    return nlohmann::ordered_json(std::move(*value));
+    return std::move(*value);
 }
 
 } // namespace

@@ -16,7 +16,7 @@ std::string json_suggestion_body(std::string_view prompt, const nlohmann::json& 
         prompt, {{"responseMimeType", "application/json"}, {"responseSchema", schema}});
 }
 
-ai::attempt_outcome<nlohmann::json>
+ai::attempt_outcome<nlohmann::ordered_json>
 json_suggestion_attempt(const ai::vertex_exchange& vertex, const std::string& model,
                         const std::string& body, const json_suggestion& instance,
                         std::span<const std::string> existing_keys)
@@ -32,16 +32,18 @@ json_suggestion_attempt(const ai::vertex_exchange& vertex, const std::string& mo
     if (auto checked = instance.validate(*value, existing_keys); !checked) {
         return std::unexpected(ai::attempt_failure{std::move(checked.error()), true});
     }
-    return std::move(*value);
+    // The answer goes back exactly as the model wrote it, members in its order;
+    // the text already passed the strict reading.
+    return nlohmann::ordered_json::parse(*text);
 }
 
-std::expected<nlohmann::json, std::string>
+std::expected<nlohmann::ordered_json, std::string>
 generate_json_suggestion(ai::loop_context& ctx, const ai::vertex_exchange& vertex,
                          const json_suggestion& instance, std::string_view label,
                          std::string_view prompt, std::span<const std::string> existing_keys,
                          std::span<const std::string> models, const ai::attempt_options& options)
 {
-    ai::generation_kind<nlohmann::json> kind;
+    ai::generation_kind<nlohmann::ordered_json> kind;
     kind.for_model = [&](const std::string& model) {
         return [&, model, body = json_suggestion_body(prompt, instance.response_schema())]() {
             return json_suggestion_attempt(vertex, model, body, instance, existing_keys);
@@ -57,10 +59,9 @@ generate_json_suggestion(ai::loop_context& ctx, const ai::vertex_exchange& verte
 
 } // namespace
 
-std::expected<nlohmann::json, std::string> run_json_suggestion(ai::loop_context& ctx,
-                                                               const ai::vertex_service& service,
-                                                               const json_suggestion& instance,
-                                                               const generation_options& options)
+std::expected<nlohmann::ordered_json, std::string>
+run_json_suggestion(ai::loop_context& ctx, const ai::vertex_service& service,
+                    const json_suggestion& instance, const generation_options& options)
 {
     const auto vertex = ai::open_vertex(ctx.app, service);
     if (!vertex) {

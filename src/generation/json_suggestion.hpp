@@ -38,10 +38,9 @@ struct json_suggestion {
 
 // The whole command: key path, project id and token, then label, options,
 // prompt, comparison keys and model list, then the fall-back. Answers the
-// validated value or one message.
-std::expected<nlohmann::json, std::string> run_json_suggestion(ai::loop_context& ctx,
-                                                               const ai::vertex_service& service,
-                                                               const json_suggestion& instance,
-                                                               const generation_options& options);
+// validated value, members in the model's order, or one message.
+std::expected<nlohmann::ordered_json, std::string>
+run_json_suggestion(ai::loop_context& ctx, const ai::vertex_service& service,
+                    const json_suggestion& instance, const generation_options& options);
 
 } // namespace quillamo::generation

@@ -29,8 +29,8 @@ protected:
         store_key(key_json());
     }
 
-    std::expected<json, std::string> run(const json_suggestion& instance,
-                                         generation_options options = {})
+    std::expected<nlohmann::ordered_json, std::string> run(const json_suggestion& instance,
+                                                           generation_options options = {})
     {
         auto result = run_json_suggestion(ctx, service(), instance, options);
         if (!result) {
@@ -113,7 +113,7 @@ TEST_F(JsonSuggestion, ValidAnswerComesBackAsParsed)
     script({{"m", {text_reply(answer)}}});
     const auto result = run(shop_items_suggestion(names, 5), {std::vector<std::string>{"m"}, 0, 0});
     ASSERT_TRUE(result.has_value()) << result.error();
-    EXPECT_EQ(*result, json::parse(answer));
+    EXPECT_EQ(result->dump(), nlohmann::ordered_json::parse(answer).dump()); // members in order
     EXPECT_EQ(logged(), (quillamo::testing::log_lines{
                             {"info", "Gợi ý 5 món đồ cửa hàng [model: m]: gọi Vertex (lần 1/1)..."},
                             {"info", "Gợi ý 5 món đồ cửa hàng [model: m]: thành công"}}));
@@ -126,7 +126,7 @@ TEST_F(JsonSuggestion, ValidAnswerComesBackAsParsed)
     script({{"m", {text_reply(padded)}}});
     const auto story = run(story_text_suggestion(2, "", 3), {std::vector<std::string>{"m"}, 0, 0});
     ASSERT_TRUE(story.has_value()) << story.error();
-    EXPECT_EQ(*story, json::parse(padded));
+    EXPECT_EQ(story->dump(), nlohmann::ordered_json::parse(padded).dump());
 }
 
 TEST_F(JsonSuggestion, RejectedEveryTimeTriesEveryModelFourTimes)

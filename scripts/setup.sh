@@ -13,6 +13,7 @@ packages=(
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good fonts-noto-color-emoji
   clang-format clang-19 libclang-rt-19-dev python3
   chromium xvfb xauth curl imagemagick xdotool
+  dpkg-dev file xdg-utils
 )
 command -v node >/dev/null 2>&1 || packages+=(nodejs npm)
 

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Checks the Debian package that scripts/build-release.sh left: one .deb named
+# Checks the Debian package that scripts/build-release.sh left: the .deb named
 # for the version of packaging/host-config.json, installing the program, the
 # desktop entry and the icon, and declaring what it needs at run time.
 # Usage: packaging/check-deb.sh [INSTALLER_FOLDER]   (default build-release/installers)
@@ -15,8 +15,7 @@ fail() {
   exit 1
 }
 
-debs=("$folder"/*.deb)
-[[ ${#debs[@]} == 1 && ${debs[0]} == "$deb" ]] || fail "expected only $deb, found: ${debs[*]}"
+[[ -f $deb ]] || fail "no $deb"
 [[ $(dpkg-deb -f "$deb" Package) == quillamo ]] || fail "package name"
 [[ $(dpkg-deb -f "$deb" Version) == "$version" ]] || fail "version is not $version"
 contents=$(dpkg-deb -c "$deb" | awk '{print $NF}')

@@ -121,7 +121,7 @@ TEST_F(ReleaseBuilder, FailThenSucceedRetriesOnceAfterThreeSeconds)
 
 TEST_F(ReleaseBuilder, FailTwiceRestoresTheVersionFilesAndRecordsTheOldVersion)
 {
-    tree.toolchain({.lines = 1, .before_exit = "echo \"oops $n\" >&2", .exits = {3, 4}});
+    tree.toolchain({.lines = 1, .before_exit = "echo \"oops $n\"", .exits = {3, 4}});
     const auto failed = build();
     ASSERT_FALSE(failed);
     const std::string first = fmt::format(

@@ -142,8 +142,9 @@ TEST_F(RunBuildProcess, ReadingGoesOnAfterBytesThatAreNotUtf8)
                                    "head -c 1048576 /dev/zero | tr '\\0' 'y'; echo; echo done"});
     ASSERT_TRUE(run());
     const auto lines = tree.lines();
-    EXPECT_EQ(lines.back(), "info|done");
-    EXPECT_NE(std::find(lines.begin(), lines.end(), "warn|bad \uFFFD"), lines.end());
+    for (const char* line : {"info|bad \uFFFD", "warn|bad \uFFFD", "info|done"}) {
+        EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line;
+    }
 }
 
 TEST_F(RunBuildProcess, AFolderThatCannotBeEnteredStartsNothing)

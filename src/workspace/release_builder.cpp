@@ -20,6 +20,10 @@ namespace {
 
 using namespace std::chrono_literals;
 
+constexpr std::string_view retry_line =
+    "⚠️ Lần đầu thất bại (có thể do Windows khoá file "
+    "tạm thời) — thử lại sau 3 giây...";
+
 // An exclusive lock on the app folder for the whole build. The folder's own
 // handle carries it, so no lock file is left behind; it is close-on-exec so
 // the toolchain does not hold it.
@@ -47,18 +51,14 @@ std::expected<void, std::string> build_with_retry(const release_context& context
     if (first) {
         return {};
     }
-    log("warn", "⚠️ Lần đầu thất bại (có thể do Windows khoá file tạm thời) — thử "
-                "lại "
-                "sau "
-                "3 "
-                "giây...");
+    log("warn", retry_line);
     context.sleep(3s);
     auto second = run_build_process(context.app_dir, context.command_line, log);
     if (second) {
         return {};
     }
-    return std::unexpected(fmt::format("Thử lại vẫn thất bại.\n\n=== Lần 1 ===\n{}\n\n=== Lần 2 "
-                                       "===\n{}",
+    return std::unexpected(fmt::format("Thử lại vẫn thất bại.\n\n=== Lần 1 ===\n{}\n\n"
+                                       "=== Lần 2 ===\n{}",
                                        first.error(), second.error()));
 }
 
@@ -154,18 +154,17 @@ run_release_build(const release_context& context, std::string_view note, const r
         }
     }
 
-    release_record record{
+    const auto elapsed =
+        std::chrono::duration_cast<std::chrono::milliseconds>(context.monotonic_now() - started);
+    const release_record record{
         .version = artifacts ? *new_version : *old_version,
-        .timestamp_ms = 0,
+        .timestamp_ms = milliseconds_since_epoch(context.wall_now()),
         .note = std::string(note),
         .status = artifacts ? "success" : "failed",
         .artifact_paths = artifacts ? *artifacts : std::vector<std::string>{},
-        .duration_ms = static_cast<std::uint64_t>(
-            std::chrono::duration_cast<std::chrono::milliseconds>(context.monotonic_now() - started)
-                .count()),
+        .duration_ms = static_cast<std::uint64_t>(elapsed.count()),
         .error = artifacts ? std::nullopt : std::optional<std::string>(artifacts.error()),
     };
-    record.timestamp_ms = milliseconds_since_epoch(context.wall_now());
     if (artifacts) {
         log("info", fmt::format("✅ Đóng gói thành công: {} file installer.", artifacts->size()));
     } else {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <set>
 
 #include "app/command_table.hpp"
@@ -103,6 +104,23 @@ TEST_F(CommandTable, HoldsExactlyTheFiftyTwoRows)
     EXPECT_EQ(names, all_rows);
 }
 
+TEST_F(CommandTable, PathsFromThePageMustComeFromADialog)
+{
+    const std::map<std::string, std::string> expected{{"upload_avatar", "srcPath open"},
+                                                      {"write_binary_file", "path save"},
+                                                      {"upload_image_asset", "srcPath open"},
+                                                      {"upload_money_image", "srcPath open"},
+                                                      {"upload_sfx", "srcPath open"}};
+    std::map<std::string, std::string> marked;
+    for (const auto& row : table) {
+        for (const auto& path : row.dialog_paths) {
+            marked[row.name] =
+                path.key + (path.kind == bridge::dialog_kind::open ? " open" : " save");
+        }
+    }
+    EXPECT_EQ(marked, expected);
+}
+
 TEST_F(CommandTable, RowsReadTheirArgumentsFirst)
 {
     const std::string later(bridge::not_available_message);
@@ -136,7 +154,8 @@ TEST_F(CommandTable, RowsReadTheirArgumentsFirst)
     EXPECT_EQ(run("suggest_story_text", R"({"grade":255,"topicHint":"t","pageCount":1})").error(),
               later);
     EXPECT_EQ(run("list_release_history", "[1,2,3]")->dump(), "[]");
-    EXPECT_EQ(run("test_vertex_connection", R"({"anything":1})").error(), later);
+    // Extra keys are ignored; with no key stored the test answers ok false.
+    EXPECT_EQ(run("test_vertex_connection", R"({"anything":1})").value().at("ok"), false);
     EXPECT_EQ(run("write_dev_app_config", R"({"config":null})")->dump(), "null");
     EXPECT_TRUE(std::filesystem::exists(dir.path() / "content" / "app-config.json"));
     EXPECT_EQ(run("write_dev_app_config", R"({})").error(),

@@ -7,6 +7,8 @@
 
 #include <fmt/format.h>
 
+#include <charconv>
+
 namespace quillamo::net {
 
 namespace {
@@ -184,13 +186,31 @@ http_client::stream(const request& req, const head_fn& on_head, const chunk_fn& 
 
 std::expected<response, std::string> http_client::get(const std::string& url) const
 {
+    const auto too_large = [&url] {
+        return std::unexpected(fmt::format("Tài liệu tải từ {} lớn hơn giới hạn {} MiB", url,
+                                           max_document_bytes / (1024 * 1024)));
+    };
     response out;
-    auto head =
-        stream(request{url, std::nullopt}, head_fn{},
-               [&out](std::span<const std::byte> chunk) -> std::expected<void, std::string> {
-                   out.body.append(reinterpret_cast<const char*>(chunk.data()), chunk.size());
-                   return {};
-               });
+    auto head = stream(
+        request{url, std::nullopt},
+        [&](const response_head& h) -> std::expected<void, std::string> {
+            std::uint64_t announced = 0;
+            if (auto length = h.header("content-length");
+                length &&
+                std::from_chars(length->data(), length->data() + length->size(), announced).ec ==
+                    std::errc() &&
+                announced > max_document_bytes) {
+                return too_large();
+            }
+            return {};
+        },
+        [&](std::span<const std::byte> chunk) -> std::expected<void, std::string> {
+            if (chunk.size() > max_document_bytes - out.body.size()) {
+                return too_large();
+            }
+            out.body.append(reinterpret_cast<const char*>(chunk.data()), chunk.size());
+            return {};
+        });
     if (!head) {
         return std::unexpected(head.error());
     }

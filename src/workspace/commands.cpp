@@ -101,19 +101,19 @@ void add_file_rows(std::vector<bridge::command_entry>& rows, const workspace_pat
             return saved_path(upload_image_asset(p, lesson_id, step, item, pair, src));
         },
         param<std::string>{"lessonId"}, param<u32>{"stepIndex"}, param<u32>{"itemIndex"},
-        param<opt_u32>{"pairIndex"}, param<std::string>{"srcPath"}));
+        param<opt_u32>{"pairIndex"}, param<std::string>{"srcPath", bridge::dialog_kind::open}));
     rows.push_back(make_command(
         "upload_money_image", sync, authoring,
         [p](i64 denomination, std::string src) -> command_result {
             return saved_path(upload_money_image(p, denomination, src));
         },
-        param<i64>{"denomination"}, param<std::string>{"srcPath"}));
+        param<i64>{"denomination"}, param<std::string>{"srcPath", bridge::dialog_kind::open}));
     rows.push_back(make_command(
         "upload_sfx", sync, authoring,
         [p](std::string kind, std::string src) -> command_result {
             return saved_path(upload_sfx(p, kind, src));
         },
-        param<std::string>{"kind"}, param<std::string>{"srcPath"}));
+        param<std::string>{"kind"}, param<std::string>{"srcPath", bridge::dialog_kind::open}));
     rows.push_back(make_command(
         "delete_image_asset", sync, authoring,
         [p](std::string lesson_id, u32 step, u32 item, opt_u32 pair) -> command_result {

@@ -30,7 +30,7 @@ std::vector<bridge::command_entry> command_table(app_handle& app, app_state& sta
     append(table,
            workspace::workspace_commands(
                app, {workspace::workspace_paths(app_dir_from_env()), r2_loopback_port_from_env()}));
-    append(table, ai::ai_commands(app, state.model_stats, state.http_client));
+    append(table, ai::ai_commands(app, state.model_stats, state.ai_service));
     append(table, generation::generation_commands(app, state.model_stats, state.http_client));
     return table;
 }

@@ -1,9 +1,6 @@
 #include "ai/credentials.hpp"
 
 #include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <fmt/format.h>
 
@@ -17,31 +14,11 @@ namespace quillamo::ai {
 
 namespace {
 
-// `bytes` into a fresh file beside `target` (created 0600), then renamed over it.
+// `bytes` into a fresh file beside `target`, then renamed over it, 0600 throughout.
 std::expected<void, std::string> write_private_file(const std::filesystem::path& target,
                                                     std::string_view bytes)
 {
-    auto temp = make_temp_beside(target); // mkstemp: created 0600
-    if (!temp) {
-        return std::unexpected(temp.error());
-    }
-    std::error_code ignored;
-    const int fd = ::open(temp->c_str(), O_WRONLY | O_CLOEXEC);
-    int err = fd < 0 ? errno : write_all(fd, std::as_bytes(std::span(bytes.data(), bytes.size())));
-    if (err == 0 && (::fchmod(fd, 0600) != 0 || ::fsync(fd) != 0)) {
-        err = errno;
-    }
-    if (fd >= 0 && ::close(fd) != 0 && err == 0) {
-        err = errno;
-    }
-    if (err == 0 && ::rename(temp->c_str(), target.c_str()) != 0) {
-        err = errno;
-    }
-    if (err != 0) {
-        std::filesystem::remove(*temp, ignored);
-        return std::unexpected(errno_text(err));
-    }
-    return {};
+    return atomic_write(target, bytes, 0600);
 }
 
 } // namespace

@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include <fmt/format.h>
+
+#include "imagekit/image.hpp"
+
 namespace quillamo::ai {
 
 namespace {
@@ -31,6 +35,21 @@ void key_out_magenta(std::span<std::uint8_t> rgba)
             alpha = static_cast<std::uint8_t>(x);
         }
     }
+}
+
+std::expected<std::vector<std::uint8_t>, std::string>
+remove_magenta_background(std::span<const std::uint8_t> picture)
+{
+    auto image = imagekit::decode_rgba(std::as_bytes(picture));
+    if (!image) {
+        return std::unexpected(fmt::format("Không đọc được ảnh để tách nền: {}", image.error()));
+    }
+    key_out_magenta(image->data);
+    auto png = imagekit::encode_png(*image);
+    if (!png) {
+        return std::unexpected(fmt::format("Không ghi được PNG sau khi tách nền: {}", png.error()));
+    }
+    return std::vector<std::uint8_t>(png->begin(), png->end());
 }
 
 } // namespace quillamo::ai

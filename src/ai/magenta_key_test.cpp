@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "ai/magenta_key.hpp"
+#include "ai/test_helpers.hpp"
+#include "imagekit/image.hpp"
 
 namespace quillamo::ai {
 namespace {
@@ -55,6 +57,81 @@ TEST(MagentaKey, EveryPixelOfABufferOnce)
               (std::vector<std::uint8_t>{255, 0, 255, 0, 10, 20, 30, 255, 255, 100, 255, 127}));
     std::vector<std::uint8_t> none;
     key_out_magenta(none); // an empty buffer is fine
+}
+
+// A picture as the model would send it: magenta on the left, white on the
+// right, with an anti-aliased border of 8 columns when there is room for one.
+std::vector<std::uint8_t> half_magenta(int width, int height, bool jpeg)
+{
+    imagekit::pixel_image image{width, height, 3, {}};
+    const int border = width >= 32 ? 8 : 0;
+    const int start = (width - border) / 2;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const int green = x < start ? 0 : x >= start + border ? 255 : (x - start + 1) * 25;
+            image.data.insert(image.data.end(), {255, std::uint8_t(green), 255});
+        }
+    }
+    const auto encoded = jpeg ? imagekit::encode_jpeg(image, 90) : imagekit::encode_png(image);
+    return {encoded->begin(), encoded->end()};
+}
+
+imagekit::pixel_image decoded(const std::vector<std::uint8_t>& png)
+{
+    EXPECT_EQ(imagekit::sniff_format(std::as_bytes(std::span(png))), imagekit::image_format::png);
+    return imagekit::decode_rgba(std::as_bytes(std::span(png))).value();
+}
+
+TEST(MagentaRemoval, JpegInPngOutWithARampAtTheBorder)
+{
+    const auto keyed = remove_magenta_background(half_magenta(32, 8, true));
+    ASSERT_TRUE(keyed.has_value()) << keyed.error();
+    const auto image = decoded(*keyed);
+    ASSERT_EQ(image.bands, 4);
+    const auto alpha = [&](int x, int y) { return image.data[(y * 32 + x) * 4 + 3]; };
+    EXPECT_EQ(alpha(0, 0), 0);
+    EXPECT_EQ(alpha(31, 7), 255);
+    // The border's middle (green about 100) is partly transparent.
+    EXPECT_GT(alpha(15, 4), 0);
+    EXPECT_LT(alpha(15, 4), 255);
+}
+
+TEST(MagentaRemoval, PngKeepsItsSizeAndItsTransparency)
+{
+    imagekit::pixel_image one{1, 1, 4, {255, 0, 255, 255}};
+    const auto one_png = imagekit::encode_png(one).value();
+    const auto keyed = remove_magenta_background(
+        std::span(reinterpret_cast<const std::uint8_t*>(one_png.data()), one_png.size()));
+    ASSERT_TRUE(keyed.has_value()) << keyed.error();
+    const auto image = decoded(*keyed);
+    EXPECT_EQ(image.width, 1);
+    EXPECT_EQ(image.data, (std::vector<std::uint8_t>{255, 0, 255, 0}));
+
+    const auto plain = decoded(remove_magenta_background(half_magenta(4, 2, false)).value());
+    EXPECT_EQ(plain.data,
+              (std::vector<std::uint8_t>{255, 0,   255, 0,   255, 0,   255, 0,   255, 255, 255,
+                                         255, 255, 255, 255, 255, 255, 0,   255, 0,   255, 0,
+                                         255, 0,   255, 255, 255, 255, 255, 255, 255, 255}));
+}
+
+TEST(MagentaRemoval, RefusesWhatIsNoPicture)
+{
+    const std::string_view gif = "GIF89a\x01\x00\x01\x00";
+    const std::vector<std::vector<std::uint8_t>> refused = {
+        {},
+        {'n', 'o', 't'},
+        {gif.begin(), gif.end()},
+        [] {
+            auto cut = half_magenta(8, 8, false);
+            cut.resize(cut.size() / 2);
+            return cut;
+        }(),
+    };
+    for (const auto& bytes : refused) {
+        const auto message = quillamo::testing::error_of(remove_magenta_background(bytes));
+        EXPECT_TRUE(message.starts_with("Không đọc được ảnh để tách nền: ")) << message;
+        EXPECT_GT(message.size(), std::string_view("Không đọc được ảnh để tách nền: ").size());
+    }
 }
 
 } // namespace

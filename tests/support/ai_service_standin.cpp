@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "ai_service_standin_jwt.hpp"
+#include "ai_service_standin_reply.hpp"
 
 namespace quillamo::test_support {
 
@@ -31,124 +32,6 @@ constexpr std::string_view jwt_bearer = "urn:ietf:params:oauth:grant-type:jwt-be
 constexpr std::string_view content_prefix = "/v1beta1/projects/";
 constexpr std::string_view content_middle = "/locations/global/publishers/google/models/";
 constexpr std::string_view content_suffix = ":generateContent";
-
-// One scripted answer.
-struct reply {
-    int status = 200;
-    std::string body;
-    std::string content_type = "application/json; charset=UTF-8";
-    std::vector<std::pair<std::string, std::string>> headers;
-    std::chrono::milliseconds delay{0};
-    bool hang = false;
-    bool cut_body = false;
-    bool drop = false;
-};
-
-std::string dump(const json& value)
-{
-    return value.dump(-1, ' ', false, json::error_handler_t::replace);
-}
-
-reply json_reply(int status, const json& body)
-{
-    reply out;
-    out.status = status;
-    out.body = dump(body);
-    return out;
-}
-
-json candidate_with(json parts)
-{
-    return {
-        {"candidates", json::array({{{"content", {{"role", "model"}, {"parts", std::move(parts)}}},
-                                     {"finishReason", "STOP"}}})}};
-}
-
-std::expected<reply, std::string> parse_reply(const json& spec)
-{
-    if (!spec.is_object()) {
-        return std::unexpected(std::string("a reply must be an object"));
-    }
-    auto text_of = [&](const char* key) -> std::expected<std::string, std::string> {
-        if (!spec[key].is_string()) {
-            return std::unexpected(std::string("\"") + key + "\" must be a text");
-        }
-        return spec[key].get<std::string>();
-    };
-    reply out;
-    if (spec.contains("blocked")) {
-        out = json_reply(200, {{"candidates", json::array({{{"finishReason", "SAFETY"}}})},
-                               {"promptFeedback", {{"blockReason", "SAFETY"}}}});
-    } else if (spec.contains("text")) {
-        auto text = text_of("text");
-        if (!text) {
-            return std::unexpected(text.error());
-        }
-        out = json_reply(200, candidate_with(json::array({{{"text", *text}}})));
-    } else if (spec.contains("inline")) {
-        auto data = text_of("inline");
-        auto mime = spec.contains("mimeType") ? text_of("mimeType") : std::string("image/png");
-        if (!data || !mime) {
-            return std::unexpected(!data ? data.error() : mime.error());
-        }
-        json parts = json::array();
-        if (spec.contains("leadText")) {
-            auto lead = text_of("leadText");
-            if (!lead) {
-                return std::unexpected(lead.error());
-            }
-            parts.push_back({{"text", *lead}});
-        }
-        parts.push_back({{"inlineData", {{"mimeType", *mime}, {"data", *data}}}});
-        out = json_reply(200, candidate_with(std::move(parts)));
-    } else if (spec.contains("json")) {
-        out = json_reply(200, spec["json"]);
-    } else if (spec.contains("body")) {
-        auto body = text_of("body");
-        if (!body) {
-            return std::unexpected(body.error());
-        }
-        out.body = std::move(*body);
-        out.content_type = "text/plain; charset=UTF-8";
-        if (spec.contains("contentType")) {
-            auto type = text_of("contentType");
-            if (!type) {
-                return std::unexpected(type.error());
-            }
-            out.content_type = std::move(*type);
-        }
-    } else {
-        return std::unexpected(std::string(
-            "a reply needs one of \"json\", \"body\", \"text\", \"inline\", \"blocked\""));
-    }
-    if (spec.contains("status")) {
-        if (!spec["status"].is_number_integer() || spec["status"] < 100 || spec["status"] > 999) {
-            return std::unexpected(std::string("\"status\" must be an integer from 100 to 999"));
-        }
-        out.status = spec["status"].get<int>();
-    }
-    if (spec.contains("headers")) {
-        if (!spec["headers"].is_object()) {
-            return std::unexpected(std::string("\"headers\" must be an object of texts"));
-        }
-        for (const auto& [name, value] : spec["headers"].items()) {
-            if (!value.is_string()) {
-                return std::unexpected(std::string("\"headers\" must be an object of texts"));
-            }
-            out.headers.emplace_back(name, value.get<std::string>());
-        }
-    }
-    if (spec.contains("delayMs")) {
-        if (!spec["delayMs"].is_number_unsigned()) {
-            return std::unexpected(std::string("\"delayMs\" must be a whole number"));
-        }
-        out.delay = std::chrono::milliseconds(spec["delayMs"].get<std::uint64_t>());
-    }
-    out.hang = spec.value("hang", false);
-    out.cut_body = spec.value("cutBody", false);
-    out.drop = spec.value("drop", false);
-    return out;
-}
 
 int hex_value(char c)
 {
@@ -248,7 +131,7 @@ struct ai_service_standin::impl {
     mutable std::mutex mutex;
     std::condition_variable wake;
     bool stopping = false;
-    std::map<std::string, std::deque<reply>> queues;
+    std::map<std::string, std::deque<standin_reply>> queues;
     json log = json::array();
     std::set<std::string> tokens;
     unsigned issued = 0;
@@ -261,7 +144,7 @@ struct ai_service_standin::impl {
         if (!script.is_object()) {
             return std::unexpected(std::string("the script must be an object of reply lists"));
         }
-        std::map<std::string, std::vector<reply>> parsed;
+        std::map<std::string, std::vector<standin_reply>> parsed;
         for (const auto& [key, list] : script.items()) {
             if (!list.is_array()) {
                 return std::unexpected("\"" + key + "\" must be a list of replies");
@@ -283,13 +166,13 @@ struct ai_service_standin::impl {
         return {};
     }
 
-    std::optional<reply> next(std::initializer_list<std::string> keys)
+    std::optional<standin_reply> next(std::initializer_list<std::string> keys)
     {
         std::lock_guard lock(mutex);
         for (const auto& key : keys) {
             auto it = queues.find(key);
             if (it != queues.end() && !it->second.empty()) {
-                reply out = std::move(it->second.front());
+                standin_reply out = std::move(it->second.front());
                 it->second.pop_front();
                 return out;
             }
@@ -319,7 +202,7 @@ struct ai_service_standin::impl {
                       {"body", req.body},
                       {"jwt", std::move(jwt)}};
         // Keep the log printable whatever bytes the body held.
-        entry = json::parse(dump(entry));
+        entry = json::parse(dump_json(entry));
         std::function<void(const json&)> notify;
         {
             std::lock_guard lock(mutex);
@@ -360,7 +243,7 @@ struct ai_service_standin::impl {
         }
     }
 
-    void answer(const httplib::Request& req, httplib::Response& res, const reply& r)
+    void answer(const httplib::Request& req, httplib::Response& res, const standin_reply& r)
     {
         if (r.delay.count() > 0) {
             pause(r.delay);
@@ -421,7 +304,7 @@ struct ai_service_standin::impl {
             return;
         }
         auto scripted = next({"token"});
-        reply out;
+        standin_reply out;
         if (scripted) {
             out = std::move(*scripted);
         } else {
@@ -489,7 +372,7 @@ struct ai_service_standin::impl {
             }
         } else if (req.method == "GET" && path == "/__control/requests") {
             std::lock_guard lock(mutex);
-            res.set_content(dump(log), "application/json");
+            res.set_content(dump_json(log), "application/json");
             return;
         } else if (req.method == "POST" && path == "/__control/reset") {
             clear();

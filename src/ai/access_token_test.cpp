@@ -3,6 +3,7 @@
 #include "ai/access_token.hpp"
 #include "ai/standin_fixture.hpp"
 #include "ai/test_helpers.hpp"
+#include "base/file_io.hpp"
 
 namespace quillamo::ai {
 namespace {
@@ -80,7 +81,7 @@ TEST_F(AccessToken, KeyFileFailures)
     std::filesystem::remove(data / "credentials.json");
     std::filesystem::create_directory(data / "credentials.json");
     EXPECT_EQ(seen(error_of(get_access_token(app))),
-              "Không đọc được service-account key: Is a directory (os error 21)");
+              "Không đọc được service-account key: " + std::string(not_regular_file_text));
 
     quillamo::testing::test_app_handle lost{std::filesystem::path{}, "unknown path"};
     EXPECT_EQ(error_of(get_access_token(lost)), "unknown path");

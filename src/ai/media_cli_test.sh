@@ -6,24 +6,10 @@ set -uo pipefail
 
 invoke=${1:?usage: media_cli_test.sh QUILLAMO_INVOKE AI_SERVICE_STANDIN}
 standin=${2:?}
-work=$(mktemp -d)
-standin_pid=
-cleanup() {
-  if [[ -n $standin_pid ]]; then
-    kill "$standin_pid" 2>/dev/null
-    wait "$standin_pid" 2>/dev/null
-  fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
-export XDG_DATA_HOME=$work/data QUILLAMO_APP_DIR=$work/studio/quillamo
-unset ZEB_PACKS_DIR QUILLAMO_LOG
-mkdir -p "$QUILLAMO_APP_DIR"
-data=$XDG_DATA_HOME/com.merrowlane.app.release
-content=$work/studio/content
 support="$(dirname "$0")/../../tests/support"
-source "$support/cli_expect.sh"
 source "$support/ai_standin_session.sh"
+source "$support/cli_expect.sh"
+content=$work/studio/content
 
 key_json p-123 "$base/token" >"$work/key.json"
 expect "save key" 0 '{"project_id":"p-123"}' save_credentials "{\"path\":\"$work/key.json\"}"

@@ -1,12 +1,28 @@
 # Sourced by the scripts that drive the AI client against the ai-service-standin
-# program. Needs $standin (the program) and $work (a scratch folder). Makes an
-# RSA key for the run ($work/key.pem), starts the stand-in with its public half
-# (its pid in $standin_pid: the caller's clean-up stops it), exports
-# QUILLAMO_AI_BASE_URL and defines:
+# program; needs $standin (the program). Makes a scratch folder $work (removed,
+# and the stand-in stopped, at exit) holding the application-data folder $data
+# (XDG_DATA_HOME) and the app folder of the workspace (QUILLAMO_APP_DIR =
+# $work/studio/quillamo), makes an RSA key for the run ($work/key.pem), starts
+# the stand-in with its public half, exports QUILLAMO_AI_BASE_URL and defines:
 #   script JSON                  queues replies (POST /__control/replies)
 #   key_json PROJECT_ID TOKEN_URI  prints a service-account key file
 #   check_no_secret_leaked FILE...  (cli_expect.sh's check) no key line, assertion
 #                                   or token the stand-in saw appears in the files
+work=$(mktemp -d)
+standin_pid=
+cleanup() {
+  if [[ -n $standin_pid ]]; then
+    kill "$standin_pid" 2>/dev/null
+    wait "$standin_pid" 2>/dev/null
+  fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+export XDG_DATA_HOME=$work/data QUILLAMO_APP_DIR=$work/studio/quillamo
+unset ZEB_PACKS_DIR QUILLAMO_LOG
+mkdir -p "$QUILLAMO_APP_DIR"
+data=$XDG_DATA_HOME/com.merrowlane.app.release
+
 openssl genpkey -algorithm RSA -pkeyopt rsa_keygen_bits:2048 -out "$work/key.pem" 2>/dev/null
 openssl pkey -in "$work/key.pem" -pubout -out "$work/pub.pem"
 "$standin" --public-key "$work/pub.pem" --quiet >"$work/standin.out" 2>&1 &

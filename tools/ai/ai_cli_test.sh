@@ -7,20 +7,8 @@ set -uo pipefail
 ai=${1:?usage: ai_cli_test.sh QUILLAMO_AI QUILLAMO_INVOKE AI_SERVICE_STANDIN}
 invoke=${2:?}
 standin=${3:?}
-work=$(mktemp -d)
-standin_pid=
-cleanup() {
-  if [[ -n $standin_pid ]]; then
-    kill "$standin_pid" 2>/dev/null
-    wait "$standin_pid" 2>/dev/null
-  fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
-export XDG_DATA_HOME=$work/data QUILLAMO_APP_DIR=$work/studio/quillamo
-unset ZEB_PACKS_DIR QUILLAMO_LOG
-mkdir -p "$QUILLAMO_APP_DIR"
-data=$XDG_DATA_HOME/com.merrowlane.app.release
+# A scratch folder, the key of this run, and the stand-in that knows its public half.
+source "$(dirname "$0")/../../tests/support/ai_standin_session.sh"
 source "$(dirname "$0")/../../tests/support/cli_expect.sh"
 # expect_ai NAME EXIT_CODE STDOUT ARGS...: expect, with quillamo-ai as the program.
 expect_ai() {
@@ -28,8 +16,6 @@ expect_ai() {
   expect "$@"
 }
 
-# The key of this run, and the stand-in that knows its public half.
-source "$(dirname "$0")/../../tests/support/ai_standin_session.sh"
 key_json p-123 "$base/token" >"$work/key.json"
 printf '{"private_key":"x"}' >"$work/no-id.json"
 stored=$data/credentials.json

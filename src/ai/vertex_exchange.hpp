@@ -3,7 +3,9 @@
 // One generateContent exchange: POST the JSON body to one model with the
 // command's bearer token, read and parse the whole answer, judge its status.
 
+#include <cstddef>
 #include <expected>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -52,7 +54,12 @@ std::string path_segment(std::string_view text);
 // Compact JSON with members in byte order (how the messages quote answers).
 std::string compact_json(const nlohmann::json& value);
 
-// Exactly one JSON value, with JSON white space around it allowed: the value,
+// Deeper values count as text that is not JSON: quoting, writing or
+// answering them would recurse once per level and exhaust the stack.
+inline constexpr std::size_t max_json_depth = 512;
+
+// Exactly one JSON value, with JSON white space around it allowed (a
+// byte-order mark is not), nested at most max_json_depth levels: the value,
 // or the parser's message.
 std::expected<nlohmann::json, std::string> parse_json_text(std::string_view text);
 

@@ -20,17 +20,6 @@ protected:
     {
         return {{"status", status}, {"json", {{"error", {{"code", status}}}}}};
     }
-
-    std::vector<std::string> requested_models() const
-    {
-        std::vector<std::string> out;
-        for (const auto& request : content_requests()) {
-            const std::string path = request["path"];
-            const auto from = path.find("/models/") + 8;
-            out.push_back(path.substr(from, path.find(':', from) - from));
-        }
-        return out;
-    }
 };
 
 TEST_F(GenerationFlow, TextWithTheDefaultsFallsBackAndTrims)

@@ -112,6 +112,18 @@ protected:
         return out;
     }
 
+    // The model named in each generateContent request, in order.
+    std::vector<std::string> requested_models() const
+    {
+        std::vector<std::string> out;
+        for (const auto& request : content_requests()) {
+            const std::string path = request["path"];
+            const auto from = path.find("/models/") + 8;
+            out.push_back(path.substr(from, path.find(':', from) - from));
+        }
+        return out;
+    }
+
     log_lines logged() { return quillamo::testing::studio_lines(app); }
 
     // Remembers a message for the secrets check and hands it back.

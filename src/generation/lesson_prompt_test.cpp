@@ -21,29 +21,15 @@ namespace {
 
 using nlohmann::json;
 using testing::manifest_faults;
+using testing::read_json;
 using testing::structure_faults;
+using testing::testdata_dir;
 
 const std::vector<std::string> some_objectives = {"Đếm đến 10", "Đọc, viết số"};
 
 std::string prompt_for(std::string_view id)
 {
     return build_lesson_prompt(id, "Bài mẫu", some_objectives, std::nullopt);
-}
-
-std::filesystem::path testdata_dir()
-{
-    const char* source = std::getenv("QUILLAMO_SOURCE_DIR");
-    if (source == nullptr) {
-        ADD_FAILURE() << "QUILLAMO_SOURCE_DIR is not set";
-        return {};
-    }
-    return std::filesystem::path(source) / "src/generation/testdata";
-}
-
-json read_json(const std::filesystem::path& path)
-{
-    std::ifstream file(path);
-    return json::parse(file);
 }
 
 // The prompt without its input block.

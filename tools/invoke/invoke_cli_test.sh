@@ -10,7 +10,7 @@ trap 'rm -rf "$work"' EXIT
 export XDG_DATA_HOME=$work/data QUILLAMO_APP_DIR=$work/studio/app
 unset ZEB_PACKS_DIR QUILLAMO_LOG
 
-later='Chức năng này chưa có trong bản dựng này'
+nokey='Không đọc được file: No such file or directory (os error 2)' # no key stored
 nothing='{"has_image":false,"has_audio":false}'
 source "$(dirname "$0")/../../tests/support/cli_expect.sh"
 
@@ -40,7 +40,7 @@ expect "missing key" 1 \
   check_asset '{}'
 
 # u8.
-expect "u8 255" 1 "$later" suggest_story_text '{"grade":255,"topicHint":"t","pageCount":1}'
+expect "u8 255" 1 "$nokey" suggest_story_text '{"grade":255,"topicHint":"t","pageCount":1}'
 expect "u8 256" 1 'invalid args `grade` for command `suggest_story_text`: invalid value: integer `256`, expected u8' \
   suggest_story_text '{"grade":256,"topicHint":"t","pageCount":1}'
 
@@ -73,7 +73,7 @@ p1=$!
 p2=$!
 wait "$p1"; r1=$?
 wait "$p2"; r2=$?
-check "two tasks answered" test "$r1/$r2/$(cat "$work/t1")/$(cat "$work/t2")" == "1/1/$later/$later"
+check "two tasks answered" test "$r1/$r2/$(cat "$work/t1")/$(cat "$work/t2")" == "1/1/$nokey/$nokey"
 
 # Model statistics are loaded by the setup hook.
 mkdir -p "$XDG_DATA_HOME/com.merrowlane.app.release"

@@ -7,7 +7,6 @@
 #include <set>
 
 #include "app/command_table.hpp"
-#include "bridge/not_available.hpp"
 #include "bridge/test_app_handle.hpp"
 
 namespace quillamo {
@@ -123,7 +122,6 @@ TEST_F(CommandTable, PathsFromThePageMustComeFromADialog)
 
 TEST_F(CommandTable, RowsReadTheirArgumentsFirst)
 {
-    const std::string later(bridge::not_available_message);
     EXPECT_EQ(run("check_asset", R"({"lessonId":"l","stepIndex":0,"itemIndex":4294967295,
                                      "pairIndex":null})")
                   ->dump(),

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs every check and test: gates, page tests, host tests, end-to-end and
-# desktop tests, the sanitizer build and a short fuzz run.
+# desktop tests, the release package, the sanitizer build and a short fuzz run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -30,6 +30,10 @@ tests/e2e/run.sh
 
 step "desktop: the real window under Xvfb"
 tests/desktop/run.sh
+
+step "release: the Debian package from the real release build"
+scripts/build-release.sh packaging/release.cmake
+packaging/check-deb.sh
 
 step "fuzz: pack reader, short fixed run"
 scripts/fuzz.sh

@@ -7,7 +7,6 @@
 #include <set>
 
 #include "app/command_table.hpp"
-#include "bridge/not_available.hpp"
 #include "bridge/test_app_handle.hpp"
 
 namespace quillamo {
@@ -123,7 +122,6 @@ TEST_F(CommandTable, PathsFromThePageMustComeFromADialog)
 
 TEST_F(CommandTable, RowsReadTheirArgumentsFirst)
 {
-    const std::string later(bridge::not_available_message);
     EXPECT_EQ(run("check_asset", R"({"lessonId":"l","stepIndex":0,"itemIndex":4294967295,
                                      "pairIndex":null})")
                   ->dump(),
@@ -133,10 +131,11 @@ TEST_F(CommandTable, RowsReadTheirArgumentsFirst)
     EXPECT_EQ(run("check_asset", R"({"lessonId":"l","stepIndex":-1,"itemIndex":0})").error(),
               "invalid args `stepIndex` for command `check_asset`: invalid value: integer `-1`, "
               "expected u32");
+    // `models` is no key of this row: its body runs and finds no key file.
     EXPECT_EQ(run("generate_audio_asset", R"({"lessonId":"l","stepIndex":1,"itemIndex":2,
                   "text":"t","models":7})")
                   .error(),
-              later); // models is no key of this row
+              "Không đọc được file: No such file or directory (os error 2)");
     EXPECT_EQ(run("generate_image_asset", R"({"lessonId":"l","stepIndex":1,"itemIndex":2,
                   "prompt":"p","models":7})")
                   .error(),
@@ -153,7 +152,7 @@ TEST_F(CommandTable, RowsReadTheirArgumentsFirst)
               "`256`, expected u8");
     EXPECT_EQ(run("suggest_story_text", R"({"grade":255,"topicHint":"t","pageCount":1})").error(),
               "Không đọc được file: No such file or directory (os error 2)"); // no key stored
-    EXPECT_EQ(run("list_release_history", "[1,2,3]").error(), later);
+    EXPECT_EQ(run("list_release_history", "[1,2,3]")->dump(), "[]");
     // Extra keys are ignored; with no key stored the test answers ok false.
     EXPECT_EQ(run("test_vertex_connection", R"({"anything":1})").value().at("ok"), false);
     EXPECT_EQ(run("write_dev_app_config", R"({"config":null})")->dump(), "null");

@@ -96,9 +96,11 @@ public:
     using string_t = json::string_t;
     using binary_t = json::binary_t;
 
-    handler(std::string_view text, const record_schema& root, sink& out, const char** last,
-            parse_options options)
-        : m_text(text), m_root(root), m_out(out), m_last(last), m_options(options)
+    // `root_kind` is kind::record (one record) or kind::seq_of_records.
+    handler(std::string_view text, const record_schema& root, kind root_kind, sink& out,
+            const char** last, parse_options options)
+        : m_text(text), m_root(root), m_root_kind(root_kind), m_out(out), m_last(last),
+          m_options(options)
     {
     }
 
@@ -220,7 +222,7 @@ public:
         if (top.type == frame_type::record_object) {
             const auto& fields = top.record->fields;
             for (std::size_t i = 0; i < fields.size(); ++i) {
-                if ((top.seen & (1ULL << i)) == 0) {
+                if ((top.seen & (1ULL << i)) == 0 && fields[i].type != kind::optional_string) {
                     return fail(fmt::format("missing field `{}`", fields[i].name));
                 }
             }
@@ -305,7 +307,7 @@ private:
     std::optional<slot_info> slot()
     {
         if (m_stack.empty()) {
-            return slot_info{false, kind::record, nullptr, 0, &m_root};
+            return slot_info{false, m_root_kind, nullptr, 0, &m_root};
         }
         frame& top = m_stack.back();
         switch (top.type) {
@@ -442,6 +444,7 @@ private:
 
     std::string_view m_text;
     const record_schema& m_root;
+    kind m_root_kind;
     sink& m_out;
     const char** m_last;
     parse_options m_options;
@@ -450,13 +453,11 @@ private:
     bool m_root_done = false;
 };
 
-} // namespace
-
-std::expected<void, std::string> parse(std::string_view text, const record_schema& root, sink& out,
-                                       parse_options options)
+std::expected<void, std::string> parse_root(std::string_view text, const record_schema& root,
+                                            kind root_kind, sink& out, parse_options options)
 {
     const char* last = nullptr;
-    handler h(text, root, out, &last, options);
+    handler h(text, root, root_kind, out, &last, options);
     const tracking_iterator first(text.data(), &last);
     const tracking_iterator end(text.data() + text.size(), &last);
     const bool ok = nlohmann::json::sax_parse(first, end, &h, nlohmann::json::input_format_t::json,
@@ -477,6 +478,20 @@ std::expected<void, std::string> parse(std::string_view text, const record_schem
         return std::unexpected(at_position("trailing characters", text, nul));
     }
     return {};
+}
+
+} // namespace
+
+std::expected<void, std::string> parse(std::string_view text, const record_schema& root, sink& out,
+                                       parse_options options)
+{
+    return parse_root(text, root, kind::record, out, options);
+}
+
+std::expected<void, std::string> parse_sequence(std::string_view text, const record_schema& element,
+                                                sink& out, parse_options options)
+{
+    return parse_root(text, element, kind::seq_of_records, out, options);
 }
 
 } // namespace quillamo::json_struct

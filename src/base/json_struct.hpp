@@ -23,7 +23,7 @@ enum class kind {
     u32,
     u64,
     string,
-    optional_string, // a string or null
+    optional_string, // a string or null; the key may be absent (nothing is set)
     string_list,     // an array of strings
     record,
     map_of_records,
@@ -76,5 +76,10 @@ struct parse_options {
 // may follow it. The error is the reader's or the parser's complaint.
 std::expected<void, std::string> parse(std::string_view text, const record_schema& root, sink& out,
                                        parse_options options = {});
+
+// Parses `text` as exactly one array of records `element` (each handed to
+// `out` in turn); only JSON whitespace may follow it.
+std::expected<void, std::string> parse_sequence(std::string_view text, const record_schema& element,
+                                                sink& out, parse_options options = {});
 
 } // namespace quillamo::json_struct

@@ -30,7 +30,8 @@ struct row {
 class row_sink final : public sink {
 public:
     row value;
-    void begin_record(const record_schema&) override {}
+    int records = 0;
+    void begin_record(const record_schema&) override { ++records; }
     void end_record(const record_schema&) override {}
     void set_uint(const record_schema&, std::size_t, std::uint64_t) override {}
     void set_string(const record_schema&, std::size_t f, std::string&& v) override
@@ -58,6 +59,36 @@ TEST(JsonStruct, StringListsAndOptionalStrings)
     ASSERT_TRUE(parse(R"(["n", [], "oops"])", row_schema, array));
     EXPECT_TRUE(array.value.tags.empty());
     EXPECT_EQ(array.value.error, "oops");
+}
+
+TEST(JsonStruct, AnOptionalStringMayBeAbsent)
+{
+    row_sink out;
+    ASSERT_TRUE(parse(R"({"tags":[],"name":"n"})", row_schema, out));
+    EXPECT_FALSE(out.value.error);
+    EXPECT_FALSE(out.value.error_null);
+}
+
+TEST(JsonStruct, SequencesOfRecords)
+{
+    row_sink out;
+    ASSERT_TRUE(
+        parse_sequence(R"([{"name":"a","tags":[]}, ["b", ["t"], null]] )", row_schema, out));
+    EXPECT_EQ(out.records, 2);
+    EXPECT_EQ(out.value.name, "b");
+    row_sink empty;
+    ASSERT_TRUE(parse_sequence("[]", row_schema, empty));
+    EXPECT_EQ(empty.records, 0);
+
+    for (const auto& [text, error] : std::initializer_list<std::pair<const char*, const char*>>{
+             {R"({"name":"a","tags":[]})",
+              "invalid type: map, expected a sequence at line 1 column 1"},
+             {R"([{"name":"a"}])", "missing field `tags` at line 1 column 13"},
+             {"null", "invalid type: null, expected a sequence at line 1 column 4"},
+         }) {
+        row_sink bad;
+        EXPECT_EQ(parse_sequence(text, row_schema, bad).error(), error) << text;
+    }
 }
 
 TEST(JsonStruct, ComplaintsAboutListsAndOptionalStrings)

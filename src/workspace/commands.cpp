@@ -4,12 +4,14 @@
 #include <optional>
 #include <string>
 
-#include "bridge/not_available.hpp"
 #include "bridge/row_kit.hpp"
+#include "bridge/studio_log.hpp"
 #include "workspace/backend_config.hpp"
 #include "workspace/backend_settings.hpp"
 #include "workspace/connection_tests.hpp"
 #include "workspace/content_files.hpp"
+#include "workspace/release_builder.hpp"
+#include "workspace/release_history.hpp"
 #include "workspace/removals.hpp"
 #include "workspace/uploads.hpp"
 #include "workspace/workspace_files.hpp"
@@ -21,7 +23,6 @@ namespace {
 using namespace bridge::row_kit;
 using bridge::command_result;
 using bridge::make_command;
-using bridge::not_available;
 using bridge::param;
 
 command_result null_answer(const std::expected<void, std::string>& done)
@@ -165,8 +166,15 @@ std::vector<bridge::command_entry> workspace_commands(app_handle& app, workspace
     std::vector<bridge::command_entry> rows;
     add_file_rows(rows, setup.paths);
 
-    rows.push_back(make_command("list_release_history", sync, authoring,
-                                []() -> command_result { return not_available(); }));
+    const auto releases = setup.paths.releases_dir();
+    rows.push_back(
+        make_command("list_release_history", sync, authoring, [releases]() -> command_result {
+            nlohmann::ordered_json answer = nlohmann::ordered_json::array();
+            for (const auto& record : load_release_history(releases)) {
+                answer.push_back(to_json(record));
+            }
+            return answer;
+        }));
     rows.push_back(make_command("load_backend_config", sync, authoring, [&app]() -> command_result {
         secret_service_key_store keys;
         auto loaded = load_backend_config(app, keys);
@@ -187,11 +195,23 @@ std::vector<bridge::command_entry> workspace_commands(app_handle& app, workspace
         param<backend_config>{"config"}));
     rows.push_back(make_command(
         "open_release_folder", sync, authoring,
-        [](std::string) -> command_result { return not_available(); },
+        [releases](std::string version) -> command_result {
+            return null_answer(open_release_folder(releases, version));
+        },
         param<std::string>{"version"}));
     rows.push_back(make_command(
         "run_release_build", task, authoring,
-        [](std::string) -> command_result { return not_available(); }, param<std::string>{"note"}));
+        [&app, context = make_release_context(setup.paths)](std::string note) -> command_result {
+            const release_log log = [&app](std::string_view level, std::string_view line) {
+                bridge::studio_log(app, level, line);
+            };
+            auto record = run_release_build(context, note, log);
+            if (!record) {
+                return std::unexpected(record.error());
+            }
+            return to_json(*record);
+        },
+        param<std::string>{"note"}));
     const connection_options connections{.r2_loopback_port = setup.r2_loopback_port};
     rows.push_back(make_command(
         "test_r2_connection", task, authoring,

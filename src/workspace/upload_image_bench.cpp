@@ -18,6 +18,7 @@
 #include "base/file_io.hpp"
 #include "bench_measure.hpp"
 #include "bridge/test_app_handle.hpp"
+#include "workspace/bench_figures.hpp"
 #include "workspace/uploads.hpp"
 
 namespace {
@@ -95,10 +96,9 @@ std::size_t reference(const std::filesystem::path& source, const std::filesystem
 
 } // namespace
 
-int main(int argc, char** argv)
+void quillamo::workspace::upload_image_figures(int runs)
 {
-    const int runs = argc > 1 ? std::atoi(argv[1]) : 5;
-    VIPS_INIT(argv[0]);
+    VIPS_INIT("workspace_bench");
     const int width = 4000;
     const int height = 3000;
     const testing::temp_folder dir;
@@ -127,5 +127,4 @@ int main(int argc, char** argv)
     fmt::print("peak RSS growth: {:.1f} MiB = {:.2f}x the decoded picture of {:.1f} MiB "
                "(goal < 4x)\n",
                growth_mib, growth_mib / decoded_mib, decoded_mib);
-    return 0;
 }

@@ -1,0 +1,54 @@
+#pragma once
+
+// One attempt of the release build: the build line run through the shell in
+// the app folder, its output streamed line by line to the log as it arrives.
+
+#include <cstddef>
+#include <deque>
+#include <expected>
+#include <filesystem>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quillamo::workspace {
+
+// Receives (level, line); called from several threads at once.
+using release_log = std::function<void(std::string_view level, std::string_view line)>;
+
+// The most recent output lines of one attempt, both streams interleaved.
+class build_log_tail {
+public:
+    static constexpr std::size_t limit = 20;
+
+    void push(std::string line);
+    // The lines joined by line feeds.
+    std::string joined() const;
+
+private:
+    mutable std::mutex m_mutex;
+    std::deque<std::string> m_lines;
+};
+
+// The program and arguments that run `command_line`: /bin/sh -c LINE.
+std::vector<std::string> build_shell_command(std::string_view command_line);
+
+// Reads `fd` to its end through an 8 KiB buffer and hands each line (without
+// its line feed and a carriage return before it; a last line without a line
+// feed counts) to `log` at `level`, then to `tail`. Bytes that are not UTF-8
+// become U+FFFD: reading never stops early, which would close the pipe and let
+// the toolchain die of SIGPIPE. A read error ends it.
+void forward_output_lines(int fd, std::string_view level, const release_log& log,
+                          build_log_tail& tail);
+
+// Logs "$ LINE", runs build_shell_command(command_line) in `folder` with
+// standard output (level "info") and standard error (level "warn") read by
+// two threads, and waits for it. A non-zero exit fails with the command line,
+// the exit code (Some(n), or None when a signal ended it) and the tail.
+std::expected<void, std::string> run_build_process(const std::filesystem::path& folder,
+                                                   std::string_view command_line,
+                                                   const release_log& log);
+
+} // namespace quillamo::workspace

@@ -1,0 +1,65 @@
+// run_build_process on a toolchain that prints 200,000 lines of 100 bytes,
+// against the same script with its output sent to /dev/null, in the same
+// run; also with the studio log as the log callback (event and file line per
+// line). Goal: peak memory growth stays flat (under 8 MiB): the output is
+// streamed, never collected.
+
+#include <sys/stat.h>
+
+#include <atomic>
+
+#include <fmt/format.h>
+
+#include "bench_measure.hpp"
+#include "bridge/studio_log.hpp"
+#include "bridge/test_app_handle.hpp"
+#include "workspace/bench_figures.hpp"
+#include "workspace/release_child.hpp"
+#include "workspace/release_runner.hpp"
+#include "workspace/test_files.hpp"
+
+void quillamo::workspace::release_runner_figures(int runs)
+{
+    constexpr int lines = 200'000;
+    const testing::temp_folder dir;
+    testing::put(dir.path() / "print.sh",
+                 fmt::format("#!/bin/sh\nyes \"$(printf '%0100d' 0)\" | head -n {}\n", lines));
+    ::chmod((dir.path() / "print.sh").c_str(), 0755);
+
+    std::atomic<long> seen{0};
+    const release_log count = [&seen](std::string_view, std::string_view) { ++seen; };
+    auto ours = [&](const release_log& log) {
+        if (!run_build_process(dir.path(), "./print.sh", log)) {
+            std::abort();
+        }
+    };
+    auto to_dev_null = [&] {
+        auto child =
+            spawn_child({{"/bin/sh", "-c", "./print.sh >/dev/null 2>&1"}, dir.path(), false});
+        if (!child || wait_child(child->pid) != std::optional<int>(0)) {
+            std::abort();
+        }
+    };
+
+    const long rss_before = test_support::status_kib("VmRSS:");
+    test_support::reset_peak_rss();
+    ours(count);
+    const double growth_mib =
+        static_cast<double>(test_support::status_kib("VmHWM:") - rss_before) / 1024.0;
+    if (seen != lines + 1) { // and the "$ " echo
+        std::abort();
+    }
+
+    const double runner = test_support::best_seconds(runs, [&] { ours(count); });
+    const double reference = test_support::best_seconds(runs, to_dev_null);
+    testing::test_app_handle app(dir.path() / "data");
+    const double logged = test_support::best_seconds(1, [&] {
+        ours([&app](std::string_view level, std::string_view line) {
+            bridge::studio_log(app, level, line);
+        });
+    });
+    fmt::print("run_build_process, {} lines of 100 bytes: {:.0f} ms; the same script to "
+               "/dev/null {:.0f} ms: ratio {:.2f}x; with the studio log as callback {:.0f} ms\n",
+               lines, runner * 1e3, reference * 1e3, runner / reference, logged * 1e3);
+    fmt::print("peak RSS growth of one run: {:.2f} MiB (goal < 8 MiB)\n", growth_mib);
+}

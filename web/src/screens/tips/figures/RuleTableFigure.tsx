@@ -5,17 +5,24 @@ import { FigureBox, INK, Label, PAPER_MUTED, paint, VIOLET, WHITE } from './svgP
 const WIDTH = 300;
 const DETAIL_WIDTH = 38;
 
+/** Each row with its wrapped detail lines, its top and its height, stacked from 0. */
+function stackRows(rows: readonly RuleRow[]) {
+  const placed = [];
+  let top = 0;
+  for (const row of rows) {
+    const lines = wrapWords(row.detail, DETAIL_WIDTH);
+    const height = 34 + 16 * lines.length;
+    placed.push({ ...row, lines, top, height });
+    top += height;
+  }
+  return { placed, height: top };
+}
+
 /** Rows of a rule with its explanation, in alternating bands. */
 export function RuleTableFigure({ rows }: { rows: RuleRow[] }) {
-  let top = 0;
-  const placed = rows.map((row) => {
-    const lines = wrapWords(row.detail, DETAIL_WIDTH);
-    const at = { ...row, lines, top, height: 34 + 16 * lines.length };
-    top += at.height;
-    return at;
-  });
+  const { placed, height } = stackRows(rows);
   return (
-    <FigureBox width={WIDTH} height={top}>
+    <FigureBox width={WIDTH} height={height}>
       {placed.map((row, i) => (
         <g key={i}>
           <rect

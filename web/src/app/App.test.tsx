@@ -118,8 +118,8 @@ test('the first-run reset clears progress and purchases once, then sets the flag
 describe('router transitions', () => {
   const click = (name: string) => userEvent.click(screen.getByRole('button', { name }));
   test.each([
-    [['Mẹo học'], '💡 Mẹo học', 'home'],
-    [['Câu chuyện'], '📚 Câu chuyện', 'home'],
+    [['Mẹo học'], '💡 Mẹo học toán', 'home'],
+    [['Câu chuyện'], '📚 Câu chuyện toán học', 'home'],
     [['Mini-game'], '🎮 Mini-game', 'home'],
     [['Thành tích'], '🏆 Thành tích', 'home'],
     [['Phụ huynh'], '👪 Phụ huynh', 'home'],

@@ -3,8 +3,11 @@
 import type { ReactNode } from 'react';
 import { LessonScreen } from '../lesson/LessonScreen';
 import { HomeScreen } from '../screens/home/HomeScreen';
+import { MinigameScreen } from '../screens/minigames/MinigameScreen';
 import { PlaceholderScreen, type PlaceholderLink } from '../screens/placeholder/PlaceholderScreen';
 import { SettingsScreen } from '../screens/settings/SettingsScreen';
+import { StoriesScreen } from '../screens/stories/StoriesScreen';
+import { MeoScreen } from '../screens/tips/MeoScreen';
 import { openLesson, show, type RouterState, type ScreenId } from './router';
 
 export interface RouterProps {
@@ -27,9 +30,9 @@ const SCREENS: Record<Exclude<ScreenId, 'lesson'>, (go: Go) => ReactNode> = {
   collection: (go) => placeholder('🎒 Bộ sưu tập', go(show('shop'))),
   achievements: (go) => placeholder('🏆 Thành tích', go(show('home'))),
   parent: (go) => placeholder('👪 Phụ huynh', go(show('home'))),
-  meo: (go) => placeholder('💡 Mẹo học', go(show('home'))),
-  story: (go) => placeholder('📚 Câu chuyện', go(show('home'))),
-  minigame: (go) => placeholder('🎮 Mini-game', go(show('home'))),
+  meo: (go) => <MeoScreen onBack={go(show('home'))} />,
+  story: (go) => <StoriesScreen onBack={go(show('home'))} />,
+  minigame: (go) => <MinigameScreen onBack={go(show('home'))} />,
   settings: (go) => <SettingsScreen onBack={go(show('home'))} />,
   'profile-picker': (go) =>
     placeholder('🔄 Chọn hồ sơ', go(show('home')), [

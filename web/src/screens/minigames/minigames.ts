@@ -1,5 +1,6 @@
 // The three games, their difficulties and their fixed numbers.
 import type { ThemeColor } from '../../ui/ColorButton';
+import type { Random } from '../../lib/random';
 import type { Difficulty } from '../../stores/progressStore';
 
 export type MinigameKey = 'dua-tinh-nham' | 'me-cung' | 'san-kho-bau';
@@ -59,4 +60,11 @@ export interface MinigameQuestion {
   answer: number;
   /** Four distinct integers, the answer among them, in random order. */
   choices: number[];
+}
+
+export interface GameProps {
+  difficulty: Difficulty;
+  onExit: () => void;
+  /** The uniform source of every question and riddle; tests script it. */
+  random?: Random;
 }

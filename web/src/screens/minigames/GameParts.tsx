@@ -30,6 +30,7 @@ export function StatChips({ chips }: { chips: readonly string[] }) {
 export function QuestionText({ text, flashing = false }: { text: string; flashing?: boolean }) {
   return (
     <p
+      data-testid="question"
       className="text-center text-4xl font-bold"
       style={{ color: `var(--color-${flashing ? 'coral' : 'violet'})` }}
     >

@@ -1,6 +1,8 @@
 #include "app/app_paths.hpp"
 
+#include <charconv>
 #include <cstdlib>
+#include <string_view>
 
 namespace quillamo {
 
@@ -29,6 +31,21 @@ std::filesystem::path app_dir_from_env()
         }
     }
     return QUILLAMO_RECORDED_APP_DIR;
+}
+
+std::optional<std::uint16_t> r2_loopback_port_from_env()
+{
+    const char* text = std::getenv("QUILLAMO_R2_LOOPBACK_PORT");
+    if (text == nullptr) {
+        return std::nullopt;
+    }
+    unsigned port = 0;
+    const std::string_view digits(text);
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), port);
+    if (error != std::errc{} || end != digits.data() + digits.size() || port == 0 || port > 65535) {
+        return std::nullopt;
+    }
+    return static_cast<std::uint16_t>(port);
 }
 
 } // namespace quillamo

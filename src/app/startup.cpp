@@ -9,8 +9,13 @@
 #include <fmt/format.h>
 
 #include "ai/model_stats.hpp"
+#include "app/app_paths.hpp"
+#include "base/atomic_write.hpp"
 #include "base/utf8.hpp"
+#include "content/asset_responder.hpp"
+#include "packs/cache.hpp"
 #include "packs/pack.hpp"
+#include "workspace/paths.hpp"
 
 namespace quillamo {
 
@@ -18,13 +23,16 @@ namespace {
 
 using namespace std::chrono_literals;
 
+constexpr auto general_timeout = 120s;
+
 constexpr std::array<std::string_view, 6> preload_names{"g1", "g2", "g3", "g4", "g5", "common"};
 
 } // namespace
 
 std::expected<std::unique_ptr<app_state>, std::string> create_app_state()
 {
-    auto http = net::http_client::create({.connect_timeout = std::nullopt, .total_timeout = 120s});
+    auto http = net::http_client::create(
+        {.connect_timeout = std::nullopt, .total_timeout = general_timeout});
     if (!http) {
         return std::unexpected(fmt::format("{}: {}", http_client_failure, http.error()));
     }
@@ -36,6 +44,10 @@ std::expected<std::unique_ptr<app_state>, std::string> create_app_state()
     auto state = std::make_unique<app_state>();
     state->http_client = std::move(*http);
     state->download_client = std::move(*download);
+    const char* ai_base_url = std::getenv(ai::vertex_base_url_variable.data());
+    state->ai_service = ai::vertex_service_from(
+        ai_base_url != nullptr ? std::optional<std::string_view>(ai_base_url) : std::nullopt,
+        general_timeout);
     return state;
 }
 
@@ -65,6 +77,17 @@ void preload_packs(app_state& state, diagnostic_log& log)
 
 void setup_app(const app_handle& app, app_state& state)
 {
+    // The folders this program writes through temporary files.
+    if (auto data = app.app_data_dir()) {
+        for (const auto& folder :
+             {*data, content::avatar_dir(*data), *data / packs::cache_folder_name}) {
+            remove_stale_temp_files(folder);
+        }
+    }
+    const workspace::workspace_paths workspace(app_dir_from_env());
+    remove_stale_temp_files(workspace.project_root());
+    remove_stale_temp_files(workspace.staging_app_config_path().parent_path());
+    remove_stale_temp_files_below(workspace.content_dir());
     state.model_stats.replace(ai::load_model_stats(app));
 }
 

@@ -20,7 +20,8 @@ namespace quillamo {
 inline constexpr std::string_view http_client_failure = "Không tạo được HTTP client";
 
 // The general client (total 120 s), the download client
-// (connect 15 s, total 600 s), empty maps. The error is the message of the
+// (connect 15 s, total 600 s), empty maps, the AI service's address from
+// QUILLAMO_AI_BASE_URL. The error is the message of the
 // failed step followed by the client's description.
 std::expected<std::unique_ptr<app_state>, std::string> create_app_state();
 
@@ -29,7 +30,11 @@ std::expected<std::unique_ptr<app_state>, std::string> create_app_state();
 // ZEB_PACKS_DIR) to `log`. Never fails.
 void preload_packs(app_state& state, diagnostic_log& log);
 
-// The setup hook: replaces state.model_stats with load_model_stats(app).
+// The setup hook: removes the temporary files that killed runs left in the
+// folders this program writes (application-data folder, avatar folder, pack
+// cache, workspace root, release staging and everything below the content
+// folder), then
+// replaces state.model_stats with load_model_stats(app).
 void setup_app(const app_handle& app, app_state& state);
 
 } // namespace quillamo

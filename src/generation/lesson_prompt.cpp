@@ -1,6 +1,7 @@
 #include "generation/lesson_prompt.hpp"
 
 #include "generation/lesson_types.hpp"
+#include "generation/prompt_slots.hpp"
 #include "generation/prompt_texts.hpp"
 #include "lessons/items/message_forms.hpp"
 
@@ -11,44 +12,6 @@ namespace quillamo::generation {
 namespace {
 
 using lessons::QuotedEscapes;
-
-struct Slot {
-    std::string_view token;
-    std::string_view value;
-};
-
-// Replaces each slot token of `text` by its value in one pass: a value is
-// never searched again, so a title holding a token stays as written.
-std::string fill_slots(std::string_view text, std::span<const Slot> slots)
-{
-    std::string out;
-    out.reserve(text.size() + 4096);
-    std::size_t from = 0;
-    while (true) {
-        const auto at = text.find('@', from);
-        if (at == std::string_view::npos) {
-            break;
-        }
-        const std::string_view rest = text.substr(at);
-        const Slot* found = nullptr;
-        for (const auto& slot : slots) {
-            if (rest.starts_with(slot.token)) {
-                found = &slot;
-                break;
-            }
-        }
-        out.append(text.substr(from, at - from));
-        if (found == nullptr) {
-            out += '@';
-            from = at + 1;
-            continue;
-        }
-        out.append(found->value);
-        from = at + found->token.size();
-    }
-    out.append(text.substr(from));
-    return out;
-}
 
 std::string_view template_of(int grade)
 {
@@ -90,13 +53,13 @@ std::string build_lesson_prompt(std::string_view lesson_id, std::string_view ten
     const std::string prerequisite =
         lessons::optional_text_form(bai_tien_quyet, QuotedEscapes::non_printable);
     const std::array slots = {
-        Slot{"@COMMON_LESSON_RULES@", common_lesson_rules()},
-        Slot{"@ALLOWED_TYPES@", allowed_types},
-        Slot{"@BAR_MODEL_LABEL_PAIRS@", bar_model_label_pairs()},
-        Slot{"@LESSON_ID@", lesson_id},
-        Slot{"@TEN_BAI@", ten_bai},
-        Slot{"@MUC_TIEU@", objectives},
-        Slot{"@BAI_TIEN_QUYET@", prerequisite},
+        prompt_slot{"@COMMON_LESSON_RULES@", common_lesson_rules()},
+        prompt_slot{"@ALLOWED_TYPES@", allowed_types},
+        prompt_slot{"@BAR_MODEL_LABEL_PAIRS@", bar_model_label_pairs()},
+        prompt_slot{"@LESSON_ID@", lesson_id},
+        prompt_slot{"@TEN_BAI@", ten_bai},
+        prompt_slot{"@MUC_TIEU@", objectives},
+        prompt_slot{"@BAI_TIEN_QUYET@", prerequisite},
     };
     return fill_slots(template_of(grade), slots);
 }

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -20,29 +21,15 @@ namespace {
 
 using nlohmann::json;
 using testing::manifest_faults;
+using testing::read_json;
 using testing::structure_faults;
+using testing::testdata_dir;
 
 const std::vector<std::string> some_objectives = {"Đếm đến 10", "Đọc, viết số"};
 
 std::string prompt_for(std::string_view id)
 {
     return build_lesson_prompt(id, "Bài mẫu", some_objectives, std::nullopt);
-}
-
-std::filesystem::path testdata_dir()
-{
-    const char* source = std::getenv("QUILLAMO_SOURCE_DIR");
-    if (source == nullptr) {
-        ADD_FAILURE() << "QUILLAMO_SOURCE_DIR is not set";
-        return {};
-    }
-    return std::filesystem::path(source) / "src/generation/testdata";
-}
-
-json read_json(const std::filesystem::path& path)
-{
-    std::ifstream file(path);
-    return json::parse(file);
 }
 
 // The prompt without its input block.
@@ -287,33 +274,79 @@ TEST(LessonPrompt, GoldenPromptsAreUnchanged)
     EXPECT_FALSE(checked.empty());
 }
 
-// Grades 2 and 3 read nothing of the id but its grade.
-TEST(LessonPrompt, GradesTwoAndThreeDifferOnlyInTheInputBlock)
+// The prompt without its input block and without the line holding the type
+// list.
+std::string rules_without_type_line(std::string_view prompt)
 {
-    const std::pair<const char*, const char*> ids[] = {{"g2-5.1", "g2-9.9"}, {"g3-1.1", "g3-13.2"}};
+    std::string rules(rules_part(prompt));
+    const auto marker = rules.find(lessons::allowed_types_marker);
+    const auto start = rules.rfind('\n', marker);
+    return rules.erase(start, rules.find('\n', marker) - start);
+}
+
+// Grades 2 and 3 read nothing of the id but its grade; grades 4 and 5 read
+// the topic and lesson numbers for the type line only.
+TEST(LessonPrompt, LessonsOfAGradeDifferOnlyInTypeLineAndInputBlock)
+{
+    const std::pair<const char*, const char*> ids[] = {
+        {"g2-5.1", "g2-9.9"}, {"g3-1.1", "g3-13.2"}, {"g4-2.2", "g4-10.5"},
+        {"g4-7", "g4-13.9"},  {"g5-7.5", "g5-11.3"}, {"g5-2.1", "g5-12.9"},
+    };
     for (const auto& [first, second] : ids) {
         const std::string a = prompt_for(first);
         const std::string b = prompt_for(second);
-        EXPECT_EQ(rules_part(a), rules_part(b)) << first << " " << second;
+        EXPECT_EQ(rules_without_type_line(a), rules_without_type_line(b)) << first << " " << second;
+        EXPECT_EQ(type_list(a) == type_list(b), lesson_grade(first) <= 3) << first << " " << second;
         EXPECT_NE(a, b);
     }
 }
 
-// In grades 2 and 3 the label pairs stand right after the bar_model sentence
-// that introduces them, and the placeholder rule follows as a rule line.
+// In grades 2 to 4 the label pairs stand right after the bar_model sentence
+// that introduces them, and the placeholder rule follows as a rule line;
+// grade 5 has no bar_model rule.
 TEST(LessonPrompt, LabelPairsSitInsideTheBarModelRule)
 {
     const std::string block = "\n" + std::string(bar_model_label_pairs()) + "\n";
-    for (const char* id : {"g2-1.1", "g3-1.1"}) {
+    for (const char* id : {"g2-1.1", "g3-1.1", "g4-1.1"}) {
         const std::string prompt = prompt_for(id);
         const auto at = prompt.find(block);
         ASSERT_NE(at, std::string::npos) << id;
-        const auto line_start = prompt.rfind('\n', at - 1) + 1;
-        const std::string_view before(prompt.data() + line_start, at - line_start);
+        const auto rule_start = prompt.rfind("\n- ", at - 1) + 1;
+        const std::string_view before(prompt.data() + rule_start, at - rule_start);
         EXPECT_TRUE(before.starts_with("- bar_model (") && before.ends_with(":")) << before;
         EXPECT_TRUE(prompt.substr(at + block.size())
                         .starts_with("- Với nhãn bar_model: thay \"<tên A>\"/\"<tên B>\""))
             << id;
+    }
+    EXPECT_EQ(prompt_for("g5-6.9").find("\n- bar_model"), std::string::npos);
+}
+
+// Grades 4 and 5 wrap their own rules at 100 columns with a two-space indent;
+// only the type line, the shared blocks and a line holding a JSON example may
+// be longer, and no JSON example is split.
+TEST(LessonPrompt, GradesFourAndFiveWrapAtAHundredColumns)
+{
+    const auto columns = [](std::string_view line) {
+        return std::ranges::count_if(line, [](char c) { return (c & 0xC0) != 0x80; });
+    };
+    for (const char* id : {"g4-1.1", "g5-1.1"}) {
+        std::string rules = rules_without_type_line(prompt_for(id));
+        for (const auto block : {common_lesson_rules(), bar_model_label_pairs()}) {
+            if (const auto at = rules.find(block); at != std::string::npos) {
+                rules.erase(at, block.size() + 1);
+            }
+        }
+        const auto lines = testing::split_lines(rules);
+        for (std::size_t i = 1; i < lines.size(); ++i) {
+            const auto line = lines[i];
+            EXPECT_TRUE(!line.starts_with(" ") ||
+                        (line.starts_with("  ") && line.size() > 2 && line[2] != ' '))
+                << id << ": " << line;
+            EXPECT_TRUE(columns(line) <= 100 || line.find("{\"") != std::string_view::npos)
+                << id << ": " << line;
+            EXPECT_EQ(std::ranges::count(line, '{'), std::ranges::count(line, '}'))
+                << id << ": " << line;
+        }
     }
 }
 

@@ -1,11 +1,12 @@
 #pragma once
 
-// Test support for the lesson prompts: the structure every grade shares and
-// the manifest check of a grade's rules. A manifest (testdata/manifest_*.json,
-// made by tools/lesson/extract_rule_quotes.py) lists, entry by entry, the
-// quoted pieces of the rule catalogue; each piece must stand inside the rule
-// lines of its own entry, and the entries cover the prompt's rule lines in
-// order, one after another, with none left over.
+// Test support for the prompts: the structure every lesson grade shares and
+// the manifest checks. A manifest (testdata/manifest_*.json, made by
+// tools/lesson/extract_rule_quotes.py) lists, entry by entry, the quoted
+// pieces of a rule catalogue or template description; each piece must stand
+// inside the lines of its own entry, and the entries cover the prompt's rule
+// lines (or a template's units) in order, one after another, with none left
+// over.
 
 #include "generation/prompt_texts.hpp"
 #include "lessons/lesson_schema.hpp"
@@ -14,8 +15,13 @@
 #include <unicode/normalizer2.h>
 #include <unicode/unistr.h>
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
+#include <cstdlib>
 #include <expected>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +34,22 @@ inline constexpr std::string_view opening_lines =
     "RÀNG BUỘC BẮT BUỘC:";
 inline constexpr std::string_view input_heading = "ĐẦU VÀO:";
 inline constexpr std::string_view final_line = "XUẤT: chỉ JSON hợp lệ đúng schema.";
+
+inline std::filesystem::path testdata_dir()
+{
+    const char* source = std::getenv("QUILLAMO_SOURCE_DIR");
+    if (source == nullptr) {
+        ADD_FAILURE() << "QUILLAMO_SOURCE_DIR is not set";
+        return {};
+    }
+    return std::filesystem::path(source) / "src/generation/testdata";
+}
+
+inline nlohmann::json read_json(const std::filesystem::path& path)
+{
+    std::ifstream file(path);
+    return nlohmann::json::parse(file);
+}
 
 inline bool is_nfc(std::string_view text)
 {
@@ -212,6 +234,62 @@ inline std::vector<std::string> manifest_faults(std::string_view prompt,
     if (next_rule != units->rules.size()) {
         faults.push_back("the entries cover " + std::to_string(next_rule) +
                          " rule lines, the prompt has " + std::to_string(units->rules.size()));
+    }
+    return faults;
+}
+
+// A template's blocks (parted by an empty line), each cut into units: a line
+// with the indented lines after it, each line feed and indent read as one space.
+inline std::vector<std::vector<std::string>> template_units(std::string_view text)
+{
+    std::vector<std::vector<std::string>> blocks(1);
+    for (const auto line : split_lines(text)) {
+        if (line.empty()) {
+            blocks.emplace_back();
+        } else if (line.starts_with(" ") && !blocks.back().empty()) {
+            blocks.back().back() += " " + std::string(line.substr(line.find_first_not_of(' ')));
+        } else {
+            blocks.back().emplace_back(line);
+        }
+    }
+    return blocks;
+}
+
+// Faults of a request text (without its final line feed) against a manifest
+// made with --nested: each entry covers its count of units of its own block,
+// in order, and holds its pieces; every unit of every block is covered.
+inline std::vector<std::string> template_manifest_faults(std::string_view text,
+                                                         const nlohmann::json& manifest)
+{
+    const auto blocks = template_units(text);
+    std::vector<std::size_t> next(blocks.size(), 0);
+    std::vector<std::string> faults;
+    for (const auto& entry : manifest.at("entries")) {
+        const std::string name = entry.at("entry");
+        const std::size_t block = entry.at("block");
+        const std::size_t lines = entry.at("lines");
+        if (block == 0 || block > blocks.size() ||
+            next[block - 1] + lines > blocks[block - 1].size()) {
+            faults.push_back("entry " + name + ": block " + std::to_string(block) +
+                             " has too few units");
+            return faults;
+        }
+        std::string span;
+        for (std::size_t i = 0; i < lines; ++i) {
+            span += (i > 0 ? "\n" : "") + blocks[block - 1][next[block - 1]++];
+        }
+        for (const auto& piece : entry.at("pieces")) {
+            if (span.find(piece.get<std::string>()) == std::string::npos) {
+                faults.push_back("entry " + name + ": missing \"" + piece.get<std::string>() +
+                                 "\"");
+            }
+        }
+    }
+    for (std::size_t b = 0; b < blocks.size(); ++b) {
+        if (next[b] != blocks[b].size()) {
+            faults.push_back("block " + std::to_string(b + 1) + ": " + std::to_string(next[b]) +
+                             " of " + std::to_string(blocks[b].size()) + " units covered");
+        }
     }
     return faults;
 }

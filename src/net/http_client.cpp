@@ -1,10 +1,13 @@
 #include "net/http_client.hpp"
 
 #include "net/curl_handle.hpp"
+#include "net/head_line.hpp"
 #include "net/status_text.hpp"
 #include "net/url_policy.hpp"
 
 #include <fmt/format.h>
+
+#include <charconv>
 
 namespace quillamo::net {
 
@@ -28,24 +31,7 @@ std::size_t header_cb(char* data, std::size_t size, std::size_t count, void* use
 {
     auto* t = static_cast<transfer*>(user);
     const std::size_t n = size * count;
-    std::string_view line(data, n);
-    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) {
-        line.remove_suffix(1);
-    }
-    if (line.starts_with("HTTP/")) {
-        // A new response (interim 1xx, or the first line of this one).
-        t->head.headers.clear();
-        return n;
-    }
-    if (!line.empty()) {
-        const auto colon = line.find(':');
-        if (colon != std::string_view::npos) {
-            std::string_view value = line.substr(colon + 1);
-            while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) {
-                value.remove_prefix(1);
-            }
-            t->head.headers.emplace_back(std::string(line.substr(0, colon)), std::string(value));
-        }
+    if (read_head_line(std::string_view(data, n), t->head.headers) != head_line::end) {
         return n;
     }
     // End of a header block.
@@ -144,12 +130,8 @@ http_client::stream(const request& req, const head_fn& on_head, const chunk_fn& 
         t.head.url = url;
         char error_buffer[CURL_ERROR_SIZE] = {0};
         std::string range;
-        curl_easy_setopt(h, CURLOPT_URL, url.c_str());
-        curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(h, CURLOPT_NOPROXY, "localhost,127.0.0.0/8,::1");
+        set_transfer_basics(h, url.c_str(), error_buffer);
         curl_easy_setopt(h, CURLOPT_BUFFERSIZE, buffer_size);
-        curl_easy_setopt(h, CURLOPT_ERRORBUFFER, error_buffer);
         curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, header_cb);
         curl_easy_setopt(h, CURLOPT_HEADERDATA, &t);
         curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, write_cb);
@@ -204,13 +186,31 @@ http_client::stream(const request& req, const head_fn& on_head, const chunk_fn& 
 
 std::expected<response, std::string> http_client::get(const std::string& url) const
 {
+    const auto too_large = [&url] {
+        return std::unexpected(fmt::format("Tài liệu tải từ {} lớn hơn giới hạn {} MiB", url,
+                                           max_document_bytes / (1024 * 1024)));
+    };
     response out;
-    auto head =
-        stream(request{url, std::nullopt}, head_fn{},
-               [&out](std::span<const std::byte> chunk) -> std::expected<void, std::string> {
-                   out.body.append(reinterpret_cast<const char*>(chunk.data()), chunk.size());
-                   return {};
-               });
+    auto head = stream(
+        request{url, std::nullopt},
+        [&](const response_head& h) -> std::expected<void, std::string> {
+            std::uint64_t announced = 0;
+            if (auto length = h.header("content-length");
+                length &&
+                std::from_chars(length->data(), length->data() + length->size(), announced).ec ==
+                    std::errc() &&
+                announced > max_document_bytes) {
+                return too_large();
+            }
+            return {};
+        },
+        [&](std::span<const std::byte> chunk) -> std::expected<void, std::string> {
+            if (chunk.size() > max_document_bytes - out.body.size()) {
+                return too_large();
+            }
+            out.body.append(reinterpret_cast<const char*>(chunk.data()), chunk.size());
+            return {};
+        });
     if (!head) {
         return std::unexpected(head.error());
     }

@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "net/curl_handle.hpp"
+#include "net/head_line.hpp"
 #include "net/url_policy.hpp"
 
 namespace quillamo::net {
@@ -81,22 +82,7 @@ std::size_t on_header(char* data, std::size_t size, std::size_t count, void* use
 {
     auto* x = static_cast<exchange*>(user);
     const std::size_t n = size * count;
-    std::string_view line(data, n);
-    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) {
-        line.remove_suffix(1);
-    }
-    if (line.starts_with("HTTP/")) {
-        x->answer.headers.clear(); // an interim 1xx block, or this answer's first line
-        return n;
-    }
-    if (!line.empty()) {
-        if (const auto colon = line.find(':'); colon != std::string_view::npos) {
-            std::string_view value = line.substr(colon + 1);
-            while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) {
-                value.remove_prefix(1);
-            }
-            x->answer.headers.emplace_back(std::string(line.substr(0, colon)), std::string(value));
-        }
+    if (read_head_line(std::string_view(data, n), x->answer.headers) != head_line::end) {
         return n;
     }
     long status = 0;
@@ -181,12 +167,8 @@ std::expected<http_answer, request_failure> send_request(const http_request& req
     exchange x;
     x.handle = h;
     char error_buffer[CURL_ERROR_SIZE] = {0};
-    curl_easy_setopt(h, CURLOPT_URL, request.url.c_str());
-    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
+    set_transfer_basics(h, request.url.c_str(), error_buffer);
     curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(h, CURLOPT_NOPROXY, "localhost,127.0.0.0/8,::1");
-    curl_easy_setopt(h, CURLOPT_ERRORBUFFER, error_buffer);
     curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(request.timeout.count()));
     curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, on_header);
     curl_easy_setopt(h, CURLOPT_HEADERDATA, &x);

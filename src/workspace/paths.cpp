@@ -159,13 +159,30 @@ std::filesystem::path workspace_paths::releases_dir() const
     return project_root() / "releases";
 }
 
+std::expected<void, std::string> create_data_folder(const std::filesystem::path& folder)
+{
+    std::error_code ec;
+    if (std::filesystem::is_directory(folder, ec)) {
+        return {};
+    }
+    if (auto made = create_folders(folder); !made) {
+        return made;
+    }
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::replace, ec);
+    if (ec) {
+        return std::unexpected(error_text(ec));
+    }
+    return {};
+}
+
 std::expected<std::filesystem::path, std::string> credentials_path(const app_handle& app)
 {
     auto data = app.app_data_dir();
     if (!data) {
         return std::unexpected(data.error());
     }
-    if (auto made = create_folders(*data); !made) {
+    if (auto made = create_data_folder(*data); !made) {
         return std::unexpected(made.error());
     }
     return *data / "credentials.json";
@@ -179,6 +196,9 @@ avatar_path(const app_handle& app, std::string_view profile_id, std::string_view
         return std::unexpected(data.error());
     }
     const auto user_content = *data / "user-content";
+    if (auto made = create_data_folder(*data); !made) {
+        return std::unexpected(made.error());
+    }
     if (auto made = create_folders(user_content); !made) {
         return std::unexpected(made.error());
     }

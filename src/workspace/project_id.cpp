@@ -15,8 +15,7 @@ std::expected<std::string, std::string> read_project_id(const std::filesystem::p
         return std::unexpected(fmt::format("Không đọc được file: {}", text.error()));
     }
     if (!is_valid_utf8(*text)) {
-        return std::unexpected(
-            std::string("Không đọc được file: stream did not contain valid UTF-8"));
+        return std::unexpected(fmt::format("Không đọc được file: {}", invalid_utf8_text));
     }
     auto document = parse_json_redacted(*text);
     if (!document) {

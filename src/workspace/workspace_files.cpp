@@ -40,6 +40,12 @@ std::expected<void, std::string> write_json_pretty(const std::filesystem::path& 
     return write_file_with_dirs(path, pretty_json_text(value));
 }
 
+bool something_at(const std::filesystem::path& path)
+{
+    std::error_code ec;
+    return std::filesystem::exists(path, ec);
+}
+
 std::expected<std::string, std::string> read_mascot_image(const workspace_paths& paths)
 {
     if (auto png = read_file(paths.mascot_png_path())) {

@@ -31,6 +31,9 @@ std::string pretty_json_text(const nlohmann::json& value);
 std::expected<void, std::string> write_json_pretty(const std::filesystem::path& path,
                                                    const nlohmann::json& value);
 
+// Whether something is at `path` (links followed); unreadable counts as nothing.
+bool something_at(const std::filesystem::path& path);
+
 // The bytes of C / "assets/mascot/mascot.png", else of C / "assets/mascot/mascot.jpg",
 // else the second read's error text.
 std::expected<std::string, std::string> read_mascot_image(const workspace_paths& paths);

@@ -6,6 +6,7 @@
 
 #include "base/file_io.hpp"
 #include "bridge/test_app_handle.hpp"
+#include "workspace/test_files.hpp"
 #include "workspace/project_id.hpp"
 #include "workspace/workspace_files.hpp"
 
@@ -13,13 +14,8 @@ namespace quillamo::workspace {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::put;
 using testing::temp_folder;
-
-void put(const fs::path& path, std::string_view text)
-{
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << text;
-}
 
 TEST(WriteJsonPretty, TheByteForm)
 {

@@ -48,7 +48,14 @@ export async function startHost(options = {}) {
   await mkdir(packsDir, { recursive: true });
   const args = ['--serve', ...(options.authoring ? ['--authoring'] : [])];
   const child = spawn(path.join(buildDir, 'quillamo'), args, {
-    env: { ...process.env, XDG_DATA_HOME: dataHome, ZEB_PACKS_DIR: packsDir, ...options.env },
+    env: {
+      ...process.env,
+      XDG_DATA_HOME: dataHome,
+      ZEB_PACKS_DIR: packsDir,
+      // The authoring workspace is the app folder's parent: a temporary one, never the checkout.
+      QUILLAMO_APP_DIR: path.join(work, 'studio', 'app'),
+      ...options.env,
+    },
     stdio: ['ignore', 'pipe', 'pipe'],
   });
   const stderr = [];

@@ -2,6 +2,7 @@
 // and drags with the mouse. Knows the renderers of the sample's item types.
 import assert from 'node:assert/strict';
 import { drag } from './learnerHarness.mjs';
+import { MEASURE_DRIVERS } from './lessonWalkMeasures.mjs';
 
 const WRONG = '🤔 Thử lại nhé';
 const RIGHT = '🎉 Giỏi quá!';
@@ -81,13 +82,16 @@ const RENDERERS = {
       await button(page, labelOf(n)).click();
     }
   },
+
+  ...MEASURE_DRIVERS,
 };
 
 /**
  * Plays every screen; `wrongFirst(screen)` says which items get a wrong answer
- * before the right one. Resolves once the last item has been solved.
+ * before the right one, `onItem(screen)` runs once an item's question shows.
+ * Resolves once the last item has been solved.
  */
-export async function playLesson(page, lesson, wrongFirst) {
+export async function playLesson(page, lesson, wrongFirst, onItem = async () => {}) {
   for (const screen of screensOf(lesson)) {
     if (screen.kind === 'kham_pha') {
       await page.getByText(screen.step.noi_dung.visual, { exact: true }).waitFor();
@@ -99,6 +103,7 @@ export async function playLesson(page, lesson, wrongFirst) {
     await question.waitFor();
     const play = RENDERERS[item.type];
     assert.ok(play, `no driver for ${item.type}`);
+    await onItem(screen);
     await play(page, item, wrongFirst(screen));
     await page.getByRole('status').getByText(RIGHT).waitFor();
     await question.waitFor({ state: 'detached' });

@@ -1,9 +1,12 @@
-// Prints two figures, each the median of several runs, with the sample packs
+// Prints these figures, each the median of several runs, with the sample packs
 // preloaded (grade 1 with a narration clip added):
 //   1. navigation to an interactive home screen (the bundled catalog of every
 //      grade, the grade-1 map ready to tap);
 //   2. a tap on a lesson of the map to its first item being interactive, with
-//      the lesson document, the picture probes and the narration clip answered.
+//      the lesson document, the picture probes and the narration clip answered;
+//   3. per item type, an item screen's start to its choices being interactive,
+//      as a ratio to a tap_count screen, and its content requests (a lesson
+//      of one screen per type packed in place of lesson 1.2).
 //
 //   QUILLAMO_BUILD_DIR=build node tests/e2e/measure-learner.mjs [runs]
 import { execFileSync } from 'node:child_process';
@@ -13,10 +16,12 @@ import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { buildDir, startHost } from './host.mjs';
 import { copySamplePacks, curriculum, seedProgress, waitForHome } from './learnerHarness.mjs';
+import { measureItemScreens, measurementLesson } from './measureItemScreens.mjs';
 
 const runs = Number(process.argv[2] ?? 7);
 const lessonId = '3.1';
 const prerequisite = '2.3';
+const screensLesson = measurementLesson('1.2');
 
 const median = (list) => [...list].sort((a, b) => a - b)[list.length >> 1];
 const ms = (value) => `${value.toFixed(0)} ms`;
@@ -93,6 +98,7 @@ await cp(fileURLToPath(new URL('../../content/sample/g1', import.meta.url)), gra
 });
 await mkdir(path.join(grade1, `assets/audio/${lessonId}`), { recursive: true });
 await writeFile(path.join(grade1, `assets/audio/${lessonId}/0-0.opus`), randomBytes(48 * 1024));
+await writeFile(path.join(grade1, 'lessons/1.2.json'), JSON.stringify(screensLesson));
 execFileSync(path.join(buildDir, 'quillamo-pack'), [
   'build',
   grade1,
@@ -106,7 +112,10 @@ try {
   const { page } = await host.openPage();
   await waitForHome(page);
   await seedProgress(page, {
-    lessons: { [prerequisite]: { completed: true, bestScore: 1, stars: 3 } },
+    lessons: {
+      [prerequisite]: { completed: true, bestScore: 1, stars: 3 },
+      1.1: { completed: true, bestScore: 1, stars: 3 },
+    },
   });
   const catalogSize = Object.values(curriculum)
     .flat()
@@ -132,6 +141,7 @@ try {
       `narration clip ${ms(pick('clip'))} (${pick('clips')} fetched), ` +
       `requests ${pick('requests')}`,
   );
+  await measureItemScreens(page, screensLesson, runs);
 } finally {
   await host.stop();
   await packs.remove();

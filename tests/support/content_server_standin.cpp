@@ -1,7 +1,7 @@
 // content-server-standin: a loopback content server for end-to-end tests.
 //
 //   content-server-standin --root DIR [--port N] [--drop-after N] [--status-416]
-//       [--corrupt] [--ignore-range] [--slow-ms N] [--status N] [--quiet]
+//       [--corrupt] [--ignore-range] [--slow-ms N] [--status N] [--endless] [--quiet]
 //
 // Prints "listening on http://127.0.0.1:PORT" on stdout once ready, then one
 // JSON line per request (method, path, headers) on stderr unless --quiet.
@@ -9,28 +9,22 @@
 // content_server.hpp). Stops on SIGINT or SIGTERM.
 
 #include "content_server.hpp"
+#include "stop_signal.hpp"
 
 #include <nlohmann/json.hpp>
 
-#include <csignal>
 #include <cstdlib>
 #include <iostream>
 #include <string>
 
 namespace {
 
-volatile std::sig_atomic_t g_stop = 0;
-
-void on_signal(int /*sig*/)
-{
-    g_stop = 1;
-}
-
 int usage()
 {
     std::cerr
         << "usage: content-server-standin --root DIR [--port N] [--drop-after N] "
-           "[--status-416] [--corrupt] [--ignore-range] [--slow-ms N] [--status N] [--quiet]\n";
+           "[--status-416] [--corrupt] [--ignore-range] [--slow-ms N] [--status N] [--endless] "
+           "[--quiet]\n";
     return 2;
 }
 
@@ -66,6 +60,8 @@ int main(int argc, char** argv)
             faults.slow_chunk = std::chrono::milliseconds(std::stoi(value()));
         } else if (arg == "--status") {
             faults.status = std::stoi(value());
+        } else if (arg == "--endless") {
+            faults.endless = true;
         } else if (arg == "--quiet") {
             quiet = true;
         } else {
@@ -94,12 +90,9 @@ int main(int argc, char** argv)
         std::cerr << started.error() << "\n";
         return 1;
     }
-    std::signal(SIGINT, on_signal);
-    std::signal(SIGTERM, on_signal);
+    quillamo::test_support::catch_stop_signals();
     std::cout << "listening on " << server.base_url() << std::endl;
-    while (g_stop == 0) {
-        ::pause();
-    }
+    quillamo::test_support::wait_for_stop_signal();
     server.stop();
     return 0;
 }

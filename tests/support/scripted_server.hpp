@@ -24,8 +24,8 @@ namespace quillamo::test_support {
 
 struct scripted_reply {
     int status = 200;
-    std::vector<std::pair<std::string, std::string>> headers;
-    std::string body;
+    std::vector<std::pair<std::string, std::string>> headers{};
+    std::string body{};
     std::chrono::milliseconds delay{0};
     bool cut_body = false;
 };

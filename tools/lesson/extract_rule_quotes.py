@@ -2,7 +2,7 @@
 """Lists, entry by entry, the quoted pieces of a numbered rule catalogue.
 
     extract_rule_quotes.py SOURCE.md --entries PREFIX [--recurring PREFIX ...]
-        [--role N] [--input-block N] [--lines N=K ...] > manifest.json
+        [--role N] [--input-block N] [--lines N=K ...] [--nested] > manifest.json
 
 The catalogue is the numbered list ("1. ...", one entry per line) that follows
 the first line of SOURCE.md starting with PREFIX ("A >> B": the first line
@@ -22,6 +22,12 @@ slots; an entry holding the label pairs covers its own line, the pairs and the
 rule line that follows them. --lines N=K sets entry N's count by hand;
 --role N and --input-block N mark the entries that are the role line and the
 input block rather than rule lines.
+
+With --nested the catalogue describes a template block by block: an entry
+may carry indented "- " lines, each of which becomes an entry of its own
+("N.k", after its parent), and every entry records its "block" N. An entry
+then covers one unit of its block (a line with its indented continuation
+lines), a parent that is only a heading ("Input block:") none.
 
 The manifest records these options (not the source path), so it can be made
 again from the same text; tests/prompt checks read it.
@@ -51,16 +57,24 @@ def lines_after(text, prefix):
     return lines
 
 
-def numbered_entries(text, prefix):
+def numbered_entries(text, prefix, nested=False):
+    """(number, text, sub-entry texts) of each entry; sub-entries only when nested.
+
+    >>> numbered_entries("T\\n1. A \\"x\\"\\n2. B:\\n   - \\"y\\"\\n   - z\\n\\nafter", "T", True)
+    [(1, 'A "x"', []), (2, 'B:', ['"y"', 'z'])]
+    """
     entries = []
     for line in lines_after(text, prefix):
         match = re.match(r"^(\d+)\. (.*)$", line)
+        sub = re.match(r"^\s+- (.*)$", line)
         if match:
-            entries.append((int(match.group(1)), match.group(2)))
+            entries.append((int(match.group(1)), match.group(2), []))
+        elif nested and sub and entries:
+            entries[-1][2].append(sub.group(1))
         elif line.strip() or entries:
             if entries:
                 break
-    if [number for number, _ in entries] != list(range(1, len(entries) + 1)):
+    if [number for number, _, _ in entries] != list(range(1, len(entries) + 1)):
         sys.exit(f"entries after {prefix!r} are not numbered 1..n")
     return entries
 
@@ -133,25 +147,10 @@ def pieces_of(body, where):
     return pieces
 
 
-def main():
-    parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
-    parser.add_argument("source")
-    parser.add_argument("--entries", required=True)
-    parser.add_argument("--recurring", action="append", default=[])
-    parser.add_argument("--role", type=int)
-    parser.add_argument("--input-block", type=int)
-    parser.add_argument("--lines", action="append", default=[])
-    args = parser.parse_args()
-
-    with open(args.source, encoding="utf-8") as file:
-        text = file.read()
-    recurring = {}
-    for prefix in args.recurring:
-        recurring.update(recurring_rules(text, prefix))
-    overrides = dict(tuple(int(part) for part in pair.split("=")) for pair in args.lines)
-
+def rule_entries(numbered, recurring, overrides, args):
+    """The entries of a rule catalogue (the lesson prompts)."""
     entries = []
-    for number, body in numbered_entries(text, args.entries):
+    for number, body, _ in numbered:
         slots = [name for name in re.findall(r"`([A-Z_]+)`", body) if name in SLOT_LINES]
         letters = [letter for letter in re.findall(r"\(([A-Z])\)", body) if letter in recurring]
         pieces = pieces_of(body, f"entry {number}")
@@ -163,7 +162,7 @@ def main():
         else:
             lines = 1 + sum(SLOT_LINES[name] + PAIRS_FOLLOWING_RULE for name in slots
                             if name == "BAR_MODEL_LABEL_PAIRS")
-        entry = {"entry": number, "lines": overrides.get(number, lines), "slots": slots,
+        entry = {"entry": number, "lines": overrides.get(str(number), lines), "slots": slots,
                  "pieces": pieces}
         if number == args.role:
             entry.update(place="role", lines=0)
@@ -172,6 +171,50 @@ def main():
         elif entry["lines"] == 0 and "place" not in entry:
             sys.exit(f"entry {number} covers no rule line (an unknown recurring rule?): {body}")
         entries.append(entry)
+    return entries
+
+
+def block_entries(numbered, overrides):
+    """The entries of a template described block by block (--nested).
+
+    >>> block_entries([(1, 'Role: "R"', []), (2, 'Input block:', ['"A: " x', '"B: " y'])], {})[1:]
+    [{'entry': '2', 'block': 2, 'lines': 0, 'pieces': []}, {'entry': '2.1', 'block': 2, 'lines': 1, 'pieces': ['A: ']}, {'entry': '2.2', 'block': 2, 'lines': 1, 'pieces': ['B: ']}]
+    """
+    entries = []
+    for number, body, subs in numbered:
+        heading_only = re.fullmatch(r'[^:"]*:', body) is not None
+        entries.append({"entry": str(number), "block": number,
+                        "lines": overrides.get(str(number), 0 if heading_only else 1),
+                        "pieces": pieces_of(body, f"entry {number}")})
+        for index, sub in enumerate(subs, 1):
+            key = f"{number}.{index}"
+            entries.append({"entry": key, "block": number, "lines": overrides.get(key, 1),
+                            "pieces": pieces_of(sub, f"entry {key}")})
+    return entries
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    parser.add_argument("source")
+    parser.add_argument("--entries", required=True)
+    parser.add_argument("--recurring", action="append", default=[])
+    parser.add_argument("--role", type=int)
+    parser.add_argument("--input-block", type=int)
+    parser.add_argument("--lines", action="append", default=[])
+    parser.add_argument("--nested", action="store_true")
+    args = parser.parse_args()
+
+    with open(args.source, encoding="utf-8") as file:
+        text = file.read()
+    recurring = {}
+    for prefix in args.recurring:
+        recurring.update(recurring_rules(text, prefix))
+    overrides = {key: int(count) for key, count in (pair.split("=") for pair in args.lines)}
+
+    if args.nested:
+        entries = block_entries(numbered_entries(text, args.entries, True), overrides)
+    else:
+        entries = rule_entries(numbered_entries(text, args.entries), recurring, overrides, args)
 
     options = ["--entries", args.entries]
     for prefix in args.recurring:
@@ -182,6 +225,8 @@ def main():
         options += ["--input-block", str(args.input_block)]
     for pair in args.lines:
         options += ["--lines", pair]
+    if args.nested:
+        options += ["--nested"]
     manifest = {"extracted_with": options, "entries": entries}
     json.dump(manifest, sys.stdout, ensure_ascii=False, indent=1)
     sys.stdout.write("\n")

@@ -21,9 +21,9 @@ describe('ItemRenderer', () => {
 
   it('shows a placeholder for a type whose renderer is still missing, with a way on', () => {
     const onSolved = vi.fn();
-    expect(rendererFor('xem_gio')).toBe(PendingItem);
-    renderItem(ItemRenderer, makeItem('xem_gio', { gio: '3:00' }), onSolved);
-    expect(screen.getByText(/Dạng bài “xem_gio” chưa có/)).toBeTruthy();
+    expect(rendererFor('goc')).toBe(PendingItem);
+    renderItem(ItemRenderer, makeItem('goc', { answer: 'goc_vuong' }), onSolved);
+    expect(screen.getByText(/Dạng bài “goc” chưa có/)).toBeTruthy();
     fireEvent.click(screen.getByRole('button', { name: 'Bỏ qua →' }));
     fireEvent.click(screen.getByRole('button', { name: 'Bỏ qua →' }));
     expect(onSolved).toHaveBeenCalledExactlyOnceWith(true);
@@ -37,6 +37,41 @@ describe('ItemRenderer', () => {
       fireEvent.click(screen.getByRole('button', { name: 'Bỏ qua →' }));
       expect(onSolved).toHaveBeenCalledExactlyOnceWith(true);
       unmount();
+    }
+  });
+
+  const twoBars = { options: ['bút chì màu đỏ', 'bút chì màu vàng'], group_a: 9, group_b: 5 };
+  it.each([
+    ['xem_gio without an answer', makeItem('xem_gio', { gio: 3, options: [2, 3] }), false],
+    [
+      'tien_viet_nam with a null answer',
+      makeItem('tien_viet_nam', { answer: null as never }),
+      false,
+    ],
+    ['do_do_dai without a whole length', makeItem('do_do_dai', { group_a: 7.5, answer: 7 }), false],
+    ['do_do_dai with a length and no answer', makeItem('do_do_dai', { group_a: 7 }), true],
+    [
+      'so_sanh_do_dai whose answer names neither bar',
+      makeItem('so_sanh_do_dai', { ...twoBars, answer: 'bút chì màu xanh' }),
+      false,
+    ],
+    [
+      'so_sanh_can whose answer names the second scale',
+      makeItem('so_sanh_can', { options: ['A', 'B', 'C'], answer: 'B' }),
+      true,
+    ],
+    [
+      'so_sanh_can whose answer names a third option',
+      makeItem('so_sanh_can', { options: ['A', 'B', 'C'], answer: 'C' }),
+      false,
+    ],
+  ])('%s is playable: %s', (_, item, playable) => {
+    const onSolved = vi.fn();
+    renderItem(ItemRenderer, item, onSolved);
+    expect(screen.queryByText(/thiếu đáp án/) === null).toBe(playable);
+    if (!playable) {
+      fireEvent.click(screen.getByRole('button', { name: 'Bỏ qua →' }));
+      expect(onSolved).toHaveBeenCalledExactlyOnceWith(true);
     }
   });
 

@@ -8,14 +8,13 @@ import { useAnswerCycle } from '../../kit/useAnswerCycle';
 import { useDragSensors } from '../../kit/useDragSensors';
 import { useShuffled } from '../../kit/useShuffled';
 import { useTimer } from '../../kit/useTimer';
+import { WRONG_VALUE_SHOWN_MS } from '../../kit/usePlacedChoice';
 import type { AnswerValue } from '../../types';
 import { ColumnCalculation } from './ColumnCalculation';
 import { DraggableChip } from './DraggableChip';
 import { DROP_SLOT_ID, DropSlot } from './DropSlot';
 import { LongDivisionLayout } from './LongDivisionLayout';
 import { isWrittenOut, parseColumnPrompt } from './parseColumnPrompt';
-
-export const WRONG_VALUE_SHOWN_MS = 500;
 
 /** Drag the result of the calculation into the empty box. */
 export function DragNumberItem(props: ItemProps) {

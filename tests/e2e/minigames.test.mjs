@@ -4,18 +4,16 @@
 // the treasure hunt meets the daily cap. Coins and best are stored.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
-import { startHost } from './host.mjs';
 import { answerQuestion, solveRiddle } from './minigameSolver.mjs';
-import { readProfileRecords, samplePacks, seedProgress, waitForHome } from './learnerHarness.mjs';
+import { readProfileRecords, seedProgress } from './learnerHarness.mjs';
+import { openSampleHome, openScreen } from './sampleHome.mjs';
 
 const CAP_LINE = '🔒 Đã đạt giới hạn xu mini-game hôm nay, mai chơi lại nhé!';
 let host;
 let page;
 
 before(async () => {
-  host = await startHost({ packsDir: samplePacks });
-  ({ page } = await host.openPage());
-  await waitForHome(page);
+  ({ host, page } = await openSampleHome());
   // Paused: the countdowns move only when the test runs the clock.
   await page.clock.install();
   await page.clock.pauseAt(Date.now() + 1000);
@@ -25,8 +23,7 @@ before(async () => {
     return `${d.getFullYear()}-${pad(d.getMonth() + 1)}-${pad(d.getDate())}`;
   });
   await seedProgress(page, { coins: 0, minigameCoinsDate: today, minigameCoinsToday: 10 });
-  await page.getByRole('button', { name: 'Mini-game', exact: true }).click();
-  await page.getByRole('heading', { name: '🎮 Mini-game' }).waitFor();
+  await openScreen(page, 'Mini-game', '🎮 Mini-game');
 });
 after(() => host?.stop());
 

@@ -4,8 +4,8 @@
 // requests are held unanswered, so no narration end can turn a page.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
-import { startHost } from './host.mjs';
-import { samplePacks, waitForHome } from './learnerHarness.mjs';
+import { waitForHome } from './learnerHarness.mjs';
+import { openSampleHome, openScreen, until } from './sampleHome.mjs';
 
 const STORY = 'vuon-cam-cua-ba';
 let host;
@@ -14,8 +14,7 @@ const requests = [];
 const heldClips = [];
 
 before(async () => {
-  host = await startHost({ packsDir: samplePacks });
-  ({ page } = await host.openPage());
+  ({ host, page } = await openSampleHome());
   page.on('request', (request) =>
     requests.push({ method: request.method(), path: new URL(request.url()).pathname }),
   );
@@ -31,16 +30,6 @@ const chip = (name, group) =>
 const requested = (method, path) =>
   requests.filter((r) => r.method === method && r.path === path).length;
 const pageLine = () => page.getByText(/^Trang \d+\/\d+$/).textContent();
-/**
- * Polls from node: the page's own timers and animation frames stand still
- * while its clock is paused.
- */
-async function until(check) {
-  for (let tries = 0; !(await check()); tries++) {
-    if (tries > 200) throw new Error(`never true: ${check}`);
-    await new Promise((resolve) => setTimeout(resolve, 50));
-  }
-}
 /** A picture that has arrived and decoded. */
 const shownPicture = (path) =>
   until(() =>
@@ -51,8 +40,7 @@ const shownPicture = (path) =>
   );
 
 test('the list: covers from the packs, filtered by grade and topic', async () => {
-  await page.getByRole('button', { name: 'Câu chuyện', exact: true }).click();
-  await page.getByRole('heading', { name: '📚 Câu chuyện toán học' }).waitFor();
+  await openScreen(page, 'Câu chuyện', '📚 Câu chuyện toán học');
   await shownPicture(`/assets/images/story-${STORY}/0-0.jpg`);
   await chip('Lớp 1', 'Lớp').click();
   await chip('Đếm và so sánh', 'Chủ đề').click();

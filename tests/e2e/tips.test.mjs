@@ -2,18 +2,15 @@
 // filters, and a riddle's answer shown on request.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
-import { startHost } from './host.mjs';
-import { samplePacks, waitForHome } from './learnerHarness.mjs';
+import { waitForHome } from './learnerHarness.mjs';
+import { openSampleHome, openScreen } from './sampleHome.mjs';
 
 let host;
 let page;
 
 before(async () => {
-  host = await startHost({ packsDir: samplePacks });
-  ({ page } = await host.openPage());
-  await waitForHome(page);
-  await page.getByRole('button', { name: 'Mẹo học', exact: true }).click();
-  await page.getByRole('heading', { name: '💡 Mẹo học toán' }).waitFor();
+  ({ host, page } = await openSampleHome());
+  await openScreen(page, 'Mẹo học', '💡 Mẹo học toán');
 });
 after(() => host?.stop());
 

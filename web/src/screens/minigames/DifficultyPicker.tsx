@@ -1,5 +1,6 @@
 import type { Difficulty } from '../../stores/progressStore';
 import { ColorButton } from '../../ui/ColorButton';
+import { GameOverlay } from './GameOverlay';
 import { MINIGAME_DIFFICULTIES } from './minigames';
 
 export interface DifficultyPickerProps {
@@ -10,34 +11,24 @@ export interface DifficultyPickerProps {
 
 export function DifficultyPicker({ title, onPick, onCancel }: DifficultyPickerProps) {
   return (
-    <div
-      className="fixed inset-0 z-30 flex items-center justify-center p-6"
-      style={{ background: 'rgba(43,39,64,0.5)' }}
-    >
-      <div
-        role="dialog"
-        aria-modal="true"
-        aria-label={title}
-        className="flex w-full max-w-sm flex-col items-center gap-4 rounded-3xl bg-white p-8 shadow-xl"
-      >
-        <h2 className="text-2xl font-bold" style={{ color: 'var(--color-violet)' }}>
-          {title}
-        </h2>
-        <p>Chọn độ khó nhé!</p>
-        {MINIGAME_DIFFICULTIES.map((d) => (
-          <ColorButton
-            key={d.value}
-            color={d.color}
-            className="w-full"
-            onClick={() => onPick(d.value)}
-          >
-            {d.label}
-          </ColorButton>
-        ))}
-        <button type="button" onClick={onCancel} className="px-4 text-sm font-bold opacity-70">
-          Huỷ
-        </button>
-      </div>
-    </div>
+    <GameOverlay label={title} backdrop="rgba(43,39,64,0.5)">
+      <h2 className="text-2xl font-bold" style={{ color: 'var(--color-violet)' }}>
+        {title}
+      </h2>
+      <p>Chọn độ khó nhé!</p>
+      {MINIGAME_DIFFICULTIES.map((d) => (
+        <ColorButton
+          key={d.value}
+          color={d.color}
+          className="w-full"
+          onClick={() => onPick(d.value)}
+        >
+          {d.label}
+        </ColorButton>
+      ))}
+      <button type="button" onClick={onCancel} className="px-4 text-sm font-bold opacity-70">
+        Huỷ
+      </button>
+    </GameOverlay>
   );
 }

@@ -78,8 +78,9 @@ export function ExitButton({ onExit }: { onExit: () => void }) {
 
 export interface GameEndProps {
   heading: string;
+  /** Coins the game earned, and those the daily cap let through. */
+  requested: number;
   granted: number;
-  capReached: boolean;
   onExit: () => void;
   /** Lines above the coins. */
   before?: ReactNode;
@@ -87,7 +88,8 @@ export interface GameEndProps {
   after?: ReactNode;
 }
 
-export function GameEnd({ heading, granted, capReached, onExit, before, after }: GameEndProps) {
+/** The end of a game; the cap line shows when the daily cap held back coins the game earned. */
+export function GameEnd({ heading, requested, granted, onExit, before, after }: GameEndProps) {
   return (
     <GamePage>
       <section className="flex flex-col items-center gap-4 rounded-3xl bg-white p-8 text-center shadow">
@@ -99,7 +101,7 @@ export function GameEnd({ heading, granted, capReached, onExit, before, after }:
           {`+${granted} 🪙`}
         </p>
         {after}
-        {capReached && <p>{CAP_LINE}</p>}
+        {requested > 0 && granted < requested && <p>{CAP_LINE}</p>}
         <ColorButton color="violet" onClick={onExit}>
           Xong rồi!
         </ColorButton>

@@ -52,8 +52,8 @@ export function MathMaze({ difficulty, onExit, random = systemRandom }: GameProp
     return (
       <GameEnd
         heading="Tới đích rồi! 🏁"
+        requested={MAZE.coins}
         granted={result.granted}
-        capReached={result.granted < MAZE.coins}
         onExit={onExit}
       />
     );

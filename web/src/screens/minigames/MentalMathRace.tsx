@@ -44,8 +44,8 @@ export function MentalMathRace({ difficulty, onExit, random = systemRandom }: Ga
     return (
       <GameEnd
         heading="Hết giờ! 🎉"
+        requested={result.correct * RACE.coinsPerCorrect}
         granted={result.granted}
-        capReached={result.correct > 0 && result.granted < result.correct * RACE.coinsPerCorrect}
         onExit={onExit}
         before={<p className="text-xl">{`Con trả lời đúng ${result.correct} câu!`}</p>}
         after={

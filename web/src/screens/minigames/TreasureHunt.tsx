@@ -71,8 +71,8 @@ export function TreasureHunt({ difficulty, onExit, random = systemRandom }: Game
     return (
       <GameEnd
         heading="Xong rồi! 💎"
+        requested={result.opened * HUNT.coinsPerChest}
         granted={result.granted}
-        capReached={result.opened > 0 && result.granted < result.opened * HUNT.coinsPerChest}
         onExit={onExit}
         before={<p className="text-xl">{`Con mở được ${result.opened}/${HUNT.chests} rương!`}</p>}
       />

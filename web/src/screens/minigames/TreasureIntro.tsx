@@ -1,4 +1,5 @@
 import { ColorButton } from '../../ui/ColorButton';
+import { GameOverlay } from './GameOverlay';
 
 export interface TreasureIntroProps {
   onStart: () => void;
@@ -13,30 +14,20 @@ const PLEA =
 export function TreasureIntro({ onStart, onCancel }: TreasureIntroProps) {
   const heading = `${ROBOT_CAT} cần con giúp!`;
   return (
-    <div
-      className="fixed inset-0 z-30 flex items-center justify-center p-6"
-      style={{ background: 'rgba(0,0,0,0.4)' }}
-    >
-      <div
-        role="dialog"
-        aria-modal="true"
-        aria-label={heading}
-        className="flex w-full max-w-md flex-col items-center gap-4 rounded-3xl bg-white p-8 text-center shadow-xl"
-      >
-        <span className="text-7xl" aria-hidden="true">
-          🤖🐱
-        </span>
-        <h2 className="text-2xl font-bold" style={{ color: 'var(--color-violet)' }}>
-          {heading}
-        </h2>
-        <p className="text-lg">{`"${PLEA}"`}</p>
-        <ColorButton color="sun" className="w-full" onClick={onStart}>
-          Bắt đầu tìm mật mã! 💎
-        </ColorButton>
-        <button type="button" onClick={onCancel} className="px-4 text-sm font-bold opacity-70">
-          Để sau
-        </button>
-      </div>
-    </div>
+    <GameOverlay label={heading} backdrop="rgba(0,0,0,0.4)">
+      <span className="text-7xl" aria-hidden="true">
+        🤖🐱
+      </span>
+      <h2 className="text-2xl font-bold" style={{ color: 'var(--color-violet)' }}>
+        {heading}
+      </h2>
+      <p className="text-lg">{`"${PLEA}"`}</p>
+      <ColorButton color="sun" className="w-full" onClick={onStart}>
+        Bắt đầu tìm mật mã! 💎
+      </ColorButton>
+      <button type="button" onClick={onCancel} className="px-4 text-sm font-bold opacity-70">
+        Để sau
+      </button>
+    </GameOverlay>
   );
 }

@@ -20,7 +20,8 @@ const PICTURE = `assets/images/story-${STORY}/0-0.jpg`;
 const hasXdotool = spawnSync('xdotool', ['version']).status === 0;
 const xdotool = (...args) => execFileSync('xdotool', args.map(String), { encoding: 'utf8' });
 const work = mkdtempSync(path.join(tmpdir(), 'quillamo-desktop-story-'));
-after(() => rmSync(work, { recursive: true, force: true }));
+// WebKit's helper processes may still be writing their data folder as they end.
+after(() => rmSync(work, { recursive: true, force: true, maxRetries: 5 }));
 
 // Run in the page once it has loaded: open the stories from home, probe the
 // picture as the cover does, and wait for the cover to be drawn.

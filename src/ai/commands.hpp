@@ -6,12 +6,15 @@
 #include "ai/vertex_service.hpp"
 #include "base/app_handle.hpp"
 #include "bridge/command.hpp"
+#include "workspace/paths.hpp"
 
 namespace quillamo::ai {
 
 // The 8 command-table rows of the generative-AI client. `stats` and `service`
-// are the fields `model_stats` and `ai_service` of AppState.
+// are the fields `model_stats` and `ai_service` of AppState; the picture and
+// speech commands write below `paths`.
 std::vector<bridge::command_entry> ai_commands(app_handle& app, model_stats_store& stats,
-                                               const vertex_service& service);
+                                               const vertex_service& service,
+                                               const workspace::workspace_paths& paths);
 
 } // namespace quillamo::ai

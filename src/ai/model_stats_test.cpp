@@ -101,7 +101,7 @@ TEST(ModelStats, GetModelStatsAnswersACopyInFieldOrder)
     test_app_handle app(dir.path());
     model_stats_store store;
     const vertex_service service;
-    auto rows = ai_commands(app, store, service);
+    auto rows = ai_commands(app, store, service, workspace::workspace_paths(dir.path() / "app"));
     const auto* row = quillamo::testing::find_row(rows, "get_model_stats");
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(row->mode, bridge::command_mode::sync);

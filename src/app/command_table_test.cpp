@@ -133,10 +133,11 @@ TEST_F(CommandTable, RowsReadTheirArgumentsFirst)
     EXPECT_EQ(run("check_asset", R"({"lessonId":"l","stepIndex":-1,"itemIndex":0})").error(),
               "invalid args `stepIndex` for command `check_asset`: invalid value: integer `-1`, "
               "expected u32");
+    // `models` is no key of this row: its body runs and finds no key file.
     EXPECT_EQ(run("generate_audio_asset", R"({"lessonId":"l","stepIndex":1,"itemIndex":2,
                   "text":"t","models":7})")
                   .error(),
-              later); // models is no key of this row
+              "Không đọc được file: No such file or directory (os error 2)");
     EXPECT_EQ(run("generate_image_asset", R"({"lessonId":"l","stepIndex":1,"itemIndex":2,
                   "prompt":"p","models":7})")
                   .error(),

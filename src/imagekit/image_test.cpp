@@ -392,6 +392,28 @@ TEST(ImageKit, EnlargementsMatchADirectLanczos3Evaluation)
     EXPECT_LE(worst, 1);
 }
 
+TEST(ImageKit, ExactResizeStretchesEachAxisOnItsOwn)
+{
+    // Red top half, blue bottom half of a wide picture: each half keeps its
+    // own rows once squeezed into a square, and the whole width stays.
+    const auto split = make(50, 20, 3, [](int, int y, int b) {
+        return static_cast<std::uint8_t>((y < 10) == (b == 0) && b != 1 ? 255 : 0);
+    });
+    const auto square = resize_exact(split, 64, 64);
+    ASSERT_EQ(square.width, 64);
+    ASSERT_EQ(square.height, 64);
+    ASSERT_EQ(square.bands, 3);
+    for (int x : {0, 31, 63}) {
+        EXPECT_EQ(at(square, x, 0)[0], 255);
+        EXPECT_EQ(at(square, x, 27)[0], 255);
+        EXPECT_EQ(at(square, x, 36)[2], 255);
+        EXPECT_EQ(at(square, x, 63)[2], 255);
+    }
+    const auto same = test_pattern(40, 40);
+    EXPECT_EQ(resize_exact(same, 40, 40).data, same.data);
+    EXPECT_EQ(resize_exact(same, 20, 80).data, lanczos3_scale(same, 20, 80, {0, 0, 20, 80}).data);
+}
+
 TEST(ImageKit, JpegRoundTrip)
 {
     const auto cropped = cover_crop(test_pattern(64, 48), 32, 32);

@@ -156,6 +156,14 @@ pixel_image lanczos3_scale(const pixel_image& source, int scaled_width, int scal
     return result;
 }
 
+pixel_image resize_exact(const pixel_image& source, int width, int height)
+{
+    if (source.width == width && source.height == height) {
+        return source;
+    }
+    return lanczos3_scale(source, width, height, {0, 0, width, height});
+}
+
 pixel_image cover_crop(const pixel_image& source, int width, int height)
 {
     const double scale = std::max(static_cast<double>(width) / source.width,

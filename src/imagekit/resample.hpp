@@ -20,6 +20,10 @@ struct window {
 pixel_image lanczos3_scale(const pixel_image& source, int scaled_width, int scaled_height,
                            window part);
 
+// `source` scaled to exactly width x height, proportions not kept (enlarging
+// too); a picture of that size already comes back unchanged.
+pixel_image resize_exact(const pixel_image& source, int width, int height);
+
 // The smallest size that covers width x height keeping the proportions of
 // `source` (each side rounded, at least 1), then its centred width x height part.
 pixel_image cover_crop(const pixel_image& source, int width, int height);

@@ -7,20 +7,8 @@ set -uo pipefail
 ai=${1:?usage: ai_cli_test.sh QUILLAMO_AI QUILLAMO_INVOKE AI_SERVICE_STANDIN}
 invoke=${2:?}
 standin=${3:?}
-work=$(mktemp -d)
-standin_pid=
-cleanup() {
-  if [[ -n $standin_pid ]]; then
-    kill "$standin_pid" 2>/dev/null
-    wait "$standin_pid" 2>/dev/null
-  fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
-export XDG_DATA_HOME=$work/data QUILLAMO_APP_DIR=$work/studio/quillamo
-unset ZEB_PACKS_DIR QUILLAMO_LOG
-mkdir -p "$QUILLAMO_APP_DIR"
-data=$XDG_DATA_HOME/com.merrowlane.app.release
+# A scratch folder, the key of this run, and the stand-in that knows its public half.
+source "$(dirname "$0")/../../tests/support/ai_standin_session.sh"
 source "$(dirname "$0")/../../tests/support/cli_expect.sh"
 # expect_ai NAME EXIT_CODE STDOUT ARGS...: expect, with quillamo-ai as the program.
 expect_ai() {
@@ -28,25 +16,6 @@ expect_ai() {
   expect "$@"
 }
 
-# The key of this run, and the stand-in that knows its public half.
-openssl genpkey -algorithm RSA -pkeyopt rsa_keygen_bits:2048 -out "$work/key.pem" 2>/dev/null
-openssl pkey -in "$work/key.pem" -pubout -out "$work/pub.pem"
-"$standin" --public-key "$work/pub.pem" --quiet >"$work/standin.out" 2>&1 &
-standin_pid=$!
-for _ in $(seq 200); do
-  grep -q '^listening on ' "$work/standin.out" && break
-  sleep 0.05
-done
-base=$(sed -n 's/^listening on //p' "$work/standin.out")
-[[ -n $base ]] || { echo "the stand-in did not start"; exit 1; }
-export QUILLAMO_AI_BASE_URL=$base
-script() { curl -sf -X POST --data-binary "$1" "$base/__control/replies" >/dev/null; }
-
-pem_json=$(awk '{printf "%s\\n", $0}' "$work/key.pem")
-key_json() { # PROJECT_ID TOKEN_URI
-  printf '{"type":"service_account","project_id":"%s","private_key_id":"k1","private_key":"%s",' "$1" "$pem_json"
-  printf '"client_email":"author@p.example","client_id":"1","token_uri":"%s"}\n' "$2"
-}
 key_json p-123 "$base/token" >"$work/key.json"
 printf '{"private_key":"x"}' >"$work/no-id.json"
 stored=$data/credentials.json
@@ -106,18 +75,6 @@ check "usage" test $? == 2
 check "bad json" test $? == 2
 
 # No key material, assertion or token in anything the tools wrote.
-curl -sf "$base/__control/requests" >"$work/requests.json"
-secrets=$(grep -o 'assertion=[A-Za-z0-9_.-]*' "$work/requests.json" | cut -d= -f2)
-secrets+=$'\n'$(grep -o '"Bearer [^"]*"' "$work/requests.json" | tr -d '"' | cut -d' ' -f2)
-secrets+=$'\n'$(sed -n '2p;10p' "$work/key.pem")
-leaks=0
-while IFS= read -r secret; do
-  [[ -z $secret ]] && continue
-  if grep -qF -- "$secret" "$work/stderr" "$data/logs/studio-generation.log"; then
-    leaks=$((leaks + 1))
-  fi
-done <<<"$secrets"
-check "secrets seen" test "$(grep -c . <<<"$secrets")" -ge 4
-check "no secret leaked" test "$leaks" == 0
+check_no_secret_leaked "$work/stderr" "$data/logs/studio-generation.log"
 
 finish

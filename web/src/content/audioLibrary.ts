@@ -7,7 +7,15 @@ let loaded: AudioLibrary | undefined;
 
 /** The library, loading it on the first call. */
 export async function audioLibrary(): Promise<AudioLibrary> {
-  loaded ??= await import('howler');
+  if (!loaded) {
+    const library = await import('howler');
+    // The library starts a media element once it "can play through"; the
+    // desktop web view (WebKitGTK) never says so of a clip played from a blob
+    // URL before playback starts, so narration would wait forever. "can play"
+    // is enough for a clip held in memory or a short sound.
+    (library.Howler as unknown as { _canPlayEvent: string })._canPlayEvent = 'canplay';
+    loaded = library;
+  }
   return loaded;
 }
 

@@ -2,6 +2,7 @@ import { playClip } from './narrationClip';
 
 const created = vi.hoisted(() => [] as { played: boolean }[]);
 vi.mock('howler', () => ({
+  Howler: {},
   Howl: class {
     played = false;
     constructor() {

@@ -15,6 +15,7 @@ interface FakeHowl {
   played: boolean;
 }
 vi.mock('howler', () => ({
+  Howler: {},
   Howl: class {
     handlers: Record<string, () => void> = {};
     unloaded = false;

@@ -18,7 +18,6 @@ const screenZones = [
   'tips',
   'stories',
   'minigames',
-  'placeholder',
 ];
 
 export default tseslint.config(

@@ -119,8 +119,8 @@ describe('router transitions', () => {
   const click = (name: string) => userEvent.click(screen.getByRole('button', { name }));
   const BACK = '← Quay lại';
   test.each([
-    [['Mẹo học'], '💡 Mẹo học', BACK, 'home'],
-    [['Câu chuyện'], '📚 Câu chuyện', BACK, 'home'],
+    [['Mẹo học'], '💡 Mẹo học toán', BACK, 'home'],
+    [['Câu chuyện'], '📚 Câu chuyện toán học', BACK, 'home'],
     [['Mini-game'], '🎮 Mini-game', BACK, 'home'],
     [['Thành tích'], '🏆 Thành tích', BACK, 'home'],
     [['Phụ huynh'], 'Khu vực dành cho phụ huynh', BACK, 'home'],

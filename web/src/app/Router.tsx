@@ -5,11 +5,13 @@ import { LessonScreen } from '../lesson/LessonScreen';
 import { AchievementsScreen } from '../screens/achievements/AchievementsScreen';
 import { CollectionScreen } from '../screens/collection/CollectionScreen';
 import { HomeScreen } from '../screens/home/HomeScreen';
+import { MinigameScreen } from '../screens/minigames/MinigameScreen';
 import { ParentScreen } from '../screens/parents/ParentScreen';
-import { PlaceholderScreen, type PlaceholderLink } from '../screens/placeholder/PlaceholderScreen';
 import { ProfilePickerScreen } from '../screens/profiles/ProfilePickerScreen';
 import { SettingsScreen } from '../screens/settings/SettingsScreen';
 import { ShopScreen } from '../screens/shop/ShopScreen';
+import { StoriesScreen } from '../screens/stories/StoriesScreen';
+import { MeoScreen } from '../screens/tips/MeoScreen';
 import { openLesson, show, type RouterState, type ScreenId } from './router';
 
 export interface RouterProps {
@@ -21,19 +23,15 @@ export interface RouterProps {
 
 type Go = (next: RouterState) => () => void;
 
-const placeholder = (title: string, onBack: () => void, links?: PlaceholderLink[]) => (
-  <PlaceholderScreen title={title} onBack={onBack} links={links} />
-);
-
 const SCREENS: Record<Exclude<ScreenId, 'lesson'>, (go: Go, baseUrl: string) => ReactNode> = {
   home: homeScreen,
   shop: (go) => <ShopScreen onBack={go(show('home'))} onOpenCollection={go(show('collection'))} />,
   collection: (go) => <CollectionScreen onBack={go(show('shop'))} />,
   achievements: (go) => <AchievementsScreen onBack={go(show('home'))} />,
   parent: (go, baseUrl) => <ParentScreen onBack={go(show('home'))} baseUrl={baseUrl} />,
-  meo: (go) => placeholder('💡 Mẹo học', go(show('home'))),
-  story: (go) => placeholder('📚 Câu chuyện', go(show('home'))),
-  minigame: (go) => placeholder('🎮 Mini-game', go(show('home'))),
+  meo: (go) => <MeoScreen onBack={go(show('home'))} />,
+  story: (go) => <StoriesScreen onBack={go(show('home'))} />,
+  minigame: (go) => <MinigameScreen onBack={go(show('home'))} />,
   settings: (go) => <SettingsScreen onBack={go(show('home'))} />,
   'profile-picker': (go) => (
     <ProfilePickerScreen onSelect={go(show('home'))} onOpenParent={go(show('parent'))} />

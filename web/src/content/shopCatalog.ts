@@ -1,10 +1,10 @@
 // The shop's items, from "shop.json" of the packs. Only items the shop can
 // offer and the store can sell are kept.
-import { useEffect, useRef, useState } from 'react';
 import { isFiniteNumber } from '../lib/finite';
 import type { ShopCategory } from '../stores/inventoryStore';
 import { shopCatalogUrl } from './contentUrls';
 import { fetchJsonCatalog } from './fetchJsonCatalog';
+import { useFetchedOnce } from './useFetchedOnce';
 
 export interface ShopItem {
   id: string;
@@ -43,15 +43,5 @@ export function readShopItems(raw: readonly unknown[]): ShopItem[] {
 
 /** The catalog, fetched once while the screen is shown; null until it has arrived. */
 export function useShopCatalog(): ShopItem[] | null {
-  const [items, setItems] = useState<ShopItem[] | null>(null);
-  const request = useRef<Promise<ShopItem[]> | null>(null);
-  useEffect(() => {
-    let shown = true;
-    request.current ??= fetchJsonCatalog(shopCatalogUrl()).then(readShopItems);
-    void request.current.then((list) => shown && setItems(list));
-    return () => {
-      shown = false;
-    };
-  }, []);
-  return items;
+  return useFetchedOnce(() => fetchJsonCatalog(shopCatalogUrl()).then(readShopItems));
 }

@@ -1,0 +1,31 @@
+import type { Story } from './story';
+import { StoryCover } from './StoryCover';
+
+export interface StoryCardProps {
+  story: Story;
+  onOpen: () => void;
+}
+
+export function StoryCard({ story, onOpen }: StoryCardProps) {
+  return (
+    <button
+      type="button"
+      onClick={onOpen}
+      className="flex flex-col gap-3 rounded-3xl bg-white p-4 text-left shadow transition active:scale-95"
+    >
+      <StoryCover story={story} />
+      {story.chu_de !== '' && (
+        <span
+          className="self-start rounded-full px-3 py-1 text-sm font-bold text-white"
+          style={{ background: 'var(--color-sky)' }}
+        >
+          {story.chu_de}
+        </span>
+      )}
+      <span className="text-xl font-bold" style={{ color: 'var(--color-violet)' }}>
+        {story.title}
+      </span>
+      <span className="text-sm opacity-60">{`${story.pages.length} trang`}</span>
+    </button>
+  );
+}

@@ -1,0 +1,94 @@
+import { useState } from 'react';
+import { BackButton } from '../../ui/BackButton';
+import { ColorButton } from '../../ui/ColorButton';
+import { STORY_SPEEDS, type Story } from './story';
+import { StoryPageView } from './StoryPageView';
+import { useStoryPaging } from './useStoryPaging';
+
+export interface StoryReaderProps {
+  story: Story;
+  onDone: () => void;
+}
+
+function SpeedPanel({ speed, onChoose }: { speed: number; onChoose: (speed: number) => void }) {
+  return (
+    <div
+      role="group"
+      aria-label="Tốc độ đọc"
+      className="fixed top-6 right-6 z-20 flex items-center gap-2 rounded-2xl bg-white p-2 shadow"
+    >
+      <span aria-hidden="true">🐢🐇</span>
+      {STORY_SPEEDS.map((value) => {
+        const chosen = value === speed;
+        return (
+          <button
+            key={value}
+            type="button"
+            aria-pressed={chosen}
+            onClick={() => onChoose(value)}
+            className="min-h-0 rounded-xl px-2 py-1 text-sm font-bold"
+            style={{
+              background: `var(--color-${chosen ? 'violet' : 'paper-muted'})`,
+              color: chosen ? '#ffffff' : 'var(--color-ink)',
+            }}
+          >
+            {`${value}x`}
+          </button>
+        );
+      })}
+    </div>
+  );
+}
+
+/** Reads a story page by page; each page turns by itself after its narration or its timer. */
+export function StoryReader({ story, onDone }: StoryReaderProps) {
+  const [speed, setSpeed] = useState(1);
+  const { page, goTo, narrationEnded } = useStoryPaging(story.pages, speed);
+  const count = story.pages.length;
+  const onLast = page >= count - 1;
+  return (
+    <main
+      className="flex min-h-svh flex-col items-center gap-6 p-8 pt-28"
+      style={{ background: 'var(--color-paper-muted)' }}
+    >
+      <BackButton fixed onClick={onDone} />
+      <SpeedPanel speed={speed} onChoose={setSpeed} />
+      <h1 className="text-center text-3xl font-bold" style={{ color: 'var(--color-violet)' }}>
+        {story.title}
+      </h1>
+      {count > 0 && (
+        <div className="w-full" style={{ perspective: 1200 }}>
+          {/* A new element per page replays the flip. */}
+          <div key={page} className="story-page-flip">
+            <StoryPageView
+              story={story}
+              pageIndex={page}
+              rate={speed}
+              onEnded={() => narrationEnded(page)}
+            />
+          </div>
+        </div>
+      )}
+      <p className="text-lg font-bold">{`Trang ${count === 0 ? 0 : page + 1}/${count}`}</p>
+      <div className="flex gap-4">
+        <button
+          type="button"
+          disabled={page === 0}
+          onClick={() => goTo(page - 1)}
+          className="rounded-2xl bg-white px-6 font-bold shadow disabled:opacity-40"
+        >
+          ← Trang trước
+        </button>
+        {onLast ? (
+          <ColorButton color="mint" onClick={onDone}>
+            Xong rồi! 🎉
+          </ColorButton>
+        ) : (
+          <ColorButton color="violet" onClick={() => goTo(page + 1)}>
+            Trang sau →
+          </ColorButton>
+        )}
+      </div>
+    </main>
+  );
+}

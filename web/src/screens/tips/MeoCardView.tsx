@@ -1,0 +1,37 @@
+import { useState } from 'react';
+import { ColorButton } from '../../ui/ColorButton';
+import { MeoFigureView } from './figures/MeoFigureView';
+import type { MeoCard } from './meoCard';
+
+/** One tip or riddle; a riddle's answer shows once asked for, while the card stays. */
+export function MeoCardView({ card }: { card: MeoCard }) {
+  const [answerShown, setAnswerShown] = useState(false);
+  return (
+    <article className="flex flex-col items-center gap-3 rounded-3xl bg-white p-5 text-center shadow">
+      <span
+        className="self-start rounded-full px-3 py-1 text-sm font-bold text-white"
+        style={{ background: `var(--color-${card.riddle ? 'coral' : 'sky'})` }}
+      >
+        {card.riddle ? '🧩 Đố vui' : '💡 Mẹo hay'}
+      </span>
+      <h2 className="text-xl font-bold" style={{ color: 'var(--color-violet)' }}>
+        {card.title}
+      </h2>
+      <MeoFigureView figure={card.figure} />
+      <p className="text-sm opacity-80">{card.giai_thich}</p>
+      {card.riddle &&
+        (answerShown ? (
+          <p
+            className="w-full rounded-2xl p-3 font-bold"
+            style={{ background: 'var(--color-paper-muted)', color: 'var(--color-mint)' }}
+          >
+            {card.dap_an}
+          </p>
+        ) : (
+          <ColorButton color="coral" onClick={() => setAnswerShown(true)}>
+            Xem đáp án
+          </ColorButton>
+        ))}
+    </article>
+  );
+}

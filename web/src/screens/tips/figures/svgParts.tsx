@@ -1,0 +1,97 @@
+// What every tips figure shares: a box whose pixel size equals its coordinate
+// size, the theme colours, labels, and arrowhead markers with ids of their own.
+import { useId, type CSSProperties, type ReactNode } from 'react';
+
+export const INK = 'var(--color-ink)';
+export const VIOLET = 'var(--color-violet)';
+export const MINT = 'var(--color-mint)';
+export const CORAL = 'var(--color-coral)';
+export const SKY = 'var(--color-sky)';
+export const PAPER_MUTED = 'var(--color-paper-muted)';
+export const WHITE = '#ffffff';
+
+export function FigureBox(props: { width: number; height: number; children: ReactNode }) {
+  const { width, height } = props;
+  return (
+    <svg
+      viewBox={`0 0 ${width} ${height}`}
+      width={width}
+      height={height}
+      className="h-auto max-w-full"
+      aria-hidden="true"
+    >
+      {props.children}
+    </svg>
+  );
+}
+
+export interface LabelProps {
+  x: number;
+  y: number;
+  size: number;
+  color: string;
+  weight?: 400 | 700 | 800;
+  anchor?: 'start' | 'middle' | 'end';
+  transform?: string;
+  children: ReactNode;
+}
+
+/** A text whose y is its baseline. */
+export function Label({ x, y, size, color, weight = 700, anchor = 'middle', ...rest }: LabelProps) {
+  return (
+    <text
+      x={x}
+      y={y}
+      fontSize={size}
+      fontWeight={weight}
+      textAnchor={anchor}
+      transform={rest.transform}
+      style={{ fill: color }}
+    >
+      {rest.children}
+    </text>
+  );
+}
+
+/** Stroke and fill as styles, so theme variables apply. */
+export const paint = (
+  stroke: string | null,
+  strokeWidth: number,
+  fill: string | null = null,
+  fillOpacity = 1,
+): CSSProperties => ({
+  stroke: stroke ?? 'none',
+  strokeWidth,
+  fill: fill ?? 'none',
+  fillOpacity,
+});
+
+export interface ArrowHead {
+  /** The triangle, in the marker's own coordinates. */
+  path: string;
+  refX: number;
+  refY: number;
+}
+
+/** A marker id of this figure alone: a shared id would lend one figure's arrowheads to another. */
+export function useMarkerId(): string {
+  return `arrow-${useId().replace(/[^A-Za-z0-9_-]/g, '')}`;
+}
+
+export function ArrowMarker({ id, head, color }: { id: string; head: ArrowHead; color: string }) {
+  return (
+    <defs>
+      <marker
+        id={id}
+        markerWidth={8}
+        markerHeight={8}
+        refX={head.refX}
+        refY={head.refY}
+        orient="auto"
+        markerUnits="userSpaceOnUse"
+      >
+        <path d={head.path} style={{ fill: color }} />
+      </marker>
+    </defs>
+  );
+}

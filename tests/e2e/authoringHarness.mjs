@@ -1,4 +1,4 @@
-// What the authoring-panel tests need beside host.mjs: the AI service
+// What the authoring tests need beside host.mjs: the AI service
 // stand-in with a key made for the run, the key stored the way an author
 // stores it, small packs of the test's own, the workspace's files, and the
 // way from home to the first screen of a lesson.

@@ -48,6 +48,10 @@ export default tseslint.config(
           selector: 'TemplateElement[value.raw=/localhost|^(zeb|asset|ipc):/]',
           message: 'Only src/bridge knows how the page reaches the host.',
         },
+        {
+          selector: 'Literal[value=/quillamo-mode/]',
+          message: 'The page learns its mode from the bridge: import authoringMode.',
+        },
       ],
       'import-x/no-restricted-paths': [
         'error',

@@ -58,12 +58,24 @@ std::optional<std::string> decompress(const embedded_asset& asset)
     return out;
 }
 
+std::string insert_into_head(std::string html, std::string_view tags)
+{
+    const auto head_end = html.find("</head>");
+    html.insert(head_end == std::string::npos ? 0 : head_end, tags);
+    return html;
+}
+
 content::response respond_app_asset(std::span<const embedded_asset> assets,
-                                    std::string_view path_and_query, asset_encoding encoding)
+                                    std::string_view path_and_query, asset_encoding encoding,
+                                    bridge::command_access access)
 {
     std::string_view path = path_and_query.substr(0, path_and_query.find_first_of("?#"));
     if (path == "/" || path.empty()) {
         path = page_path;
+    }
+    const bool is_page = path == page_path;
+    if (is_page) {
+        encoding = asset_encoding::identity;
     }
     const embedded_asset* asset = find_asset(assets, path);
     if (asset == nullptr) {
@@ -81,7 +93,10 @@ content::response respond_app_asset(std::span<const embedded_asset> assets,
         return {500, "text/plain", {}, "damaged asset"};
     }
     answer.headers.emplace_back("X-Content-Type-Options", "nosniff");
-    if (path == page_path) {
+    if (is_page) {
+        if (access == bridge::command_access::authoring) {
+            answer.body = insert_into_head(std::move(answer.body), authoring_mode_tag);
+        }
         answer.headers.emplace_back("Content-Security-Policy",
                                     std::string(content_security_policy));
         answer.headers.emplace_back("Cache-Control", "no-store");

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "bridge/command.hpp"
 #include "content/response.hpp"
 
 namespace quillamo::shell {
@@ -38,11 +39,23 @@ inline constexpr std::string_view page_path = "/release.html";
 
 enum class asset_encoding { identity, brotli };
 
+// How the page learns that the program runs in authoring mode; a page served
+// in learner mode carries no mode tag. It only decides what the page shows:
+// the dispatcher's access gate stays the guard.
+inline constexpr std::string_view authoring_mode_tag =
+    "<meta name=\"quillamo-mode\" content=\"authoring\">";
+
+// Puts `tags` at the end of the page's <head>, or before everything when it
+// has none.
+std::string insert_into_head(std::string html, std::string_view tags);
+
 // Answers a GET of the app origin: "/" is the page; the page carries the
-// policy header. The query is ignored. With `brotli` the stored bytes are the
-// body, marked "Content-Encoding: br".
-content::response respond_app_asset(std::span<const embedded_asset> assets,
-                                    std::string_view path_and_query,
-                                    asset_encoding encoding = asset_encoding::identity);
+// policy header and, with `authoring` access, the mode tag, and always goes
+// out decompressed. The query is ignored. With `brotli` the stored bytes of
+// any other file are the body, marked "Content-Encoding: br".
+content::response
+respond_app_asset(std::span<const embedded_asset> assets, std::string_view path_and_query,
+                  asset_encoding encoding = asset_encoding::identity,
+                  bridge::command_access access = bridge::command_access::learner);
 
 } // namespace quillamo::shell

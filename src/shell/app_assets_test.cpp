@@ -63,6 +63,26 @@ TEST(AppAssets, ServesDecompressedFilesWithTypesAndThePolicyOnThePage)
     EXPECT_EQ(respond_app_asset(table, "/assets/broken.css").status, 500);
 }
 
+TEST(AppAssets, OnlyTheAuthoringPageCarriesTheModeTagAtTheEndOfItsHead)
+{
+    const std::string page = "<html><head><title>t</title></head><body></body></html>";
+    const std::string script = "let head = '</head>';";
+    const auto page_bytes = compress(page);
+    const auto script_bytes = compress(script);
+    const embedded_asset table[] = {{"/release.html", page_bytes, page.size()},
+                                    {"/a.js", script_bytes, script.size()}};
+    using enum bridge::command_access;
+
+    const auto authoring_page = respond_app_asset(table, "/", asset_encoding::brotli, authoring);
+    EXPECT_EQ(authoring_page.body, "<html><head><title>t</title><meta name=\"quillamo-mode\" "
+                                   "content=\"authoring\"></head><body></body></html>");
+    EXPECT_EQ(header(authoring_page, "Content-Encoding"), "");
+    EXPECT_EQ(respond_app_asset(table, "/release.html", asset_encoding::identity, learner).body,
+              page);
+    EXPECT_EQ(respond_app_asset(table, "/a.js", asset_encoding::identity, authoring).body, script);
+    EXPECT_EQ(insert_into_head("<p>no head</p>", "<meta>"), "<meta><p>no head</p>");
+}
+
 TEST(AppAssets, PolicyAddsOnlyTheAssetSchemeToConnectSrc)
 {
     EXPECT_NE(content_security_policy.find(

@@ -26,12 +26,13 @@ export async function until(probe, what, { ms = 100, limit = 30000 } = {}) {
 }
 
 /**
- * Starts the window with the probe writing to `<work>/probe-<name>.json`;
- * `report()` waits for the probe's report, `windowId()` for the window.
+ * Starts the window (with the program's `args`) and the probe writing to
+ * `<work>/probe-<name>.json`; `report()` waits for the probe's report,
+ * `windowId()` for the window.
  */
-export function launchWindow(work, name, env) {
+export function launchWindow(work, name, env, args = []) {
   const file = path.join(work, `probe-${name}.json`);
-  const child = spawn(path.join(buildDir, 'quillamo'), [], {
+  const child = spawn(path.join(buildDir, 'quillamo'), args, {
     env: {
       ...process.env,
       XDG_DATA_HOME: path.join(work, 'data'),

@@ -30,34 +30,46 @@ export async function copySamplePacks() {
   return { dir, remove: () => rm(dir, { recursive: true, force: true }) };
 }
 
-/** content-server-standin serving `folder` on 127.0.0.1 until `stop()`. */
-export async function startContentServer(folder, flags = []) {
-  const child = spawn(
-    path.join(buildDir, 'content-server-standin'),
-    ['--root', folder, '--quiet', ...flags],
-    {
-      stdio: ['ignore', 'pipe', 'inherit'],
-    },
-  );
+/**
+ * A loopback stand-in program of the build folder, started with `args`, once
+ * it prints "listening on http://127.0.0.1:PORT"; `stop()` ends it.
+ */
+export async function startStandin(program, args) {
+  const child = spawn(path.join(buildDir, program), args, {
+    stdio: ['ignore', 'pipe', 'inherit'],
+  });
   const baseUrl = await new Promise((resolve, reject) => {
     createInterface({ input: child.stdout }).on('line', (line) => {
       const match = /^listening on (http:\/\/127\.0\.0\.1:\d+)$/.exec(line);
       if (match) resolve(match[1]);
     });
-    child.on('exit', (code) => reject(new Error(`content-server-standin exited with ${code}`)));
+    child.on('exit', (code) => reject(new Error(`${program} exited with ${code}`)));
   });
   return {
     baseUrl,
-    /** The paths of every request served so far, in order. */
-    async requestedPaths() {
-      const log = await (await fetch(`${baseUrl}/__control/log`)).json();
-      return log.map((request) => request.path);
-    },
     async stop() {
       if (child.exitCode !== null) return;
       const exited = new Promise((resolve) => child.on('exit', resolve));
       child.kill('SIGTERM');
       await exited;
+    },
+  };
+}
+
+/** content-server-standin serving `folder` on 127.0.0.1 until `stop()`. */
+export async function startContentServer(folder, flags = []) {
+  const standin = await startStandin('content-server-standin', [
+    '--root',
+    folder,
+    '--quiet',
+    ...flags,
+  ]);
+  return {
+    ...standin,
+    /** The paths of every request served so far, in order. */
+    async requestedPaths() {
+      const log = await (await fetch(`${standin.baseUrl}/__control/log`)).json();
+      return log.map((request) => request.path);
     },
   };
 }

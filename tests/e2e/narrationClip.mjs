@@ -5,13 +5,12 @@
 // service stand-in answers it to generate_audio_asset (through quillamo-invoke),
 // and the Ogg Opus clip that command wrote is packed into grade 1 at the
 // narration path of the settings screen's "try it" speaker.
-import { execFileSync, spawn } from 'node:child_process';
-import { generateKeyPairSync } from 'node:crypto';
-import { cp, mkdir, mkdtemp, readFile, rm, stat, writeFile } from 'node:fs/promises';
+import { execFileSync } from 'node:child_process';
+import { cp, mkdir, mkdtemp, readFile, rm, stat } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
-import { createInterface } from 'node:readline';
 import { fileURLToPath } from 'node:url';
+import { startAiStandin } from './authoringHarness.mjs';
 import { buildDir } from './host.mjs';
 import { samplePacks } from './learnerHarness.mjs';
 
@@ -21,31 +20,6 @@ const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..')
 export const narrationText = 'Con bấm vào loa để nghe câu hỏi nhé!';
 const narration = { lessonId: 'tutorial-intro', stepIndex: 0, itemIndex: 0 };
 const clipPath = `assets/audio/${narration.lessonId}/${narration.stepIndex}-${narration.itemIndex}.opus`;
-
-/** ai-service-standin on loopback with the public half of `publicKeyFile`. */
-async function startAiStandin(publicKeyFile) {
-  const child = spawn(
-    path.join(buildDir, 'ai-service-standin'),
-    ['--public-key', publicKeyFile, '--quiet'],
-    { stdio: ['ignore', 'pipe', 'inherit'] },
-  );
-  const baseUrl = await new Promise((resolve, reject) => {
-    createInterface({ input: child.stdout }).on('line', (line) => {
-      const match = /^listening on (http:\/\/127\.0\.0\.1:\d+)$/.exec(line);
-      if (match) resolve(match[1]);
-    });
-    child.on('exit', (code) => reject(new Error(`ai-service-standin exited with ${code}`)));
-  });
-  return {
-    baseUrl,
-    async stop() {
-      if (child.exitCode !== null) return;
-      const exited = new Promise((resolve) => child.on('exit', resolve));
-      child.kill('SIGTERM');
-      await exited;
-    },
-  };
-}
 
 /**
  * The sample packs with grade 1 packed again holding the clip.
@@ -75,10 +49,7 @@ export async function makeNarrationPacks() {
     ]);
     const samples = (await stat(pcm)).size / 2;
 
-    const { privateKey, publicKey } = generateKeyPairSync('rsa', { modulusLength: 2048 });
-    const publicKeyFile = path.join(work, 'public.pem');
-    await writeFile(publicKeyFile, publicKey.export({ type: 'spki', format: 'pem' }));
-    const standin = await startAiStandin(publicKeyFile);
+    const standin = await startAiStandin(work);
     try {
       const env = {
         ...process.env,
@@ -95,20 +66,7 @@ export async function makeNarrationPacks() {
             stdio: ['ignore', 'pipe', 'ignore'],
           }),
         );
-      const keyFile = path.join(work, 'key.json');
-      await writeFile(
-        keyFile,
-        JSON.stringify({
-          type: 'service_account',
-          project_id: 'p-narration',
-          private_key_id: 'k1',
-          private_key: privateKey.export({ type: 'pkcs8', format: 'pem' }),
-          client_email: 'author@p.example',
-          client_id: '1',
-          token_uri: `${standin.baseUrl}/token`,
-        }),
-      );
-      invoke('save_credentials', { path: keyFile });
+      invoke('save_credentials', { path: standin.keyFile });
       const replies = {
         'gemini-2.5-flash-preview-tts': [
           {
@@ -117,11 +75,7 @@ export async function makeNarrationPacks() {
           },
         ],
       };
-      const queued = await fetch(`${standin.baseUrl}/__control/replies`, {
-        method: 'POST',
-        body: JSON.stringify(replies),
-      });
-      if (!queued.ok) throw new Error(`the stand-in refused the replies: ${queued.status}`);
+      await standin.script(replies);
       const { path: clip } = invoke('generate_audio_asset', {
         ...narration,
         text: narrationText,

@@ -1,12 +1,15 @@
 // Prints the Brotli-compressed size of every file of the built front end
-// (each file compressed on its own, as the program embeds them) and the
-// total; exits 1 when the total exceeds the budget.
+// (each file compressed on its own, as the program embeds them), the learner
+// bundle and the authoring panels' chunk (fetched only in authoring mode) on
+// their own, and the total; exits 1 when the total exceeds the budget.
 //   node scripts/size-report.mjs [dist folder] [--budget BYTES]
 import { readdirSync, readFileSync } from 'node:fs';
 import { join, relative } from 'node:path';
 import { brotliCompressSync, constants } from 'node:zlib';
 
 const DEFAULT_BUDGET = 1_142_087;
+// The chunk of web/src/lesson/authoring/AuthoringPanels.tsx (its styles inlined).
+const AUTHORING_CHUNK = /^\/assets\/AuthoringPanels-[^/]+\.js$/;
 
 const args = process.argv.slice(2);
 const budgetAt = args.indexOf('--budget');
@@ -37,6 +40,13 @@ for (const path of files(root)) {
 rows.sort((a, b) => b[0] - a[0]);
 for (const [size, length, path] of rows)
   console.log(`${String(size).padStart(9)} ${String(length).padStart(9)} ${path}`);
+const part = (inPart) => {
+  const chosen = rows.filter(([, , path]) => inPart(AUTHORING_CHUNK.test(path)));
+  const sum = chosen.reduce((total, [size]) => total + size, 0);
+  return `${sum} bytes in ${chosen.length} files`;
+};
+console.log(`learner bundle: ${part((authoring) => !authoring)}`);
+console.log(`authoring panels (authoring mode only): ${part((authoring) => authoring)}`);
 console.log(
   `total: ${compressed} bytes Brotli-compressed for ${raw} bytes in ${rows.length} files (budget ${budget})`,
 );

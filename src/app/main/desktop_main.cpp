@@ -26,7 +26,7 @@ void run_desktop(int argc, char** argv, const launch_options& options, app_state
     const bridge::dispatcher commands(command_table(host, state), tasks);
     shell::invoke_router router(host, listeners, commands, options.access);
     auto window = host.open_window(
-        {context.assets, zeb_responder(state, log), asset_responder(host)}, router);
+        {context.assets, zeb_responder(state, log), asset_responder(host), options.access}, router);
     if (!window) {
         fail_startup(application_failure, window.error());
     }

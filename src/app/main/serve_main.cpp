@@ -46,7 +46,7 @@ void run_serve(const launch_options& options, app_state& state, const app_contex
         {[&router](std::string name, bridge::payload args, bridge::reply answer) {
              router.invoke(std::move(name), std::move(args), std::move(answer));
          },
-         zeb_responder(state, log), asset_responder(host), context.assets},
+         zeb_responder(state, log), asset_responder(host), context.assets, options.access},
         token);
     setup_app(host, state);
     auto port = transport.start(options.port);

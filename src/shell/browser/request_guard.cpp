@@ -7,6 +7,8 @@
 #include <openssl/crypto.h>
 #include <openssl/rand.h>
 
+#include "shell/app_assets.hpp"
+
 namespace quillamo::shell::browser {
 
 std::optional<site> site_of_host(std::string_view host, int port)
@@ -89,12 +91,7 @@ std::string inject_into_page(std::string html, std::string_view token)
     const std::string head_tags = fmt::format("<meta name=\"quillamo-token\" content=\"{}\" />"
                                               "<script src=\"/__quillamo/link-click.js\"></script>",
                                               token);
-    const auto head_end = html.find("</head>");
-    if (head_end == std::string::npos) {
-        return head_tags + html;
-    }
-    html.insert(head_end, head_tags);
-    return html;
+    return insert_into_head(std::move(html), head_tags);
 }
 
 } // namespace quillamo::shell::browser

@@ -131,7 +131,8 @@ void serve_transport::impl::serve_app(const http_request& request, http_reply re
                                         std::string_view::npos;
     pool.post([this, path = request.path, is_page, brotli, reply = std::move(reply)] {
         auto answer = respond_app_asset(routes.assets, path,
-                                        brotli ? asset_encoding::brotli : asset_encoding::identity);
+                                        brotli ? asset_encoding::brotli : asset_encoding::identity,
+                                        routes.access);
         if (answer.status == 200 && is_page) {
             answer.body = inject_into_page(std::move(answer.body), token);
         }

@@ -21,6 +21,7 @@ struct serve_routes {
     responder zeb;
     responder asset;
     std::span<const embedded_asset> assets;
+    bridge::command_access access = bridge::command_access::learner; // the page's mode tag
 };
 
 // The HTTP side of `quillamo --serve` on 127.0.0.1: routes by Host header,

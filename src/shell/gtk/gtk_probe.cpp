@@ -50,6 +50,7 @@ return JSON.stringify({
   mounted: !!document.getElementById('root')?.firstElementChild,
   navigationStart: Math.round(performance.timeOrigin),
   mountedAt, firstFrameAt, previous, listenId, unknown,
+  mode: document.querySelector('meta[name="quillamo-mode"]')?.getAttribute('content') ?? null,
   inner: [window.innerWidth, window.innerHeight],
 });
 )js";

@@ -58,7 +58,8 @@ void on_app_request(WebKitURISchemeRequest* request, gpointer data)
     const bool head = method != nullptr && std::string_view(method) == "HEAD";
     finish(request,
            respond_app_asset(routes->assets,
-                             path_and_query(webkit_uri_scheme_request_get_uri(request))),
+                             path_and_query(webkit_uri_scheme_request_get_uri(request)),
+                             asset_encoding::identity, routes->access),
            head);
 }
 

@@ -14,6 +14,8 @@ struct scheme_routes {
     std::span<const embedded_asset> assets; // "app": the page's own origin
     responder zeb;                          // packs
     responder asset;                        // profile pictures
+    // With authoring access the page carries the mode tag.
+    bridge::command_access access = bridge::command_access::learner;
 };
 
 // Registers "app" (secure), "zeb" and "asset" (secure, CORS-enabled); asset

@@ -14,6 +14,9 @@ interface FakeHostState {
 
 const state: FakeHostState = { handlers: new Map(), listeners: new Map(), calls: [] };
 
+/** Learner mode unless a test turns authoring on with `fakeHost.setAuthoringMode`. */
+export let authoringMode = false;
+
 export const fakeHost = {
   /** Answers `name` with the handler's result; a thrown value rejects the call. */
   handle(name: string, handler: Handler): void {
@@ -28,7 +31,11 @@ export const fakeHost = {
   listenerCount(event: string): number {
     return state.listeners.get(event)?.size ?? 0;
   },
+  setAuthoringMode(on: boolean): void {
+    authoringMode = on;
+  },
   reset(): void {
+    authoringMode = false;
     state.handlers.clear();
     state.listeners.clear();
     state.calls.length = 0;

@@ -4,4 +4,11 @@
 
 export type Unlisten = () => void;
 
-export { invoke, listen, convertFileSrc, contentBaseUrl, isWindowsUserAgent } from './transport';
+export {
+  invoke,
+  listen,
+  convertFileSrc,
+  contentBaseUrl,
+  isWindowsUserAgent,
+  authoringMode,
+} from './transport';

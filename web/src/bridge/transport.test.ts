@@ -33,6 +33,15 @@ afterEach(() => {
   delete (window as { webkit?: unknown }).webkit;
 });
 
+test.each([
+  ['<meta name="quillamo-mode" content="authoring">', true],
+  ['<meta name="quillamo-mode" content="learner">', false],
+  ['', false],
+])('the mode tag %j gives authoringMode %s', async (tag, expected) => {
+  document.head.innerHTML += tag;
+  expect((await load()).authoringMode).toBe(expected);
+});
+
 test('over HTTP, invoke posts the arguments with the token and reads the answer', async () => {
   const fetch = vi.fn(async (url: string, init: RequestInit) => {
     const ok = !url.includes('missing');

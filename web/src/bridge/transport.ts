@@ -32,6 +32,12 @@ const windowsForm = isWindowsUserAgent();
 // chosen once, when the page loads. No trailing "/".
 export const contentBaseUrl: string = windowsForm ? 'http://zeb.localhost' : 'zeb://localhost';
 
+// The host puts this tag into the page only when it runs in authoring mode;
+// read once, when the page loads. It decides what the page shows, nothing more:
+// the host still refuses authoring commands to a learner page.
+export const authoringMode: boolean =
+  document.querySelector('meta[name="quillamo-mode"]')?.getAttribute('content') === 'authoring';
+
 const assetBaseUrl = windowsForm ? 'http://asset.localhost' : 'asset://localhost';
 
 export function convertFileSrc(path: string): string {

@@ -1,4 +1,5 @@
-import { useEffect, useLayoutEffect, useMemo, useRef, useState } from 'react';
+import { lazy, Suspense, useEffect, useLayoutEffect, useMemo, useRef, useState } from 'react';
+import { authoringMode } from '../bridge';
 import { stopAllAudio } from './audio';
 import { ExploreStep } from './ExploreStep';
 import { flattenScreens } from './flattenScreens';
@@ -7,20 +8,23 @@ import { LessonNotFound } from './LessonNotFound';
 import { completeScreen, leave, lessonScore, progressPercent, START } from './playerProgress';
 import type { Lesson } from './types';
 
+// Its own chunk, fetched only when a page in authoring mode shows a lesson.
+const AuthoringPanels = lazy(() => import('./authoring/AuthoringPanels'));
+
 export interface LessonPlayerProps {
   lesson: Lesson;
   onFinish: (score: number) => void;
   onExit: () => void;
-  /** Raised by the authoring panels after they saved an edited lesson; none in this edition. */
-  onLessonChange?: (lesson: Lesson) => void;
+  /** Called by the authoring panels with the edited lesson they saved. */
+  onLessonChange: (lesson: Lesson) => void;
 }
 
 /** Plays the lesson's screens in order, forward only, and reports the score once. */
-export function LessonPlayer({ lesson, onFinish, onExit }: LessonPlayerProps) {
+export function LessonPlayer({ lesson, onFinish, onExit, onLessonChange }: LessonPlayerProps) {
   const screens = useMemo(() => flattenScreens(lesson), [lesson]);
   const [progress, setProgress] = useState(START);
   // Raised only by the authoring panels; part of every screen's identity.
-  const [reloadCount] = useState(0);
+  const [reloadCount, setReloadCount] = useState(0);
   const current = useRef(START);
   const finish = useRef(onFinish);
   useLayoutEffect(() => {
@@ -72,6 +76,16 @@ export function LessonPlayer({ lesson, onFinish, onExit }: LessonPlayerProps) {
             style={{ width: `${percent}%` }}
           />
         </div>
+        {authoringMode && (
+          <Suspense fallback={null}>
+            <AuthoringPanels
+              lesson={lesson}
+              entry={entry}
+              onLessonChange={onLessonChange}
+              onReload={() => setReloadCount((count) => count + 1)}
+            />
+          </Suspense>
+        )}
       </header>
       <div className="flex w-full max-w-[42rem] flex-1 flex-col items-center justify-center">
         {entry.kind === 'kham_pha' ? (

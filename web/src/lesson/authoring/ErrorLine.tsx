@@ -1,0 +1,8 @@
+/** A failure line in coral; nothing without one. */
+export function ErrorLine({ error }: { error: string | null }) {
+  return error ? (
+    <p role="alert" style={{ color: 'var(--color-coral)' }}>
+      {error}
+    </p>
+  ) : null;
+}

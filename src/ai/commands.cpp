@@ -56,7 +56,7 @@ std::vector<bridge::command_entry> ai_commands(app_handle& app, model_stats_stor
             info["project_id"] = std::move(*project_id);
             return info;
         },
-        param<std::string>{"path"}));
+        param<std::string>{"path", bridge::dialog_kind::open}));
     rows.push_back(make_command("get_model_stats", sync, authoring, [&stats]() -> command_result {
         return model_stats_to_json(stats.snapshot());
     }));

@@ -105,11 +105,11 @@ TEST_F(CommandTable, HoldsExactlyTheFiftyTwoRows)
 
 TEST_F(CommandTable, PathsFromThePageMustComeFromADialog)
 {
-    const std::map<std::string, std::string> expected{{"upload_avatar", "srcPath open"},
-                                                      {"write_binary_file", "path save"},
-                                                      {"upload_image_asset", "srcPath open"},
-                                                      {"upload_money_image", "srcPath open"},
-                                                      {"upload_sfx", "srcPath open"}};
+    const std::map<std::string, std::string> expected{
+        {"upload_avatar", "srcPath open"},      {"write_binary_file", "path save"},
+        {"upload_image_asset", "srcPath open"}, {"upload_money_image", "srcPath open"},
+        {"upload_sfx", "srcPath open"},         {"save_credentials", "path open"},
+        {"write_text_file", "path save"}};
     std::map<std::string, std::string> marked;
     for (const auto& row : table) {
         for (const auto& path : row.dialog_paths) {

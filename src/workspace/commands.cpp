@@ -78,7 +78,7 @@ void add_file_rows(std::vector<bridge::command_entry>& rows, const workspace_pat
         [](std::string path, std::string content) -> command_result {
             return null_answer(write_text_file(path, content));
         },
-        param<std::string>{"path"}, param<std::string>{"content"}));
+        param<std::string>{"path", bridge::dialog_kind::save}, param<std::string>{"content"}));
     rows.push_back(make_command(
         "check_asset", sync, authoring,
         [p](std::string lesson_id, u32 step, u32 item, opt_u32 pair) -> command_result {

@@ -1,4 +1,5 @@
 import type { ReactNode } from 'react';
+import type { AnswerValue } from '../types';
 
 export interface ChoiceButtonProps {
   onClick: () => void;
@@ -7,14 +8,24 @@ export interface ChoiceButtonProps {
   className: string;
   children: ReactNode;
   label?: string;
+  /** The option as the document writes it, for choices shown only as a picture. */
+  value?: AnswerValue;
 }
 
 /** A tappable choice; dimmed once the item is solved. */
-export function ChoiceButton({ onClick, disabled, className, children, label }: ChoiceButtonProps) {
+export function ChoiceButton({
+  onClick,
+  disabled,
+  className,
+  children,
+  label,
+  value,
+}: ChoiceButtonProps) {
   return (
     <button
       type="button"
       aria-label={label}
+      data-value={value === undefined ? undefined : String(value)}
       onClick={onClick}
       disabled={disabled}
       className={`flex min-h-16 items-center justify-center rounded-2xl bg-white font-bold text-[var(--color-ink)] shadow disabled:opacity-60 ${className}`}

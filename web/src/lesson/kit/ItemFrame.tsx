@@ -6,6 +6,10 @@ import type { FeedbackState, ItemProps } from './itemProps';
 export interface ItemFrameProps extends Omit<ItemProps, 'onSolved'> {
   state: FeedbackState;
   hint?: string | null | undefined;
+  /** What the question row shows instead of the `audio` text, which is still read aloud. */
+  question?: ReactNode;
+  /** Keeps the question at most 28 rem wide, centred, above a wide drawing. */
+  narrowQuestion?: boolean;
   children: ReactNode;
 }
 
@@ -17,6 +21,8 @@ export function ItemFrame({
   itemIndex,
   state,
   hint,
+  question,
+  narrowQuestion = false,
   children,
 }: ItemFrameProps) {
   return (
@@ -29,7 +35,9 @@ export function ItemFrame({
           itemIndex={itemIndex}
           autoplay
         />
-        <p className="text-xl font-semibold">{item.audio}</p>
+        <p className={`text-xl font-semibold ${narrowQuestion ? 'max-w-[28rem] text-center' : ''}`}>
+          {question ?? item.audio}
+        </p>
       </div>
       {children}
       <FeedbackStrip state={state} hint={hint} />

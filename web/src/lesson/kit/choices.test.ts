@@ -32,6 +32,12 @@ describe('choicesWithAnswer', () => {
     expect(choicesWithAnswer(undefined, '=')).toEqual(['=']);
   });
 
+  it('takes no choices from a member that is not a list of texts and numbers', () => {
+    expect(choicesWithAnswer('2, 3' as unknown as number[], 3)).toEqual([3]);
+    expect(choicesWithAnswer([2, null, [4]] as unknown as number[], 3)).toEqual([2, 3]);
+    expect(choicesWithAnswer([2], null as unknown as number)).toEqual([2]);
+  });
+
   it('compares strictly: the text "5" is not the number 5', () => {
     expect(choicesWithAnswer<string | number>(['5'], 5)).toEqual(['5', 5]);
   });

@@ -35,6 +35,18 @@ export function choicesWithAnswer<T extends AnswerValue>(
   options: readonly T[] | undefined,
   answer: T | undefined,
 ): T[] {
-  const unique = [...new Set(options ?? [])];
-  return answer === undefined || unique.includes(answer) ? unique : [...unique, answer];
+  const unique = [...new Set(answerValues(options) as T[])];
+  return !isAnswerValue(answer) || unique.includes(answer) ? unique : [...unique, answer];
+}
+
+export function isAnswerValue(value: unknown): value is AnswerValue {
+  return typeof value === 'string' || typeof value === 'number';
+}
+
+/**
+ * The texts and numbers of a list member; anything else (a missing member, a
+ * text where a list belongs, nested values) gives no choices.
+ */
+export function answerValues(list: unknown): AnswerValue[] {
+  return Array.isArray(list) ? list.filter(isAnswerValue) : [];
 }

@@ -1,10 +1,10 @@
+import { numberText } from '../../../kit/formatNumber';
+
 // Measures as the validator reads them: a JSON number through its text, a
 // string trimmed. The figures take their proportions from the numbers.
 
 export function measureText(value: unknown): string | null {
-  if (typeof value === 'number') return Number.isFinite(value) ? String(value) : null;
-  if (typeof value !== 'string') return null;
-  const text = value.trim();
+  const text = numberText(value).trim();
   return text === '' ? null : text;
 }
 

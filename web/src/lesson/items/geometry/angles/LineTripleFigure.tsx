@@ -1,0 +1,37 @@
+import { Label, ParallelMark, RightAngleMark } from '../marks';
+import { lineTriple } from './lineLayout';
+
+export interface LineTripleFigureProps {
+  givenAB: string;
+  givenBC: string;
+  color: string;
+}
+
+/** Lines a, b and c drawn from the two givens; how a and c meet is left to the child. */
+export function LineTripleFigure({ givenAB, givenBC, color }: LineTripleFigureProps) {
+  const triple = lineTriple(givenAB, givenBC);
+  return (
+    <svg
+      viewBox="0 0 230 200"
+      width={230}
+      height={200}
+      className="shrink-0"
+      data-testid="line-triple"
+    >
+      {triple.lines.map((l, i) => (
+        <line key={i} {...l} stroke={color} strokeWidth={4} strokeLinecap="round" />
+      ))}
+      {triple.rightAngles.map((corner, i) => (
+        <RightAngleMark key={i} corner={corner} color={color} />
+      ))}
+      {triple.parallels.map((tip, i) => (
+        <ParallelMark key={i} tip={tip} color={color} />
+      ))}
+      {triple.letters.map((letter) => (
+        <Label key={letter.text} at={letter} size={16} anchor={letter.anchor} color={color}>
+          {letter.text}
+        </Label>
+      ))}
+    </svg>
+  );
+}

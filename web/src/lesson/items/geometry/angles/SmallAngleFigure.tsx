@@ -1,0 +1,26 @@
+import { Figure, INK, VIOLET } from '../marks';
+import { arcPath, fitInto, pointAt, type Box } from '../plane';
+import { SMALL_ANGLE_FIGURE } from './angleLayout';
+
+/** An unlabelled angle; `viewBox` is shared by the angles of one row. */
+export function SmallAngleFigure({ angleDeg, viewBox }: { angleDeg: number; viewBox: Box }) {
+  const { vertex, ray, arc, size, stroke } = SMALL_ANGLE_FIGURE;
+  const ends = [pointAt(vertex, ray, 0), pointAt(vertex, ray, angleDeg)];
+  return (
+    <Figure viewBox={viewBox} {...fitInto(viewBox, size)}>
+      {ends.map((end, i) => (
+        <line
+          key={i}
+          x1={vertex.x}
+          y1={vertex.y}
+          x2={end.x}
+          y2={end.y}
+          stroke={VIOLET}
+          strokeWidth={stroke}
+          strokeLinecap="round"
+        />
+      ))}
+      <path d={arcPath(vertex, arc, 0, angleDeg)} fill="none" stroke={INK} strokeWidth={2} />
+    </Figure>
+  );
+}

@@ -1,0 +1,99 @@
+// The marks the geometry figures share: points, labels, right angles, parallels.
+import type { ReactNode } from 'react';
+import { chevronPoints } from './angles/lineLayout';
+import { viewBoxOf, type Box, type Point } from './plane';
+
+export const INK = 'var(--color-ink)';
+export const SUN = 'var(--color-sun)';
+export const VIOLET = 'var(--color-violet)';
+
+/** A labelled point: a sun-coloured dot with an ink outline. */
+export function PointDot({ at, radius = 6 }: { at: Point; radius?: number }) {
+  return <circle cx={at.x} cy={at.y} r={radius} fill={SUN} stroke={INK} strokeWidth={2} />;
+}
+
+export interface LabelProps {
+  at: Point;
+  size?: number;
+  anchor?: 'start' | 'middle';
+  /** Centred on `at` vertically too, instead of standing on it. */
+  central?: boolean;
+  color?: string;
+  children: ReactNode;
+}
+
+export function Label({
+  at,
+  size = 17,
+  anchor = 'middle',
+  central = false,
+  color = INK,
+  children,
+}: LabelProps) {
+  return (
+    <text
+      x={at.x}
+      y={at.y}
+      fontSize={size}
+      fontWeight="bold"
+      fill={color}
+      textAnchor={anchor}
+      dominantBaseline={central ? 'central' : undefined}
+    >
+      {children}
+    </text>
+  );
+}
+
+/** An unfilled 16 × 16 square whose top-left corner is `corner`. */
+export function RightAngleMark({ corner, color = INK }: { corner: Point; color?: string }) {
+  return (
+    <rect
+      x={corner.x}
+      y={corner.y}
+      width={16}
+      height={16}
+      fill="none"
+      stroke={color}
+      strokeWidth={2}
+    />
+  );
+}
+
+/** A chevron pointing right along a line, marking it parallel to another. */
+export function ParallelMark({ tip, color }: { tip: Point; color: string }) {
+  return (
+    <polyline
+      points={chevronPoints(tip)}
+      fill="none"
+      stroke={color}
+      strokeWidth={3}
+      strokeLinecap="round"
+      strokeLinejoin="round"
+    />
+  );
+}
+
+export interface FigureProps {
+  viewBox: Box;
+  width: number;
+  height: number;
+  label?: string;
+  children: ReactNode;
+}
+
+/** An SVG drawing of `viewBox`, shown `width` × `height` pixels. */
+export function Figure({ viewBox, width, height, label, children }: FigureProps) {
+  return (
+    <svg
+      viewBox={viewBoxOf(viewBox)}
+      width={width}
+      height={height}
+      role={label ? 'img' : undefined}
+      aria-label={label}
+      className="shrink-0"
+    >
+      {children}
+    </svg>
+  );
+}

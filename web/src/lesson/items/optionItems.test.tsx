@@ -1,5 +1,6 @@
 import { fireEvent, screen } from '@testing-library/react';
-import { advance, makeItem, renderItem, setUpItemTests } from '../testing/lessonTestKit';
+import { choiceButtons, expectWrongThenRight } from '../testing/choiceTests';
+import { makeItem, renderItem, setUpItemTests } from '../testing/lessonTestKit';
 import type { AnswerValue, ItemType, LessonItem } from '../types';
 import { ItemRenderer } from './ItemRenderer';
 import { undrawableParts } from './testing/drawable';
@@ -169,7 +170,7 @@ const SAMPLES: [ItemType, Partial<LessonItem>, AnswerValue][] = [
 ];
 
 const choice = (value: AnswerValue) =>
-  document.querySelector(`section button[data-value="${String(value)}"]`) as HTMLButtonElement;
+  choiceButtons().find((b) => b.dataset.value === String(value));
 
 describe('items whose options are tapped', () => {
   it.each(SAMPLES)(
@@ -178,17 +179,7 @@ describe('items whose options are tapped', () => {
       const onSolved = vi.fn();
       const { container } = renderItem(ItemRenderer, makeItem(type, fields), onSolved);
       expect(undrawableParts(container)).toEqual([]);
-      fireEvent.click(choice(wrong));
-      expect(screen.getByText('🤔 Thử lại nhé')).toBeTruthy();
-      fireEvent.click(choice(fields.answer!));
-      expect(screen.getByText('🎉 Giỏi quá!')).toBeTruthy();
-      advance(899);
-      expect(onSolved).not.toHaveBeenCalled();
-      fireEvent.click(choice(wrong));
-      advance(1);
-      expect(onSolved).toHaveBeenCalledExactlyOnceWith(false);
-      expect(choice(wrong).disabled).toBe(true);
-      expect(screen.queryByText('🤔 Thử lại nhé')).toBeNull();
+      expectWrongThenRight(onSolved, wrong, fields.answer!);
     },
   );
 

@@ -3,11 +3,11 @@ import type { AnswerValue } from '../types';
 import { ItemFrame } from './ItemFrame';
 import { ItemIllustration } from './ItemIllustration';
 import type { ItemProps } from './itemProps';
-import type { OptionChoices } from './useOptionChoices';
+import type { ChoiceItem } from './useChoiceItem';
 import { ValueChoices } from './ValueChoices';
 
 export interface OptionScreenProps extends ItemProps {
-  answer: OptionChoices;
+  answer: ChoiceItem;
   /** The item's icons or picture above the exercise, at this side before the display scale. */
   illustrationSide?: number;
   narrowQuestion?: boolean;

@@ -6,19 +6,7 @@ export function textOf(value: unknown): string {
   return typeof value === 'string' ? value : '';
 }
 
-/** A number member that can be drawn or shown; anything else reads as null. */
-export function finiteOf(value: unknown): number | null {
-  return typeof value === 'number' && Number.isFinite(value) ? value : null;
-}
-
 /** The texts of a list member, other elements skipped. */
 export function textsOf(value: unknown): string[] {
   return Array.isArray(value) ? value.filter((v): v is string => typeof v === 'string') : [];
-}
-
-/** The drawable numbers of a list member, other elements skipped. */
-export function numbersOf(value: unknown): number[] {
-  return Array.isArray(value)
-    ? value.filter((v): v is number => typeof v === 'number' && Number.isFinite(v))
-    : [];
 }

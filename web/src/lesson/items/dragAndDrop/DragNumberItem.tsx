@@ -1,11 +1,8 @@
 import { DndContext } from '@dnd-kit/core';
-import { choicesWithAnswer } from '../../kit/choices';
 import { groupLongNumbers } from '../../kit/formatNumber';
 import { ItemFrame } from '../../kit/ItemFrame';
 import type { ItemProps } from '../../kit/itemProps';
-import { useAnswerCycle } from '../../kit/useAnswerCycle';
 import { useDragSensors } from '../../kit/useDragSensors';
-import { useShuffled } from '../../kit/useShuffled';
 import { ColumnCalculation } from './ColumnCalculation';
 import { ChipRow, DRAG_INSTRUCTION } from './DraggableChip';
 import { DropSlot } from './DropSlot';
@@ -15,11 +12,9 @@ import { useSlotAnswer } from './useSlotAnswer';
 
 /** Drag the result of the calculation into the empty box. */
 export function DragNumberItem(props: ItemProps) {
-  const { item, onSolved } = props;
-  const cycle = useAnswerCycle(onSolved);
+  const { item } = props;
   const sensors = useDragSensors();
-  const chips = useShuffled(() => choicesWithAnswer(item.options, item.answer));
-  const { placed, onDragEnd } = useSlotAnswer(item.answer, cycle);
+  const { cycle, choices: chips, placed, onDragEnd } = useSlotAnswer(props);
   const prompt = String(item.prompt ?? '');
   const column = parseColumnPrompt(prompt);
 

@@ -1,29 +1,19 @@
 import type { DragEndEvent } from '@dnd-kit/core';
-import { useState } from 'react';
-import type { AnswerCycle } from '../../kit/useAnswerCycle';
-import { useTimer } from '../../kit/useTimer';
+import type { ItemProps } from '../../kit/itemProps';
+import { usePlacedChoice } from '../../kit/usePlacedChoice';
 import type { AnswerValue } from '../../types';
 import { DROP_SLOT_ID } from './DropSlot';
 
-export const WRONG_VALUE_SHOWN_MS = 500;
-
 /**
- * A chip dropped on the slot is the answer: judged, shown in the slot, and
- * taken out again 500 ms later when wrong. Drops beside the slot, or after
- * the item is solved, change nothing.
+ * The chips of an item and its slot: a chip released over the slot is placed
+ * and judged; released beside it, or after the item is solved, it changes nothing.
  */
-export function useSlotAnswer(answer: AnswerValue | undefined, cycle: AnswerCycle) {
-  const [placed, setPlaced] = useState<AnswerValue | null>(null);
-  const clearSlot = useTimer();
+export function useSlotAnswer({ item, onSolved }: Pick<ItemProps, 'item' | 'onSolved'>) {
+  const answer = usePlacedChoice(item, onSolved);
   const onDragEnd = ({ active, over }: DragEndEvent) => {
-    if (cycle.solved || over?.id !== DROP_SLOT_ID) return;
+    if (answer.cycle.solved || over?.id !== DROP_SLOT_ID) return;
     const value = (active.data.current as { value: AnswerValue } | undefined)?.value;
-    if (value === undefined) return;
-    // A newer drop replaces the pending clear, so it can never empty a right answer.
-    clearSlot.cancel();
-    if (!cycle.judge(value === answer)) return;
-    setPlaced(value);
-    if (value !== answer) clearSlot.start(WRONG_VALUE_SHOWN_MS, () => setPlaced(null));
+    if (value !== undefined) answer.place(value);
   };
-  return { placed, onDragEnd };
+  return { ...answer, onDragEnd };
 }

@@ -3,12 +3,12 @@ import { formatValue, groupLongNumbers } from '../../kit/formatNumber';
 import type { ItemProps } from '../../kit/itemProps';
 import { textOf } from '../../kit/members';
 import { OptionScreen } from '../../kit/OptionScreen';
-import { useOptionChoices } from '../../kit/useOptionChoices';
+import { useChoiceItem } from '../../kit/useChoiceItem';
 
 /** The value of a numeric expression. */
 export function BieuThucItem(props: ItemProps) {
   const { item, onSolved } = props;
-  const answer = useOptionChoices(item, onSolved);
+  const answer = useChoiceItem(item, onSolved);
   return (
     <OptionScreen
       {...props}

@@ -2,12 +2,12 @@ import { VALUE_BUTTON } from '../../kit/choiceButtonStyles';
 import { formatDecimal } from '../../kit/formatNumber';
 import type { ItemProps } from '../../kit/itemProps';
 import { OptionScreen } from '../../kit/OptionScreen';
-import { useOptionChoices } from '../../kit/useOptionChoices';
+import { useChoiceItem } from '../../kit/useChoiceItem';
 
 /** The ratio of two numbers, in lowest terms. */
 export function TiSoItem(props: ItemProps) {
   const { item, onSolved } = props;
-  const answer = useOptionChoices(item, onSolved);
+  const answer = useChoiceItem(item, onSolved);
   return (
     <OptionScreen
       {...props}

@@ -2,12 +2,12 @@ import { VALUE_BUTTON } from '../../kit/choiceButtonStyles';
 import { formatDecimal, formatPercent } from '../../kit/formatNumber';
 import type { ItemProps } from '../../kit/itemProps';
 import { OptionScreen } from '../../kit/OptionScreen';
-import { useOptionChoices } from '../../kit/useOptionChoices';
+import { useChoiceItem } from '../../kit/useChoiceItem';
 
 /** What percentage the first number is of the second. */
 export function TiSoPhanTramItem(props: ItemProps) {
   const { item, onSolved } = props;
-  const answer = useOptionChoices(item, onSolved);
+  const answer = useChoiceItem(item, onSolved);
   return (
     <OptionScreen
       {...props}

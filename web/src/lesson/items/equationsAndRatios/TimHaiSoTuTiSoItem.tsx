@@ -1,15 +1,16 @@
 import { SUN_LARGE_NUMBER_BUTTON } from '../../kit/choiceButtonStyles';
 import { formatDecimal, numberText } from '../../kit/formatNumber';
 import type { ItemProps } from '../../kit/itemProps';
-import { finiteOf, textOf } from '../../kit/members';
+import { textOf } from '../../kit/members';
+import { readNumber } from '../../kit/readNumber';
 import { OptionScreen } from '../../kit/OptionScreen';
-import { useOptionChoices } from '../../kit/useOptionChoices';
+import { useChoiceItem } from '../../kit/useChoiceItem';
 import { RatioBar } from './RatioBar';
 
 /** Two numbers from their sum or difference and their ratio, drawn as bars of parts. */
 export function TimHaiSoTuTiSoItem(props: ItemProps) {
   const { item, onSolved } = props;
-  const answer = useOptionChoices(item, onSolved);
+  const answer = useChoiceItem(item, onSolved);
   const relation = item.quan_he === 'tong' ? 'Tổng' : 'Hiệu';
   const ratio = `${numberText(item.ti_so_a)}:${numberText(item.ti_so_b)}`;
   return (
@@ -19,12 +20,12 @@ export function TimHaiSoTuTiSoItem(props: ItemProps) {
       exercise={
         <div className="flex flex-col items-center gap-4 rounded-2xl bg-white p-6 shadow">
           <RatioBar
-            parts={finiteOf(item.ti_so_a)}
+            parts={readNumber(item.ti_so_a)}
             colour="var(--color-coral)"
             label={textOf(item.label_a)}
           />
           <RatioBar
-            parts={finiteOf(item.ti_so_b)}
+            parts={readNumber(item.ti_so_b)}
             colour="var(--color-sky)"
             label={textOf(item.label_b)}
           />

@@ -3,13 +3,13 @@ import { formatValue } from '../../kit/formatNumber';
 import type { ItemProps } from '../../kit/itemProps';
 import { textOf } from '../../kit/members';
 import { OptionScreen } from '../../kit/OptionScreen';
-import { useOptionChoices } from '../../kit/useOptionChoices';
+import { useChoiceItem } from '../../kit/useChoiceItem';
 import { EquationTerm } from './EquationTerm';
 
 /** a op b = c with one number hidden as x: find it. */
 export function TimXItem(props: ItemProps) {
   const { item, onSolved } = props;
-  const answer = useOptionChoices(item, onSolved);
+  const answer = useChoiceItem(item, onSolved);
   const hidden = textOf(item.unknown_slot);
   return (
     <OptionScreen

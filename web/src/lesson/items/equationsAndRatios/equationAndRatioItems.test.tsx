@@ -1,4 +1,5 @@
 import { fireEvent, screen } from '@testing-library/react';
+import { choiceButtons, choiceLabels } from '../../testing/choiceTests';
 import { advance, makeItem, renderItem, setUpItemTests } from '../../testing/lessonTestKit';
 import { drop } from '../dragAndDrop/testing';
 import { BieuThucChuItem } from './BieuThucChuItem';
@@ -17,9 +18,7 @@ vi.mock('../../audio', () => ({ playSoundOnce: vi.fn(), stopAllAudio: vi.fn() })
 
 setUpItemTests();
 
-const labels = () => [...document.querySelectorAll('button[data-value]')].map((b) => b.textContent);
-const choice = (value: string) =>
-  document.querySelector(`button[data-value="${value}"]`) as HTMLButtonElement;
+const choice = (value: string) => choiceButtons().find((b) => b.dataset.value === value)!;
 
 describe('TimXItem', () => {
   it('hides b of 48 : x = 8 and is solved by the integer 6, never by the text 6', () => {
@@ -38,10 +37,8 @@ describe('TimXItem', () => {
       onSolved,
     );
     expect(screen.getByTestId('equation').textContent).toBe('48:x=8');
-    expect(labels()).toEqual(['6', '1.234', '6']);
-    const [text, , integer] = [
-      ...document.querySelectorAll('button[data-value]'),
-    ] as HTMLButtonElement[];
+    expect(choiceLabels()).toEqual(['6', '1.234', '6']);
+    const [text, , integer] = choiceButtons();
     fireEvent.click(text!);
     expect(screen.getByText('🤔 Thử lại nhé')).toBeTruthy();
     fireEvent.click(integer!);
@@ -57,7 +54,7 @@ describe('BieuThucItem', () => {
       makeItem('bieu_thuc', { expression: '1200 + 3500 x 2', options: [8200], answer: 8200 }),
     );
     expect(screen.getByText('1.200 + 3.500 x 2 = ?')).toBeTruthy();
-    expect(labels()).toEqual(['8.200']);
+    expect(choiceLabels()).toEqual(['8.200']);
   });
 });
 
@@ -107,7 +104,7 @@ describe('ratio and percentage items', () => {
       TiSoItem,
       makeItem('ti_so', { a: 6, b: 8, options: ['3 : 4', '3:4'], answer: '3:4' }),
     );
-    expect(labels()).toEqual(['3 : 4', '3:4']);
+    expect(choiceLabels()).toEqual(['3 : 4', '3:4']);
   });
 
   it('shows percentages with a comma, and a text that is no number as written', () => {
@@ -120,7 +117,7 @@ describe('ratio and percentage items', () => {
         answer: '12.5%',
       }),
     );
-    expect(labels()).toEqual(['12,5%', '33,33%', 'nửa%']);
+    expect(choiceLabels()).toEqual(['12,5%', '33,33%', 'nửa%']);
   });
 
   it('asks for 20% of 1.500 and shows decimal values with a comma', () => {
@@ -134,7 +131,7 @@ describe('ratio and percentage items', () => {
       }),
     );
     expect(screen.getByText('20% của 1.500')).toBeTruthy();
-    expect(labels()).toEqual(['4,5', '300']);
+    expect(choiceLabels()).toEqual(['4,5', '300']);
   });
 });
 
@@ -165,7 +162,7 @@ describe('TimHaiSoTuTiSoItem', () => {
     ]);
     expect(screen.getByText('Hiệu: 12 — Tỉ số: 5:2')).toBeTruthy();
     expect(screen.getByText('Số lớn')).toBeTruthy();
-    expect(labels()).toEqual(['20', '1.200', 'hai mươi']);
+    expect(choiceLabels()).toEqual(['20', '1.200', 'hai mươi']);
   });
 
   it('draws no cells for a bar of more than 100 parts and keeps the line of the sum', () => {

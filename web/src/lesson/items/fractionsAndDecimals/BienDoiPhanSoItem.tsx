@@ -2,13 +2,13 @@ import { VALUE_BUTTON } from '../../kit/choiceButtonStyles';
 import type { ItemProps } from '../../kit/itemProps';
 import { textOf } from '../../kit/members';
 import { OptionScreen } from '../../kit/OptionScreen';
-import { useOptionChoices } from '../../kit/useOptionChoices';
+import { useChoiceItem } from '../../kit/useChoiceItem';
 import { FractionText } from './FractionText';
 
 /** Simplify a fraction, bring two to one denominator, or say whether two are equal. */
 export function BienDoiPhanSoItem(props: ItemProps) {
   const { item, onSolved } = props;
-  const answer = useOptionChoices(item, onSolved);
+  const answer = useChoiceItem(item, onSolved);
   const b = textOf(item.b);
   return (
     <OptionScreen

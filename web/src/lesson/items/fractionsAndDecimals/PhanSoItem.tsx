@@ -1,16 +1,17 @@
 import { VIOLET_TEXT_BUTTON } from '../../kit/choiceButtonStyles';
 import type { ItemProps } from '../../kit/itemProps';
-import { finiteOf, textOf } from '../../kit/members';
+import { textOf } from '../../kit/members';
+import { readNumber } from '../../kit/readNumber';
 import { OptionScreen } from '../../kit/OptionScreen';
-import { useOptionChoices } from '../../kit/useOptionChoices';
+import { useChoiceItem } from '../../kit/useChoiceItem';
 import type { LessonItem } from '../../types';
 import { FractionEmojiRow, FractionIconRow, FractionPie, FractionStrip } from './fractionFigures';
 
 /** The drawing of shaded parts of a whole; none without a whole number of parts. */
 function PartsFigure({ item }: { item: LessonItem }) {
-  const total = finiteOf(item.total_parts);
+  const total = readNumber(item.total_parts);
   if (total === null || !Number.isInteger(total) || total < 1) return null;
-  const parts = { total, shaded: finiteOf(item.shaded_parts) ?? 0 };
+  const parts = { total, shaded: readNumber(item.shaded_parts) ?? 0 };
   const iconShape = textOf(item.icon_shape);
   const imageHint = textOf(item.image_hint);
   if (item.shape === 'circle') return <FractionPie {...parts} />;
@@ -24,7 +25,7 @@ function PartsFigure({ item }: { item: LessonItem }) {
 /** Some equal parts of a whole are shaded: which fraction is it? */
 export function PhanSoItem(props: ItemProps) {
   const { item, onSolved } = props;
-  const answer = useOptionChoices(item, onSolved);
+  const answer = useChoiceItem(item, onSolved);
   return (
     <OptionScreen
       {...props}

@@ -2,13 +2,13 @@ import { FRACTION_BUTTON } from '../../kit/choiceButtonStyles';
 import type { ItemProps } from '../../kit/itemProps';
 import { textOf } from '../../kit/members';
 import { OptionScreen } from '../../kit/OptionScreen';
-import { useOptionChoices } from '../../kit/useOptionChoices';
+import { useChoiceItem } from '../../kit/useChoiceItem';
 import { FractionText } from './FractionText';
 
 /** a op b = ? with two fractions; the choices are stacked fractions too. */
 export function PhepTinhPhanSoItem(props: ItemProps) {
   const { item, onSolved } = props;
-  const answer = useOptionChoices(item, onSolved);
+  const answer = useChoiceItem(item, onSolved);
   return (
     <OptionScreen
       {...props}

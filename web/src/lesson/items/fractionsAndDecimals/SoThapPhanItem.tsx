@@ -3,12 +3,12 @@ import { formatDecimal } from '../../kit/formatNumber';
 import type { ItemProps } from '../../kit/itemProps';
 import { textOf } from '../../kit/members';
 import { OptionScreen } from '../../kit/OptionScreen';
-import { useOptionChoices } from '../../kit/useOptionChoices';
+import { useChoiceItem } from '../../kit/useChoiceItem';
 
 /** Compare, round, read or write a decimal; decimals show with a comma, readings as written. */
 export function SoThapPhanItem(props: ItemProps) {
   const { item, onSolved } = props;
-  const answer = useOptionChoices(item, onSolved);
+  const answer = useChoiceItem(item, onSolved);
   const b = textOf(item.b);
   let exercise = null;
   if (item.mode !== 'compare') exercise = <span>{formatDecimal(item.a)}</span>;

@@ -1,4 +1,5 @@
 import { fireEvent, screen } from '@testing-library/react';
+import { choiceButtons } from '../../testing/choiceTests';
 import { advance, makeItem, renderItem, setUpItemTests } from '../../testing/lessonTestKit';
 import type { LessonItem } from '../../types';
 import { BienDoiPhanSoItem } from './BienDoiPhanSoItem';
@@ -13,7 +14,6 @@ vi.mock('../../audio', () => ({ playSoundOnce: vi.fn(), stopAllAudio: vi.fn() })
 setUpItemTests();
 
 const SUN = 'var(--color-sun)';
-const buttons = () => [...document.querySelectorAll('button[data-value]')] as HTMLButtonElement[];
 const parts = (fields: Partial<LessonItem>) =>
   makeItem('phan_so', { options: ['1/4'], answer: '1/4', ...fields });
 
@@ -72,7 +72,7 @@ describe('PhanSoItem', () => {
         answer: 'Một phần ba',
       }),
     );
-    expect(buttons().map((b) => b.textContent)).toEqual(['Một phần ba']);
+    expect(choiceButtons().map((b) => b.textContent)).toEqual(['Một phần ba']);
   });
 });
 
@@ -120,9 +120,9 @@ describe('PhepTinhPhanSoItem', () => {
       }),
       onSolved,
     );
-    expect(stacked(buttons()[0]!)).toEqual([['5', '', '1']]);
+    expect(stacked(choiceButtons()[0]!)).toEqual([['5', '', '1']]);
     expect(screen.getByText('x')).toBeTruthy();
-    fireEvent.click(buttons()[0]!);
+    fireEvent.click(choiceButtons()[0]!);
     advance(900);
     expect(onSolved).toHaveBeenCalledExactlyOnceWith(true);
   });
@@ -154,10 +154,10 @@ describe('SoThapPhanItem', () => {
       onSolved,
     );
     expect(screen.getByText('7,85')).toBeTruthy();
-    expect(buttons().map((b) => b.textContent)).toEqual(['7,90', '7,9']);
-    fireEvent.click(buttons()[0]!);
+    expect(choiceButtons().map((b) => b.textContent)).toEqual(['7,90', '7,9']);
+    fireEvent.click(choiceButtons()[0]!);
     expect(screen.getByText('🤔 Thử lại nhé')).toBeTruthy();
-    fireEvent.click(buttons()[1]!);
+    fireEvent.click(choiceButtons()[1]!);
     advance(900);
     expect(onSolved).toHaveBeenCalledExactlyOnceWith(false);
   });
@@ -185,7 +185,7 @@ describe('SoThapPhanItem', () => {
         answer: 'Ba phẩy năm',
       }),
     );
-    expect(buttons().map((b) => b.textContent)).toEqual(['Ba phẩy năm', '3,5']);
+    expect(choiceButtons().map((b) => b.textContent)).toEqual(['Ba phẩy năm', '3,5']);
   });
 });
 
@@ -202,6 +202,6 @@ describe('PhepTinhThapPhanItem', () => {
       }),
     );
     expect(screen.getByText('1.234,5 : 2,5 = ?')).toBeTruthy();
-    expect(buttons()[0]!.textContent).toBe('493,8');
+    expect(choiceButtons()[0]!.textContent).toBe('493,8');
   });
 });

@@ -1,7 +1,7 @@
 import { formatIntegerText } from '../../../kit/formatNumber';
 import type { ItemProps } from '../../../kit/itemProps';
 import { textOf, textsOf } from '../../../kit/members';
-import { useOptionChoices } from '../../../kit/useOptionChoices';
+import { useChoiceItem } from '../../../kit/useChoiceItem';
 import { OptionScreen } from '../../../kit/OptionScreen';
 import { VIOLET_TEXT_BUTTON } from '../../../kit/choiceButtonStyles';
 import { CircleLabelFigure } from './CircleLabelFigure';
@@ -9,7 +9,7 @@ import { CircleLabelFigure } from './CircleLabelFigure';
 /** A circle with its centre, and maybe a diameter and a radius: name what is asked. */
 export function DuongTronNhanItem(props: ItemProps) {
   const { item, onSolved } = props;
-  const answer = useOptionChoices(item, onSolved);
+  const answer = useChoiceItem(item, onSolved);
   const [first, second] = textsOf(item.diameter_points);
   const radiusPoint = textOf(item.radius_point);
   return (

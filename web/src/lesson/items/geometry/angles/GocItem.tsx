@@ -1,6 +1,6 @@
 import type { ItemProps } from '../../../kit/itemProps';
 import { textOf, textsOf } from '../../../kit/members';
-import { useOptionChoices } from '../../../kit/useOptionChoices';
+import { useChoiceItem } from '../../../kit/useChoiceItem';
 import { OptionScreen } from '../../../kit/OptionScreen';
 import { VIOLET_TEXT_BUTTON } from '../../../kit/choiceButtonStyles';
 import { AngleFigure } from './AngleFigure';
@@ -9,7 +9,7 @@ import { readOpening } from './angleLayout';
 /** One labelled angle, its measure shown when the document gives it. */
 export function GocItem(props: ItemProps) {
   const { item, onSolved } = props;
-  const answer = useOptionChoices(item, onSolved);
+  const answer = useChoiceItem(item, onSolved);
   const [first = '', second = ''] = textsOf(item.ray_labels);
   return (
     <OptionScreen

@@ -2,7 +2,7 @@ import { useState } from 'react';
 import type { ItemProps } from '../../../kit/itemProps';
 import { useLessonEnvironment } from '../../../kit/lessonEnvironment';
 import { textOf } from '../../../kit/members';
-import { useOptionChoices } from '../../../kit/useOptionChoices';
+import { useChoiceItem } from '../../../kit/useChoiceItem';
 import { OptionScreen } from '../../../kit/OptionScreen';
 import { VIOLET_TEXT_BUTTON } from '../../../kit/choiceButtonStyles';
 import { LinePairFigure } from './LinePairFigure';
@@ -11,7 +11,7 @@ import { drawLinePairLook } from './lineLayout';
 /** Two lines turned at random: perpendicular, parallel or just crossing? */
 export function QuanHeDuongThangItem(props: ItemProps) {
   const { item, onSolved } = props;
-  const answer = useOptionChoices(item, onSolved);
+  const answer = useChoiceItem(item, onSolved);
   const { random } = useLessonEnvironment();
   const relation = textOf(item.relation);
   const [look] = useState(() => drawLinePairLook(relation, random));

@@ -2,7 +2,7 @@ import { useState } from 'react';
 import type { ItemProps } from '../../../kit/itemProps';
 import { useLessonEnvironment } from '../../../kit/lessonEnvironment';
 import { textOf } from '../../../kit/members';
-import { useOptionChoices } from '../../../kit/useOptionChoices';
+import { useChoiceItem } from '../../../kit/useChoiceItem';
 import { OptionScreen } from '../../../kit/OptionScreen';
 import { VIOLET_TEXT_BUTTON } from '../../../kit/choiceButtonStyles';
 import { drawLineColor } from './lineLayout';
@@ -11,7 +11,7 @@ import { LineTripleFigure } from './LineTripleFigure';
 /** Lines a, b, c drawn from how a meets b and b meets c: work out how a meets c. */
 export function SuyLuanDuongThangItem(props: ItemProps) {
   const { item, onSolved } = props;
-  const answer = useOptionChoices(item, onSolved);
+  const answer = useChoiceItem(item, onSolved);
   const { random } = useLessonEnvironment();
   const [color] = useState(() => drawLineColor(random));
   return (

@@ -1,5 +1,5 @@
 import type { ItemProps } from '../../../kit/itemProps';
-import { useOptionChoices } from '../../../kit/useOptionChoices';
+import { useChoiceItem } from '../../../kit/useChoiceItem';
 import type { AnswerValue } from '../../../types';
 import { OptionScreen } from '../../../kit/OptionScreen';
 import { PICTURE_BUTTON } from '../../../kit/choiceButtonStyles';
@@ -11,7 +11,7 @@ const openingOf = (value: AnswerValue) => readOpening(Number(value));
 /** Several unlabelled angles on the buttons themselves: tap the one asked for. */
 export function TapGocItem(props: ItemProps) {
   const { item, onSolved } = props;
-  const answer = useOptionChoices(item, onSolved);
+  const answer = useChoiceItem(item, onSolved);
   const viewBox = sharedSmallAngleBox(
     answer.choices.map(openingOf).filter((deg): deg is number => deg !== null),
   );

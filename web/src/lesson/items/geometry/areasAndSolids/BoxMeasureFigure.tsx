@@ -2,7 +2,7 @@ import { formatDecimal } from '../../../kit/formatNumber';
 import { INK, VIOLET } from '../marks';
 import { viewBoxOf, type Point } from '../plane';
 import { measuredBox } from './isometric';
-import { measureNumber } from './measures';
+import { readNumber } from '../../../kit/readNumber';
 
 export interface BoxMeasureFigureProps {
   isCube: boolean;
@@ -49,9 +49,9 @@ export function BoxMeasureFigure({
     ? [`Cạnh: ${measure(daiText)}`]
     : [`Dài: ${measure(daiText)}`, `Rộng: ${measure(rongText)}`, `Cao: ${measure(caoText)}`];
   const drawing = measuredBox(
-    measureNumber(daiText) ?? 0,
-    measureNumber(rongText) ?? 0,
-    measureNumber(caoText) ?? 0,
+    readNumber(daiText) ?? 0,
+    readNumber(rongText) ?? 0,
+    readNumber(caoText) ?? 0,
     scale,
   );
   return (

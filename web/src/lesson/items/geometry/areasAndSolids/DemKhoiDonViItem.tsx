@@ -1,7 +1,7 @@
 import type { ItemProps } from '../../../kit/itemProps';
-import { finiteOf } from '../../../kit/members';
+import { readNumber } from '../../../kit/readNumber';
 import { OptionScreen } from '../../../kit/OptionScreen';
-import { useOptionChoices } from '../../../kit/useOptionChoices';
+import { useChoiceItem } from '../../../kit/useChoiceItem';
 import { SUN_NUMBER_BUTTON } from '../../../kit/choiceButtonStyles';
 import { VALUE_ROW } from './comparison';
 import { UnitCubesFigure } from './UnitCubesFigure';
@@ -9,8 +9,8 @@ import { UnitCubesFigure } from './UnitCubesFigure';
 /** A block built of unit cubes: how many cubes? */
 export function DemKhoiDonViItem(props: ItemProps) {
   const { item, onSolved } = props;
-  const answer = useOptionChoices(item, onSolved);
-  const [a, b, c] = [item.a, item.b, item.c].map((n) => finiteOf(n) ?? 0) as [
+  const answer = useChoiceItem(item, onSolved);
+  const [a, b, c] = [item.a, item.b, item.c].map((n) => readNumber(n) ?? 0) as [
     number,
     number,
     number,

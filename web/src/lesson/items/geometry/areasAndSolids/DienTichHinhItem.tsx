@@ -1,7 +1,7 @@
 import type { ItemProps } from '../../../kit/itemProps';
 import { textOf } from '../../../kit/members';
 import { OptionScreen } from '../../../kit/OptionScreen';
-import { useOptionChoices } from '../../../kit/useOptionChoices';
+import { useChoiceItem } from '../../../kit/useChoiceItem';
 import type { LessonItem } from '../../../types';
 import { VALUE_BUTTON } from '../../../kit/choiceButtonStyles';
 import { ComparisonRow, GivenValue, VALUE_ROW, valueLabel } from './comparison';
@@ -20,7 +20,7 @@ const measuresOf = (item: LessonItem, suffix: '' | '_b'): PlaneMeasures => ({
 /** A triangle, trapezium or circle by its measures: its area or circumference, or a comparison. */
 export function DienTichHinhItem(props: ItemProps) {
   const { item, onSolved } = props;
-  const answer = useOptionChoices(item, onSolved);
+  const answer = useChoiceItem(item, onSolved);
   const unit = textOf(item.unit);
   const comparison = item.mode === 'so_sanh';
   const figureA = (size: number) => (

@@ -2,7 +2,7 @@ import type { ItemProps } from '../../../kit/itemProps';
 import { textOf } from '../../../kit/members';
 import { OptionScreen } from '../../../kit/OptionScreen';
 import { ShapeFigure } from '../../../kit/ShapeFigure';
-import { useOptionChoices } from '../../../kit/useOptionChoices';
+import { useChoiceItem } from '../../../kit/useChoiceItem';
 import { PICTURE_BUTTON } from '../../../kit/choiceButtonStyles';
 import { NetFigure } from './NetFigure';
 
@@ -12,7 +12,7 @@ const SOLID_SCALE = 0.85;
 /** A flat net: which solid does it fold into? */
 export function HinhKhaiTrienItem(props: ItemProps) {
   const { item, onSolved } = props;
-  const answer = useOptionChoices(item, onSolved);
+  const answer = useChoiceItem(item, onSolved);
   return (
     <OptionScreen
       {...props}

@@ -1,7 +1,7 @@
 import type { ItemProps } from '../../../kit/itemProps';
 import { textOf } from '../../../kit/members';
 import { OptionScreen } from '../../../kit/OptionScreen';
-import { useOptionChoices } from '../../../kit/useOptionChoices';
+import { useChoiceItem } from '../../../kit/useChoiceItem';
 import type { LessonItem } from '../../../types';
 import { VALUE_BUTTON } from '../../../kit/choiceButtonStyles';
 import { BoxMeasureFigure } from './BoxMeasureFigure';
@@ -40,7 +40,7 @@ function Solid({
 /** A cube or cuboid by its measures: its volume or surface area, or a comparison. */
 export function TheTichDienTichKhoiItem(props: ItemProps) {
   const { item, onSolved } = props;
-  const answer = useOptionChoices(item, onSolved);
+  const answer = useChoiceItem(item, onSolved);
   const unit = textOf(item.unit);
   const comparison = item.mode === 'so_sanh';
   let exercise = <Solid item={item} suffix="" unit={unit} scale={1} />;

@@ -1,4 +1,5 @@
 import { screen } from '@testing-library/react';
+import { choiceLabels } from '../../../testing/choiceTests';
 import { makeItem, renderItem, setUpItemTests } from '../../../testing/lessonTestKit';
 import type { LessonItem } from '../../../types';
 import { DemKhoiDonViItem } from './DemKhoiDonViItem';
@@ -12,8 +13,6 @@ vi.mock('../../../audio', () => ({ playSoundOnce: vi.fn(), stopAllAudio: vi.fn()
 setUpItemTests();
 
 const texts = (root: Element) => [...root.querySelectorAll('text')].map((t) => t.textContent);
-const buttons = () =>
-  [...document.querySelectorAll('button[data-value]')].map((b) => b.textContent);
 
 const NO_MEASURES = {
   day: '0',
@@ -64,7 +63,7 @@ describe('DienTichHinhItem', () => {
     );
     expect(screen.getAllByTestId('plane-figure')).toHaveLength(1);
     expect(screen.getByTestId('given-value').textContent).toBe(shown);
-    expect(buttons()).toEqual(['<', '=', '>']);
+    expect(choiceLabels()).toEqual(['<', '=', '>']);
   });
 
   it.each([null, '', '   '])(
@@ -100,7 +99,7 @@ describe('DienTichHinhItem', () => {
         answer: '7.80',
       }),
     );
-    expect(buttons()).toEqual(['7,80 cm²', 'năm cm²', '1.234,5 cm²']);
+    expect(choiceLabels()).toEqual(['7,80 cm²', 'năm cm²', '1.234,5 cm²']);
   });
 });
 
@@ -136,7 +135,7 @@ describe('TheTichDienTichKhoiItem', () => {
     const box = screen.getByTestId('measured-box');
     expect(box.querySelector('span')?.textContent).toBe('Cạnh: 3 cm');
     expect(texts(box)).toEqual(['cạnh 3 cm']);
-    expect(buttons()).toEqual(['24 cm³', '26 cm³']);
+    expect(choiceLabels()).toEqual(['24 cm³', '26 cm³']);
   });
 
   it('writes the three measures of a cuboid and surface-area options with cm²', () => {
@@ -158,7 +157,7 @@ describe('TheTichDienTichKhoiItem', () => {
       'Cao: 2,5 cm',
     ]);
     expect(texts(box)).toEqual(['4 cm', '3 cm', '2,5 cm']);
-    expect(buttons()).toEqual(['24 cm²', '26 cm²']);
+    expect(choiceLabels()).toEqual(['24 cm²', '26 cm²']);
   });
 
   it('compares with a given value as a volume when no quantity is named', () => {
@@ -177,7 +176,7 @@ describe('TheTichDienTichKhoiItem', () => {
       }),
     );
     expect(screen.getByTestId('given-value').textContent).toBe('15 cm³');
-    expect(buttons()).toEqual(['<', '>', '=']);
+    expect(choiceLabels()).toEqual(['<', '>', '=']);
   });
 
   it('draws solid B at three quarters, a missing measure counting as 1', () => {
@@ -224,6 +223,6 @@ describe('HinhKhaiTrienItem', () => {
       rects,
       circles,
     ]);
-    expect(buttons()).toEqual(['', '']);
+    expect(choiceLabels()).toEqual(['', '']);
   });
 });

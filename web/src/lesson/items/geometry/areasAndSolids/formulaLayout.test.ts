@@ -1,5 +1,5 @@
 import { formulaDrawing, formulaSizes, type FormulaMeasures } from './formulaLayout';
-import { measureNumber, measureText, positiveMeasure } from './measures';
+import { measureText, positiveMeasure } from './measures';
 
 const none: FormulaMeasures = {
   day: null,
@@ -84,9 +84,9 @@ describe('measures', () => {
     ['   ', null, null],
     [null, null, null],
     [Number.POSITIVE_INFINITY, null, null],
-  ])('%j reads as the text %j and the number %j', (value, text, number) => {
+  ])('%j reads as the text %j and the size %j', (value, text, number) => {
     expect(measureText(value)).toBe(text);
-    expect(measureNumber(measureText(value))).toBe(number);
+    expect(positiveMeasure(value)).toBe(number);
   });
 
   it('takes only measures above 0 for drawing', () => {

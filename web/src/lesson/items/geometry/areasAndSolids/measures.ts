@@ -1,4 +1,5 @@
 import { numberText } from '../../../kit/formatNumber';
+import { readNumber } from '../../../kit/readNumber';
 
 // Measures as the validator reads them: a JSON number through its text, a
 // string trimmed. The figures take their proportions from the numbers.
@@ -8,15 +9,8 @@ export function measureText(value: unknown): string | null {
   return text === '' ? null : text;
 }
 
-const DECIMAL = /^[+-]?(\d+(\.\d*)?|\.\d+)$/;
-
-/** The number a measure text holds; null for anything else ("4,5", "năm"). */
-export function measureNumber(text: string | null): number | null {
-  return text !== null && DECIMAL.test(text) ? Number(text) : null;
-}
-
 /** A measure that can size a drawing: readable and above 0. */
 export function positiveMeasure(value: unknown): number | null {
-  const n = measureNumber(measureText(value));
+  const n = readNumber(value);
   return n !== null && n > 0 ? n : null;
 }

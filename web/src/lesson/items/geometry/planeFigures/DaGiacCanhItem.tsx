@@ -1,17 +1,21 @@
 import { formatValue } from '../../../kit/formatNumber';
 import type { ItemProps } from '../../../kit/itemProps';
-import { numbersOf, textOf } from '../../../kit/members';
+import { textOf } from '../../../kit/members';
+import { readNumber } from '../../../kit/readNumber';
 import { OptionScreen } from '../../../kit/OptionScreen';
 import { useLessonImage } from '../../../kit/useLessonImage';
-import { useOptionChoices } from '../../../kit/useOptionChoices';
+import { useChoiceItem } from '../../../kit/useChoiceItem';
 import { VIOLET_NUMBER_BUTTON } from '../../../kit/choiceButtonStyles';
 import { LessonPicture } from './LessonPicture';
 import { PolygonSidesFigure } from './PolygonSidesFigure';
 
+const lengthsOf = (list: unknown) =>
+  Array.isArray(list) ? list.map((length) => readNumber(length) ?? 0) : [];
+
 /** A polygon with its side lengths, or the item's picture: add them up. */
 export function DaGiacCanhItem(props: ItemProps) {
   const { item, lessonId, stepIndex, itemIndex, onSolved } = props;
-  const answer = useOptionChoices(item, onSolved);
+  const answer = useChoiceItem(item, onSolved);
   const image = useLessonImage(lessonId, stepIndex, itemIndex);
   const unit = textOf(item.unit);
   return (
@@ -24,7 +28,7 @@ export function DaGiacCanhItem(props: ItemProps) {
         ) : (
           <PolygonSidesFigure
             shape={textOf(item.shape)}
-            sideLengths={numbersOf(item.side_lengths)}
+            sideLengths={lengthsOf(item.side_lengths)}
             unit={unit}
           />
         )

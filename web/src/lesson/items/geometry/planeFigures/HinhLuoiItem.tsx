@@ -1,9 +1,10 @@
 import { formatValue } from '../../../kit/formatNumber';
 import type { ItemProps } from '../../../kit/itemProps';
-import { finiteOf, textOf } from '../../../kit/members';
+import { textOf } from '../../../kit/members';
+import { readNumber } from '../../../kit/readNumber';
 import { OptionScreen } from '../../../kit/OptionScreen';
 import { useLessonImage } from '../../../kit/useLessonImage';
-import { useOptionChoices } from '../../../kit/useOptionChoices';
+import { useChoiceItem } from '../../../kit/useChoiceItem';
 import { SKY_NUMBER_BUTTON } from '../../../kit/choiceButtonStyles';
 import { LessonPicture } from './LessonPicture';
 import { UnitGridFigure } from './UnitGridFigure';
@@ -11,7 +12,7 @@ import { UnitGridFigure } from './UnitGridFigure';
 /** A grid of unit squares, or the item's picture: count the area or the perimeter. */
 export function HinhLuoiItem(props: ItemProps) {
   const { item, lessonId, stepIndex, itemIndex, onSolved } = props;
-  const answer = useOptionChoices(item, onSolved);
+  const answer = useChoiceItem(item, onSolved);
   const image = useLessonImage(lessonId, stepIndex, itemIndex);
   return (
     <OptionScreen
@@ -22,8 +23,8 @@ export function HinhLuoiItem(props: ItemProps) {
           <LessonPicture image={image} />
         ) : (
           <UnitGridFigure
-            rows={finiteOf(item.rows) ?? 0}
-            cols={finiteOf(item.cols) ?? 0}
+            rows={readNumber(item.rows) ?? 0}
+            cols={readNumber(item.cols) ?? 0}
             mode={textOf(item.mode)}
           />
         )

@@ -2,7 +2,7 @@ import type { ItemProps } from '../../../kit/itemProps';
 import { textOf } from '../../../kit/members';
 import { OptionScreen } from '../../../kit/OptionScreen';
 import { ShapeFigure } from '../../../kit/ShapeFigure';
-import { useOptionChoices } from '../../../kit/useOptionChoices';
+import { useChoiceItem } from '../../../kit/useChoiceItem';
 import { VIOLET_TEXT_BUTTON } from '../../../kit/choiceButtonStyles';
 
 function ShapeBox({ id }: { id: string }) {
@@ -16,7 +16,7 @@ function ShapeBox({ id }: { id: string }) {
 /** Two plane figures side by side: the same or different in the asked property? */
 export function SoSanhHinhItem(props: ItemProps) {
   const { item, onSolved } = props;
-  const answer = useOptionChoices(item, onSolved);
+  const answer = useChoiceItem(item, onSolved);
   return (
     <OptionScreen
       {...props}

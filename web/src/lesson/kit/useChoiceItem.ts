@@ -3,19 +3,16 @@ import { choicesWithAnswer } from './choices';
 import { useAnswerCycle, type AnswerCycle } from './useAnswerCycle';
 import { useShuffled } from './useShuffled';
 
-export interface OptionChoices {
+export interface ChoiceItem {
   cycle: AnswerCycle;
-  /** The item's options, the answer among them, in the order drawn when first shown. */
+  /** The options with the answer among them, shuffled once. */
   choices: AnswerValue[];
-  /** Judges a tapped option: right only when it is the answer itself, same kind and value. */
-  pick: (value: AnswerValue) => void;
+  /** Judges a tapped choice by strict equality with `answer`. */
+  pick: (value: AnswerValue) => boolean;
 }
 
-/** The answer cycle of an item whose options are tapped. */
-export function useOptionChoices(
-  item: LessonItem,
-  onSolved: (firstTryCorrect: boolean) => void,
-): OptionChoices {
+/** The answer cycle of an item whose child taps one of its options. */
+export function useChoiceItem(item: LessonItem, onSolved: (firstTry: boolean) => void): ChoiceItem {
   const cycle = useAnswerCycle(onSolved);
   const choices = useShuffled(() => choicesWithAnswer(item.options, item.answer));
   return { cycle, choices, pick: (value) => cycle.judge(value === item.answer) };

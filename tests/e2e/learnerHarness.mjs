@@ -20,8 +20,13 @@ export const curriculum = JSON.parse(
   readFileSync(path.join(root, 'web/src/content/curriculum.data.json'), 'utf8'),
 );
 
-export const sampleLesson = (id) =>
-  JSON.parse(readFileSync(path.join(root, `content/sample/g1/lessons/${id}.json`), 'utf8'));
+/** A sample lesson document; ids of grades 2 to 5 start with "g2-" … "g5-". */
+export const sampleLesson = (id) => {
+  const grade = /^g(\d)-/.exec(id)?.[1] ?? '1';
+  return JSON.parse(
+    readFileSync(path.join(root, `content/sample/g${grade}/lessons/${id}.json`), 'utf8'),
+  );
+};
 
 /** A temporary copy of the sample packs and their catalog; `remove()` deletes it. */
 export async function copySamplePacks() {

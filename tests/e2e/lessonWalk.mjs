@@ -2,6 +2,7 @@
 // and drags with the mouse. Knows the renderers of the sample's item types.
 import assert from 'node:assert/strict';
 import { drag } from './learnerHarness.mjs';
+import { OPTION_DRIVERS } from './lessonWalkOptions.mjs';
 
 const WRONG = '🤔 Thử lại nhé';
 const RIGHT = '🎉 Giỏi quá!';
@@ -38,6 +39,8 @@ async function tapNumber(page, answer, right) {
 }
 
 const RENDERERS = {
+  ...OPTION_DRIVERS,
+
   async drag_group(page, item, wrongFirst) {
     const bowl = page.getByTestId('bowl');
     await drag(page, page.getByTestId('group-a'), bowl);
@@ -85,9 +88,10 @@ const RENDERERS = {
 
 /**
  * Plays every screen; `wrongFirst(screen)` says which items get a wrong answer
- * before the right one. Resolves once the last item has been solved.
+ * before the right one, and `onItem(screen)` runs when an item shows, before
+ * any answer. Resolves once the last item has been solved.
  */
-export async function playLesson(page, lesson, wrongFirst) {
+export async function playLesson(page, lesson, wrongFirst, onItem = async () => {}) {
   for (const screen of screensOf(lesson)) {
     if (screen.kind === 'kham_pha') {
       await page.getByText(screen.step.noi_dung.visual, { exact: true }).waitFor();
@@ -97,6 +101,7 @@ export async function playLesson(page, lesson, wrongFirst) {
     const { item } = screen;
     const question = page.locator('section p', { hasText: item.audio });
     await question.waitFor();
+    await onItem(screen);
     const play = RENDERERS[item.type];
     assert.ok(play, `no driver for ${item.type}`);
     await play(page, item, wrongFirst(screen));

@@ -4,7 +4,6 @@ import {
   readOpening,
   sharedSmallAngleBox,
   SMALL_ANGLE_FIGURE,
-  smallAngleBox,
 } from './angleLayout';
 import { pointAt } from '../plane';
 
@@ -54,9 +53,10 @@ describe('angleFigureLayout', () => {
     },
   );
 
-  it('draws a straight angle as one line through the vertex with the arc over it', () => {
+  it('draws a straight angle as one line through the vertex with the arc over it and the vertex named under it', () => {
     const layout = angleFigureLayout(180, labels);
     expect(layout.p2).toEqual({ x: -110, y: 180 });
+    expect(layout.vertexLabel).toEqual({ x: 40, y: 206 });
     expect(layout.arc).toBe('M 74 180 A 34 34 0 0 0 6 180');
     expect(layout.viewBox.y).toBeLessThan(180 - 56 - 8);
   });
@@ -86,6 +86,6 @@ describe('small angles', () => {
     for (const deg of [0, 45, 135, 180])
       expect(inside(pointAt(vertex, ray, deg), box, 2)).toBe(true);
     expect(box.x).toBeLessThan(vertex.x - ray);
-    expect(box).not.toEqual(smallAngleBox(135));
+    expect(box.y + box.height).toBeLessThan(100);
   });
 });

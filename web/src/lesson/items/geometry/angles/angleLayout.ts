@@ -74,7 +74,10 @@ export function angleFigureLayout(angleDeg: number | null, labels: AngleLabels):
   const p2 = pointAt(vertex, ray, opening);
   const degree =
     angleDeg === null ? null : pointAt(vertex, ANGLE_FIGURE.degreeDistance, opening / 2);
-  const vertexLabel = { x: 24, y: 186 };
+  // Above 90° the second ray runs left of the vertex, through the usual place
+  // of its label; the label then stands under the vertex.
+  const vertexLabel =
+    opening <= FIXED_BOX_UP_TO ? { x: 24, y: 186 } : { x: vertex.x, y: vertex.y + 26 };
   const firstLabel = { x: p1.x + 14, y: p1.y + 5 };
   const secondLabel = { x: p2.x, y: p2.y - 12 };
   const layout = {
@@ -109,15 +112,20 @@ export function angleFigureLayout(angleDeg: number | null, labels: AngleLabels):
   return { ...layout, viewBox, ...fitInto(viewBox, size) };
 }
 
-/** The room one small angle takes. */
-export function smallAngleBox(angleDeg: number): Box {
-  const { vertex, ray, arc, size, stroke } = SMALL_ANGLE_FIGURE;
-  if (angleDeg <= FIXED_BOX_UP_TO) return { x: 0, y: 0, width: size, height: size };
+/** The room a small angle's rays and arc take, with a margin. */
+function smallAngleRoom(angleDeg: number): Box {
+  const { vertex, ray, arc, stroke } = SMALL_ANGLE_FIGURE;
   const points = [vertex, pointAt(vertex, ray, 0), pointAt(vertex, ray, angleDeg)];
   return grow(boundsOf([...points, ...arcExtremes(vertex, arc, 0, angleDeg)]), stroke / 2 + MARGIN);
 }
 
-/** One box for a row of small angles, so that every ray is drawn equally long. */
+/**
+ * One box for a row of small angles, so that every ray is drawn equally long:
+ * the fixed box while no angle is wider than 90°, else the room they all take.
+ */
 export function sharedSmallAngleBox(anglesDeg: readonly number[]): Box {
-  return unionOf([smallAngleBox(0), ...anglesDeg.map(smallAngleBox)]);
+  const { size } = SMALL_ANGLE_FIGURE;
+  if (anglesDeg.every((deg) => deg <= FIXED_BOX_UP_TO))
+    return { x: 0, y: 0, width: size, height: size };
+  return unionOf(anglesDeg.map(smallAngleRoom));
 }

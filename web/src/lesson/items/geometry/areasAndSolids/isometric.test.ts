@@ -48,11 +48,23 @@ describe('measuredBox', () => {
     expect(Math.hypot(y1.x - origin.x, y1.y - origin.y)).toBeCloseTo(32, 0);
   });
 
+  it('outlines a hexagon: the near bottom corner lowest, the far top corner highest', () => {
+    const box = measuredBox(4, 3, 2, 1)!;
+    const ys = box.silhouette.map((p) => p.y);
+    expect(Math.max(...ys)).toBe(ys[0]);
+    expect(Math.min(...ys)).toBe(ys[3]);
+    const [near, right, , , , left] = box.silhouette as [Point, Point, Point, Point, Point, Point];
+    expect(right.x).toBeGreaterThan(near.x);
+    expect(left.x).toBeLessThan(near.x);
+  });
+
   it('keeps 46 pixels around the corners and puts the length label 20 under the front edge', () => {
     const box = measuredBox(4, 3, 2, 0.75)!;
     const xs = box.silhouette.map((p) => p.x);
+    const ys = box.silhouette.map((p) => p.y);
     expect(box.viewBox.x).toBeCloseTo(Math.min(...xs) - 46);
-    expect(box.lengthLabel.y).toBeCloseTo(0.5 * 60 * 0.5 + 20, 1);
+    expect(box.viewBox.y + box.viewBox.height).toBeCloseTo(Math.max(...ys) + 46);
+    expect(box.lengthLabel.y).toBeCloseTo(-0.5 * 60 * 0.5 + 20, 1);
   });
 
   it('draws nothing when a measure is missing or zero', () => {

@@ -69,7 +69,11 @@ export interface BoxDrawing {
 const BOX_SPACE = 46;
 const SHORTEST_EDGE = 0.4;
 
-/** A box of length, width and height in proportion, no edge under 0.4 of the longest; null unless all are positive. */
+/**
+ * A box of length, width and height in proportion, no edge under 0.4 of the
+ * longest; null unless all are positive. Like the unit cubes, it is seen from
+ * above: the top and the faces at y = 0 and x = 0 face the viewer.
+ */
 export function measuredBox(l: number, w: number, h: number, scale: number): BoxDrawing | null {
   if (![l, w, h].every((n) => n > 0 && Number.isFinite(n))) return null;
   const longest = Math.max(l, w, h);
@@ -77,7 +81,7 @@ export function measuredBox(l: number, w: number, h: number, scale: number): Box
   const [ex, ey, ez] = [edge(l), edge(w), edge(h)];
   const at = (x: number, y: number, z: number): Point => ({
     x: round2(0.866 * (x * ex - y * ey)),
-    y: round2(0.5 * (x * ex + y * ey) - z * ez),
+    y: round2(-0.5 * (x * ex + y * ey) - z * ez),
   });
   const mid = (p: Point, q: Point): Point => ({
     x: round2((p.x + q.x) / 2),

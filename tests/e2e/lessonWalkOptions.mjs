@@ -12,7 +12,8 @@ const byValue = (page, value) =>
 
 const firstWrong = (item) => item.options.find((option) => option !== item.answer);
 
-async function tapOption(page, item, wrongFirst) {
+/** Taps a wrong option first when asked, then the answer. */
+export async function tapOption(page, item, wrongFirst) {
   if (wrongFirst) {
     await byValue(page, firstWrong(item)).click();
     await page.getByRole('status').getByText(WRONG).waitFor();

@@ -1,9 +1,12 @@
-// Prints two figures, each the median of several runs, with the sample packs
-// preloaded (grade 1 with a narration clip added):
+// Prints three figures, each the median of several runs, with the sample packs
+// preloaded (grade 1 with a narration clip added, and lesson 1.1 replaced by
+// one screen of each item type measured in 3):
 //   1. navigation to an interactive home screen (the bundled catalog of every
 //      grade, the grade-1 map ready to tap);
 //   2. a tap on a lesson of the map to its first item being interactive, with
-//      the lesson document, the picture probes and the narration clip answered.
+//      the lesson document, the picture probes and the narration clip answered;
+//   3. per item type, the player's move to its screen until the choices are
+//      interactive, as a ratio to a tap_count screen.
 //
 //   QUILLAMO_BUILD_DIR=build node tests/e2e/measure-learner.mjs [runs]
 import { execFileSync } from 'node:child_process';
@@ -13,13 +16,19 @@ import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { buildDir, startHost } from './host.mjs';
 import { copySamplePacks, curriculum, seedProgress, waitForHome } from './learnerHarness.mjs';
+import {
+  itemScreensLesson,
+  measureItemScreens,
+  watchScreenChanges,
+} from './measureItemScreens.mjs';
 
 const runs = Number(process.argv[2] ?? 7);
 const lessonId = '3.1';
 const prerequisite = '2.3';
+const screensLessonId = '1.1';
 
 const median = (list) => [...list].sort((a, b) => a - b)[list.length >> 1];
-const ms = (value) => `${value.toFixed(0)} ms`;
+const ms = (value) => `${value.toFixed(value < 10 ? 1 : 0)} ms`;
 
 /** Milliseconds from the navigation's start until home is ready to tap. */
 async function homeAfterNavigation(page) {
@@ -93,6 +102,10 @@ await cp(fileURLToPath(new URL('../../content/sample/g1', import.meta.url)), gra
 });
 await mkdir(path.join(grade1, `assets/audio/${lessonId}`), { recursive: true });
 await writeFile(path.join(grade1, `assets/audio/${lessonId}/0-0.opus`), randomBytes(48 * 1024));
+await writeFile(
+  path.join(grade1, `lessons/${screensLessonId}.json`),
+  JSON.stringify(itemScreensLesson(screensLessonId)),
+);
 execFileSync(path.join(buildDir, 'quillamo-pack'), [
   'build',
   grade1,
@@ -104,6 +117,7 @@ execFileSync(path.join(buildDir, 'quillamo-pack'), [
 const host = await startHost({ packsDir: packs.dir });
 try {
   const { page } = await host.openPage();
+  await watchScreenChanges(page);
   await waitForHome(page);
   await seedProgress(page, {
     lessons: { [prerequisite]: { completed: true, bestScore: 1, stars: 3 } },
@@ -132,6 +146,17 @@ try {
       `narration clip ${ms(pick('clip'))} (${pick('clips')} fetched), ` +
       `requests ${pick('requests')}`,
   );
+
+  const screens = await measureItemScreens(page, runs, async () => {
+    await waitForHome(page);
+    await page.locator(`[data-lesson-id="${screensLessonId}"]`).click();
+  });
+  console.log(
+    `item screen, the player's move → choices interactive (tap_count ${ms(screens.reference)}):`,
+  );
+  for (const { type, ms: took, ratio } of screens.types) {
+    console.log(`  ${type.padEnd(24)} ${ms(took).padStart(6)}  ${ratio.toFixed(2)}×`);
+  }
 } finally {
   await host.stop();
   await packs.remove();

@@ -114,7 +114,10 @@ describe('DemKhoiDonViItem', () => {
     );
     const block = screen.getByTestId('unit-cubes');
     expect(block.dataset.cell).toBe(cell);
-    expect(block.querySelectorAll('polygon')).toHaveLength(faces);
+    const drawn = [...block.querySelectorAll('path')].map(
+      (p) => p.getAttribute('d')!.split('Z').length - 1,
+    );
+    expect(drawn.reduce((sum, n) => sum + n, 0)).toBe(faces);
   });
 });
 

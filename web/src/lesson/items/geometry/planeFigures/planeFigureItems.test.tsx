@@ -12,7 +12,7 @@ import type { ItemType, LessonItem } from '../../../types';
 import { DaGiacCanhItem } from './DaGiacCanhItem';
 import { HinhLuoiItem } from './HinhLuoiItem';
 import { SoSanhHinhItem } from './SoSanhHinhItem';
-import { gridCellFill } from './UnitGridFigure';
+import { gridFills } from './UnitGridFigure';
 
 vi.mock('../../../../bridge', () => import('../../../../bridge/fake'));
 vi.mock('../../../audio', () => ({ playSoundOnce: vi.fn(), stopAllAudio: vi.fn() }));
@@ -23,27 +23,34 @@ const grid = (rows: number, cols: number, mode = 'perimeter') =>
   makeItem('hinh_luoi', { rows, cols, mode, options: [1000, 14], answer: 14 });
 
 describe('HinhLuoiItem', () => {
-  it('draws 32-pixel squares: a 10 × 10 grid is 320 × 320', async () => {
-    const { container } = renderItem(HinhLuoiItem, grid(10, 10));
+  it('draws 32-pixel squares: a 10 × 10 grid is 320 × 320, with 11 lines each way', async () => {
+    renderItem(HinhLuoiItem, grid(10, 10));
     await settle();
     const svg = screen.getByTestId('unit-grid');
     expect([svg.getAttribute('width'), svg.getAttribute('height')]).toEqual(['320', '320']);
-    expect(container.querySelectorAll('rect')).toHaveLength(100);
+    expect(svg.querySelector('path')?.getAttribute('d')?.match(/M/g)).toHaveLength(22);
     expect(screen.getByRole('button', { name: '1.000' }).dataset.value).toBe('1000');
   });
 
   it.each([
-    [0, 0, 1, 1, 'perimeter', 0.7],
-    [1, 1, 3, 3, 'perimeter', 1],
-    [1, 1, 3, 3, 'area', 0.5],
-    [2, 2, 3, 3, 'perimeter', 0.7],
-    [0, 0, 3, 3, 'khac', 1],
-  ])(
-    'square (%i, %i) of %i × %i in mode %s has fill opacity %f',
-    (r, c, rows, cols, mode, opacity) => {
-      expect(gridCellFill(r, c, rows, cols, mode).fillOpacity).toBe(opacity);
-    },
-  );
+    [1, 1, 'perimeter', [[0, 0, 32, 32, 0.7]]],
+    [
+      3,
+      4,
+      'perimeter',
+      [
+        [0, 0, 128, 96, 0.7],
+        [32, 32, 64, 32, 1],
+      ],
+    ],
+    [3, 4, 'area', [[0, 0, 128, 96, 0.5]]],
+    [2, 5, 'perimeter', [[0, 0, 160, 64, 0.7]]],
+    [2, 2, 'khac', [[0, 0, 64, 64, 1]]],
+  ])('shades a %i × %i grid in mode %s as %j', (rows, cols, mode, fills) => {
+    expect(
+      gridFills(rows, cols, mode).map((f) => [f.x, f.y, f.width, f.height, f.fillOpacity]),
+    ).toEqual(fills);
+  });
 });
 
 describe('DaGiacCanhItem', () => {

@@ -1,6 +1,8 @@
 // The real desktop window (under Xvfb) with the sample packs preloaded opens
 // the first lesson of the map from the keyboard, through the welcome card; a
-// screenshot lands in the build folder. The window cannot be asked where its
+// screenshot lands in the build folder. That lesson here holds the document of
+// the grade-4 lesson on acute, obtuse and straight angles, so the window's web
+// engine draws the angle figures. The window cannot be asked where its
 // buttons are, so Chromium, on the same page through `quillamo --serve`,
 // counts the presses of Tab that reach them, and xdotool presses them.
 //
@@ -12,11 +14,17 @@ import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { after, test } from 'node:test';
 import { buildDir, startHost } from '../e2e/host.mjs';
-import { samplePacks, waitForHome } from '../e2e/learnerHarness.mjs';
+import { sampleLesson, samplePacksWithGrade1, waitForHome } from '../e2e/learnerHarness.mjs';
 
 const hasXdotool = spawnSync('xdotool', ['version']).status === 0;
 const work = mkdtempSync(path.join(tmpdir(), 'quillamo-desktop-lesson-'));
-after(() => rmSync(work, { recursive: true, force: true }));
+const packs = await samplePacksWithGrade1({
+  'lessons/1.1.json': JSON.stringify({ ...sampleLesson('g4-2.2'), lesson_id: '1.1' }),
+});
+after(async () => {
+  rmSync(work, { recursive: true, force: true });
+  await packs.remove();
+});
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 const xdotool = (...args) => execFileSync('xdotool', args.map(String), { encoding: 'utf8' }).trim();
@@ -47,7 +55,7 @@ async function openWindow() {
     env: {
       ...process.env,
       XDG_DATA_HOME: path.join(work, 'data'),
-      ZEB_PACKS_DIR: samplePacks,
+      ZEB_PACKS_DIR: packs.dir,
       QUILLAMO_DESKTOP_PROBE: report,
       QUILLAMO_DESKTOP_PROBE_HOLD_MS: '60000',
     },
@@ -77,7 +85,7 @@ async function openWindow() {
  * `quillamo --serve`; also the lesson screen's background colour.
  */
 async function keyboardPath() {
-  const host = await startHost({ packsDir: samplePacks });
+  const host = await startHost({ packsDir: packs.dir });
   try {
     const { page } = await host.openPage();
     await waitForHome(page);

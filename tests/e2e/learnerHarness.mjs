@@ -1,9 +1,9 @@
 // What the learner and lesson tests share beside host.mjs: the sample packs,
 // the content-server stand-in, the home screen, the active profile's records
 // and dragging with real pointer events.
-import { spawn } from 'node:child_process';
+import { execFileSync, spawn } from 'node:child_process';
 import { readFileSync } from 'node:fs';
-import { cp, mkdtemp, rm } from 'node:fs/promises';
+import { cp, mkdir, mkdtemp, rm, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { createInterface } from 'node:readline';
@@ -33,6 +33,28 @@ export async function copySamplePacks() {
   const dir = await mkdtemp(path.join(tmpdir(), 'quillamo-packs-'));
   await cp(samplePacks, dir, { recursive: true });
   return { dir, remove: () => rm(dir, { recursive: true, force: true }) };
+}
+
+/**
+ * A temporary copy of the sample packs whose grade-1 pack is built again from
+ * content/sample/g1 with `files` (entry name → bytes or text) added or replaced.
+ */
+export async function samplePacksWithGrade1(files) {
+  const packs = await copySamplePacks();
+  const source = path.join(packs.dir, 'g1-source');
+  await cp(path.join(root, 'content/sample/g1'), source, { recursive: true });
+  for (const [name, content] of Object.entries(files)) {
+    await mkdir(path.dirname(path.join(source, name)), { recursive: true });
+    await writeFile(path.join(source, name), content);
+  }
+  execFileSync(path.join(buildDir, 'quillamo-pack'), [
+    'build',
+    source,
+    path.join(packs.dir, 'g1.pack'),
+    '--grade',
+    'g1',
+  ]);
+  return packs;
 }
 
 /** content-server-standin serving `folder` on 127.0.0.1 until `stop()`. */

@@ -9,13 +9,9 @@
 //      interactive, as a ratio to a tap_count screen.
 //
 //   QUILLAMO_BUILD_DIR=build node tests/e2e/measure-learner.mjs [runs]
-import { execFileSync } from 'node:child_process';
 import { randomBytes } from 'node:crypto';
-import { cp, mkdir, writeFile } from 'node:fs/promises';
-import path from 'node:path';
-import { fileURLToPath } from 'node:url';
-import { buildDir, startHost } from './host.mjs';
-import { copySamplePacks, curriculum, seedProgress, waitForHome } from './learnerHarness.mjs';
+import { startHost } from './host.mjs';
+import { curriculum, samplePacksWithGrade1, seedProgress, waitForHome } from './learnerHarness.mjs';
 import {
   itemScreensLesson,
   measureItemScreens,
@@ -95,24 +91,10 @@ async function lessonAfterTap(page) {
 
 // The sample packs, with grade 1 packed again holding a narration clip (of
 // arbitrary bytes: the figure counts its transfer) for the lesson's first item.
-const packs = await copySamplePacks();
-const grade1 = path.join(packs.dir, 'g1-source');
-await cp(fileURLToPath(new URL('../../content/sample/g1', import.meta.url)), grade1, {
-  recursive: true,
+const packs = await samplePacksWithGrade1({
+  [`assets/audio/${lessonId}/0-0.opus`]: randomBytes(48 * 1024),
+  [`lessons/${screensLessonId}.json`]: JSON.stringify(itemScreensLesson(screensLessonId)),
 });
-await mkdir(path.join(grade1, `assets/audio/${lessonId}`), { recursive: true });
-await writeFile(path.join(grade1, `assets/audio/${lessonId}/0-0.opus`), randomBytes(48 * 1024));
-await writeFile(
-  path.join(grade1, `lessons/${screensLessonId}.json`),
-  JSON.stringify(itemScreensLesson(screensLessonId)),
-);
-execFileSync(path.join(buildDir, 'quillamo-pack'), [
-  'build',
-  grade1,
-  path.join(packs.dir, 'g1.pack'),
-  '--grade',
-  'g1',
-]);
 
 const host = await startHost({ packsDir: packs.dir });
 try {

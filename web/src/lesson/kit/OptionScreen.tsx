@@ -3,11 +3,10 @@ import type { AnswerValue } from '../types';
 import { ItemFrame } from './ItemFrame';
 import { ItemIllustration } from './ItemIllustration';
 import type { ItemProps } from './itemProps';
-import type { ChoiceItem } from './useChoiceItem';
+import { useChoiceItem } from './useChoiceItem';
 import { ValueChoices } from './ValueChoices';
 
 export interface OptionScreenProps extends ItemProps {
-  answer: ChoiceItem;
   /** The item's icons or picture above the exercise, at this side before the display scale. */
   illustrationSide?: number;
   narrowQuestion?: boolean;
@@ -20,11 +19,11 @@ export interface OptionScreenProps extends ItemProps {
 }
 
 /**
- * The screen of an item whose options are tapped: the question, the
- * illustration, the exercise and the choices, centred 1 rem apart, then the feedback.
+ * The screen of an item whose options are tapped, with its answer cycle: the
+ * question, the illustration, the exercise and the choices, centred 1 rem
+ * apart, then the feedback.
  */
 export function OptionScreen({
-  answer,
   illustrationSide,
   narrowQuestion,
   exercise,
@@ -33,7 +32,7 @@ export function OptionScreen({
   rowClass,
   ...props
 }: OptionScreenProps) {
-  const { cycle, choices, pick } = answer;
+  const { cycle, choices, pick } = useChoiceItem(props.item, props.onSolved);
   return (
     <ItemFrame {...props} state={cycle.state} narrowQuestion={narrowQuestion}>
       {illustrationSide !== undefined && (

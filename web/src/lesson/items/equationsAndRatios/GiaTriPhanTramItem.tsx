@@ -1,19 +1,17 @@
+import { ExerciseRow } from '../../kit/ExerciseRow';
 import { VALUE_BUTTON } from '../../kit/choiceButtonStyles';
 import { formatDecimal, numberText } from '../../kit/formatNumber';
 import type { ItemProps } from '../../kit/itemProps';
 import { OptionScreen } from '../../kit/OptionScreen';
-import { useChoiceItem } from '../../kit/useChoiceItem';
 
 /** A percentage of a number: "20% của 1.500". */
 export function GiaTriPhanTramItem(props: ItemProps) {
-  const { item, onSolved } = props;
-  const answer = useChoiceItem(item, onSolved);
+  const { item } = props;
   return (
     <OptionScreen
       {...props}
-      answer={answer}
       exercise={
-        <p className="text-3xl font-bold tabular-nums">{`${numberText(item.percent)}% của ${formatDecimal(item.n)}`}</p>
+        <ExerciseRow>{`${numberText(item.percent)}% của ${formatDecimal(item.n)}`}</ExerciseRow>
       }
       buttonClass={VALUE_BUTTON}
       label={formatDecimal}

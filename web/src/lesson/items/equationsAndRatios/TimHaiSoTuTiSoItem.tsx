@@ -4,19 +4,16 @@ import type { ItemProps } from '../../kit/itemProps';
 import { textOf } from '../../kit/members';
 import { readNumber } from '../../kit/readNumber';
 import { OptionScreen } from '../../kit/OptionScreen';
-import { useChoiceItem } from '../../kit/useChoiceItem';
 import { RatioBar } from './RatioBar';
 
 /** Two numbers from their sum or difference and their ratio, drawn as bars of parts. */
 export function TimHaiSoTuTiSoItem(props: ItemProps) {
-  const { item, onSolved } = props;
-  const answer = useChoiceItem(item, onSolved);
+  const { item } = props;
   const relation = item.quan_he === 'tong' ? 'Tổng' : 'Hiệu';
   const ratio = `${numberText(item.ti_so_a)}:${numberText(item.ti_so_b)}`;
   return (
     <OptionScreen
       {...props}
-      answer={answer}
       exercise={
         <div className="flex flex-col items-center gap-4 rounded-2xl bg-white p-6 shadow">
           <RatioBar

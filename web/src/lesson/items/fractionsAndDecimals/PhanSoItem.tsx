@@ -3,7 +3,6 @@ import type { ItemProps } from '../../kit/itemProps';
 import { textOf } from '../../kit/members';
 import { readNumber } from '../../kit/readNumber';
 import { OptionScreen } from '../../kit/OptionScreen';
-import { useChoiceItem } from '../../kit/useChoiceItem';
 import type { LessonItem } from '../../types';
 import { FractionEmojiRow, FractionIconRow, FractionPie, FractionStrip } from './fractionFigures';
 
@@ -24,12 +23,10 @@ function PartsFigure({ item }: { item: LessonItem }) {
 
 /** Some equal parts of a whole are shaded: which fraction is it? */
 export function PhanSoItem(props: ItemProps) {
-  const { item, onSolved } = props;
-  const answer = useChoiceItem(item, onSolved);
+  const { item } = props;
   return (
     <OptionScreen
       {...props}
-      answer={answer}
       exercise={<PartsFigure item={item} />}
       buttonClass={VIOLET_TEXT_BUTTON}
       label={String}

@@ -1,11 +1,36 @@
 // The marks the geometry figures share: points, labels, right angles, parallels.
 import type { ReactNode } from 'react';
-import { chevronPoints } from './angles/lineLayout';
 import { viewBoxOf, type Box, type Point } from './plane';
 
 export const INK = 'var(--color-ink)';
 export const SUN = 'var(--color-sun)';
 export const VIOLET = 'var(--color-violet)';
+
+/** Violet rays from `from` to each end. */
+export function Rays({
+  from,
+  ends,
+  width,
+  round = false,
+}: {
+  from: Point;
+  ends: readonly Point[];
+  width: number;
+  round?: boolean;
+}) {
+  return ends.map((end, i) => (
+    <line
+      key={i}
+      x1={from.x}
+      y1={from.y}
+      x2={end.x}
+      y2={end.y}
+      stroke={VIOLET}
+      strokeWidth={width}
+      strokeLinecap={round ? 'round' : undefined}
+    />
+  ));
+}
 
 /** A labelled point: a sun-coloured dot with an ink outline. */
 export function PointDot({ at, radius = 6 }: { at: Point; radius?: number }) {
@@ -64,7 +89,7 @@ export function RightAngleMark({ corner, color = INK }: { corner: Point; color?:
 export function ParallelMark({ tip, color }: { tip: Point; color: string }) {
   return (
     <polyline
-      points={chevronPoints(tip)}
+      points={`${tip.x - 8},${tip.y - 8} ${tip.x},${tip.y} ${tip.x - 8},${tip.y + 8}`}
       fill="none"
       stroke={color}
       strokeWidth={3}

@@ -71,6 +71,10 @@ export function grow(box: Box, by: number): Box {
 
 export const viewBoxOf = (box: Box): string => `${box.x} ${box.y} ${box.width} ${box.height}`;
 
+/** The `points` attribute of a polygon or polyline through `list`. */
+export const pointsAttribute = (list: readonly Point[]): string =>
+  list.map((p) => `${p.x},${p.y}`).join(' ');
+
 /**
  * The room a bold label takes, roughly: `anchor` is its centre horizontally
  * and its baseline ("alphabetic") or its middle ("central") vertically.

@@ -1,4 +1,4 @@
-import { Figure, INK, Label, PointDot, VIOLET } from '../marks';
+import { Figure, INK, Label, PointDot, Rays } from '../marks';
 import { ANGLE_FIGURE, angleFigureLayout, type AngleLabels } from './angleLayout';
 
 export interface AngleFigureProps {
@@ -13,17 +13,7 @@ export function AngleFigure({ labels, angleDeg }: AngleFigureProps) {
   const { vertex } = ANGLE_FIGURE;
   return (
     <Figure viewBox={layout.viewBox} width={layout.width} height={layout.height}>
-      {[layout.p1, layout.p2].map((end, i) => (
-        <line
-          key={i}
-          x1={vertex.x}
-          y1={vertex.y}
-          x2={end.x}
-          y2={end.y}
-          stroke={VIOLET}
-          strokeWidth={3}
-        />
-      ))}
+      <Rays from={vertex} ends={[layout.p1, layout.p2]} width={3} />
       <path d={layout.arc} fill="none" stroke={INK} strokeWidth={2} />
       {layout.degree && (
         <Label at={layout.degree} size={ANGLE_FIGURE.degreeSize} central>

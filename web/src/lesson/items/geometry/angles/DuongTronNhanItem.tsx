@@ -1,21 +1,18 @@
 import { formatIntegerText } from '../../../kit/formatNumber';
 import type { ItemProps } from '../../../kit/itemProps';
 import { textOf, textsOf } from '../../../kit/members';
-import { useChoiceItem } from '../../../kit/useChoiceItem';
 import { OptionScreen } from '../../../kit/OptionScreen';
 import { VIOLET_TEXT_BUTTON } from '../../../kit/choiceButtonStyles';
 import { CircleLabelFigure } from './CircleLabelFigure';
 
 /** A circle with its centre, and maybe a diameter and a radius: name what is asked. */
 export function DuongTronNhanItem(props: ItemProps) {
-  const { item, onSolved } = props;
-  const answer = useChoiceItem(item, onSolved);
+  const { item } = props;
   const [first, second] = textsOf(item.diameter_points);
   const radiusPoint = textOf(item.radius_point);
   return (
     <OptionScreen
       {...props}
-      answer={answer}
       exercise={
         <CircleLabelFigure
           centerLabel={textOf(item.center_label)}

@@ -1,6 +1,5 @@
 import type { ItemProps } from '../../../kit/itemProps';
 import { textOf, textsOf } from '../../../kit/members';
-import { useChoiceItem } from '../../../kit/useChoiceItem';
 import { OptionScreen } from '../../../kit/OptionScreen';
 import { VIOLET_TEXT_BUTTON } from '../../../kit/choiceButtonStyles';
 import { AngleFigure } from './AngleFigure';
@@ -8,13 +7,11 @@ import { readOpening } from './angleLayout';
 
 /** One labelled angle, its measure shown when the document gives it. */
 export function GocItem(props: ItemProps) {
-  const { item, onSolved } = props;
-  const answer = useChoiceItem(item, onSolved);
+  const { item } = props;
   const [first = '', second = ''] = textsOf(item.ray_labels);
   return (
     <OptionScreen
       {...props}
-      answer={answer}
       exercise={
         <AngleFigure
           labels={{ vertex: textOf(item.vertex_label), first, second }}

@@ -1,4 +1,4 @@
-import { ParallelMark, RightAngleMark } from '../marks';
+import { LineMarks } from './LineMarks';
 import { linePair } from './lineLayout';
 
 export interface LinePairFigureProps {
@@ -10,7 +10,6 @@ export interface LinePairFigureProps {
 
 /** Two lines, perpendicular, parallel or crossing, turned about the centre. */
 export function LinePairFigure({ relation, rotation, spread, color }: LinePairFigureProps) {
-  const pair = linePair(relation, spread);
   return (
     <svg
       viewBox="0 0 200 200"
@@ -20,15 +19,7 @@ export function LinePairFigure({ relation, rotation, spread, color }: LinePairFi
       data-testid="line-pair"
     >
       <g transform={`rotate(${rotation} 100 100)`}>
-        {pair.lines.map((l, i) => (
-          <line key={i} {...l} stroke={color} strokeWidth={4} strokeLinecap="round" />
-        ))}
-        {pair.rightAngles.map((corner, i) => (
-          <RightAngleMark key={i} corner={corner} />
-        ))}
-        {pair.parallels.map((tip, i) => (
-          <ParallelMark key={i} tip={tip} color={color} />
-        ))}
+        <LineMarks marks={linePair(relation, spread)} color={color} />
       </g>
     </svg>
   );

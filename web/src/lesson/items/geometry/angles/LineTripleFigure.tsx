@@ -1,4 +1,5 @@
-import { Label, ParallelMark, RightAngleMark } from '../marks';
+import { Label } from '../marks';
+import { LineMarks } from './LineMarks';
 import { lineTriple } from './lineLayout';
 
 export interface LineTripleFigureProps {
@@ -18,15 +19,7 @@ export function LineTripleFigure({ givenAB, givenBC, color }: LineTripleFigurePr
       className="shrink-0"
       data-testid="line-triple"
     >
-      {triple.lines.map((l, i) => (
-        <line key={i} {...l} stroke={color} strokeWidth={4} strokeLinecap="round" />
-      ))}
-      {triple.rightAngles.map((corner, i) => (
-        <RightAngleMark key={i} corner={corner} color={color} />
-      ))}
-      {triple.parallels.map((tip, i) => (
-        <ParallelMark key={i} tip={tip} color={color} />
-      ))}
+      <LineMarks marks={triple} color={color} markColor={color} />
       {triple.letters.map((letter) => (
         <Label key={letter.text} at={letter} size={16} anchor={letter.anchor} color={color}>
           {letter.text}

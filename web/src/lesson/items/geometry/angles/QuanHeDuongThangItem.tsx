@@ -2,7 +2,6 @@ import { useState } from 'react';
 import type { ItemProps } from '../../../kit/itemProps';
 import { useLessonEnvironment } from '../../../kit/lessonEnvironment';
 import { textOf } from '../../../kit/members';
-import { useChoiceItem } from '../../../kit/useChoiceItem';
 import { OptionScreen } from '../../../kit/OptionScreen';
 import { VIOLET_TEXT_BUTTON } from '../../../kit/choiceButtonStyles';
 import { LinePairFigure } from './LinePairFigure';
@@ -10,15 +9,13 @@ import { drawLinePairLook } from './lineLayout';
 
 /** Two lines turned at random: perpendicular, parallel or just crossing? */
 export function QuanHeDuongThangItem(props: ItemProps) {
-  const { item, onSolved } = props;
-  const answer = useChoiceItem(item, onSolved);
+  const { item } = props;
   const { random } = useLessonEnvironment();
   const relation = textOf(item.relation);
   const [look] = useState(() => drawLinePairLook(relation, random));
   return (
     <OptionScreen
       {...props}
-      answer={answer}
       illustrationSide={180}
       exercise={<LinePairFigure relation={relation} {...look} />}
       buttonClass={VIOLET_TEXT_BUTTON}

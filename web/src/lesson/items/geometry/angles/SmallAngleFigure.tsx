@@ -1,4 +1,4 @@
-import { Figure, INK, VIOLET } from '../marks';
+import { Figure, INK, Rays } from '../marks';
 import { arcPath, fitInto, pointAt, type Box } from '../plane';
 import { SMALL_ANGLE_FIGURE } from './angleLayout';
 
@@ -8,18 +8,7 @@ export function SmallAngleFigure({ angleDeg, viewBox }: { angleDeg: number; view
   const ends = [pointAt(vertex, ray, 0), pointAt(vertex, ray, angleDeg)];
   return (
     <Figure viewBox={viewBox} {...fitInto(viewBox, size)}>
-      {ends.map((end, i) => (
-        <line
-          key={i}
-          x1={vertex.x}
-          y1={vertex.y}
-          x2={end.x}
-          y2={end.y}
-          stroke={VIOLET}
-          strokeWidth={stroke}
-          strokeLinecap="round"
-        />
-      ))}
+      <Rays from={vertex} ends={ends} width={stroke} round />
       <path d={arcPath(vertex, arc, 0, angleDeg)} fill="none" stroke={INK} strokeWidth={2} />
     </Figure>
   );

@@ -2,7 +2,6 @@ import { useState } from 'react';
 import type { ItemProps } from '../../../kit/itemProps';
 import { useLessonEnvironment } from '../../../kit/lessonEnvironment';
 import { textOf } from '../../../kit/members';
-import { useChoiceItem } from '../../../kit/useChoiceItem';
 import { OptionScreen } from '../../../kit/OptionScreen';
 import { VIOLET_TEXT_BUTTON } from '../../../kit/choiceButtonStyles';
 import { drawLineColor } from './lineLayout';
@@ -10,14 +9,12 @@ import { LineTripleFigure } from './LineTripleFigure';
 
 /** Lines a, b, c drawn from how a meets b and b meets c: work out how a meets c. */
 export function SuyLuanDuongThangItem(props: ItemProps) {
-  const { item, onSolved } = props;
-  const answer = useChoiceItem(item, onSolved);
+  const { item } = props;
   const { random } = useLessonEnvironment();
   const [color] = useState(() => drawLineColor(random));
   return (
     <OptionScreen
       {...props}
-      answer={answer}
       narrowQuestion
       illustrationSide={180}
       exercise={

@@ -1,5 +1,5 @@
+import { choicesWithAnswer } from '../../../kit/choices';
 import type { ItemProps } from '../../../kit/itemProps';
-import { useChoiceItem } from '../../../kit/useChoiceItem';
 import type { AnswerValue } from '../../../types';
 import { OptionScreen } from '../../../kit/OptionScreen';
 import { PICTURE_BUTTON } from '../../../kit/choiceButtonStyles';
@@ -10,15 +10,16 @@ const openingOf = (value: AnswerValue) => readOpening(Number(value));
 
 /** Several unlabelled angles on the buttons themselves: tap the one asked for. */
 export function TapGocItem(props: ItemProps) {
-  const { item, onSolved } = props;
-  const answer = useChoiceItem(item, onSolved);
+  const { item } = props;
   const viewBox = sharedSmallAngleBox(
-    answer.choices.map(openingOf).filter((deg): deg is number => deg !== null),
+    // The order of the choices does not change the box they share.
+    choicesWithAnswer(item.options, item.answer)
+      .map(openingOf)
+      .filter((deg): deg is number => deg !== null),
   );
   return (
     <OptionScreen
       {...props}
-      answer={answer}
       rowClass="gap-6"
       buttonClass={PICTURE_BUTTON}
       label={(value) => {

@@ -108,8 +108,8 @@ describe('TapGocItem', () => {
 
 describe('QuanHeDuongThangItem', () => {
   it('turns both lines and the right-angle mark by the drawn rotation, in the drawn colour', () => {
-    // The shuffle of two options, then the turn, the spread and the colour.
-    const draws = [0.999, 0.25, 0.1, 0.5];
+    // The turn, the spread and the colour, then the shuffle of the two options.
+    const draws = [0.25, 0.1, 0.5, 0.999];
     const random = () => draws.shift() ?? 0;
     const item = makeItem('quan_he_duong_thang', {
       relation: 'vuong_goc',

@@ -26,11 +26,6 @@ export interface LineMarks {
 
 export const RIGHT_ANGLE_MARK = 16;
 
-/** The open polyline of a chevron pointing right, its tip at `tip`. */
-export function chevronPoints(tip: Point): string {
-  return `${tip.x - 8},${tip.y - 8} ${tip.x},${tip.y} ${tip.x - 8},${tip.y + 8}`;
-}
-
 const horizontal = (y: number, from: number, to: number): Segment => ({
   x1: from,
   y1: y,

@@ -1,6 +1,6 @@
 import { formatDecimal } from '../../../kit/formatNumber';
 import { INK, VIOLET } from '../marks';
-import { viewBoxOf, type Point } from '../plane';
+import { pointsAttribute, viewBoxOf, type Point } from '../plane';
 import { measuredBox } from './isometric';
 import { readNumber } from '../../../kit/readNumber';
 
@@ -12,8 +12,6 @@ export interface BoxMeasureFigureProps {
   unit: string;
   scale?: number;
 }
-
-const points = (list: readonly Point[]) => list.map((p) => `${p.x},${p.y}`).join(' ');
 
 function EdgeLabel({ at, children }: { at: Point; children: string }) {
   return (
@@ -73,11 +71,16 @@ export function BoxMeasureFigure({
           height={drawing.viewBox.height}
           className="shrink-0"
         >
-          <polygon points={points(drawing.silhouette)} fill="none" stroke={INK} strokeWidth={2.5} />
+          <polygon
+            points={pointsAttribute(drawing.silhouette)}
+            fill="none"
+            stroke={INK}
+            strokeWidth={2.5}
+          />
           {drawing.faces.map((face, i) => (
             <polygon
               key={i}
-              points={points(face.points)}
+              points={pointsAttribute(face.points)}
               fill={VIOLET}
               fillOpacity={face.opacity}
               stroke={INK}

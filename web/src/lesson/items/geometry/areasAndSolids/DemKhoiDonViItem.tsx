@@ -1,15 +1,13 @@
 import type { ItemProps } from '../../../kit/itemProps';
 import { readNumber } from '../../../kit/readNumber';
 import { OptionScreen } from '../../../kit/OptionScreen';
-import { useChoiceItem } from '../../../kit/useChoiceItem';
 import { SUN_NUMBER_BUTTON } from '../../../kit/choiceButtonStyles';
 import { VALUE_ROW } from './comparison';
 import { UnitCubesFigure } from './UnitCubesFigure';
 
 /** A block built of unit cubes: how many cubes? */
 export function DemKhoiDonViItem(props: ItemProps) {
-  const { item, onSolved } = props;
-  const answer = useChoiceItem(item, onSolved);
+  const { item } = props;
   const [a, b, c] = [item.a, item.b, item.c].map((n) => readNumber(n) ?? 0) as [
     number,
     number,
@@ -18,7 +16,6 @@ export function DemKhoiDonViItem(props: ItemProps) {
   return (
     <OptionScreen
       {...props}
-      answer={answer}
       narrowQuestion
       exercise={<UnitCubesFigure a={a} b={b} c={c} />}
       rowClass={VALUE_ROW}

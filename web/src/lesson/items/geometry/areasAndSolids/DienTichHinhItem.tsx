@@ -1,7 +1,6 @@
 import type { ItemProps } from '../../../kit/itemProps';
 import { textOf } from '../../../kit/members';
 import { OptionScreen } from '../../../kit/OptionScreen';
-import { useChoiceItem } from '../../../kit/useChoiceItem';
 import type { LessonItem } from '../../../types';
 import { VALUE_BUTTON } from '../../../kit/choiceButtonStyles';
 import { ComparisonRow, GivenValue, VALUE_ROW, valueLabel } from './comparison';
@@ -19,8 +18,7 @@ const measuresOf = (item: LessonItem, suffix: '' | '_b'): PlaneMeasures => ({
 
 /** A triangle, trapezium or circle by its measures: its area or circumference, or a comparison. */
 export function DienTichHinhItem(props: ItemProps) {
-  const { item, onSolved } = props;
-  const answer = useChoiceItem(item, onSolved);
+  const { item } = props;
   const unit = textOf(item.unit);
   const comparison = item.mode === 'so_sanh';
   const figureA = (size: number) => (
@@ -57,7 +55,6 @@ export function DienTichHinhItem(props: ItemProps) {
   return (
     <OptionScreen
       {...props}
-      answer={answer}
       narrowQuestion
       exercise={exercise}
       rowClass={VALUE_ROW}

@@ -2,7 +2,6 @@ import type { ItemProps } from '../../../kit/itemProps';
 import { textOf } from '../../../kit/members';
 import { OptionScreen } from '../../../kit/OptionScreen';
 import { ShapeFigure } from '../../../kit/ShapeFigure';
-import { useChoiceItem } from '../../../kit/useChoiceItem';
 import { PICTURE_BUTTON } from '../../../kit/choiceButtonStyles';
 import { NetFigure } from './NetFigure';
 
@@ -11,12 +10,10 @@ const SOLID_SCALE = 0.85;
 
 /** A flat net: which solid does it fold into? */
 export function HinhKhaiTrienItem(props: ItemProps) {
-  const { item, onSolved } = props;
-  const answer = useChoiceItem(item, onSolved);
+  const { item } = props;
   return (
     <OptionScreen
       {...props}
-      answer={answer}
       narrowQuestion
       exercise={<NetFigure shape={textOf(item.net_shape)} />}
       rowClass="gap-6"

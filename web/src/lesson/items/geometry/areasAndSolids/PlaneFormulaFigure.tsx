@@ -1,5 +1,6 @@
 import { formatDecimal } from '../../../kit/formatNumber';
 import { INK, Label, PointDot, VIOLET } from '../marks';
+import { pointsAttribute } from '../plane';
 import { formulaDrawing, formulaSizes, type FormulaLabel } from './formulaLayout';
 import { measureText, positiveMeasure } from './measures';
 
@@ -55,7 +56,7 @@ export function PlaneFormulaFigure({ shape, measures, unit, size = 240 }: PlaneF
       data-testid="plane-figure"
     >
       {outline.kind === 'polygon' ? (
-        <polygon points={outline.points.map((p) => `${p.x},${p.y}`).join(' ')} {...paint} />
+        <polygon points={pointsAttribute(outline.points)} {...paint} />
       ) : (
         <circle cx={outline.centre.x} cy={outline.centre.y} r={outline.radius} {...paint} />
       )}

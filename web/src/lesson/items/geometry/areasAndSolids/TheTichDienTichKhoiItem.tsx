@@ -1,7 +1,6 @@
 import type { ItemProps } from '../../../kit/itemProps';
 import { textOf } from '../../../kit/members';
 import { OptionScreen } from '../../../kit/OptionScreen';
-import { useChoiceItem } from '../../../kit/useChoiceItem';
 import type { LessonItem } from '../../../types';
 import { VALUE_BUTTON } from '../../../kit/choiceButtonStyles';
 import { BoxMeasureFigure } from './BoxMeasureFigure';
@@ -39,8 +38,7 @@ function Solid({
 
 /** A cube or cuboid by its measures: its volume or surface area, or a comparison. */
 export function TheTichDienTichKhoiItem(props: ItemProps) {
-  const { item, onSolved } = props;
-  const answer = useChoiceItem(item, onSolved);
+  const { item } = props;
   const unit = textOf(item.unit);
   const comparison = item.mode === 'so_sanh';
   let exercise = <Solid item={item} suffix="" unit={unit} scale={1} />;
@@ -65,7 +63,6 @@ export function TheTichDienTichKhoiItem(props: ItemProps) {
   return (
     <OptionScreen
       {...props}
-      answer={answer}
       narrowQuestion
       exercise={exercise}
       rowClass={VALUE_ROW}

@@ -3,10 +3,8 @@ import type { ItemProps } from '../../../kit/itemProps';
 import { textOf } from '../../../kit/members';
 import { readNumber } from '../../../kit/readNumber';
 import { OptionScreen } from '../../../kit/OptionScreen';
-import { useLessonImage } from '../../../kit/useLessonImage';
-import { useChoiceItem } from '../../../kit/useChoiceItem';
 import { VIOLET_NUMBER_BUTTON } from '../../../kit/choiceButtonStyles';
-import { LessonPicture } from './LessonPicture';
+import { PictureOrDrawing } from './PictureOrDrawing';
 import { PolygonSidesFigure } from './PolygonSidesFigure';
 
 const lengthsOf = (list: unknown) =>
@@ -14,24 +12,19 @@ const lengthsOf = (list: unknown) =>
 
 /** A polygon with its side lengths, or the item's picture: add them up. */
 export function DaGiacCanhItem(props: ItemProps) {
-  const { item, lessonId, stepIndex, itemIndex, onSolved } = props;
-  const answer = useChoiceItem(item, onSolved);
-  const image = useLessonImage(lessonId, stepIndex, itemIndex);
+  const { item, lessonId, stepIndex, itemIndex } = props;
   const unit = textOf(item.unit);
   return (
     <OptionScreen
       {...props}
-      answer={answer}
       exercise={
-        image.exists ? (
-          <LessonPicture image={image} />
-        ) : (
+        <PictureOrDrawing lessonId={lessonId} stepIndex={stepIndex} itemIndex={itemIndex}>
           <PolygonSidesFigure
             shape={textOf(item.shape)}
             sideLengths={lengthsOf(item.side_lengths)}
             unit={unit}
           />
-        )
+        </PictureOrDrawing>
       }
       buttonClass={VIOLET_NUMBER_BUTTON}
       label={(value) => `${formatValue(value)} ${unit}`}

@@ -1,5 +1,6 @@
 import { formatNumber } from '../../../kit/formatNumber';
 import { Label, PointDot, VIOLET } from '../marks';
+import { pointsAttribute } from '../plane';
 import { fitPolygon, polygonModel, POLYGON_FIGURE, sideLabelPlaces } from './polygonLayout';
 
 export interface PolygonSidesFigureProps {
@@ -23,7 +24,7 @@ export function PolygonSidesFigure({ shape, sideLengths, unit }: PolygonSidesFig
       data-testid="polygon-figure"
     >
       <polygon
-        points={points.map((p) => `${p.x},${p.y}`).join(' ')}
+        points={pointsAttribute(points)}
         fill={VIOLET}
         fillOpacity={0.15}
         stroke={VIOLET}

@@ -2,7 +2,6 @@ import type { ItemProps } from '../../../kit/itemProps';
 import { textOf } from '../../../kit/members';
 import { OptionScreen } from '../../../kit/OptionScreen';
 import { ShapeFigure } from '../../../kit/ShapeFigure';
-import { useChoiceItem } from '../../../kit/useChoiceItem';
 import { VIOLET_TEXT_BUTTON } from '../../../kit/choiceButtonStyles';
 
 function ShapeBox({ id }: { id: string }) {
@@ -15,12 +14,10 @@ function ShapeBox({ id }: { id: string }) {
 
 /** Two plane figures side by side: the same or different in the asked property? */
 export function SoSanhHinhItem(props: ItemProps) {
-  const { item, onSolved } = props;
-  const answer = useChoiceItem(item, onSolved);
+  const { item } = props;
   return (
     <OptionScreen
       {...props}
-      answer={answer}
       narrowQuestion
       illustrationSide={180}
       exercise={

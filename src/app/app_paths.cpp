@@ -1,6 +1,8 @@
 #include "app/app_paths.hpp"
 
+#include <charconv>
 #include <cstdlib>
+#include <string_view>
 
 namespace quillamo {
 
@@ -13,12 +15,37 @@ std::expected<std::filesystem::path, std::string> app_data_dir_from_env()
     } else {
         const char* home = std::getenv("HOME");
         if (home == nullptr || *home == '\0') {
-            return std::unexpected(std::string("Không xác định được thư mục dữ liệu ứng dụng (HOME "
-                                               "và XDG_DATA_HOME đều chưa đặt)"));
+            return std::unexpected(std::string("unknown path"));
         }
         base = std::filesystem::path(home) / ".local" / "share";
     }
     return base / app_identifier;
+}
+
+std::filesystem::path app_dir_from_env()
+{
+    if (const char* seam = std::getenv("QUILLAMO_APP_DIR"); seam != nullptr) {
+        const auto folder = std::filesystem::path(seam).lexically_normal();
+        if (folder.is_absolute() && folder.has_relative_path()) {
+            return folder;
+        }
+    }
+    return QUILLAMO_RECORDED_APP_DIR;
+}
+
+std::optional<std::uint16_t> r2_loopback_port_from_env()
+{
+    const char* text = std::getenv("QUILLAMO_R2_LOOPBACK_PORT");
+    if (text == nullptr) {
+        return std::nullopt;
+    }
+    unsigned port = 0;
+    const std::string_view digits(text);
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), port);
+    if (error != std::errc{} || end != digits.data() + digits.size() || port == 0 || port > 65535) {
+        return std::nullopt;
+    }
+    return static_cast<std::uint16_t>(port);
 }
 
 } // namespace quillamo

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <expected>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -12,7 +14,16 @@ inline constexpr std::string_view app_identifier = "com.merrowlane.app.release";
 
 // The application-data folder: $XDG_DATA_HOME (when set to an absolute path),
 // else $HOME/.local/share, followed by the application identifier. Fails with
-// a message when neither variable gives a folder. Creates nothing.
+// "unknown path" when neither variable gives a folder. Creates nothing.
 std::expected<std::filesystem::path, std::string> app_data_dir_from_env();
+
+// The app folder whose parent is the authoring workspace: the source tree
+// this program was built from, or, for tests, $QUILLAMO_APP_DIR when that is
+// an absolute path below the root folder (any other value is ignored).
+std::filesystem::path app_dir_from_env();
+
+// Test seam: $QUILLAMO_R2_LOOPBACK_PORT (1 to 65535) sends the R2 connection
+// test to http://{accountId}.localhost:PORT on 127.0.0.1; anything else: none.
+std::optional<std::uint16_t> r2_loopback_port_from_env();
 
 } // namespace quillamo

@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "ai/commands.hpp"
+#include "app/app_paths.hpp"
 #include "app/learner_file_commands.hpp"
 #include "generation/commands.hpp"
 #include "packs/commands.hpp"
@@ -26,7 +27,9 @@ std::vector<bridge::command_entry> command_table(app_handle& app, app_state& sta
     table.reserve(52);
     append(table, packs::pack_commands(app, state.packs, state.http_client, state.download_client));
     append(table, learner_file_commands(app));
-    append(table, workspace::workspace_commands(app));
+    append(table,
+           workspace::workspace_commands(
+               app, {workspace::workspace_paths(app_dir_from_env()), r2_loopback_port_from_env()}));
     append(table, ai::ai_commands(app, state.model_stats, state.http_client));
     append(table, generation::generation_commands(app, state.model_stats, state.http_client));
     return table;

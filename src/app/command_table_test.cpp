@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <set>
 
 #include "app/command_table.hpp"
@@ -68,7 +69,11 @@ const std::set<std::string> all_rows{
 
 class CommandTable : public ::testing::Test {
 protected:
+    ~CommandTable() override { ::unsetenv("QUILLAMO_APP_DIR"); }
+
     temp_folder dir;
+    // The workspace rows write below a temporary app folder, never the checkout.
+    int seam = ::setenv("QUILLAMO_APP_DIR", (dir.path() / "app").c_str(), 1);
     test_app_handle app{dir.path()};
     app_state state;
     std::vector<bridge::command_entry> table = command_table(app, state);
@@ -99,15 +104,32 @@ TEST_F(CommandTable, HoldsExactlyTheFiftyTwoRows)
     EXPECT_EQ(names, all_rows);
 }
 
-TEST_F(CommandTable, PlaceholderRowsReadTheirArgumentsFirst)
+TEST_F(CommandTable, PathsFromThePageMustComeFromADialog)
+{
+    const std::map<std::string, std::string> expected{{"upload_avatar", "srcPath open"},
+                                                      {"write_binary_file", "path save"},
+                                                      {"upload_image_asset", "srcPath open"},
+                                                      {"upload_money_image", "srcPath open"},
+                                                      {"upload_sfx", "srcPath open"}};
+    std::map<std::string, std::string> marked;
+    for (const auto& row : table) {
+        for (const auto& path : row.dialog_paths) {
+            marked[row.name] =
+                path.key + (path.kind == bridge::dialog_kind::open ? " open" : " save");
+        }
+    }
+    EXPECT_EQ(marked, expected);
+}
+
+TEST_F(CommandTable, RowsReadTheirArgumentsFirst)
 {
     const std::string later(bridge::not_available_message);
     EXPECT_EQ(run("check_asset", R"({"lessonId":"l","stepIndex":0,"itemIndex":4294967295,
                                      "pairIndex":null})")
-                  .error(),
-              later);
-    EXPECT_EQ(run("delete_image_asset", R"({"lessonId":"l","stepIndex":1,"itemIndex":2})").error(),
-              later);
+                  ->dump(),
+              R"({"has_image":false,"has_audio":false})");
+    EXPECT_EQ(run("delete_image_asset", R"({"lessonId":"l","stepIndex":1,"itemIndex":2})")->dump(),
+              "null");
     EXPECT_EQ(run("check_asset", R"({"lessonId":"l","stepIndex":-1,"itemIndex":0})").error(),
               "invalid args `stepIndex` for command `check_asset`: invalid value: integer `-1`, "
               "expected u32");
@@ -133,7 +155,8 @@ TEST_F(CommandTable, PlaceholderRowsReadTheirArgumentsFirst)
               later);
     EXPECT_EQ(run("list_release_history", "[1,2,3]").error(), later);
     EXPECT_EQ(run("test_vertex_connection", R"({"anything":1})").error(), later);
-    EXPECT_EQ(run("write_dev_app_config", R"({"config":null})").error(), later);
+    EXPECT_EQ(run("write_dev_app_config", R"({"config":null})")->dump(), "null");
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / "content" / "app-config.json"));
     EXPECT_EQ(run("write_dev_app_config", R"({})").error(),
               "invalid args `config` for command `write_dev_app_config`: command "
               "write_dev_app_config missing required key config");
@@ -141,10 +164,6 @@ TEST_F(CommandTable, PlaceholderRowsReadTheirArgumentsFirst)
 
 TEST_F(CommandTable, BackendConfigRecordNeedsAllSevenStrings)
 {
-    const std::string full = R"({"supabaseUrl":"u","supabaseServiceKey":"k","r2AccountId":"a",
-        "r2AccessKeyId":"i","r2SecretAccessKey":"s","r2Bucket":"b","r2PublicBaseUrl":"p"})";
-    EXPECT_EQ(run("save_backend_config", R"({"config":)" + full + "}").error(),
-              std::string(bridge::not_available_message));
     EXPECT_EQ(run("save_backend_config", R"({"config":{"supabaseUrl":"u"}})").error(),
               "invalid args `config` for command `save_backend_config`: missing field "
               "`supabaseServiceKey`");

@@ -3,6 +3,7 @@
 #include <array>
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,8 +13,8 @@
 #include "base/base64.hpp"
 #include "base/error_text.hpp"
 #include "base/file_io.hpp"
+#include "base/file_name.hpp"
 #include "base/plain_name.hpp"
-#include "base/utf8.hpp"
 #include "workspace/paths.hpp"
 
 namespace quillamo {
@@ -22,93 +23,45 @@ namespace {
 
 constexpr std::array<std::string_view, 4> usual_extensions{"jpg", "jpeg", "png", "webp"};
 
-// A path holding a NUL byte names no file: the system would read it only up to
-// that byte, and so reach another file.
-bool holds_nul(std::string_view path)
+// Copies what is left of `from` into `to`.
+std::expected<void, std::string> copy_into(int from, int to)
 {
-    return path.find('\0') != std::string_view::npos;
-}
-
-struct fd_guard {
-    int fd = -1;
-    fd_guard() = default;
-    explicit fd_guard(int value) : fd(value) {}
-    fd_guard(const fd_guard&) = delete;
-    fd_guard& operator=(const fd_guard&) = delete;
-    ~fd_guard() { close(); }
-    int close()
-    {
-        int result = 0;
-        if (fd >= 0) {
-            result = ::close(fd);
-            fd = -1;
-        }
-        return result;
-    }
-};
-
-// Copies the regular file `from` into the (existing, empty) file `to`.
-std::expected<void, std::string> copy_into(const std::filesystem::path& from,
-                                           const std::filesystem::path& to)
-{
-    fd_guard in{::open(from.c_str(), O_RDONLY | O_CLOEXEC)};
-    if (in.fd < 0) {
-        return std::unexpected(errno_text(errno));
-    }
-    struct stat info {};
-    if (::fstat(in.fd, &info) != 0) {
-        return std::unexpected(errno_text(errno));
-    }
-    if (!S_ISREG(info.st_mode)) {
-        return std::unexpected(std::string("the source path is neither a regular file nor a "
-                                           "symlink to a regular file"));
-    }
-    fd_guard out{::open(to.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC)};
-    if (out.fd < 0) {
-        return std::unexpected(errno_text(errno));
-    }
-    auto copied = read_chunks(in.fd, [&out](std::span<const std::byte> bytes) {
-        if (const int err = write_all(out.fd, bytes); err != 0) {
+    return read_chunks(from, [to](std::span<const std::byte> bytes) {
+        if (const int err = write_all(to, bytes); err != 0) {
             return std::expected<void, std::string>(std::unexpect, errno_text(err));
         }
         return std::expected<void, std::string>{};
     });
-    if (!copied) {
-        return copied;
-    }
-    if (::fchmod(out.fd, 0644) != 0) {
-        return std::unexpected(errno_text(errno));
-    }
-    if (out.close() != 0) {
-        return std::unexpected(errno_text(errno));
-    }
-    return {};
 }
+
+// Holds an exclusive flock on a folder while it lives, so that two programs
+// never interleave their changes of the pictures in it.
+class folder_lock {
+public:
+    static std::expected<folder_lock, std::string> take(const std::filesystem::path& folder)
+    {
+        unique_fd fd{::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+        if (!fd.valid()) {
+            return std::unexpected(errno_text(errno));
+        }
+        while (::flock(fd.get(), LOCK_EX) != 0) {
+            if (errno != EINTR) {
+                return std::unexpected(errno_text(errno));
+            }
+        }
+        return folder_lock(std::move(fd));
+    }
+
+private:
+    explicit folder_lock(unique_fd fd) : m_fd(std::move(fd)) {}
+    unique_fd m_fd; // closing it releases the lock
+};
 
 } // namespace
 
 std::string avatar_extension(std::string_view src_path)
 {
-    // The last component, as the platform's path splitting gives it (trailing
-    // separators do not count).
-    while (src_path.size() > 1 && src_path.back() == '/') {
-        src_path.remove_suffix(1);
-    }
-    const auto slash = src_path.rfind('/');
-    const std::string_view name =
-        slash == std::string_view::npos ? src_path : src_path.substr(slash + 1);
-    if (name.empty() || name == "." || name == ".." || name == "/") {
-        return "jpg";
-    }
-    const auto dot = name.rfind('.');
-    if (dot == std::string_view::npos || dot == 0) {
-        return "jpg";
-    }
-    const std::string_view ext = name.substr(dot + 1);
-    if (!is_valid_utf8(ext)) {
-        return "jpg";
-    }
-    return std::string(ext);
+    return file_extension(src_path).value_or("jpg");
 }
 
 std::expected<std::filesystem::path, std::string>
@@ -137,20 +90,36 @@ upload_avatar(const app_handle& app, const std::string& profile_id, const std::s
     if (holds_nul(src_path)) {
         return copy_failed(errno_text(EINVAL));
     }
+    // Opened without waiting, and refused unless it is a regular file, before
+    // anything is created.
+    auto source = open_regular_file(src_path, O_RDONLY);
+    if (!source) {
+        return copy_failed(source.error());
+    }
     auto temp = make_temp_beside(*dest);
     if (!temp) {
         return copy_failed(temp.error());
     }
-    if (auto copied = copy_into(src_path, *temp); !copied) {
-        std::filesystem::remove(*temp, ec);
-        return copy_failed(copied.error());
+    auto discard = [&](const std::string& why) {
+        std::filesystem::remove(temp->path, ec);
+        return copy_failed(why);
+    };
+    if (auto copied = copy_into(source->get(), temp->fd.get()); !copied) {
+        return discard(copied.error());
     }
-    if (::rename(temp->c_str(), dest->c_str()) != 0) {
-        const int err = errno;
-        std::filesystem::remove(*temp, ec);
-        return copy_failed(errno_text(err));
+    if (::fchmod(temp->fd.get(), 0644) != 0) {
+        return discard(errno_text(errno));
     }
 
+    // The rename and the removal of the other extensions run as one step
+    // between programs, so that one picture always remains.
+    auto locked = folder_lock::take(dest->parent_path());
+    if (!locked) {
+        return discard(locked.error());
+    }
+    if (::rename(temp->path.c_str(), dest->c_str()) != 0) {
+        return discard(errno_text(errno));
+    }
     for (const auto other : usual_extensions) {
         if (other == ext) {
             continue;
@@ -177,15 +146,15 @@ std::expected<void, std::string> write_binary_file(const std::string& path,
         return failed(EINVAL);
     }
     // Written in place at the path the user chose: created, or emptied when it exists.
-    fd_guard out{::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666)};
-    if (out.fd < 0) {
+    unique_fd out{::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666)};
+    if (!out.valid()) {
         return failed(errno);
     }
-    if (const int err = write_all(out.fd, std::as_bytes(std::span(*bytes))); err != 0) {
+    if (const int err = write_all(out.get(), std::as_bytes(std::span(*bytes))); err != 0) {
         return failed(err);
     }
-    if (out.close() != 0) {
-        return failed(errno);
+    if (const int err = out.close(); err != 0) {
+        return failed(err);
     }
     return {};
 }
@@ -209,7 +178,7 @@ std::vector<bridge::command_entry> learner_file_commands(app_handle& app)
             answer["path"] = saved->string();
             return answer;
         },
-        param<std::string>{"profileId"}, param<std::string>{"srcPath"}));
+        param<std::string>{"profileId"}, param<std::string>{"srcPath", bridge::dialog_kind::open}));
     rows.push_back(bridge::make_command(
         "write_binary_file", command_mode::sync, command_access::learner,
         [](std::string path, std::string base64_data) -> command_result {
@@ -219,7 +188,7 @@ std::vector<bridge::command_entry> learner_file_commands(app_handle& app)
             }
             return nullptr;
         },
-        param<std::string>{"path"}, param<std::string>{"base64Data"}));
+        param<std::string>{"path", bridge::dialog_kind::save}, param<std::string>{"base64Data"}));
     return rows;
 }
 

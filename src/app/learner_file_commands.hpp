@@ -19,9 +19,13 @@ namespace quillamo {
 std::string avatar_extension(std::string_view src_path);
 
 // Copies the chosen picture to the profile's picture path and answers that
-// path. The copy goes to a temporary file in the avatar folder that is renamed
-// into place; only then are the profile's pictures under the other usual
-// extensions deleted, so a failed copy keeps the stored picture.
+// path. The source is opened without waiting and must be a regular file (a
+// named pipe is refused before anything is created). The copy goes to a
+// temporary file in the avatar folder that is renamed into place; only then
+// are the profile's pictures under the other usual extensions deleted, so a
+// failed copy keeps the stored picture. The rename and the deletions hold an
+// flock on the avatar folder, so two programs changing one profile's picture
+// at once leave one of the two pictures.
 std::expected<std::filesystem::path, std::string>
 upload_avatar(const app_handle& app, const std::string& profile_id, const std::string& src_path);
 

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "app/learner_file_commands.hpp"
 #include "bridge/test_app_handle.hpp"
@@ -159,6 +162,32 @@ TEST_F(LearnerFiles, FailedCopyKeepsTheStoredPictures)
     EXPECT_EQ(stored(), (std::vector<std::string>{"p1.jpg", "p1.png"}));
 }
 
+TEST_F(LearnerFiles, PipeAsSourceIsRefusedAtOnceAndLeavesNothing)
+{
+    write(avatars / "p1.jpg", "stored jpg");
+    const auto fifo = dir.path() / "chosen.png";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0); // no writer ever comes
+    const auto refused = upload_avatar(app, "p1", fifo.string());
+    ASSERT_FALSE(refused.has_value());
+    EXPECT_EQ(refused.error(), "Không sao chép được ảnh đại diện: not a regular file");
+    EXPECT_EQ(stored(), (std::vector<std::string>{"p1.jpg"}));
+}
+
+TEST_F(LearnerFiles, TwoUploadsAtOnceLeaveOnePicture)
+{
+    // Each thread stands for a program: their flocks exclude each other.
+    const auto png = source("a.png", "png").string();
+    const auto jpg = source("b.jpg", "jpg").string();
+    for (int round = 0; round < 100; ++round) {
+        std::thread other([&] { EXPECT_TRUE(upload_avatar(app, "p1", png)); });
+        EXPECT_TRUE(upload_avatar(app, "p1", jpg));
+        other.join();
+        const auto left = stored();
+        ASSERT_EQ(left.size(), 1U) << round;
+        EXPECT_TRUE(left[0] == "p1.png" || left[0] == "p1.jpg") << left[0];
+    }
+}
+
 TEST_F(LearnerFiles, ProfileIdMustBeAPlainName)
 {
     const auto src = source("a.png", "x").string();
@@ -235,7 +264,7 @@ TEST_F(LearnerFiles, PathsHoldingNulNameNoFile)
     EXPECT_EQ(stored(), std::vector<std::string>{});
 }
 
-TEST_F(LearnerFiles, RowsAnswerAsThePartSays)
+TEST_F(LearnerFiles, RowsAnswerSavedPathAndNull)
 {
     auto rows = learner_file_commands(app);
     ASSERT_EQ(rows.size(), 2u);

@@ -9,8 +9,13 @@
 #include <fmt/format.h>
 
 #include "ai/model_stats.hpp"
+#include "app/app_paths.hpp"
+#include "base/atomic_write.hpp"
 #include "base/utf8.hpp"
+#include "content/asset_responder.hpp"
+#include "packs/cache.hpp"
 #include "packs/pack.hpp"
+#include "workspace/paths.hpp"
 
 namespace quillamo {
 
@@ -65,6 +70,17 @@ void preload_packs(app_state& state, diagnostic_log& log)
 
 void setup_app(const app_handle& app, app_state& state)
 {
+    // The folders this program writes through temporary files.
+    if (auto data = app.app_data_dir()) {
+        for (const auto& folder :
+             {*data, content::avatar_dir(*data), *data / packs::cache_folder_name}) {
+            remove_stale_temp_files(folder);
+        }
+    }
+    const workspace::workspace_paths workspace(app_dir_from_env());
+    remove_stale_temp_files(workspace.project_root());
+    remove_stale_temp_files(workspace.staging_app_config_path().parent_path());
+    remove_stale_temp_files_below(workspace.content_dir());
     state.model_stats.replace(ai::load_model_stats(app));
 }
 

@@ -29,7 +29,11 @@ std::expected<std::unique_ptr<app_state>, std::string> create_app_state();
 // ZEB_PACKS_DIR) to `log`. Never fails.
 void preload_packs(app_state& state, diagnostic_log& log);
 
-// The setup hook: replaces state.model_stats with load_model_stats(app).
+// The setup hook: removes the temporary files that killed runs left in the
+// folders this program writes (application-data folder, avatar folder, pack
+// cache, workspace root, release staging and everything below the content
+// folder), then
+// replaces state.model_stats with load_model_stats(app).
 void setup_app(const app_handle& app, app_state& state);
 
 } // namespace quillamo

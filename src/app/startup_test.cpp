@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <sys/stat.h>
 #include <fstream>
 #include <optional>
 #include <utility>
 
 #include "app/app_paths.hpp"
 #include "app/startup.hpp"
+#include "base/atomic_write.hpp"
 #include "bridge/test_app_handle.hpp"
 
 namespace quillamo {
@@ -83,8 +85,33 @@ TEST(AppPaths, XdgDataHomeElseHome)
     {
         scoped_env xdg("XDG_DATA_HOME", "");
         scoped_env home("HOME", std::nullopt);
-        EXPECT_FALSE(app_data_dir_from_env().has_value());
+        EXPECT_EQ(app_data_dir_from_env().error(), "unknown path");
     }
+}
+
+TEST(AppPaths, AppDirIsTheSourceTreeUnlessTheSeamNamesAnAbsoluteFolder)
+{
+    const char* recorded = std::getenv("QUILLAMO_SOURCE_DIR"); // set by CTest
+    ASSERT_NE(recorded, nullptr);
+    const fs::path source = recorded;
+    for (const std::optional<std::string>& ignored :
+         {std::optional<std::string>{}, std::optional<std::string>{""},
+          std::optional<std::string>{"rel/app"}, std::optional<std::string>{"/"}}) {
+        scoped_env seam("QUILLAMO_APP_DIR", ignored);
+        EXPECT_EQ(app_dir_from_env(), source) << ignored.value_or("(unset)");
+    }
+    scoped_env seam("QUILLAMO_APP_DIR", "/tmp/w/./app");
+    EXPECT_EQ(app_dir_from_env(), fs::path("/tmp/w/app"));
+}
+
+TEST(AppPaths, R2LoopbackPortSeam)
+{
+    for (const char* ignored : {"", "0", "65536", "12a", " 80", "-1"}) {
+        scoped_env seam("QUILLAMO_R2_LOOPBACK_PORT", ignored);
+        EXPECT_EQ(r2_loopback_port_from_env(), std::nullopt) << ignored;
+    }
+    scoped_env seam("QUILLAMO_R2_LOOPBACK_PORT", "8123");
+    EXPECT_EQ(r2_loopback_port_from_env(), 8123);
 }
 
 TEST(Startup, CreatesTheStateWithItsClients)
@@ -130,17 +157,19 @@ TEST_F(Preload, LoadsWhatIsThereAndReportsDamage)
     write_pack(dir.path() / "g2.pack", "g2");
     write_pack(dir.path() / "common.pack", "common");
     std::ofstream(dir.path() / "g3.pack") << "damaged";
+    ASSERT_EQ(::mkfifo((dir.path() / "g4.pack").c_str(), 0600), 0); // refused, never waited on
     scoped_env env("ZEB_PACKS_DIR", dir.path().string());
     preload_packs(state, log);
 
-    ASSERT_EQ(entries.size(), 3u);
+    ASSERT_EQ(entries.size(), 4u);
     EXPECT_EQ(entries[0].level, log_level::info);
     EXPECT_EQ(entries[0].message, "[content_pack] đã nạp g2.pack");
     EXPECT_EQ(entries[1].level, log_level::error);
     EXPECT_TRUE(entries[1].message.starts_with("[content_pack] lỗi nạp g3.pack: "))
         << entries[1].message;
     EXPECT_GT(entries[1].message.size(), std::string("[content_pack] lỗi nạp g3.pack: ").size());
-    EXPECT_EQ(entries[2].message, "[content_pack] đã nạp common.pack");
+    EXPECT_EQ(entries[2].message, "[content_pack] lỗi nạp g4.pack: not a regular file");
+    EXPECT_EQ(entries[3].message, "[content_pack] đã nạp common.pack");
     auto names = state.packs.names();
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"common", "g2"}));
@@ -174,6 +203,46 @@ TEST(SetupHook, ReplacesTheStatisticsWithTheLoadedMap)
     const auto map = state.model_stats.snapshot();
     ASSERT_EQ(map.size(), 1u);
     EXPECT_EQ(map.at("m"), (ai::model_stat{2, 3}));
+
+    // A pipe in the statistics file's place reads as no file, at once.
+    fs::remove(dir.path() / "model_stats.json");
+    ASSERT_EQ(::mkfifo((dir.path() / "model_stats.json").c_str(), 0600), 0);
+    setup_app(app, state);
+    EXPECT_TRUE(state.model_stats.snapshot().empty());
+}
+
+TEST(SetupHook, RemovesTemporaryFilesOfKilledRunsFromTheFoldersItWrites)
+{
+    temp_folder dir;
+    temp_folder workspace;
+    scoped_env seam("QUILLAMO_APP_DIR", (workspace.path() / "app").string());
+    test_app_handle app(dir.path());
+    app_state state;
+    const std::vector<fs::path> folders{dir.path(),
+                                        dir.path() / "user-content" / "avatar",
+                                        dir.path() / "content_packs",
+                                        workspace.path(),
+                                        workspace.path() / ".release-staging",
+                                        workspace.path() / "content",
+                                        workspace.path() / "content" / "assets" / "images" / "1.1"};
+    std::vector<temp_file> running;
+    for (const auto& folder : folders) {
+        fs::create_directories(folder);
+        ASSERT_TRUE(make_temp_beside(folder / "killed")); // closed at once, as by a kill
+        running.push_back(make_temp_beside(folder / "running").value());
+    }
+    std::ofstream(dir.path() / "content_packs" / "g1.pack.partial") << "resumable";
+    setup_app(app, state);
+    for (std::size_t i = 0; i < folders.size(); ++i) {
+        std::vector<fs::path> left;
+        for (const auto& entry : fs::directory_iterator(folders[i])) {
+            if (entry.is_regular_file()) {
+                left.push_back(entry.path());
+            }
+        }
+        EXPECT_EQ(left.size(), folders[i].filename() == "content_packs" ? 2U : 1U) << folders[i];
+        EXPECT_TRUE(fs::exists(running[i].path)) << folders[i];
+    }
 }
 
 } // namespace

@@ -4,20 +4,44 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <vector>
 
 namespace quillamo {
 
-namespace {
+int unique_fd::close()
+{
+    if (m_fd < 0) {
+        return 0;
+    }
+    const int result = ::close(std::exchange(m_fd, -1));
+    return result == 0 ? 0 : errno;
+}
 
-struct fd_closer {
-    int fd;
-    ~fd_closer() { ::close(fd); }
-};
-
-} // namespace
+std::expected<unique_fd, std::string> open_regular_file(const std::filesystem::path& path,
+                                                        int flags, int mode)
+{
+    // O_NONBLOCK keeps the open itself from waiting for a pipe's other end;
+    // it is cleared again below, for regular files it changes nothing.
+    unique_fd file{::open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, mode)};
+    if (!file.valid()) {
+        return std::unexpected(errno_text(errno));
+    }
+    struct stat info {};
+    if (::fstat(file.get(), &info) != 0) {
+        return std::unexpected(errno_text(errno));
+    }
+    if (!S_ISREG(info.st_mode)) {
+        return std::unexpected(std::string(not_regular_file_text));
+    }
+    const int status = ::fcntl(file.get(), F_GETFL);
+    if (status < 0 || ::fcntl(file.get(), F_SETFL, status & ~O_NONBLOCK) != 0) {
+        return std::unexpected(errno_text(errno));
+    }
+    return file;
+}
 
 std::expected<void, std::string> read_chunks(int fd, const chunk_consumer& consume)
 {
@@ -43,12 +67,12 @@ std::expected<void, std::string> read_chunks(int fd, const chunk_consumer& consu
 
 std::expected<std::string, std::string> read_file(const std::filesystem::path& path)
 {
-    const fd_closer file{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
-    if (file.fd < 0) {
-        return std::unexpected(errno_text(errno));
+    auto file = open_regular_file(path, O_RDONLY);
+    if (!file) {
+        return std::unexpected(std::move(file.error()));
     }
     std::string text;
-    auto read = read_chunks(file.fd, [&text](std::span<const std::byte> bytes) {
+    auto read = read_chunks(file->get(), [&text](std::span<const std::byte> bytes) {
         text.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
         return std::expected<void, std::string>{};
     });

@@ -3,6 +3,7 @@
 #include "base/file_io.hpp"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -80,6 +81,23 @@ TEST(FileIo, ReadChunksHandsOverAtMost64KiBAndStopsOnFailure)
     ::close(fd);
     EXPECT_EQ(read, std::unexpected(std::string("stop")));
     EXPECT_EQ(calls, 1);
+}
+
+TEST(FileIo, PipesAndFoldersAreRefusedWithoutWaiting)
+{
+    // Nobody ever opens the other end of the pipe: a blocking open would hang.
+    const temp_file holder;
+    const auto fifo = holder.path().string() + ".fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_EQ(read_file(fifo).error(), not_regular_file_text);
+    EXPECT_EQ(open_regular_file(fifo, O_RDONLY).error(), not_regular_file_text);
+    EXPECT_FALSE(open_regular_file(fifo, O_WRONLY | O_CREAT | O_TRUNC)); // no reader: refused
+    EXPECT_EQ(read_file(std::filesystem::temp_directory_path()).error(), not_regular_file_text);
+    ::unlink(fifo.c_str());
+
+    auto file = open_regular_file(holder.path(), O_WRONLY | O_APPEND);
+    ASSERT_TRUE(file) << file.error();
+    EXPECT_EQ(::fcntl(file->get(), F_GETFL) & (O_NONBLOCK | O_APPEND), O_APPEND);
 }
 
 TEST(FileIo, FailuresAreTheSystemsText)

@@ -1,11 +1,8 @@
 #include "base/sha256.hpp"
 
-#include "base/error_text.hpp"
 #include "base/file_io.hpp"
 
-#include <cerrno>
 #include <fcntl.h>
-#include <unistd.h>
 
 #include <openssl/evp.h>
 
@@ -82,16 +79,12 @@ std::string sha256_hex(std::string_view bytes)
 
 std::expected<std::string, std::string> sha256_file_hex(const std::filesystem::path& path)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        return std::unexpected(errno_text(errno));
+    auto file = open_regular_file(path, O_RDONLY);
+    if (!file) {
+        return std::unexpected(std::move(file.error()));
     }
-    struct closer {
-        int fd;
-        ~closer() { ::close(fd); }
-    } guard{fd};
     sha256_hasher hasher;
-    auto read = read_chunks(fd, [&hasher](std::span<const std::byte> bytes) {
+    auto read = read_chunks(file->get(), [&hasher](std::span<const std::byte> bytes) {
         hasher.update(bytes);
         return std::expected<void, std::string>{};
     });

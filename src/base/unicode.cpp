@@ -14,6 +14,29 @@ bool is_unicode_whitespace(char32_t c)
     return u_isUWhiteSpace(static_cast<UChar32>(c)) != 0;
 }
 
+bool is_grapheme_extend(char32_t c)
+{
+    return u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_GRAPHEME_EXTEND) != 0;
+}
+
+bool is_printable(char32_t c)
+{
+    switch (u_charType(static_cast<UChar32>(c))) {
+    case U_CONTROL_CHAR:
+    case U_FORMAT_CHAR:
+    case U_SURROGATE:
+    case U_PRIVATE_USE_CHAR:
+    case U_UNASSIGNED:
+    case U_LINE_SEPARATOR:
+    case U_PARAGRAPH_SEPARATOR:
+        return false;
+    case U_SPACE_SEPARATOR:
+        return c == U' ';
+    default:
+        return true;
+    }
+}
+
 namespace {
 
 // Byte offsets [begin, end) of `text` once white space at both ends is left out.

@@ -21,5 +21,24 @@ TEST(Utf8, WellFormedOnly)
     }
 }
 
+TEST(Utf8, LossyReplacesEachMaximalIllFormedPart)
+{
+    struct row {
+        const char* in;
+        const char* out;
+    };
+    for (const auto& r : std::initializer_list<row>{
+             {"Tiếng Việt", "Tiếng Việt"},
+             {"a\xff!", "a\uFFFD!"},
+             {"\xF0\x9F\x98", "\uFFFD"},             // one cut-short character
+             {"\xC0\xAF", "\uFFFD\uFFFD"},           // overlong: each byte
+             {"\xED\xA0\x80", "\uFFFD\uFFFD\uFFFD"}, // surrogate: each byte
+             {"\xE1\x80z", "\uFFFDz"},
+             {"<Code>\x80</Code>", "<Code>\uFFFD</Code>"},
+         }) {
+        EXPECT_EQ(to_utf8_lossy(r.in), r.out) << r.in;
+    }
+}
+
 } // namespace
 } // namespace quillamo

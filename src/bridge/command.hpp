@@ -9,6 +9,12 @@
 //       param<std::string>{"lessonId"}, param<std::uint32_t>{"stepIndex"},
 //       param<std::uint32_t>{"itemIndex"}, param<std::optional<std::uint32_t>>{"pairIndex"});
 //
+// An argument naming a file that a person picks is marked with the dialog that
+// picks it; the page may then pass only a path that such a dialog answered in
+// this run (see path_grants):
+//
+//   param<std::string>{"srcPath", dialog_kind::open}
+//
 // Parameters are read in the order given; the first failure rejects the call
 // with "invalid args `{key}` for command `{name}`: {reason}" and the handler
 // does not run. Injected values (`app`, `state`) are captured by the lambda.
@@ -46,8 +52,13 @@ enum class command_access { learner, authoring };
 // What the page sent: normally a JSON value, sometimes raw bytes.
 using payload = std::variant<nlohmann::json, std::vector<std::uint8_t>>;
 
+// The shell's two file dialogs.
+enum class dialog_kind { open, save };
+
 template <class T> struct param {
     std::string_view key;
+    // Set for a path the page must have got from a dialog of this kind.
+    std::optional<dialog_kind> chosen_by = std::nullopt;
 };
 
 // Specialise for record parameters (PackCatalogEntry, BackendConfig):
@@ -55,12 +66,21 @@ template <class T> struct param {
 // The error is the reason placed in the invalid-args message.
 template <class T> struct record_reader;
 
+// An argument that the page may fill only with a path a dialog of `kind`
+// answered (see path_grants).
+struct dialog_path {
+    std::string key;
+    dialog_kind kind;
+};
+
 struct command_entry {
     std::string name;
     command_mode mode;
     command_access access;
     // Reads the arguments from the payload and runs the handler.
     std::function<command_result(const payload&)> run;
+    // The parameters marked with `chosen_by`.
+    std::vector<dialog_path> dialog_paths;
 };
 
 } // namespace quillamo::bridge

@@ -138,7 +138,14 @@ command_entry make_command(std::string name, command_mode mode, command_access a
         }
         return std::apply(handler, std::move(values));
     };
-    return command_entry{std::move(name), mode, access, std::move(run)};
+    std::vector<dialog_path> dialog_paths;
+    [[maybe_unused]] const auto note_marked = [&dialog_paths](const auto& p) {
+        if (p.chosen_by) {
+            dialog_paths.push_back({std::string(p.key), *p.chosen_by});
+        }
+    };
+    (note_marked(params), ...);
+    return command_entry{std::move(name), mode, access, std::move(run), std::move(dialog_paths)};
 }
 
 } // namespace quillamo::bridge

@@ -36,7 +36,7 @@ dispatcher::dispatcher(std::vector<command_entry> commands, task_runner& tasks)
 {
 }
 
-void dispatcher::dispatch(invocation call, command_access allowed) const
+void dispatcher::dispatch(invocation call, command_access allowed, const path_grants* grants) const
 {
     try {
         const command_entry* entry = nullptr;
@@ -55,6 +55,12 @@ void dispatcher::dispatch(invocation call, command_access allowed) const
                                            "trang học không được gọi lệnh này",
                                            call.name));
             return;
+        }
+        if (grants != nullptr) {
+            if (auto refused = grants->refusal(*entry, call.args)) {
+                call.answer.reject(std::move(*refused));
+                return;
+            }
         }
         if (entry->mode == command_mode::sync) {
             run_and_answer(*entry, call.args, call.answer);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "bridge/command.hpp"
+#include "bridge/path_grants.hpp"
 #include "bridge/reply.hpp"
 #include "bridge/task_runner.hpp"
 
@@ -22,11 +23,14 @@ public:
 
     // Answers the invocation exactly once: "Command {} not found" for a name
     // that is no command (whole, case-sensitive match); a refusal for an
-    // authoring command when `allowed` is learner; otherwise the command's
+    // authoring command when `allowed` is learner; when `grants` is given (a
+    // call from the page), the refusal of a dialog-chosen argument that no
+    // dialog answered (see path_grants); otherwise the command's
     // answer, before returning for sync commands, from its own task for task
     // commands. A throwing handler is answered with its message, never
     // propagated.
-    void dispatch(invocation call, command_access allowed) const;
+    void dispatch(invocation call, command_access allowed,
+                  const path_grants* grants = nullptr) const;
 
 private:
     std::vector<command_entry> m_commands;

@@ -167,11 +167,14 @@ TEST_F(DispatcherTest, TaskCommandsReadArgumentsInTheirTask)
     std::promise<std::thread::id> reader;
     auto read_on = reader.get_future();
     std::vector<command_entry> rows;
-    rows.push_back(command_entry{"t", command_mode::task, command_access::authoring,
+    rows.push_back(command_entry{"t",
+                                 command_mode::task,
+                                 command_access::authoring,
                                  [&reader](const payload&) -> command_result {
                                      reader.set_value(std::this_thread::get_id());
                                      return nullptr;
-                                 }});
+                                 },
+                                 {}});
     const dispatcher d(std::move(rows), tasks);
     dispatch(d, "t", json::object());
     ASSERT_TRUE(got.wait_for(1));
@@ -223,6 +226,68 @@ TEST_F(DispatcherTest, RecordsKeepDeclaredFieldOrder)
     const dispatcher d(std::move(rows), tasks);
     dispatch(d, "rec", json::object());
     EXPECT_EQ(got.all().at(0).text, R"({"has_image":true,"has_audio":false})");
+}
+
+TEST_F(DispatcherTest, DialogChosenPathsNeedAGrantFromTheirDialogKind)
+{
+    std::vector<std::string> ran;
+    auto row = [&ran](const char* name, command_mode mode, const char* key, dialog_kind kind) {
+        return make_command(
+            name, mode, command_access::learner,
+            [&ran](std::string path) -> command_result {
+                ran.push_back(path);
+                return nullptr;
+            },
+            param<std::string>{key, kind});
+    };
+    std::vector<command_entry> rows;
+    rows.push_back(row("copy", command_mode::sync, "srcPath", dialog_kind::open));
+    rows.push_back(row("save", command_mode::task, "path", dialog_kind::save));
+    const dispatcher d(std::move(rows), tasks);
+    path_grants grants;
+    grants.grant(dialog_kind::open, "/home/a/p.png");
+    grants.grant(dialog_kind::open, json::array({"/m/1.png", "/m/2.png"}));
+    grants.grant(dialog_kind::save, "/home/a/cert.png");
+    grants.grant(dialog_kind::open, nullptr);
+
+    const struct {
+        const char* command;
+        json args;
+        const char* refusal; // nullptr: the handler runs
+    } cases[] = {
+        {"copy", {{"srcPath", "/home/a/p.png"}}, nullptr},
+        {"copy", {{"srcPath", "/m/2.png"}}, nullptr},
+        {"copy", {{"srcPath", "/home/a//p.png"}}, "/home/a//p.png"},     // exact text only
+        {"copy", {{"srcPath", "/home/a/cert.png"}}, "/home/a/cert.png"}, // a save answer
+        {"copy", {{"srcPath", "/data/service-account.json"}}, "/data/service-account.json"},
+        {"save", {{"path", "/home/a/cert.png"}}, nullptr},
+        {"save", {{"path", "/home/a/p.png"}}, "/home/a/p.png"}, // an open answer
+    };
+    for (const auto& c : cases) {
+        ran.clear();
+        const std::size_t before = got.all().size();
+        d.dispatch(invocation{c.command, payload{c.args}, got.make()}, command_access::learner,
+                   &grants);
+        ASSERT_TRUE(got.wait_for(before + 1)) << c.args;
+        const auto outcome = got.all().back();
+        if (c.refusal == nullptr) {
+            EXPECT_TRUE(outcome.ok) << c.args << outcome.text;
+            EXPECT_EQ(ran.size(), 1u) << c.args;
+        } else {
+            EXPECT_EQ(outcome.text,
+                      std::string("Đường dẫn chưa được chọn qua hộp thoại: ") + c.refusal);
+            EXPECT_TRUE(ran.empty()) << c.args;
+        }
+    }
+
+    // A missing or mistyped argument is the reader's to refuse; without grants
+    // (the headless runner) every path passes.
+    d.dispatch(invocation{"copy", payload{json{{"srcPath", 5}}}, got.make()},
+               command_access::learner, &grants);
+    EXPECT_TRUE(got.all().back().text.starts_with("invalid args `srcPath`"));
+    ran.clear();
+    dispatch(d, "copy", {{"srcPath", "/anywhere"}}, command_access::learner);
+    EXPECT_EQ(ran, std::vector<std::string>{"/anywhere"});
 }
 
 TEST(Reply, AnswersExactlyOnce)

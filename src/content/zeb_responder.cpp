@@ -19,8 +19,7 @@ std::string zeb_logical_path(std::string_view path_and_query)
     return std::string(path);
 }
 
-response respond_zeb(packs::pack_store& packs, std::string_view method,
-                     std::string_view path_and_query,
+response respond_zeb(packs::pack_store& packs, std::string_view, std::string_view path_and_query,
                      const std::function<void(std::string_view)>& warn)
 {
     const std::string path = zeb_logical_path(path_and_query);
@@ -43,9 +42,6 @@ response respond_zeb(packs::pack_store& packs, std::string_view method,
         answer.status = 200;
         answer.mime = std::string(mime_for_name(path));
         answer.headers.emplace(answer.headers.begin(), "Content-Type", answer.mime);
-        if (method == "HEAD") {
-            answer.body.clear();
-        }
     } else {
         if (warn) {
             warn(fmt::format("[zeb://] không tìm thấy hoặc giải mã lỗi: {}", path));

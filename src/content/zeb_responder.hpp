@@ -18,8 +18,9 @@ std::string zeb_logical_path(std::string_view path_and_query);
 // under the packs lock; a pack whose entry is missing or fails its read or
 // digest counts as not holding it. 200 with "Content-Type" (mime_for_name)
 // and "Access-Control-Allow-Origin: *" and the entry's bytes, or 404 with
-// "Access-Control-Allow-Origin: *" and an empty body. HEAD answers the same
-// status and headers with an empty body; any other method is treated as GET.
+// "Access-Control-Allow-Origin: *" and an empty body. Every method is
+// answered as GET, HEAD included: the shell drops the body of a HEAD answer
+// and keeps its length. A Range header is not looked at (200, whole entry).
 // Blocking (entry read and digest): call it from a worker thread and post the
 // returned value; it never waits on anything but the packs lock.
 // A 404 first hands `warn` the diagnostic log line

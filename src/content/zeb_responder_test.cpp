@@ -134,12 +134,12 @@ TEST_F(zeb_test, missing_entries_answer_404_with_cors_only)
     EXPECT_EQ(log.size(), 7U);
 }
 
-TEST_F(zeb_test, head_answers_status_and_headers_without_body)
+TEST_F(zeb_test, head_answers_as_get_so_the_shell_can_send_the_entry_length)
 {
     load("g1", {{"a.opus", "OggS..."}});
     const auto r = respond_zeb(m_packs, "HEAD", "/a.opus");
     EXPECT_EQ(r.status, 200);
-    EXPECT_TRUE(r.body.empty());
+    EXPECT_EQ(r.body, "OggS...");
     EXPECT_EQ(header(r, "Content-Type"), "audio/ogg");
     EXPECT_EQ(respond_zeb(m_packs, "HEAD", "/b.opus").status, 404);
 }

@@ -1,13 +1,13 @@
 #include "net/http_client.hpp"
 
-#include <curl/curl.h>
+#include "net/curl_handle.hpp"
+#include "net/head_line.hpp"
+#include "net/status_text.hpp"
+#include "net/url_policy.hpp"
 
 #include <fmt/format.h>
 
-#include <algorithm>
-#include <cctype>
 #include <charconv>
-#include <mutex>
 
 namespace quillamo::net {
 
@@ -15,120 +15,6 @@ namespace {
 
 constexpr int max_redirects = 10;
 constexpr long buffer_size = 256 * 1024;
-
-bool iequals(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
-           });
-}
-
-bool is_ipv4_loopback(std::string_view host)
-{
-    // Four decimal octets, the first 127.
-    int parts = 0;
-    int first = -1;
-    std::size_t pos = 0;
-    while (pos <= host.size()) {
-        const std::size_t dot = std::min(host.find('.', pos), host.size());
-        const std::string_view part = host.substr(pos, dot - pos);
-        if (part.empty() || part.size() > 3 ||
-            !std::ranges::all_of(part, [](char c) { return c >= '0' && c <= '9'; })) {
-            return false;
-        }
-        int value = 0;
-        std::from_chars(part.data(), part.data() + part.size(), value);
-        if (value > 255) {
-            return false;
-        }
-        if (parts == 0) {
-            first = value;
-        }
-        ++parts;
-        pos = dot + 1;
-        if (dot == host.size()) {
-            break;
-        }
-    }
-    return parts == 4 && first == 127;
-}
-
-bool is_loopback_host(std::string_view host)
-{
-    return iequals(host, "localhost") || host == "[::1]" || host == "::1" || is_ipv4_loopback(host);
-}
-
-std::string_view reason_phrase(long status)
-{
-    switch (status) {
-    case 400:
-        return "Bad Request";
-    case 401:
-        return "Unauthorized";
-    case 402:
-        return "Payment Required";
-    case 403:
-        return "Forbidden";
-    case 404:
-        return "Not Found";
-    case 405:
-        return "Method Not Allowed";
-    case 406:
-        return "Not Acceptable";
-    case 407:
-        return "Proxy Authentication Required";
-    case 408:
-        return "Request Timeout";
-    case 409:
-        return "Conflict";
-    case 410:
-        return "Gone";
-    case 411:
-        return "Length Required";
-    case 412:
-        return "Precondition Failed";
-    case 413:
-        return "Payload Too Large";
-    case 414:
-        return "URI Too Long";
-    case 415:
-        return "Unsupported Media Type";
-    case 416:
-        return "Range Not Satisfiable";
-    case 417:
-        return "Expectation Failed";
-    case 429:
-        return "Too Many Requests";
-    case 500:
-        return "Internal Server Error";
-    case 501:
-        return "Not Implemented";
-    case 502:
-        return "Bad Gateway";
-    case 503:
-        return "Service Unavailable";
-    case 504:
-        return "Gateway Timeout";
-    case 505:
-        return "HTTP Version Not Supported";
-    default:
-        return "";
-    }
-}
-
-void global_init()
-{
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
-struct easy_deleter {
-    void operator()(CURL* h) const { curl_easy_cleanup(h); }
-};
-struct url_deleter {
-    void operator()(CURLU* h) const { curl_url_cleanup(h); }
-};
 
 // The state of one transfer (one hop of a request).
 struct transfer {
@@ -145,24 +31,7 @@ std::size_t header_cb(char* data, std::size_t size, std::size_t count, void* use
 {
     auto* t = static_cast<transfer*>(user);
     const std::size_t n = size * count;
-    std::string_view line(data, n);
-    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) {
-        line.remove_suffix(1);
-    }
-    if (line.starts_with("HTTP/")) {
-        // A new response (interim 1xx, or the first line of this one).
-        t->head.headers.clear();
-        return n;
-    }
-    if (!line.empty()) {
-        const auto colon = line.find(':');
-        if (colon != std::string_view::npos) {
-            std::string_view value = line.substr(colon + 1);
-            while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) {
-                value.remove_prefix(1);
-            }
-            t->head.headers.emplace_back(std::string(line.substr(0, colon)), std::string(value));
-        }
+    if (read_head_line(std::string_view(data, n), t->head.headers) != head_line::end) {
         return n;
     }
     // End of a header block.
@@ -230,54 +99,25 @@ std::optional<std::string> status_error(const response_head& head)
 std::expected<std::shared_ptr<http_client>, std::string>
 http_client::create(const client_options& options)
 {
-    global_init();
+    curl_init_once();
     return std::shared_ptr<http_client>(new http_client(options));
 }
 
 std::expected<void, std::string> http_client::check_url(std::string_view url)
 {
-    std::unique_ptr<CURLU, url_deleter> h(curl_url());
-    if (!h) {
-        return std::unexpected(std::string("builder error: out of memory"));
-    }
-    const std::string owned(url);
-    if (const CURLUcode rc = curl_url_set(h.get(), CURLUPART_URL, owned.c_str(), 0);
-        rc != CURLUE_OK) {
-        return std::unexpected(
-            fmt::format("builder error for url ({}): {}", owned, curl_url_strerror(rc)));
-    }
-    char* scheme = nullptr;
-    char* host = nullptr;
-    curl_url_get(h.get(), CURLUPART_SCHEME, &scheme, 0);
-    curl_url_get(h.get(), CURLUPART_HOST, &host, 0);
-    const std::string s = scheme ? scheme : "";
-    const std::string hostname = host ? host : "";
-    curl_free(scheme);
-    curl_free(host);
-    if (iequals(s, "https")) {
-        return {};
-    }
-    if (iequals(s, "http")) {
-        if (is_loopback_host(hostname)) {
-            return {};
-        }
-        return std::unexpected(fmt::format(
-            "refused url ({}): plain http is allowed only for loopback hosts, use https", owned));
-    }
-    return std::unexpected(
-        fmt::format("refused url ({}): scheme \"{}\" is not http or https", owned, s));
+    return net::check_url(url);
 }
 
 std::expected<response_head, std::string>
 http_client::stream(const request& req, const head_fn& on_head, const chunk_fn& on_chunk) const
 {
-    global_init();
+    curl_init_once();
     std::string url = req.url;
     for (int hop = 0;; ++hop) {
         if (auto ok = check_url(url); !ok) {
             return std::unexpected(ok.error());
         }
-        std::unique_ptr<CURL, easy_deleter> easy(curl_easy_init());
+        easy_handle easy(curl_easy_init());
         if (!easy) {
             return std::unexpected(
                 fmt::format("error sending request for url ({}): out of memory", url));
@@ -290,12 +130,8 @@ http_client::stream(const request& req, const head_fn& on_head, const chunk_fn& 
         t.head.url = url;
         char error_buffer[CURL_ERROR_SIZE] = {0};
         std::string range;
-        curl_easy_setopt(h, CURLOPT_URL, url.c_str());
-        curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(h, CURLOPT_NOPROXY, "localhost,127.0.0.0/8,::1");
+        set_transfer_basics(h, url.c_str(), error_buffer);
         curl_easy_setopt(h, CURLOPT_BUFFERSIZE, buffer_size);
-        curl_easy_setopt(h, CURLOPT_ERRORBUFFER, error_buffer);
         curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, header_cb);
         curl_easy_setopt(h, CURLOPT_HEADERDATA, &t);
         curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, write_cb);
@@ -350,13 +186,31 @@ http_client::stream(const request& req, const head_fn& on_head, const chunk_fn& 
 
 std::expected<response, std::string> http_client::get(const std::string& url) const
 {
+    const auto too_large = [&url] {
+        return std::unexpected(fmt::format("Tài liệu tải từ {} lớn hơn giới hạn {} MiB", url,
+                                           max_document_bytes / (1024 * 1024)));
+    };
     response out;
-    auto head =
-        stream(request{url, std::nullopt}, head_fn{},
-               [&out](std::span<const std::byte> chunk) -> std::expected<void, std::string> {
-                   out.body.append(reinterpret_cast<const char*>(chunk.data()), chunk.size());
-                   return {};
-               });
+    auto head = stream(
+        request{url, std::nullopt},
+        [&](const response_head& h) -> std::expected<void, std::string> {
+            std::uint64_t announced = 0;
+            if (auto length = h.header("content-length");
+                length &&
+                std::from_chars(length->data(), length->data() + length->size(), announced).ec ==
+                    std::errc() &&
+                announced > max_document_bytes) {
+                return too_large();
+            }
+            return {};
+        },
+        [&](std::span<const std::byte> chunk) -> std::expected<void, std::string> {
+            if (chunk.size() > max_document_bytes - out.body.size()) {
+                return too_large();
+            }
+            out.body.append(reinterpret_cast<const char*>(chunk.data()), chunk.size());
+            return {};
+        });
     if (!head) {
         return std::unexpected(head.error());
     }

@@ -41,6 +41,9 @@ struct response {
     std::string body;
 };
 
+// The most a document fetched whole with http_client::get may hold.
+inline constexpr std::size_t max_document_bytes = 16 * 1024 * 1024;
+
 // "HTTP status client error (404 Not Found) for url (...)" for 400..599,
 // nothing for any other status.
 std::optional<std::string> status_error(const response_head& head);
@@ -67,8 +70,9 @@ public:
     std::expected<response_head, std::string> stream(const request& req, const head_fn& on_head,
                                                      const chunk_fn& on_chunk) const;
 
-    // GET with the whole body in memory (for small documents). Any status is
-    // returned; see status_error().
+    // GET with the whole body in memory (for documents). Any status is
+    // returned; see status_error(). A body of more than max_document_bytes
+    // (announced or sent) ends the transfer with a message naming the limit.
     std::expected<response, std::string> get(const std::string& url) const;
 
     // Refuses what this client will not fetch: a malformed address, a scheme

@@ -126,6 +126,25 @@ TEST_F(http_test, dropped_body_and_time_outs_fail)
     EXPECT_NE(slow.error().find("timed out"), std::string::npos) << slow.error();
 }
 
+TEST_F(http_test, documents_are_capped_at_16_mib)
+{
+    // Exactly the limit is read; one byte more is refused, whether its length
+    // is announced or the body simply never ends.
+    std::string doc(max_document_bytes, 'd');
+    ASSERT_TRUE(test_support::write_file(m_root.path() / "doc.json", doc));
+    auto whole = m_client->get(m_server.base_url() + "/doc.json");
+    ASSERT_TRUE(whole) << whole.error();
+    EXPECT_EQ(whole->body.size(), max_document_bytes);
+
+    doc.push_back('d');
+    ASSERT_TRUE(test_support::write_file(m_root.path() / "doc.json", doc));
+    const std::string refused =
+        "Tài liệu tải từ " + m_server.base_url() + "/doc.json lớn hơn giới hạn 16 MiB";
+    EXPECT_EQ(m_client->get(m_server.base_url() + "/doc.json").error(), refused);
+    m_server.set_faults({.endless = true});
+    EXPECT_EQ(m_client->get(m_server.base_url() + "/doc.json").error(), refused);
+}
+
 TEST_F(http_test, refused_urls_make_no_request)
 {
     auto r = m_client->get("http://example.invalid/x");

@@ -1,6 +1,6 @@
 #include "packs/catalog.hpp"
 
-#include "packs/json_struct.hpp"
+#include "base/json_struct.hpp"
 
 #include <fmt/format.h>
 
@@ -86,7 +86,7 @@ std::expected<pack_catalog_entry, std::string> read_catalog_entry(const nlohmann
     pack_catalog holder;
     catalog_sink sink(holder);
     const std::string text = value.dump();
-    if (auto parsed = json_struct::parse(text, entry_schema, sink, /*with_position=*/false);
+    if (auto parsed = json_struct::parse(text, entry_schema, sink, {.with_position = false});
         !parsed) {
         return std::unexpected(parsed.error());
     }

@@ -100,6 +100,10 @@ TEST_F(catalog_test, error_statuses_and_bad_bodies_fail)
     EXPECT_EQ(fetch_catalog(*m_http, base()).error(), "error decoding response body");
     serve_catalog_text(R"({"packs":[{"grade":"g1","sha256":"s","size":3}]})");
     EXPECT_EQ(fetch_catalog(*m_http, base()).error(), "error decoding response body");
+    // A body that never ends stops at the document limit.
+    m_server.set_faults({.endless = true});
+    EXPECT_EQ(fetch_catalog(*m_http, base()).error(),
+              "Tài liệu tải từ " + base() + "/catalog.json lớn hơn giới hạn 16 MiB");
 }
 
 TEST_F(catalog_test, unreachable_and_refused_addresses_fail)

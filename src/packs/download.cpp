@@ -1,6 +1,7 @@
 #include "packs/download.hpp"
 
 #include "base/error_text.hpp"
+#include "base/file_io.hpp"
 #include "base/sha256.hpp"
 #include "packs/cache.hpp"
 
@@ -90,18 +91,6 @@ struct grade_guard {
     grade_guard& operator=(const grade_guard&) = delete;
 };
 
-struct fd_guard {
-    int fd = -1;
-    ~fd_guard() { reset(); }
-    void reset()
-    {
-        if (fd >= 0) {
-            ::close(fd);
-            fd = -1;
-        }
-    }
-};
-
 void emit_progress(app_handle& app, const std::string& grade, std::uint64_t downloaded,
                    std::uint64_t total)
 {
@@ -136,54 +125,49 @@ struct paths {
 // What one transfer ended with.
 struct transfer_result {
     std::expected<void, std::string> outcome;
-    long status = 0; // the final status, when a response arrived
+    long status = 0;        // the final status, when a response arrived
+    bool oversized = false; // the body ran past the catalog's size
 };
 
 transfer_result transfer(app_handle& app, const net::http_client& client, const std::string& url,
                          const pack_catalog_entry& entry, const paths& p, std::uint64_t offset)
 {
     transfer_result result;
-    fd_guard file;
+    unique_fd file;
     std::uint64_t downloaded = 0;
     std::optional<progress_throttle> throttle;
-    bool failed_status = false;
 
     auto on_head = [&](const net::response_head& head) -> std::expected<void, std::string> {
         result.status = head.status;
         if (auto error = net::status_error(head)) {
-            failed_status = true;
             return std::unexpected(std::move(*error));
         }
-        if (offset > 0 && head.status == 206) {
-            file.fd = ::open(p.partial_file.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
-        } else {
+        int flags = O_WRONLY | O_APPEND;
+        if (offset == 0 || head.status != 206) {
             offset = 0;
-            file.fd =
-                ::open(p.partial_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+            flags = O_WRONLY | O_CREAT | O_TRUNC;
         }
-        if (file.fd < 0) {
-            return std::unexpected(errno_text(errno));
+        auto opened = open_regular_file(p.partial_file, flags);
+        if (!opened) {
+            return std::unexpected(std::move(opened.error()));
         }
+        file = std::move(*opened);
         downloaded = offset;
         throttle.emplace(downloaded, entry.size, progress_throttle::clock::now());
         return {};
     };
     auto on_chunk = [&](std::span<const std::byte> chunk) -> std::expected<void, std::string> {
-        const auto* data = reinterpret_cast<const char*>(chunk.data());
-        std::size_t left = chunk.size();
-        while (left > 0) {
-            const ssize_t n = ::write(file.fd, data, left);
-            if (n < 0) {
-                if (errno == EINTR) {
-                    continue;
-                }
-                return std::unexpected(errno_text(errno));
-            }
-            if (n == 0) {
-                return std::unexpected(std::string("failed to write whole buffer"));
-            }
-            data += n;
-            left -= static_cast<std::size_t>(n);
+        // Never more than the catalog promised: a server that keeps sending
+        // would otherwise fill the disk.
+        if (downloaded > entry.size || chunk.size() > entry.size - downloaded) {
+            result.oversized = true;
+            return std::unexpected(fmt::format(
+                "Máy chủ gửi gói '{}' dài hơn {} byte ghi trong danh mục — đã dừng tải và xoá "
+                "phần đã tải",
+                entry.grade, entry.size));
+        }
+        if (const int err = write_all(file.get(), chunk); err != 0) {
+            return std::unexpected(errno_text(err));
         }
         downloaded += chunk.size();
         if (throttle->update(downloaded, progress_throttle::clock::now())) {
@@ -197,15 +181,11 @@ transfer_result transfer(app_handle& app, const net::http_client& client, const 
     auto head = client.stream(net::request{url, range}, on_head, on_chunk);
     if (!head) {
         result.outcome = std::unexpected(head.error());
-        (void)failed_status;
         return result;
     }
-    if (file.fd >= 0) {
-        const int fd = std::exchange(file.fd, -1);
-        if (::close(fd) != 0) {
-            result.outcome = std::unexpected(errno_text(errno));
-            return result;
-        }
+    if (const int err = file.close(); err != 0) {
+        result.outcome = std::unexpected(errno_text(err));
+        return result;
     }
     result.outcome = {};
     return result;
@@ -263,6 +243,10 @@ std::expected<void, std::string> download_pack(app_handle& app, const net::http_
     ec.clear();
     const auto status = fs::status(p.partial_file, ec);
     if (fs::exists(status)) {
+        if (!fs::is_regular_file(status)) {
+            return std::unexpected(
+                fmt::format("{}: {}", p.partial_file.string(), not_regular_file_text));
+        }
         const auto size = fs::file_size(p.partial_file, ec);
         if (ec) {
             return std::unexpected(error_text(ec));
@@ -289,6 +273,10 @@ std::expected<void, std::string> download_pack(app_handle& app, const net::http_
         sent = transfer(app, client, url, entry, p, 0);
     }
     if (!sent.outcome) {
+        if (sent.oversized) {
+            std::error_code ignored;
+            fs::remove(p.partial_file, ignored);
+        }
         return std::unexpected(sent.outcome.error());
     }
     return finish(app, entry, p);

@@ -6,6 +6,8 @@
 
 #include <thread>
 
+#include <sys/stat.h>
+
 namespace quillamo::packs {
 namespace {
 
@@ -118,12 +120,62 @@ TEST_F(download_test, empty_partial_sends_no_range)
     EXPECT_FALSE(pack_requests("g1").at(0).header("Range"));
 }
 
-TEST_F(download_test, size_zero_reports_zero_total)
+TEST_F(download_test, body_past_the_catalog_size_stops_and_deletes_the_partial)
 {
-    auto entry = serve("g1", blob(2000));
-    entry.size = 0;
+    const std::string bytes = blob(200000, 3);
+    const auto served = serve("g1", bytes);
+    const struct {
+        const char* what;
+        test_support::fault_config faults;
+        std::uint64_t size;
+        std::uint64_t partial; // bytes of an earlier try, resumed with a range
+    } cases[] = {
+        {"endless body", {.endless = true}, bytes.size(), 0},
+        {"size smaller than the file", {}, 1000, 0},
+        {"size 0", {}, 0, 0},
+        {"resumed past the size", {}, 150100, 150000},
+    };
+    for (const auto& c : cases) {
+        if (c.partial > 0) {
+            put_cache("g1.pack.partial", bytes.substr(0, c.partial));
+        }
+        m_server.set_faults(c.faults);
+        const std::size_t earlier_events = progress().size();
+        auto entry = served;
+        entry.size = c.size;
+        const auto failed = download_pack(m_app, *m_download, base(), entry);
+        ASSERT_FALSE(failed) << c.what;
+        EXPECT_EQ(failed.error(),
+                  fmt::format("Máy chủ gửi gói 'g1' dài hơn {} byte ghi trong danh mục — đã dừng "
+                              "tải và xoá phần đã tải",
+                              c.size))
+            << c.what;
+        EXPECT_FALSE(std::filesystem::exists(cache() / "g1.pack.partial")) << c.what;
+        EXPECT_FALSE(std::filesystem::exists(cache() / "g1.pack")) << c.what;
+        const auto events = progress();
+        for (auto e = events.begin() + static_cast<std::ptrdiff_t>(earlier_events);
+             e != events.end(); ++e) {
+            EXPECT_LE((*e)["downloaded"].get<std::uint64_t>(), c.size) << c.what;
+            EXPECT_EQ((*e)["total"].get<std::uint64_t>(), c.size) << c.what;
+        }
+    }
+}
+
+TEST_F(download_test, pipes_in_the_cache_never_block)
+{
+    const std::string bytes = blob(5000, 4);
+    const auto entry = serve("g1", bytes);
+    std::filesystem::create_directories(cache());
+    // In place of the pack: it is no pack, so the download replaces it.
+    ASSERT_EQ(::mkfifo((cache() / "g1.pack").c_str(), 0600), 0);
     ASSERT_TRUE(download_pack(m_app, *m_download, base(), entry));
-    EXPECT_EQ(progress().back().dump(), R"({"grade":"g1","downloaded":0,"total":0})");
+    EXPECT_EQ(cached("g1.pack"), bytes);
+    // In place of the partial file: refused before any request.
+    std::filesystem::remove(cache() / "g1.pack");
+    ASSERT_EQ(::mkfifo((cache() / "g1.pack.partial").c_str(), 0600), 0);
+    EXPECT_EQ(download_pack(m_app, *m_download, base(), entry).error(),
+              (cache() / "g1.pack.partial").string() + ": not a regular file");
+    EXPECT_EQ(pack_requests("g1").size(), 1U);
 }
 
 TEST_F(download_test, digest_mismatch_deletes_the_partial_and_keeps_the_old_pack)
@@ -331,7 +383,7 @@ TEST_F(download_test, slow_body_sends_time_based_events)
 {
     const std::string bytes = blob(64 * 1024 * 12, 12);
     auto entry = serve("g1", bytes);
-    entry.size = 0; // only the time rule can fire
+    entry.size = bytes.size() * 100; // percentages stay below 1: only the time rule can fire
     m_server.set_faults({.slow_chunk = 60ms});
     ASSERT_TRUE(download_pack(m_app, *m_download, base(), entry));
     const auto events = progress();

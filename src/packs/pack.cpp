@@ -1,8 +1,9 @@
 #include "packs/pack.hpp"
 
 #include "base/error_text.hpp"
+#include "base/file_io.hpp"
 #include "base/sha256.hpp"
-#include "packs/json_struct.hpp"
+#include "base/json_struct.hpp"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -115,17 +116,6 @@ private:
 
 // --- the one bounds-checked read path -----------------------------------------
 
-struct fd_guard {
-    int fd = -1;
-    ~fd_guard()
-    {
-        if (fd >= 0) {
-            ::close(fd);
-        }
-    }
-    int release() { return std::exchange(fd, -1); }
-};
-
 std::expected<byte_count, std::string> file_length(int fd)
 {
     struct stat st {};
@@ -195,22 +185,23 @@ std::expected<pack_manifest, std::string> parse_manifest(std::string_view block)
 
 std::expected<std::unique_ptr<pack>, std::string> open_pack(const std::filesystem::path& path)
 {
-    fd_guard file{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
-    if (file.fd < 0) {
-        return std::unexpected(errno_text(errno));
+    auto opened = open_regular_file(path, O_RDONLY);
+    if (!opened) {
+        return std::unexpected(std::move(opened.error()));
     }
-    const auto length = file_length(file.fd);
+    unique_fd file = std::move(*opened);
+    const auto length = file_length(file.get());
     if (!length) {
         return std::unexpected(length.error());
     }
     std::array<char, header_len> header{};
-    if (auto read = read_exact_at(file.fd, file_offset{0}, std::span(header.data(), 8)); !read) {
+    if (auto read = read_exact_at(file.get(), file_offset{0}, std::span(header.data(), 8)); !read) {
         return std::unexpected(read.error());
     }
     if (std::string_view(header.data(), 8) != magic) {
         return std::unexpected(std::string("file không đúng format ZEBPACK1 (magic không khớp)"));
     }
-    if (auto read = read_exact_at(file.fd, file_offset{8}, std::span(header.data() + 8, 4));
+    if (auto read = read_exact_at(file.get(), file_offset{8}, std::span(header.data() + 8, 4));
         !read) {
         return std::unexpected(read.error());
     }
@@ -225,7 +216,7 @@ std::expected<std::unique_ptr<pack>, std::string> open_pack(const std::filesyste
                                            "({} byte) — file có thể bị hỏng hoặc bị can thiệp",
                                            block_len, rest));
     }
-    auto block = read_range(file.fd, file_offset{header_len}, byte_count{block_len}, *length);
+    auto block = read_range(file.get(), file_offset{header_len}, byte_count{block_len}, *length);
     if (!block) {
         return std::unexpected(block.error());
     }

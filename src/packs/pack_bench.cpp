@@ -13,6 +13,7 @@
 #include "packs/pack.hpp"
 
 #include "base/sha256.hpp"
+#include "bench_measure.hpp"
 #include "bridge/test_app_handle.hpp"
 #include "content_server.hpp"
 #include "pack_builder.hpp"
@@ -35,29 +36,6 @@ namespace {
 using namespace quillamo;
 using test_support::blob;
 using clock_type = std::chrono::steady_clock;
-
-double best_seconds(int runs, const std::function<void()>& fn)
-{
-    double best = 1e100;
-    for (int i = 0; i < runs; ++i) {
-        const auto t0 = clock_type::now();
-        fn();
-        best = std::min(best, std::chrono::duration<double>(clock_type::now() - t0).count());
-    }
-    return best;
-}
-
-long status_kib(const char* key)
-{
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.starts_with(key)) {
-            return std::atol(line.c_str() + std::string_view(key).size());
-        }
-    }
-    return -1;
-}
 
 class bench_app final : public app_handle {
 public:
@@ -82,14 +60,14 @@ void bench_read_entry(const std::filesystem::path& dir, int runs)
         auto p = packs::open_pack(path).value();
         const int iterations = size < 100000 ? 2000 : 200;
         std::size_t sink = 0;
-        const double ours = best_seconds(runs, [&] {
+        const double ours = test_support::best_seconds(runs, [&] {
             for (int i = 0; i < iterations; ++i) {
                 sink += packs::read_pack_entry(*p, "e").value().size();
             }
         });
         const int fd = ::open(path.c_str(), O_RDONLY);
         const off_t at = static_cast<off_t>(p->data_start().value);
-        const double direct = best_seconds(runs, [&] {
+        const double direct = test_support::best_seconds(runs, [&] {
             for (int i = 0; i < iterations; ++i) {
                 std::string buffer(size, '\0');
                 if (::pread(fd, buffer.data(), size, at) != static_cast<ssize_t>(size)) {
@@ -119,10 +97,10 @@ void bench_open(const std::filesystem::path& dir, int runs)
     (void)test_support::write_file(path,
                                    test_support::pack_bytes_raw(manifest, std::string(20000, 'x')));
     std::size_t sink = 0;
-    const double ours = best_seconds(
+    const double ours = test_support::best_seconds(
         runs * 2, [&] { sink += packs::open_pack(path).value()->manifest().entries.size(); });
-    const double plain =
-        best_seconds(runs * 2, [&] { sink += nlohmann::json::parse(manifest)["entries"].size(); });
+    const double plain = test_support::best_seconds(
+        runs * 2, [&] { sink += nlohmann::json::parse(manifest)["entries"].size(); });
     fmt::print(
         "open_pack 20,000 entries ({} KiB manifest): {:.2f} ms, nlohmann::json::parse {:.2f} ms, "
         "ratio {:.2f}x (goal <= 2x){}\n",
@@ -156,17 +134,15 @@ void bench_download(const std::filesystem::path& dir, std::size_t mib, int runs)
 
     // Peak RSS growth over one download (VmHWM reset through clear_refs).
     std::filesystem::remove(final_file);
-    const long rss_before = status_kib("VmRSS:");
-    {
-        std::ofstream("/proc/self/clear_refs") << "5";
-    }
+    const long rss_before = test_support::status_kib("VmRSS:");
+    test_support::reset_peak_rss();
     if (!packs::download_pack(app, *client, server.base_url(), entry)) {
         std::abort();
     }
-    const long peak = status_kib("VmHWM:");
+    const long peak = test_support::status_kib("VmHWM:");
     const double growth_mib = static_cast<double>(peak - rss_before) / 1024.0;
 
-    const double ours = best_seconds(runs, [&] {
+    const double ours = test_support::best_seconds(runs, [&] {
         std::filesystem::remove(final_file);
         if (!packs::download_pack(app, *client, server.base_url(), entry)) {
             std::abort();
@@ -176,7 +152,7 @@ void bench_download(const std::filesystem::path& dir, std::size_t mib, int runs)
     const std::string command =
         fmt::format("curl -s -o '{}' '{}/big.pack'", curl_out.string(), server.base_url());
     double curl_alone = 1e100;
-    const double curl = best_seconds(runs, [&] {
+    const double curl = test_support::best_seconds(runs, [&] {
         std::filesystem::remove(curl_out);
         const auto t0 = clock_type::now();
         if (std::system(command.c_str()) != 0) {

@@ -14,12 +14,12 @@ void invoke_router::invoke(std::string name, bridge::payload args, bridge::reply
 {
     if (name.starts_with("plugin:")) {
         const auto* json = std::get_if<nlohmann::json>(&args);
-        run_plugin_command(m_host, m_events, name, json != nullptr ? *json : nlohmann::json(),
-                           std::move(answer));
+        run_plugin_command(m_host, m_events, m_grants, name,
+                           json != nullptr ? *json : nlohmann::json(), std::move(answer));
         return;
     }
     m_commands.dispatch(bridge::invocation{std::move(name), std::move(args), std::move(answer)},
-                        m_access);
+                        m_access, &m_grants);
 }
 
 } // namespace quillamo::shell

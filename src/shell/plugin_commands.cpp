@@ -28,13 +28,15 @@ std::string invalid(std::string_view name, std::string_view key)
     return fmt::format("invalid args `{}` for command `{}`", key, name);
 }
 
-void run_dialog(shell& host, dialog_kind kind, const nlohmann::json& args, bridge::reply answer)
+void run_dialog(shell& host, bridge::path_grants& grants, dialog_kind kind,
+                const nlohmann::json& args, bridge::reply answer)
 {
     const nlohmann::json* options = member(args, "options");
     const nlohmann::json given =
         options != nullptr && options->is_object() ? *options : nlohmann::json::object();
     auto shared = std::make_shared<bridge::reply>(std::move(answer));
-    host.show_dialog(kind, given, [shared](nlohmann::json chosen) {
+    host.show_dialog(kind, given, [shared, &grants, kind](nlohmann::json chosen) {
+        grants.grant(kind, chosen);
         shared->resolve(nlohmann::ordered_json(chosen));
     });
 }
@@ -61,11 +63,12 @@ bool is_openable_url(std::string_view url)
     return false;
 }
 
-void run_plugin_command(shell& host, event_hub& events, std::string_view name,
-                        const nlohmann::json& args, bridge::reply answer)
+void run_plugin_command(shell& host, event_hub& events, bridge::path_grants& grants,
+                        std::string_view name, const nlohmann::json& args, bridge::reply answer)
 {
     if (name == "plugin:dialog|open" || name == "plugin:dialog|save") {
-        run_dialog(host, name == "plugin:dialog|open" ? dialog_kind::open : dialog_kind::save, args,
+        run_dialog(host, grants,
+                   name == "plugin:dialog|open" ? dialog_kind::open : dialog_kind::save, args,
                    std::move(answer));
     } else if (name == "plugin:opener|open_url") {
         const nlohmann::json* url = member(args, "url");

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "bridge/path_grants.hpp"
 #include "bridge/reply.hpp"
 #include "shell/event_hub.hpp"
 #include "shell/shell.hpp"
@@ -18,7 +19,8 @@ bool is_plugin_command(std::string_view name);
 bool is_openable_url(std::string_view url);
 
 // Runs one plugin command on the main thread and answers it exactly once.
-void run_plugin_command(shell& host, event_hub& events, std::string_view name,
-                        const nlohmann::json& args, bridge::reply answer);
+// The paths a dialog answers are recorded in `grants`.
+void run_plugin_command(shell& host, event_hub& events, bridge::path_grants& grants,
+                        std::string_view name, const nlohmann::json& args, bridge::reply answer);
 
 } // namespace quillamo::shell

@@ -58,8 +58,10 @@ TEST(PluginCommands, OpenerAllowsOnlyWebMailAndPhoneLinks)
     for (const auto& c : cases) {
         fake_shell host;
         event_hub events;
+        bridge::path_grants grants;
         answer_log log;
-        run_plugin_command(host, events, "plugin:opener|open_url", {{"url", c.url}}, log.reply());
+        run_plugin_command(host, events, grants, "plugin:opener|open_url", {{"url", c.url}},
+                           log.reply());
         ASSERT_TRUE(log.outcome) << c.url;
         EXPECT_EQ(log.outcome->ok, c.allowed) << c.url;
         EXPECT_EQ(host.opened.size(), c.allowed ? 1u : 0u) << c.url;
@@ -70,8 +72,9 @@ TEST(PluginCommands, DialogsPassOptionsAndAnswerPathOrNull)
 {
     fake_shell host;
     event_hub events;
+    bridge::path_grants grants;
     answer_log cancelled;
-    run_plugin_command(host, events, "plugin:dialog|save",
+    run_plugin_command(host, events, grants, "plugin:dialog|save",
                        {{"options", {{"defaultPath", "giay-khen-lop-1.png"}}}}, cancelled.reply());
     EXPECT_EQ(cancelled.outcome->text, "null");
     ASSERT_EQ(host.dialogs.size(), 1u);
@@ -80,7 +83,7 @@ TEST(PluginCommands, DialogsPassOptionsAndAnswerPathOrNull)
 
     host.dialog_answer = "/home/a/p.png";
     answer_log chosen;
-    run_plugin_command(host, events, "plugin:dialog|open", nlohmann::json::object(),
+    run_plugin_command(host, events, grants, "plugin:dialog|open", nlohmann::json::object(),
                        chosen.reply());
     EXPECT_EQ(chosen.outcome->text, "\"/home/a/p.png\"");
     EXPECT_EQ(host.dialogs[1].first, dialog_kind::open);
@@ -90,17 +93,18 @@ TEST(PluginCommands, ListenAndUnlistenTrackListeners)
 {
     fake_shell host;
     event_hub events;
+    bridge::path_grants grants;
     answer_log first;
     answer_log second;
-    run_plugin_command(host, events, "plugin:event|listen", {{"event", "download-progress"}},
-                       first.reply());
-    run_plugin_command(host, events, "plugin:event|listen", {{"event", "download-progress"}},
-                       second.reply());
+    run_plugin_command(host, events, grants, "plugin:event|listen",
+                       {{"event", "download-progress"}}, first.reply());
+    run_plugin_command(host, events, grants, "plugin:event|listen",
+                       {{"event", "download-progress"}}, second.reply());
     ASSERT_TRUE(first.outcome->ok);
     EXPECT_NE(first.outcome->text, second.outcome->text);
     const auto id = std::stoul(first.outcome->text);
     answer_log removed;
-    run_plugin_command(host, events, "plugin:event|unlisten",
+    run_plugin_command(host, events, grants, "plugin:event|unlisten",
                        {{"event", "download-progress"}, {"eventId", id}}, removed.reply());
     EXPECT_TRUE(removed.outcome->ok);
     EXPECT_TRUE(events.has_listeners("download-progress"));
@@ -109,7 +113,8 @@ TEST(PluginCommands, ListenAndUnlistenTrackListeners)
     EXPECT_FALSE(events.has_listeners("download-progress"));
 
     answer_log bad;
-    run_plugin_command(host, events, "plugin:event|unlisten", {{"event", "x"}}, bad.reply());
+    run_plugin_command(host, events, grants, "plugin:event|unlisten", {{"event", "x"}},
+                       bad.reply());
     EXPECT_FALSE(bad.outcome->ok);
 }
 
@@ -136,6 +141,41 @@ TEST(InvokeRouter, PluginNamesGoToTheShellOthersToTheDispatcher)
     EXPECT_FALSE(run(learner, "authoring_only").ok);
     EXPECT_EQ(run(authoring, "authoring_only").text, "7");
     EXPECT_FALSE(run(learner, "plugin:event|listen").ok); // no event name
+}
+
+TEST(InvokeRouter, APathTheDialogAnsweredOpensTheMarkedArgumentForTheRun)
+{
+    fake_shell host;
+    event_hub events;
+    bridge::task_runner tasks;
+    std::vector<bridge::command_entry> rows;
+    rows.push_back(bridge::make_command(
+        "upload", bridge::command_mode::sync, bridge::command_access::learner,
+        [](std::string path) -> bridge::command_result { return path; },
+        bridge::param<std::string>{"srcPath", dialog_kind::open}));
+    const bridge::dispatcher commands(std::move(rows), tasks);
+    invoke_router router(host, events, commands, bridge::command_access::learner);
+    const auto run = [&router](const std::string& name, nlohmann::json args) {
+        answer_log log;
+        router.invoke(name, std::move(args), log.reply());
+        return *log.outcome;
+    };
+
+    const nlohmann::json upload{{"srcPath", "/home/a/p.png"}};
+    EXPECT_EQ(run("upload", upload).text, "Đường dẫn chưa được chọn qua hộp thoại: /home/a/p.png");
+    run("plugin:dialog|open", nlohmann::json::object()); // cancelled: null
+    EXPECT_FALSE(run("upload", upload).ok);
+    host.dialog_answer = "/home/a/p.png";
+    EXPECT_EQ(run("plugin:dialog|open", nlohmann::json::object()).text, "\"/home/a/p.png\"");
+    host.dialog_answer = "/home/a/other.png";
+    run("plugin:dialog|open", nlohmann::json::object());
+    EXPECT_EQ(run("upload", upload).text, "\"/home/a/p.png\""); // earlier answers stay granted
+
+    // Another run (another router) starts with none.
+    invoke_router next(host, events, commands, bridge::command_access::learner);
+    answer_log log;
+    next.invoke("upload", upload, log.reply());
+    EXPECT_FALSE(log.outcome->ok);
 }
 
 } // namespace

@@ -6,10 +6,11 @@
 #include <nlohmann/json.hpp>
 
 #include "base/app_handle.hpp"
+#include "bridge/command.hpp"
 
 namespace quillamo::shell {
 
-enum class dialog_kind { open, save };
+using dialog_kind = bridge::dialog_kind;
 
 // A dialog's answer: a path, a list of paths, or null when cancelled.
 using dialog_done = std::function<void(nlohmann::json answer)>;

@@ -7,8 +7,16 @@
 #include "bridge/not_available.hpp"
 #include "bridge/row_kit.hpp"
 #include "workspace/backend_config.hpp"
+#include "workspace/backend_settings.hpp"
+#include "workspace/connection_tests.hpp"
+#include "workspace/content_files.hpp"
+#include "workspace/removals.hpp"
+#include "workspace/uploads.hpp"
+#include "workspace/workspace_files.hpp"
 
 namespace quillamo::workspace {
+
+namespace {
 
 using namespace bridge::row_kit;
 using bridge::command_result;
@@ -16,98 +24,167 @@ using bridge::make_command;
 using bridge::not_available;
 using bridge::param;
 
-std::vector<bridge::command_entry> workspace_commands(app_handle& app)
+command_result null_answer(const std::expected<void, std::string>& done)
 {
-    std::vector<bridge::command_entry> rows;
-    auto* handle = &app;
-    (void)handle; // used by the handlers once the workspace issue lands
+    if (!done) {
+        return std::unexpected(done.error());
+    }
+    return nullptr;
+}
 
+// SavedPath {path}.
+command_result saved_path(const std::expected<std::filesystem::path, std::string>& saved)
+{
+    if (!saved) {
+        return std::unexpected(saved.error());
+    }
+    nlohmann::ordered_json answer = nlohmann::ordered_json::object();
+    answer["path"] = saved->string();
+    return answer;
+}
+
+// A row that writes its JSON argument `key` to the file `target` gives.
+template <class Target>
+bridge::command_entry saving_row(std::string name, std::string_view key, Target target)
+{
+    return make_command(
+        std::move(name), sync, authoring,
+        [target](json value) -> command_result {
+            return null_answer(write_json_pretty(target(), value));
+        },
+        param<json>{key});
+}
+
+void add_file_rows(std::vector<bridge::command_entry>& rows, const workspace_paths& p)
+{
     rows.push_back(make_command(
-        "write_dev_app_config", sync, authoring,
-        [](json) -> command_result { return not_available(); }, param<json>{"config"}));
+        "save_lesson", sync, authoring,
+        [p](std::string lesson_id, json lesson) -> command_result {
+            return null_answer(save_lesson(p, lesson_id, lesson));
+        },
+        param<std::string>{"lessonId"}, param<json>{"lesson"}));
+    rows.push_back(
+        saving_row("write_dev_app_config", "config", [p] { return p.dev_app_config_path(); }));
+    rows.push_back(
+        saving_row("write_app_config", "config", [p] { return p.staging_app_config_path(); }));
+    rows.push_back(saving_row("save_meo_catalog", "catalog", [p] { return p.tips_file_path(); }));
+    rows.push_back(saving_row("save_svg_library", "entries", [p] { return p.svg_library_path(); }));
+    rows.push_back(saving_row("save_shop_catalog", "catalog", [p] { return p.shop_file_path(); }));
+    rows.push_back(
+        saving_row("save_story_catalog", "catalog", [p] { return p.stories_file_path(); }));
     rows.push_back(make_command(
-        "write_app_config", sync, authoring, [](json) -> command_result { return not_available(); },
-        param<json>{"config"}));
-    rows.push_back(make_command(
-        "delete_shop_item", sync, authoring,
-        [](std::string) -> command_result { return not_available(); },
-        param<std::string>{"itemId"}));
+        "write_text_file", sync, authoring,
+        [](std::string path, std::string content) -> command_result {
+            return null_answer(write_text_file(path, content));
+        },
+        param<std::string>{"path"}, param<std::string>{"content"}));
     rows.push_back(make_command(
         "check_asset", sync, authoring,
-        [](std::string, u32, u32, opt_u32) -> command_result { return not_available(); },
+        [p](std::string lesson_id, u32 step, u32 item, opt_u32 pair) -> command_result {
+            const auto found = check_asset(p, lesson_id, step, item, pair);
+            nlohmann::ordered_json answer = nlohmann::ordered_json::object();
+            answer["has_image"] = found.has_image;
+            answer["has_audio"] = found.has_audio;
+            return answer;
+        },
+        param<std::string>{"lessonId"}, param<u32>{"stepIndex"}, param<u32>{"itemIndex"},
+        param<opt_u32>{"pairIndex"}));
+    rows.push_back(make_command(
+        "check_money_image", sync, authoring,
+        [p](i64 denomination) -> command_result { return check_money_image(p, denomination); },
+        param<i64>{"denomination"}));
+    rows.push_back(make_command(
+        "upload_image_asset", sync, authoring,
+        [p](std::string lesson_id, u32 step, u32 item, opt_u32 pair,
+            std::string src) -> command_result {
+            return saved_path(upload_image_asset(p, lesson_id, step, item, pair, src));
+        },
+        param<std::string>{"lessonId"}, param<u32>{"stepIndex"}, param<u32>{"itemIndex"},
+        param<opt_u32>{"pairIndex"}, param<std::string>{"srcPath", bridge::dialog_kind::open}));
+    rows.push_back(make_command(
+        "upload_money_image", sync, authoring,
+        [p](i64 denomination, std::string src) -> command_result {
+            return saved_path(upload_money_image(p, denomination, src));
+        },
+        param<i64>{"denomination"}, param<std::string>{"srcPath", bridge::dialog_kind::open}));
+    rows.push_back(make_command(
+        "upload_sfx", sync, authoring,
+        [p](std::string kind, std::string src) -> command_result {
+            return saved_path(upload_sfx(p, kind, src));
+        },
+        param<std::string>{"kind"}, param<std::string>{"srcPath", bridge::dialog_kind::open}));
+    rows.push_back(make_command(
+        "delete_image_asset", sync, authoring,
+        [p](std::string lesson_id, u32 step, u32 item, opt_u32 pair) -> command_result {
+            return null_answer(delete_image_asset(p, lesson_id, step, item, pair));
+        },
         param<std::string>{"lessonId"}, param<u32>{"stepIndex"}, param<u32>{"itemIndex"},
         param<opt_u32>{"pairIndex"}));
     rows.push_back(make_command(
         "delete_audio_asset", sync, authoring,
-        [](std::string, u32, u32) -> command_result { return not_available(); },
+        [p](std::string lesson_id, u32 step, u32 item) -> command_result {
+            return null_answer(delete_audio_asset(p, lesson_id, step, item));
+        },
         param<std::string>{"lessonId"}, param<u32>{"stepIndex"}, param<u32>{"itemIndex"}));
     rows.push_back(make_command(
-        "delete_image_asset", sync, authoring,
-        [](std::string, u32, u32, opt_u32) -> command_result { return not_available(); },
-        param<std::string>{"lessonId"}, param<u32>{"stepIndex"}, param<u32>{"itemIndex"},
-        param<opt_u32>{"pairIndex"}));
-    rows.push_back(make_command("list_release_history", sync, authoring,
-                                []() -> command_result { return not_available(); }));
+        "delete_money_image", sync, authoring,
+        [p](i64 denomination) -> command_result {
+            return null_answer(delete_money_image(p, denomination));
+        },
+        param<i64>{"denomination"}));
     rows.push_back(make_command(
-        "write_text_file", sync, authoring,
-        [](std::string, std::string) -> command_result { return not_available(); },
-        param<std::string>{"path"}, param<std::string>{"content"}));
-    rows.push_back(make_command(
-        "save_svg_library", sync, authoring, [](json) -> command_result { return not_available(); },
-        param<json>{"entries"}));
-    rows.push_back(make_command(
-        "save_story_catalog", sync, authoring,
-        [](json) -> command_result { return not_available(); }, param<json>{"catalog"}));
-    rows.push_back(make_command(
-        "save_meo_catalog", sync, authoring, [](json) -> command_result { return not_available(); },
-        param<json>{"catalog"}));
-    rows.push_back(make_command(
-        "save_shop_catalog", sync, authoring,
-        [](json) -> command_result { return not_available(); }, param<json>{"catalog"}));
-    rows.push_back(make_command(
-        "delete_lesson_content", sync, authoring,
-        [](std::string) -> command_result { return not_available(); },
-        param<std::string>{"lessonId"}));
+        "delete_shop_item", sync, authoring,
+        [p](std::string item_id) -> command_result {
+            return null_answer(delete_shop_item(p, item_id));
+        },
+        param<std::string>{"itemId"}));
     rows.push_back(make_command(
         "delete_lesson_media", sync, authoring,
-        [](std::string) -> command_result { return not_available(); },
+        [p](std::string lesson_id) -> command_result {
+            return null_answer(delete_lesson_media(p, lesson_id, sleep_for));
+        },
+        param<std::string>{"lessonId"}));
+    rows.push_back(make_command(
+        "delete_lesson_content", sync, authoring,
+        [p](std::string lesson_id) -> command_result {
+            return null_answer(delete_lesson_content(p, lesson_id, sleep_for));
+        },
         param<std::string>{"lessonId"}));
     rows.push_back(make_command(
         "delete_content_file", sync, authoring,
-        [](std::string) -> command_result { return not_available(); }, param<std::string>{"path"}));
-    rows.push_back(make_command(
-        "check_money_image", sync, authoring,
-        [](std::int64_t) -> command_result { return not_available(); },
-        param<std::int64_t>{"denomination"}));
-    rows.push_back(make_command(
-        "delete_money_image", sync, authoring,
-        [](std::int64_t) -> command_result { return not_available(); },
-        param<std::int64_t>{"denomination"}));
-    rows.push_back(make_command(
-        "upload_money_image", sync, authoring,
-        [](std::int64_t, std::string) -> command_result { return not_available(); },
-        param<std::int64_t>{"denomination"}, param<std::string>{"srcPath"}));
-    rows.push_back(make_command("load_backend_config", sync, authoring,
+        [p](std::string path) -> command_result {
+            return null_answer(delete_content_file(p, path));
+        },
+        param<std::string>{"path"}));
+}
+
+} // namespace
+
+std::vector<bridge::command_entry> workspace_commands(app_handle& app, workspace_setup setup)
+{
+    std::vector<bridge::command_entry> rows;
+    add_file_rows(rows, setup.paths);
+
+    rows.push_back(make_command("list_release_history", sync, authoring,
                                 []() -> command_result { return not_available(); }));
+    rows.push_back(make_command("load_backend_config", sync, authoring, [&app]() -> command_result {
+        secret_service_key_store keys;
+        auto loaded = load_backend_config(app, keys);
+        if (!loaded) {
+            return std::unexpected(loaded.error());
+        }
+        if (!*loaded) {
+            return nullptr;
+        }
+        return to_json(**loaded);
+    }));
     rows.push_back(make_command(
         "save_backend_config", sync, authoring,
-        [](backend_config) -> command_result { return not_available(); },
-        param<backend_config>{"config"}));
-    rows.push_back(make_command(
-        "upload_sfx", sync, authoring,
-        [](std::string, std::string) -> command_result { return not_available(); },
-        param<std::string>{"kind"}, param<std::string>{"srcPath"}));
-    rows.push_back(make_command(
-        "upload_image_asset", sync, authoring,
-        [](std::string, u32, u32, opt_u32, std::string) -> command_result {
-            return not_available();
+        [&app](backend_config config) -> command_result {
+            secret_service_key_store keys;
+            return null_answer(save_backend_config(app, config, keys));
         },
-        param<std::string>{"lessonId"}, param<u32>{"stepIndex"}, param<u32>{"itemIndex"},
-        param<opt_u32>{"pairIndex"}, param<std::string>{"srcPath"}));
-    rows.push_back(make_command(
-        "save_lesson", sync, authoring,
-        [](std::string, json) -> command_result { return not_available(); },
-        param<std::string>{"lessonId"}, param<json>{"lesson"}));
+        param<backend_config>{"config"}));
     rows.push_back(make_command(
         "open_release_folder", sync, authoring,
         [](std::string) -> command_result { return not_available(); },
@@ -115,16 +192,21 @@ std::vector<bridge::command_entry> workspace_commands(app_handle& app)
     rows.push_back(make_command(
         "run_release_build", task, authoring,
         [](std::string) -> command_result { return not_available(); }, param<std::string>{"note"}));
+    const connection_options connections{.r2_loopback_port = setup.r2_loopback_port};
     rows.push_back(make_command(
         "test_r2_connection", task, authoring,
-        [](std::string, std::string, std::string, std::string) -> command_result {
-            return not_available();
+        [connections](std::string account_id, std::string access_key_id, std::string secret,
+                      std::string bucket) -> command_result {
+            return null_answer(
+                test_r2_connection(account_id, access_key_id, secret, bucket, connections));
         },
         param<std::string>{"accountId"}, param<std::string>{"accessKeyId"},
         param<std::string>{"secretAccessKey"}, param<std::string>{"bucket"}));
     rows.push_back(make_command(
         "test_supabase_connection", task, authoring,
-        [](std::string, std::string) -> command_result { return not_available(); },
+        [connections](std::string url, std::string service_key) -> command_result {
+            return null_answer(test_supabase_connection(url, service_key, connections));
+        },
         param<std::string>{"url"}, param<std::string>{"serviceKey"}));
     return rows;
 }

@@ -1,13 +1,23 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "base/app_handle.hpp"
 #include "bridge/command.hpp"
+#include "workspace/paths.hpp"
 
 namespace quillamo::workspace {
 
+// What the rows work with, fixed at start-up.
+struct workspace_setup {
+    workspace_paths paths;
+    // Test seam: R2 is reached at http://{accountId}.localhost:PORT.
+    std::optional<std::uint16_t> r2_loopback_port;
+};
+
 // The 27 command-table rows of the authoring workspace and release tooling.
-std::vector<bridge::command_entry> workspace_commands(app_handle& app);
+std::vector<bridge::command_entry> workspace_commands(app_handle& app, workspace_setup setup);
 
 } // namespace quillamo::workspace

@@ -15,6 +15,7 @@ import path from 'node:path';
 import { after, test } from 'node:test';
 import { buildDir, startHost } from '../e2e/host.mjs';
 import { sampleLesson, samplePacksWithGrade1, waitForHome } from '../e2e/learnerHarness.mjs';
+import { pixel } from '../e2e/pictures.mjs';
 
 const hasXdotool = spawnSync('xdotool', ['version']).status === 0;
 const work = mkdtempSync(path.join(tmpdir(), 'quillamo-desktop-lesson-'));
@@ -28,14 +29,6 @@ after(async () => {
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 const xdotool = (...args) => execFileSync('xdotool', args.map(String), { encoding: 'utf8' }).trim();
-
-/** The red, green and blue of one pixel of a PNG file. */
-function pixel(file, x, y) {
-  const text = execFileSync('convert', [file, '-crop', `1x1+${x}+${y}`, '-depth', '8', 'txt:-'], {
-    encoding: 'utf8',
-  });
-  return /\((\d+),(\d+),(\d+)/.exec(text).slice(1, 4).map(Number);
-}
 
 /** Takes shots of the window until the pixel at `spot` passes `test`; answers the last shot. */
 async function waitForPixel(windowId, spot, test, name) {

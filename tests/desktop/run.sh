@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Desktop smoke test: the real GTK window under Xvfb.
+# Desktop tests: the real GTK window under Xvfb.
 # Assumes scripts/build.sh has run (build/quillamo); QUILLAMO_BUILD_DIR picks another build folder.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 export QUILLAMO_BUILD_DIR=${QUILLAMO_BUILD_DIR:-build}
-xvfb-run -a -s "-screen 0 1600x1000x24" node --test --test-concurrency=1 tests/desktop/smoke.test.mjs tests/desktop/lesson.test.mjs
+xvfb-run -a -s "-screen 0 1600x1000x24" node --test --test-concurrency=1 tests/desktop/smoke.test.mjs tests/desktop/lesson.test.mjs \
+  tests/desktop/dialogs.test.mjs tests/desktop/certificate.test.mjs

@@ -48,7 +48,14 @@ export async function startHost(options = {}) {
   await mkdir(packsDir, { recursive: true });
   const args = ['--serve', ...(options.authoring ? ['--authoring'] : [])];
   const child = spawn(path.join(buildDir, 'quillamo'), args, {
-    env: { ...process.env, XDG_DATA_HOME: dataHome, ZEB_PACKS_DIR: packsDir, ...options.env },
+    env: {
+      ...process.env,
+      XDG_DATA_HOME: dataHome,
+      ZEB_PACKS_DIR: packsDir,
+      // The authoring workspace is the app folder's parent: a temporary one, never the checkout.
+      QUILLAMO_APP_DIR: path.join(work, 'studio', 'app'),
+      ...options.env,
+    },
     stdio: ['ignore', 'pipe', 'pipe'],
   });
   const stderr = [];
@@ -63,7 +70,11 @@ export async function startHost(options = {}) {
     stderr: () => stderr.join(''),
     /** The application-data folder of this run. */
     appData: path.join(dataHome, appIdentifier),
-    /** A fresh Chromium profile showing the page; resolves once it has loaded. */
+    /**
+     * A fresh Chromium profile showing the page; resolves once it has loaded.
+     * The first navigation carries the token, as the printed URL does: the
+     * host sets its cookie and sends the browser on to `url` without it.
+     */
     async openPage(url = 'http://app.localhost/') {
       const profile = path.join(work, `chromium-${contexts.length}`);
       const context = await chromium.launchPersistentContext(profile, {
@@ -83,7 +94,9 @@ export async function startHost(options = {}) {
       });
       contexts.push(context);
       const page = context.pages()[0] ?? (await context.newPage());
-      const response = await page.goto(url);
+      const withToken = new URL(url);
+      withToken.searchParams.set('token', token);
+      const response = await page.goto(withToken.href);
       return { page, response };
     },
     async stop() {

@@ -196,7 +196,7 @@ describe('learner front end from a fresh start', () => {
   });
 
   test("with a second profile, the next start opens the profile picker; home keeps the first profile's data", async () => {
-    // No screen of this edition adds a learner: the second one goes into the registry.
+    // The second learner goes straight into the registry (parents.test.mjs adds them on screen).
     const first = await readProfileRecords(page);
     const second = {
       id: 'p-e2e-second',
@@ -211,15 +211,14 @@ describe('learner front end from a fresh start', () => {
     }, second);
 
     await page.reload();
-    const picker = page.getByRole('heading', {
-      level: 1,
-      name: '🔄 Chọn hồ sơ',
-    });
-    await picker.waitFor();
-    assert.equal(await page.getByText('Sắp có', { exact: true }).isVisible(), true);
-    assert.equal(await page.getByRole('button', { name: '👪 Phụ huynh' }).isVisible(), true);
+    await page.getByRole('heading', { level: 1, name: 'Ai đang học vậy? 🎈' }).waitFor();
+    assert.equal(await page.getByRole('button', { name: second.name }).isVisible(), true);
+    assert.equal(
+      await page.getByRole('button', { name: '👪 Quản lý hồ sơ (Phụ huynh)' }).isVisible(),
+      true,
+    );
 
-    await page.getByRole('button', { name: '← Quay lại' }).click();
+    await page.getByRole('button', { name: first.registry.profiles[0].name }).click();
     await page.getByRole('tab', { name: 'Lớp 2', selected: true }).waitFor();
     const name = (await page.locator('aside button').first().textContent()).trim();
     assert.equal(name, `🙂${first.registry.profiles[0].name} 🔄`);

@@ -87,6 +87,7 @@ struct content_server::impl {
             f.ignore_range = num("ignore_range").value_or(0) != 0;
             f.slow_chunk = std::chrono::milliseconds(num("slow_ms").value_or(0));
             f.status = static_cast<int>(num("status").value_or(0));
+            f.endless = num("endless").value_or(0) != 0;
             std::lock_guard lock(mutex);
             faults = f;
         } else if (req.path == "/__control/log") {
@@ -121,6 +122,14 @@ struct content_server::impl {
         if (f.status != 0) {
             res.status = f.status;
             res.set_content("", "text/plain");
+            return;
+        }
+        if (f.endless) {
+            auto chunk = std::make_shared<std::string>(64 * 1024, 'z');
+            res.set_chunked_content_provider("application/octet-stream",
+                                             [chunk](std::size_t, httplib::DataSink& sink) {
+                                                 return sink.write(chunk->data(), chunk->size());
+                                             });
             return;
         }
         std::string rel = req.path;

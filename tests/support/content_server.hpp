@@ -5,7 +5,7 @@
 // with 206, logs every request with its headers, and injects faults.
 //
 // Control endpoint (same port): GET /__control/faults?drop_after=N&status_416=1
-//   &corrupt=1&ignore_range=1&slow_ms=N&status=500  replaces the faults;
+//   &corrupt=1&ignore_range=1&slow_ms=N&status=500&endless=1  replaces the faults;
 //   GET /__control/reset clears them; GET /__control/log answers the log as JSON.
 
 #include <chrono>
@@ -35,6 +35,9 @@ struct fault_config {
     std::chrono::milliseconds slow_chunk{0};
     // Answer every request (catalog included) with this status and an empty body.
     int status = 0;
+    // Answer every request (catalog included) with 200 and a body that never
+    // ends (chunked, no length), until the client goes away.
+    bool endless = false;
 };
 
 struct logged_request {

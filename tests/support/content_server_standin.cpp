@@ -1,7 +1,7 @@
 // content-server-standin: a loopback content server for end-to-end tests.
 //
 //   content-server-standin --root DIR [--port N] [--drop-after N] [--status-416]
-//       [--corrupt] [--ignore-range] [--slow-ms N] [--status N] [--quiet]
+//       [--corrupt] [--ignore-range] [--slow-ms N] [--status N] [--endless] [--quiet]
 //
 // Prints "listening on http://127.0.0.1:PORT" on stdout once ready, then one
 // JSON line per request (method, path, headers) on stderr unless --quiet.
@@ -30,7 +30,8 @@ int usage()
 {
     std::cerr
         << "usage: content-server-standin --root DIR [--port N] [--drop-after N] "
-           "[--status-416] [--corrupt] [--ignore-range] [--slow-ms N] [--status N] [--quiet]\n";
+           "[--status-416] [--corrupt] [--ignore-range] [--slow-ms N] [--status N] [--endless] "
+           "[--quiet]\n";
     return 2;
 }
 
@@ -66,6 +67,8 @@ int main(int argc, char** argv)
             faults.slow_chunk = std::chrono::milliseconds(std::stoi(value()));
         } else if (arg == "--status") {
             faults.status = std::stoi(value());
+        } else if (arg == "--endless") {
+            faults.endless = true;
         } else if (arg == "--quiet") {
             quiet = true;
         } else {

@@ -7,36 +7,12 @@ set -uo pipefail
 invoke=${1:?usage: invoke_cli_test.sh path/to/quillamo-invoke}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-export XDG_DATA_HOME=$work/data
+export XDG_DATA_HOME=$work/data QUILLAMO_APP_DIR=$work/studio/app
 unset ZEB_PACKS_DIR QUILLAMO_LOG
 
 later='Chức năng này chưa có trong bản dựng này'
-passed=0
-failed=0
-
-# expect NAME EXIT_CODE STDOUT COMMAND [JSON]
-expect() {
-  local name=$1 code=$2 want=$3
-  shift 3
-  local got rc
-  got=$("$invoke" "$@" 2>"$work/stderr")
-  rc=$?
-  if [[ $rc == "$code" && $got == "$want" ]]; then
-    passed=$((passed + 1))
-  else
-    failed=$((failed + 1))
-    printf 'FAIL %s\n  want (%s): %s\n  got  (%s): %s\n' "$name" "$code" "$want" "$rc" "$got"
-  fi
-}
-
-check() { # NAME CONDITION...
-  local name=$1
-  shift
-  if "$@"; then passed=$((passed + 1)); else
-    failed=$((failed + 1))
-    printf 'FAIL %s\n' "$name"
-  fi
-}
+nothing='{"has_image":false,"has_audio":false}'
+source "$(dirname "$0")/../../tests/support/cli_expect.sh"
 
 u32() { printf '{"lessonId":"l","stepIndex":%s,"itemIndex":0}' "$1"; }
 bad_u32() { printf 'invalid args `stepIndex` for command `check_asset`: %s' "$1"; }
@@ -48,8 +24,8 @@ expect "leading space" 1 'Command  get_model_stats not found' ' get_model_stats'
 expect "trailing space" 1 'Command get_model_stats  not found' 'get_model_stats '
 
 # u32.
-expect "u32 0" 1 "$later" check_asset "$(u32 0)"
-expect "u32 max" 1 "$later" check_asset "$(u32 4294967295)"
+expect "u32 0" 0 "$nothing" check_asset "$(u32 0)"
+expect "u32 max" 0 "$nothing" check_asset "$(u32 4294967295)"
 expect "u32 -1" 1 "$(bad_u32 'invalid value: integer `-1`, expected u32')" check_asset "$(u32 -1)"
 expect "u32 2^32" 1 "$(bad_u32 'invalid value: integer `4294967296`, expected u32')" \
   check_asset "$(u32 4294967296)"
@@ -69,9 +45,10 @@ expect "u8 256" 1 'invalid args `grade` for command `suggest_story_text`: invali
   suggest_story_text '{"grade":256,"topicHint":"t","pageCount":1}'
 
 # Optional null = absent; JSON value null reaches the handler.
-expect "optional null" 1 "$later" check_asset '{"lessonId":"l","stepIndex":1,"itemIndex":2,"pairIndex":null}'
-expect "optional absent" 1 "$later" delete_image_asset '{"lessonId":"l","stepIndex":1,"itemIndex":2}'
-expect "json null" 1 "$later" write_dev_app_config '{"config":null}'
+expect "optional null" 0 "$nothing" check_asset '{"lessonId":"l","stepIndex":1,"itemIndex":2,"pairIndex":null}'
+expect "optional absent" 0 null delete_image_asset '{"lessonId":"l","stepIndex":1,"itemIndex":2}'
+expect "json null" 0 null write_dev_app_config '{"config":null}'
+check "json null written" test "$(cat "$work/studio/content/app-config.json")" == null
 expect "json absent" 1 \
   'invalid args `config` for command `write_dev_app_config`: command write_dev_app_config missing required key config' \
   write_dev_app_config '{}'
@@ -138,5 +115,4 @@ check "usage" test $? == 2
 "$invoke" get_model_stats '{not json' >/dev/null 2>&1
 check "bad json" test $? == 2
 
-echo "$passed passed, $failed failed"
-[[ $failed == 0 ]]
+finish

@@ -11,7 +11,7 @@ const DEFAULT_BUDGET = 1_142_087;
 const args = process.argv.slice(2);
 const budgetAt = args.indexOf('--budget');
 const budget = budgetAt >= 0 ? Number(args[budgetAt + 1]) : DEFAULT_BUDGET;
-const positional = args.filter((_, i) => i !== budgetAt && i !== budgetAt + 1);
+const positional = budgetAt >= 0 ? args.toSpliced(budgetAt, 2) : args;
 const root = positional[0] ?? new URL('../dist', import.meta.url).pathname;
 
 function* files(folder) {

@@ -15,6 +15,7 @@
 #include "bridge/dispatcher.hpp"
 #include "shell/browser/request_guard.hpp"
 #include "shell/browser/serve_transport.hpp"
+#include "shell/invoke_router.hpp"
 
 namespace quillamo::app_main {
 
@@ -30,7 +31,7 @@ void run_serve(const launch_options& options, app_state& state, const app_contex
     pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
 
     shell::event_hub listeners;
-    shell::browser::main_queue loop;
+    shell::browser::work_queue loop;
     shell::browser::event_stream streams;
     shell::browser::browser_shell host(app_data_dir_from_env(), loop, listeners, streams);
     bridge::task_runner tasks;
@@ -41,20 +42,21 @@ void run_serve(const launch_options& options, app_state& state, const app_contex
         fail_startup(application_failure, token.empty() ? "no random source" : "injected failure");
     }
     shell::browser::serve_transport transport(
-        host, streams, {router, zeb_responder(state, log), asset_responder(host), context.assets},
+        host, streams,
+        {[&router](std::string name, bridge::payload args, bridge::reply answer) {
+             router.invoke(std::move(name), std::move(args), std::move(answer));
+         },
+         zeb_responder(state, log), asset_responder(host), context.assets},
         token);
-    auto port = transport.bind(options.port);
+    setup_app(host, state);
+    auto port = transport.start(options.port);
     if (!port) {
         fail_startup(application_failure, port.error());
     }
-    setup_app(host, state);
     fmt::print("listening 127.0.0.1:{} token {}\n", *port, token);
+    fmt::print("page {}\n", shell::browser::page_url(token));
     std::fflush(stdout);
 
-    std::thread server([&] {
-        transport.run();
-        loop.stop();
-    });
     std::thread signals([&] {
         int sig = 0;
         sigwait(&stop_signals, &sig);

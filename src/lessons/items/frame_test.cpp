@@ -135,5 +135,32 @@ TEST(MessageForms, Forms)
         R"(Object {"a": Object {}, "b": Array [Null, Bool(true), Number(4), Number(2.0), String("x")]})");
 }
 
+// The prompt option escapes what would be invisible or would attach to the
+// quote; messages keep writing such characters as they are.
+TEST(MessageForms, QuotedFormForPrompts)
+{
+    struct Case {
+        const char* text;
+        const char* message_form;
+        const char* prompt_form;
+    };
+    const Case cases[] = {
+        {"Đếm đến 10 🍎", "\"Đếm đến 10 🍎\"", "\"Đếm đến 10 🍎\""},
+        {"a\"b\\c\td\ne\rf", R"("a\"b\\c\td\ne\rf")", R"("a\"b\\c\td\ne\rf")"},
+        {"x\x1b\x7f", R"("x\u{1b}\u{7f}")", R"("x\u{1b}\u{7f}")"},
+        {"e\u0301", "\"e\u0301\"", R"("e\u{301}")"}, // combining acute (Mn)
+        {"a\u00a0b\u3000c", "\"a\u00a0b\u3000c\"", R"("a\u{a0}b\u{3000}c")"}, // Zs
+        {"a\u200db\u00adc", "\"a\u200db\u00adc\"", R"("a\u{200d}b\u{ad}c")"}, // Cf
+        {"\u2028\u2029", "\"\u2028\u2029\"", R"("\u{2028}\u{2029}")"},        // Zl, Zp
+        {"\ue000\u0378", "\"\ue000\u0378\"", R"("\u{e000}\u{378}")"},         // Co, Cn
+        {"\u2764\ufe0f", "\"\u2764\ufe0f\"", "\"\u2764\\u{fe0f}\""},          // variation selector
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(quoted_form(c.text), c.message_form) << c.text;
+        EXPECT_EQ(quoted_form(c.text, QuotedEscapes::non_printable), c.prompt_form) << c.text;
+    }
+    EXPECT_EQ(quoted_form(std::string_view("a\0b", 3), QuotedEscapes::non_printable), R"("a\0b")");
+}
+
 } // namespace
 } // namespace quillamo::lessons

@@ -1,5 +1,7 @@
 #include "lessons/items/message_forms.hpp"
 
+#include "base/unicode.hpp"
+
 #include <fmt/format.h>
 
 #include <array>
@@ -32,6 +34,14 @@ bool is_control(char32_t c)
     return c < 0x20 || (c >= 0x7F && c <= 0x9F);
 }
 
+bool needs_escape(char32_t c, QuotedEscapes escapes)
+{
+    if (is_control(c)) {
+        return true;
+    }
+    return escapes == QuotedEscapes::non_printable && (is_grapheme_extend(c) || !is_printable(c));
+}
+
 template <typename T, typename Format>
 std::string list_form(std::span<const T> values, Format format)
 {
@@ -48,7 +58,7 @@ std::string list_form(std::span<const T> values, Format format)
 
 } // namespace
 
-std::string quoted_form(std::string_view text)
+std::string quoted_form(std::string_view text, QuotedEscapes escapes)
 {
     std::string out = "\"";
     std::size_t i = 0;
@@ -75,7 +85,7 @@ std::string quoted_form(std::string_view text)
             out += "\\0";
             break;
         default:
-            if (is_control(c)) {
+            if (needs_escape(c, escapes)) {
                 out += fmt::format("\\u{{{:x}}}", static_cast<std::uint32_t>(c));
             } else {
                 out.append(text.substr(start, i - start));
@@ -120,9 +130,9 @@ std::string optional_number_form(std::optional<double> value)
     return value ? "Some(" + float_form(*value) + ")" : "None";
 }
 
-std::string optional_text_form(std::optional<std::string_view> text)
+std::string optional_text_form(std::optional<std::string_view> text, QuotedEscapes escapes)
 {
-    return text ? "Some(" + quoted_form(*text) + ")" : "None";
+    return text ? "Some(" + quoted_form(*text, escapes) + ")" : "None";
 }
 
 std::string integer_list_form(std::span<const std::int64_t> values)
@@ -135,9 +145,9 @@ std::string number_list_form(std::span<const double> values)
     return list_form(values, float_form);
 }
 
-std::string text_list_form(std::span<const std::string> texts)
+std::string text_list_form(std::span<const std::string> texts, QuotedEscapes escapes)
 {
-    return list_form(texts, [](const std::string& t) { return quoted_form(t); });
+    return list_form(texts, [escapes](const std::string& t) { return quoted_form(t, escapes); });
 }
 
 std::string json_value_form(const nlohmann::json& value)

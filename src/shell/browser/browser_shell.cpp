@@ -5,7 +5,7 @@
 namespace quillamo::shell::browser {
 
 browser_shell::browser_shell(std::expected<std::filesystem::path, std::string> app_data,
-                             main_queue& loop, event_hub& listeners, event_stream& streams)
+                             work_queue& loop, event_hub& listeners, event_stream& streams)
     : m_app_data(std::move(app_data)), m_loop(loop), m_listeners(listeners), m_streams(streams)
 {
 }

@@ -4,7 +4,7 @@
 #include <mutex>
 
 #include "shell/browser/event_stream.hpp"
-#include "shell/browser/main_queue.hpp"
+#include "shell/browser/work_queue.hpp"
 #include "shell/event_hub.hpp"
 #include "shell/shell.hpp"
 
@@ -15,7 +15,7 @@ namespace quillamo::shell::browser {
 // and links are not launched on a machine that may have no display.
 class browser_shell final : public shell {
 public:
-    browser_shell(std::expected<std::filesystem::path, std::string> app_data, main_queue& loop,
+    browser_shell(std::expected<std::filesystem::path, std::string> app_data, work_queue& loop,
                   event_hub& listeners, event_stream& streams);
 
     std::expected<std::filesystem::path, std::string> app_data_dir() const override;
@@ -29,7 +29,7 @@ public:
 
 private:
     std::expected<std::filesystem::path, std::string> m_app_data;
-    main_queue& m_loop;
+    work_queue& m_loop;
     event_hub& m_listeners;
     event_stream& m_streams;
     std::mutex m_mutex;

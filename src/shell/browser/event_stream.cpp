@@ -4,10 +4,12 @@
 
 namespace quillamo::shell::browser {
 
-std::shared_ptr<event_stream::subscriber> event_stream::subscribe()
+std::shared_ptr<event_stream::subscriber> event_stream::subscribe(std::function<void()> wake)
 {
     auto who = std::make_shared<subscriber>();
+    who->wake = std::move(wake);
     std::lock_guard lock(m_mutex);
+    who->closed = m_closed;
     m_subscribers.push_back(who);
     return who;
 }
@@ -18,38 +20,74 @@ void event_stream::unsubscribe(const std::shared_ptr<subscriber>& who)
     std::erase(m_subscribers, who);
 }
 
+std::function<void()> event_stream::unpark(subscriber& who)
+{
+    if (!who.parked) {
+        return {};
+    }
+    who.parked = false;
+    return who.wake;
+}
+
 void event_stream::publish(const std::string& message)
 {
+    std::vector<std::function<void()>> wakes;
     {
         std::lock_guard lock(m_mutex);
         for (auto& who : m_subscribers) {
             who->pending.push_back(message);
+            if (auto wake = unpark(*who)) {
+                wakes.push_back(std::move(wake));
+            }
         }
     }
-    m_wake.notify_all();
+    for (auto& wake : wakes) {
+        wake();
+    }
 }
 
-std::optional<std::string> event_stream::next(subscriber& who, std::chrono::milliseconds wait)
+std::optional<std::string> event_stream::take(subscriber& who, const std::function<void()>& park)
 {
-    std::unique_lock lock(m_mutex);
-    m_wake.wait_for(lock, wait, [&] { return who.closed || !who.pending.empty(); });
-    if (who.closed || who.pending.empty()) {
+    std::lock_guard lock(m_mutex);
+    if (who.closed) {
         return std::nullopt;
     }
-    std::string message = std::move(who.pending.front());
-    who.pending.pop_front();
-    return message;
+    std::string text;
+    for (const auto& message : who.pending) {
+        text += "data: " + message + "\n\n";
+    }
+    who.pending.clear();
+    if (text.empty()) {
+        who.parked = true;
+        park();
+    }
+    return text;
+}
+
+void event_stream::close(subscriber& who)
+{
+    std::function<void()> wake;
+    {
+        std::lock_guard lock(m_mutex);
+        who.closed = true;
+        wake = unpark(who);
+    }
+    if (wake) {
+        wake();
+    }
 }
 
 void event_stream::close_all()
 {
+    std::vector<std::shared_ptr<subscriber>> everyone;
     {
         std::lock_guard lock(m_mutex);
-        for (auto& who : m_subscribers) {
-            who->closed = true;
-        }
+        m_closed = true;
+        everyone = m_subscribers;
     }
-    m_wake.notify_all();
+    for (const auto& who : everyone) {
+        close(*who);
+    }
 }
 
 } // namespace quillamo::shell::browser

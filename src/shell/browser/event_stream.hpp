@@ -1,8 +1,7 @@
 #pragma once
 
-#include <chrono>
-#include <condition_variable>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -12,25 +11,37 @@
 namespace quillamo::shell::browser {
 
 // Fans host events out to the page's open event streams (server-sent events).
+// A stream that has nothing to send parks instead of holding a thread: the
+// next message or close() calls the wake function it subscribed with.
 class event_stream {
 public:
-    struct subscriber {
+    class subscriber {
+        friend class event_stream;
+        std::function<void()> wake;
         std::deque<std::string> pending;
+        bool parked = false;
         bool closed = false;
     };
 
-    std::shared_ptr<subscriber> subscribe();
+    // `wake` is called from any thread, once per parking.
+    std::shared_ptr<subscriber> subscribe(std::function<void()> wake);
     void unsubscribe(const std::shared_ptr<subscriber>& who);
     void publish(const std::string& message);
-    // Waits up to `wait` for the next message; nullopt on time-out or close.
-    std::optional<std::string> next(subscriber& who, std::chrono::milliseconds wait);
-    // Wakes and ends every stream (shutdown).
+    // The stream text ready for `who` ("data: ...\n\n" per message); nullopt
+    // once it is closed. Empty when nothing is ready: `park` has then run
+    // under the lock, so no message can slip past it.
+    std::optional<std::string> take(subscriber& who, const std::function<void()>& park);
+    // Ends one stream (its peer left), or every stream now and later (shutdown).
+    void close(subscriber& who);
     void close_all();
 
 private:
+    // Clears `who`'s parking and answers the wake call to make outside the lock.
+    static std::function<void()> unpark(subscriber& who);
+
     std::mutex m_mutex;
-    std::condition_variable m_wake;
     std::vector<std::shared_ptr<subscriber>> m_subscribers;
+    bool m_closed = false;
 };
 
 } // namespace quillamo::shell::browser

@@ -53,6 +53,37 @@ bool token_matches(std::string_view given, std::string_view expected)
            CRYPTO_memcmp(given.data(), expected.data(), given.size()) == 0;
 }
 
+std::string page_url(std::string_view token)
+{
+    return fmt::format("{}/?token={}", app_origin, token);
+}
+
+std::string token_cookie_header(std::string_view token)
+{
+    return fmt::format("{}={}; Path=/; HttpOnly; SameSite=Strict", token_cookie, token);
+}
+
+std::string location_without_token(std::string_view path, const field_list& query)
+{
+    // "//host" and "/\host" would lead the browser to another host.
+    while (path.starts_with('/') || path.starts_with('\\')) {
+        path.remove_prefix(1);
+    }
+    std::string location = fmt::format("/{}", path);
+    char separator = '?';
+    for (const auto& [name, value] : query) {
+        if (name == "token") {
+            continue;
+        }
+        location += separator + name;
+        if (!value.empty()) {
+            location += '=' + value;
+        }
+        separator = '&';
+    }
+    return location;
+}
+
 std::string inject_into_page(std::string html, std::string_view token)
 {
     const std::string head_tags = fmt::format("<meta name=\"quillamo-token\" content=\"{}\" />"

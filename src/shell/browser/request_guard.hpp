@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "shell/browser/http_message.hpp"
+
 namespace quillamo::shell::browser {
 
 // The virtual hosts of the transport, told apart by the Host header.
@@ -23,6 +25,22 @@ std::string make_token();
 
 // Constant-time comparison, so the token cannot be guessed byte by byte.
 bool token_matches(std::string_view given, std::string_view expected);
+
+// The page's documents go only to requests that carry the token: the URL
+// printed at start carries it in the query and sets this cookie, which
+// the browser then sends with every later request to the app host.
+inline constexpr std::string_view token_cookie = "quillamo_token";
+
+// "http://app.localhost/?token=T"
+std::string page_url(std::string_view token);
+
+// The Set-Cookie value: HttpOnly (no script reads it), SameSite=Strict (no
+// other site's page makes the browser send it).
+std::string token_cookie_header(std::string_view token);
+
+// Where the printed URL sends the browser once the cookie is set: the same
+// path (always on this host) and query, without the token.
+std::string location_without_token(std::string_view path, const field_list& query);
 
 // The page as served from the app host: the token as a meta tag and the
 // link-click script, placed at the end of <head>.

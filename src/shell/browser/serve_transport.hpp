@@ -1,40 +1,43 @@
 #pragma once
 
 #include <expected>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
-#include <string_view>
 
+#include "bridge/command.hpp"
+#include "bridge/reply.hpp"
 #include "shell/app_assets.hpp"
 #include "shell/browser/browser_shell.hpp"
-#include "shell/invoke_router.hpp"
+#include "shell/browser/http_server.hpp"
 #include "shell/responder.hpp"
 
 namespace quillamo::shell::browser {
 
 struct serve_routes {
-    invoke_router& router;
+    // A command of the page; called on the main thread.
+    std::function<void(std::string name, bridge::payload args, bridge::reply answer)> invoke;
     responder zeb;
     responder asset;
     std::span<const embedded_asset> assets;
 };
 
 // The HTTP side of `quillamo --serve` on 127.0.0.1: routes by Host header,
-// requires the run's token on IPC and event requests, refuses foreign Hosts
-// and Origins, and offers the test seams under ipc.localhost/__test/.
+// refuses foreign Hosts and Origins and requests without the run's token
+// (query on IPC and events, query or cookie on the page) before reading any
+// body, and offers the test seams under ipc.localhost/__test/.
 class serve_transport {
 public:
     serve_transport(browser_shell& host, event_stream& streams, serve_routes routes,
-                    std::string token);
+                    std::string token, http_limits limits = {});
     ~serve_transport();
     serve_transport(const serve_transport&) = delete;
     serve_transport& operator=(const serve_transport&) = delete;
 
-    // Binds 127.0.0.1:`port` (0: any free port); answers the port.
-    std::expected<int, std::string> bind(int port);
-    // Serves until stop(); call on a thread of its own.
-    void run();
+    // Serves 127.0.0.1:`port` (0: any free port) from threads of its own;
+    // answers the port.
+    std::expected<int, std::string> start(int port);
     void stop();
 
 private:

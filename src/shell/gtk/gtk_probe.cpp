@@ -10,24 +10,33 @@ namespace quillamo::shell::gtk {
 
 namespace {
 
-// Installed at document start: notes when #root first gets content.
+// Installed at document start: notes when #root first gets content, and when
+// the first frame showing it has been drawn (the callback of the frame after).
 constexpr const char* mount_watch_script = R"js(
 new MutationObserver((changes, observer) => {
   if (document.getElementById('root')?.firstElementChild) {
-    window.quillamoProbeMountedAt = performance.timeOrigin + performance.now();
+    const now = () => performance.timeOrigin + performance.now();
+    window.quillamoProbeMountedAt = now();
+    requestAnimationFrame(() =>
+      requestAnimationFrame(() => (window.quillamoProbeFirstFrameAt = now())));
     observer.disconnect();
   }
 }).observe(document, { childList: true, subtree: true });
 )js";
 
-constexpr const char* probe_script = R"js(
+// The page's way to the host, for the probe and a scenario script.
+constexpr const char* post_helper = R"js(
 const post = (cmd, args) =>
   window.webkit.messageHandlers.ipc.postMessage(JSON.stringify({ cmd, args }));
+)js";
+
+constexpr const char* probe_script = R"js(
 const deadline = Date.now() + 20000;
-while (!document.getElementById('root')?.firstElementChild && Date.now() < deadline) {
+while (window.quillamoProbeFirstFrameAt === undefined && Date.now() < deadline) {
   await new Promise((resolve) => requestAnimationFrame(resolve));
 }
 const mountedAt = Math.round(window.quillamoProbeMountedAt ?? Date.now());
+const firstFrameAt = Math.round(window.quillamoProbeFirstFrameAt ?? Date.now());
 const previous = localStorage.getItem('quillamo-smoke');
 localStorage.setItem('quillamo-smoke', mark);
 let listenId = null;
@@ -40,7 +49,7 @@ return JSON.stringify({
   title: document.title,
   mounted: !!document.getElementById('root')?.firstElementChild,
   navigationStart: Math.round(performance.timeOrigin),
-  mountedAt, previous, listenId, unknown,
+  mountedAt, firstFrameAt, previous, listenId, unknown,
   inner: [window.innerWidth, window.innerHeight],
 });
 )js";
@@ -52,6 +61,38 @@ struct probe {
     nlohmann::json result;
     bool started = false;
 };
+
+// The text a script run in the page answered (parsed when it is JSON), or its failure.
+nlohmann::json page_answer(GObject* source, GAsyncResult* outcome)
+{
+    GError* error = nullptr;
+    JSCValue* value = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(source),
+                                                                            outcome, &error);
+    if (value == nullptr) {
+        nlohmann::json failed{{"error", error != nullptr ? error->message : "unknown"}};
+        g_clear_error(&error);
+        return failed;
+    }
+    char* text = jsc_value_to_string(value);
+    nlohmann::json answer = nlohmann::json::parse(text, nullptr, false);
+    if (answer.is_discarded()) {
+        answer = text;
+    }
+    g_free(text);
+    g_object_unref(value);
+    return answer;
+}
+
+void run_in_page(probe* p, const std::string& body, GAsyncReadyCallback done)
+{
+    const std::string script = post_helper + body;
+    const char* mark = std::getenv("QUILLAMO_DESKTOP_PROBE_MARK");
+    GVariantDict args;
+    g_variant_dict_init(&args, nullptr);
+    g_variant_dict_insert(&args, "mark", "s", mark != nullptr ? mark : "set");
+    webkit_web_view_call_async_javascript_function(
+        p->view, script.c_str(), -1, g_variant_dict_end(&args), nullptr, nullptr, nullptr, done, p);
+}
 
 gboolean close_window(gpointer window)
 {
@@ -73,25 +114,14 @@ gboolean finish_after_shrink(gpointer data)
     const char* hold = std::getenv("QUILLAMO_DESKTOP_PROBE_HOLD_MS");
     g_timeout_add(hold != nullptr ? static_cast<guint>(std::atoi(hold)) : 0, close_window,
                   p->window);
+    // A later load of the page (a scenario may reload it) must not reach a freed probe.
+    g_signal_handlers_disconnect_by_data(p->view, p);
     delete p;
     return G_SOURCE_REMOVE;
 }
 
-void on_page_result(GObject* source, GAsyncResult* outcome, gpointer data)
+void measure_window(probe* p)
 {
-    auto* p = static_cast<probe*>(data);
-    GError* error = nullptr;
-    JSCValue* value = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(source),
-                                                                            outcome, &error);
-    if (value != nullptr) {
-        char* text = jsc_value_to_string(value);
-        p->result["page"] = nlohmann::json::parse(text, nullptr, false);
-        g_free(text);
-        g_object_unref(value);
-    } else {
-        p->result["page_error"] = error != nullptr ? error->message : "unknown";
-        g_clear_error(&error);
-    }
     int width = 0;
     int height = 0;
     gtk_window_get_size(p->window, &width, &height);
@@ -104,20 +134,38 @@ void on_page_result(GObject* source, GAsyncResult* outcome, gpointer data)
     g_timeout_add(500, finish_after_shrink, p);
 }
 
-void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer data)
+void on_scenario_result(GObject* source, GAsyncResult* outcome, gpointer data)
+{
+    auto* p = static_cast<probe*>(data);
+    p->result["scenario"] = page_answer(source, outcome);
+    measure_window(p);
+}
+
+void on_page_result(GObject* source, GAsyncResult* outcome, gpointer data)
+{
+    auto* p = static_cast<probe*>(data);
+    p->result["page"] = page_answer(source, outcome);
+    // A scenario of the test's own: an async function body with `post` in
+    // scope, whose JSON text answer joins the report.
+    const char* scenario = std::getenv("QUILLAMO_DESKTOP_PROBE_SCENARIO");
+    gchar* body = nullptr;
+    if (scenario != nullptr && g_file_get_contents(scenario, &body, nullptr, nullptr)) {
+        const std::string text(body);
+        g_free(body);
+        run_in_page(p, text, on_scenario_result);
+        return;
+    }
+    measure_window(p);
+}
+
+void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer data)
 {
     auto* p = static_cast<probe*>(data);
     if (event != WEBKIT_LOAD_FINISHED || p->started) {
         return;
     }
     p->started = true;
-    const char* mark = std::getenv("QUILLAMO_DESKTOP_PROBE_MARK");
-    GVariantDict args;
-    g_variant_dict_init(&args, nullptr);
-    g_variant_dict_insert(&args, "mark", "s", mark != nullptr ? mark : "set");
-    webkit_web_view_call_async_javascript_function(view, probe_script, -1,
-                                                   g_variant_dict_end(&args), nullptr, nullptr,
-                                                   nullptr, on_page_result, p);
+    run_in_page(p, probe_script, on_page_result);
 }
 
 } // namespace

@@ -7,13 +7,16 @@
 
 namespace quillamo::shell::gtk {
 
-// Test seam for the desktop smoke test, active only when QUILLAMO_DESKTOP_PROBE
+// Test seam for the desktop tests, active only when QUILLAMO_DESKTOP_PROBE
 // names a file: once the page has loaded, records the title, whether #root
-// mounted (and when, in ms since the epoch), the value a previous run left in
-// local storage (then stores QUILLAMO_DESKTOP_PROBE_MARK), a command round
-// trip, the window size, and the size after asking the window to shrink to
-// 300 x 200; writes them as JSON to the file and closes the window (after
-// QUILLAMO_DESKTOP_PROBE_HOLD_MS, so a screenshot can be taken).
+// mounted (and when, and when the first frame showing it was drawn, in ms
+// since the epoch), the value a previous run left in local storage (then
+// stores QUILLAMO_DESKTOP_PROBE_MARK), a command round trip, then runs the
+// scenario script QUILLAMO_DESKTOP_PROBE_SCENARIO names if any (an async
+// function body with `post(cmd, args)` in scope), the window size, and the
+// size after asking the window to shrink to 300 x 200; writes them as JSON to
+// the file and closes the window (after QUILLAMO_DESKTOP_PROBE_HOLD_MS, so a
+// screenshot can be taken).
 void attach_probe(WebKitWebView* view, GtkWindow* window, std::string out_file);
 
 } // namespace quillamo::shell::gtk

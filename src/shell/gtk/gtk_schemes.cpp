@@ -9,6 +9,10 @@ namespace quillamo::shell::gtk {
 
 namespace {
 
+// The page's own origin. The asset scheme names it so that the page may read
+// a profile picture's bytes (the certificate draws it from a data URL).
+constexpr const char* app_origin = "app://localhost";
+
 // The URI's path and query: "zeb://localhost/a/b?v=1" -> "/a/b?v=1".
 std::string path_and_query(const char* uri)
 {
@@ -59,14 +63,20 @@ void on_app_request(WebKitURISchemeRequest* request, gpointer data)
 }
 
 // The responder may wait for the packs lock: never on the main thread.
-void answer_on_worker(WebKitURISchemeRequest* request, const responder& respond)
+// `allow_origin`, when given, is added as "Access-Control-Allow-Origin".
+void answer_on_worker(WebKitURISchemeRequest* request, const responder& respond,
+                      const char* allow_origin = nullptr)
 {
     const char* raw_method = webkit_uri_scheme_request_get_http_method(request);
     std::string method = raw_method != nullptr ? raw_method : "GET";
     std::string target = path_and_query(webkit_uri_scheme_request_get_uri(request));
     g_object_ref(request);
-    std::thread([request, &respond, method = std::move(method), target = std::move(target)] {
+    std::thread([request, &respond, allow_origin, method = std::move(method),
+                 target = std::move(target)] {
         auto answer = respond(method, target);
+        if (allow_origin != nullptr) {
+            answer.headers.emplace_back("Access-Control-Allow-Origin", allow_origin);
+        }
         invoke_on_main([request, answer = std::move(answer), head = method == "HEAD"] {
             finish(request, answer, head);
             g_object_unref(request);
@@ -81,7 +91,7 @@ void on_zeb_request(WebKitURISchemeRequest* request, gpointer data)
 
 void on_asset_request(WebKitURISchemeRequest* request, gpointer data)
 {
-    answer_on_worker(request, static_cast<const scheme_routes*>(data)->asset);
+    answer_on_worker(request, static_cast<const scheme_routes*>(data)->asset, app_origin);
 }
 
 } // namespace

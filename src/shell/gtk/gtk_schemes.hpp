@@ -16,9 +16,10 @@ struct scheme_routes {
     responder asset;                        // profile pictures
 };
 
-// Registers "app" (secure), "zeb" and "asset" (secure, CORS-enabled).
-// `routes` must outlive the context. zeb and asset are answered on a worker
-// thread and handed to WebKit on the main thread.
+// Registers "app" (secure), "zeb" and "asset" (secure, CORS-enabled); asset
+// answers allow the origin "app://localhost". `routes` must outlive the
+// context. zeb and asset are answered on a worker thread and handed to WebKit
+// on the main thread.
 void register_schemes(WebKitWebContext* context, const scheme_routes& routes);
 
 } // namespace quillamo::shell::gtk

@@ -100,7 +100,7 @@ describe('start-up', () => {
   test('with two profiles the first screen is the profile picker', async () => {
     useProfileStore.setState({ profiles: [profile('a'), profile('b')], activeProfileId: 'a' });
     render(<App />);
-    expect(await screen.findByText('🔄 Chọn hồ sơ')).toBeTruthy();
+    expect(await screen.findByText('Ai đang học vậy? 🎈')).toBeTruthy();
   });
 });
 
@@ -117,22 +117,23 @@ test('the first-run reset clears progress and purchases once, then sets the flag
 
 describe('router transitions', () => {
   const click = (name: string) => userEvent.click(screen.getByRole('button', { name }));
+  const BACK = '← Quay lại';
   test.each([
-    [['Mẹo học'], '💡 Mẹo học', 'home'],
-    [['Câu chuyện'], '📚 Câu chuyện', 'home'],
-    [['Mini-game'], '🎮 Mini-game', 'home'],
-    [['Thành tích'], '🏆 Thành tích', 'home'],
-    [['Phụ huynh'], '👪 Phụ huynh', 'home'],
-    [['Cài đặt'], '⚙️ Cài đặt', 'home'],
-    [['Cửa hàng'], '🏪 Cửa hàng', 'home'],
-    [['Cửa hàng', '🎒 Bộ sưu tập'], '🎒 Bộ sưu tập', 'shop'],
-  ])('%j opens %s; back goes to %s', async (path, heading, back) => {
+    [['Mẹo học'], '💡 Mẹo học', BACK, 'home'],
+    [['Câu chuyện'], '📚 Câu chuyện', BACK, 'home'],
+    [['Mini-game'], '🎮 Mini-game', BACK, 'home'],
+    [['Thành tích'], '🏆 Thành tích', BACK, 'home'],
+    [['Phụ huynh'], 'Khu vực dành cho phụ huynh', BACK, 'home'],
+    [['Cài đặt'], '⚙️ Cài đặt', BACK, 'home'],
+    [['Cửa hàng'], '🏪 Cửa hàng', '← Về trang chủ', 'home'],
+    [['Cửa hàng', '🎒 Kho sưu tập'], '🎒 Kho sưu tập', BACK, 'shop'],
+  ])('%j opens %s; %s goes to %s', async (path, heading, backLabel, back) => {
     fakeHost.handle('fetch_pack_catalog', () => []);
     render(<App />);
     await home();
     for (const name of path) await click(name);
     expect(screen.getByRole('heading', { name: heading })).toBeTruthy();
-    await click('← Quay lại');
+    await click(backLabel);
     if (back === 'home') await home();
     else expect(screen.getByRole('heading', { name: '🏪 Cửa hàng' })).toBeTruthy();
   });
@@ -151,11 +152,13 @@ describe('router transitions', () => {
   test('profile picker: parents area returns home, not to the picker', async () => {
     useProfileStore.setState({ profiles: [profile('a'), profile('b')], activeProfileId: 'a' });
     render(<App />);
-    await screen.findByText('🔄 Chọn hồ sơ');
-    await click('👪 Phụ huynh');
+    await screen.findByText('Ai đang học vậy? 🎈');
+    await click('👪 Quản lý hồ sơ (Phụ huynh)');
     await click('← Quay lại');
     await home();
     await click('a 🔄');
-    expect(screen.getByText('🔄 Chọn hồ sơ')).toBeTruthy();
+    await click('b');
+    await screen.findByText('Chào b! Hôm nay mình học gì nhỉ? 🎉');
+    expect(useProfileStore.getState().activeProfileId).toBe('b');
   });
 });

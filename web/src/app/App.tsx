@@ -37,6 +37,6 @@ export function App({
         />
       );
     case 'ready':
-      return <Router state={route} navigate={setRoute} />;
+      return <Router state={route} navigate={setRoute} baseUrl={contentServerBaseUrl} />;
   }
 }

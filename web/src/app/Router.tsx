@@ -2,14 +2,21 @@
 // the next state.
 import type { ReactNode } from 'react';
 import { LessonScreen } from '../lesson/LessonScreen';
+import { AchievementsScreen } from '../screens/achievements/AchievementsScreen';
+import { CollectionScreen } from '../screens/collection/CollectionScreen';
 import { HomeScreen } from '../screens/home/HomeScreen';
+import { ParentScreen } from '../screens/parents/ParentScreen';
 import { PlaceholderScreen, type PlaceholderLink } from '../screens/placeholder/PlaceholderScreen';
+import { ProfilePickerScreen } from '../screens/profiles/ProfilePickerScreen';
 import { SettingsScreen } from '../screens/settings/SettingsScreen';
+import { ShopScreen } from '../screens/shop/ShopScreen';
 import { openLesson, show, type RouterState, type ScreenId } from './router';
 
 export interface RouterProps {
   state: RouterState;
   navigate: (next: RouterState) => void;
+  /** The content server's base URL, for the parents' content update. */
+  baseUrl: string;
 }
 
 type Go = (next: RouterState) => () => void;
@@ -18,23 +25,19 @@ const placeholder = (title: string, onBack: () => void, links?: PlaceholderLink[
   <PlaceholderScreen title={title} onBack={onBack} links={links} />
 );
 
-const SCREENS: Record<Exclude<ScreenId, 'lesson'>, (go: Go) => ReactNode> = {
+const SCREENS: Record<Exclude<ScreenId, 'lesson'>, (go: Go, baseUrl: string) => ReactNode> = {
   home: homeScreen,
-  shop: (go) =>
-    placeholder('🏪 Cửa hàng', go(show('home')), [
-      { label: '🎒 Bộ sưu tập', onClick: go(show('collection')) },
-    ]),
-  collection: (go) => placeholder('🎒 Bộ sưu tập', go(show('shop'))),
-  achievements: (go) => placeholder('🏆 Thành tích', go(show('home'))),
-  parent: (go) => placeholder('👪 Phụ huynh', go(show('home'))),
+  shop: (go) => <ShopScreen onBack={go(show('home'))} onOpenCollection={go(show('collection'))} />,
+  collection: (go) => <CollectionScreen onBack={go(show('shop'))} />,
+  achievements: (go) => <AchievementsScreen onBack={go(show('home'))} />,
+  parent: (go, baseUrl) => <ParentScreen onBack={go(show('home'))} baseUrl={baseUrl} />,
   meo: (go) => placeholder('💡 Mẹo học', go(show('home'))),
   story: (go) => placeholder('📚 Câu chuyện', go(show('home'))),
   minigame: (go) => placeholder('🎮 Mini-game', go(show('home'))),
   settings: (go) => <SettingsScreen onBack={go(show('home'))} />,
-  'profile-picker': (go) =>
-    placeholder('🔄 Chọn hồ sơ', go(show('home')), [
-      { label: '👪 Phụ huynh', onClick: go(show('parent')) },
-    ]),
+  'profile-picker': (go) => (
+    <ProfilePickerScreen onSelect={go(show('home'))} onOpenParent={go(show('parent'))} />
+  ),
 };
 
 function homeScreen(go: Go) {
@@ -53,7 +56,7 @@ function homeScreen(go: Go) {
   );
 }
 
-export function Router({ state, navigate }: RouterProps) {
+export function Router({ state, navigate, baseUrl }: RouterProps) {
   const go: Go = (next) => () => navigate(next);
   if (state.screen === 'lesson') {
     return (
@@ -66,5 +69,5 @@ export function Router({ state, navigate }: RouterProps) {
     );
   }
   const render = SCREENS[state.screen] ?? SCREENS.home;
-  return render(go);
+  return render(go, baseUrl);
 }

@@ -1,6 +1,7 @@
 // A recorded narration clip played from an in-memory URL; unloading the clip
 // always releases that URL.
-import { Howl } from 'howler';
+import type { Howl } from 'howler';
+import { audioLibrary } from './audioLibrary';
 import { lessonAudioUrl } from './contentUrls';
 
 export interface NarrationClip {
@@ -21,26 +22,38 @@ export async function fetchClip(lessonId: string, stepIndex: number, itemIndex: 
   return response.blob();
 }
 
+/** Starts the clip once the audio library is there; unloaded before that, it never plays. */
 export function playClip(bytes: Blob, rate: number, callbacks: ClipCallbacks): NarrationClip {
   const url = URL.createObjectURL(bytes);
   let released = false;
-  const howl = new Howl({ src: [url], format: ['opus'], rate, html5: true });
+  let howl: Howl | undefined;
   const clip = {
     unload: () => {
       if (released) return;
       released = true;
-      howl.unload();
+      howl?.unload();
       URL.revokeObjectURL(url);
     },
   };
-  howl.once('end', () => {
-    clip.unload();
-    callbacks.onEnd();
-  });
-  howl.once('loaderror', () => {
-    clip.unload();
-    callbacks.onLoadError();
-  });
-  howl.play();
+  audioLibrary().then(
+    ({ Howl }) => {
+      if (released) return;
+      howl = new Howl({ src: [url], format: ['opus'], rate, html5: true });
+      howl.once('end', () => {
+        clip.unload();
+        callbacks.onEnd();
+      });
+      howl.once('loaderror', () => {
+        clip.unload();
+        callbacks.onLoadError();
+      });
+      howl.play();
+    },
+    () => {
+      if (released) return;
+      clip.unload();
+      callbacks.onLoadError();
+    },
+  );
   return clip;
 }

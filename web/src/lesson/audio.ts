@@ -1,13 +1,16 @@
-import { Howl, Howler } from 'howler';
+import { audioLibrary, loadedAudioLibrary } from '../content/audioLibrary';
 import { cancelSpeech } from '../content/speech';
 
 /** Plays a sound once, streamed; failures stay silent. */
 export function playSoundOnce(url: string): void {
-  new Howl({ src: [url], html5: true }).play();
+  audioLibrary().then(
+    ({ Howl }) => new Howl({ src: [url], html5: true }).play(),
+    () => undefined,
+  );
 }
 
 /** Stops every sound of the audio library and any speech in progress. */
 export function stopAllAudio(): void {
-  Howler.stop();
+  loadedAudioLibrary()?.Howler.stop();
   cancelSpeech();
 }

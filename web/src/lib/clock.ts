@@ -22,3 +22,9 @@ function localMidnight(date: string): number {
 export function daysBetween(from: string, to: string): number {
   return Math.round((localMidnight(to) - localMidnight(from)) / 86_400_000);
 }
+
+/** Today's local date by the clock, as "dd/mm/yyyy". */
+export function formatDateDmy(clock: Clock = systemClock): string {
+  const d = new Date(clock.now());
+  return `${pad(d.getDate(), 2)}/${pad(d.getMonth() + 1, 2)}/${pad(d.getFullYear(), 4)}`;
+}

@@ -39,6 +39,7 @@ test('every pack cached: loads only the listed ones, all ready, onAllReady', asy
   expect(fakeHost.calls('load_downloaded_pack').map((c) => c.args.grade)).toEqual(['g1', 'g2']);
   expect([status('g1'), status('g2')]).toEqual(['✅ Đã sẵn sàng', '✅ Đã sẵn sàng']);
   expect(screen.getByRole('button', { name: 'Tải tất cả' })).toHaveProperty('disabled', true);
+  expect(screen.queryByRole('button', { name: 'Thử lại' })).toBeNull();
   await waitFor(() => expect(onAllReady).toHaveBeenCalled());
 });
 
@@ -49,14 +50,28 @@ test('an empty catalog: heading, disabled button, never ready', async () => {
   expect(onAllReady).not.toHaveBeenCalled();
 });
 
-test('a catalog that cannot be fetched shows the host message and no cards', async () => {
+test('a catalog that cannot be fetched shows the host message, no cards and "Thử lại"', async () => {
   host([], []);
+  let offline = true;
   fakeHost.handle('fetch_pack_catalog', () => {
-    throw 'Không kết nối được máy chủ';
+    if (offline) throw 'Không kết nối được máy chủ';
+    return [entry('g1')];
   });
   await open();
   expect(screen.getByRole('alert').textContent).toBe('Không kết nối được máy chủ');
   expect(screen.queryAllByRole('progressbar')).toEqual([]);
+  expect(screen.getByRole('button', { name: 'Tải tất cả' })).toHaveProperty('disabled', true);
+
+  // Still offline: the same screen again. Then the opening runs to its end.
+  await userEvent.click(screen.getByRole('button', { name: 'Thử lại' }));
+  await screen.findByRole('button', { name: 'Thử lại' });
+  expect(fakeHost.calls('fetch_pack_catalog')).toHaveLength(2);
+  offline = false;
+  await userEvent.click(screen.getByRole('button', { name: 'Thử lại' }));
+  await waitFor(() => expect(status('g1')).toBe('Chưa tải'));
+  expect(screen.queryByRole('alert')).toBeNull();
+  expect(screen.queryByRole('button', { name: 'Thử lại' })).toBeNull();
+  expect(screen.getByRole('button', { name: 'Tải tất cả' })).toHaveProperty('disabled', false);
 });
 
 test('a cached pack failing at opening leaves every card pending and the button enabled', async () => {
@@ -66,6 +81,7 @@ test('a cached pack failing at opening leaves every card pending and the button 
   });
   await open();
   expect(screen.getByRole('alert').textContent).toBe('gói hỏng');
+  expect(screen.getByRole('button', { name: 'Thử lại' })).toBeTruthy();
   expect([status('g1'), status('g2')]).toEqual(['Chưa tải', 'Chưa tải']);
   expect(screen.getByRole('button', { name: 'Tải tất cả' })).toHaveProperty('disabled', false);
 });

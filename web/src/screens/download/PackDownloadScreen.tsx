@@ -16,7 +16,7 @@ const STATUS_TEXT: Record<PackDownloadStatus, string> = {
 };
 
 export function PackDownloadScreen({ baseUrl, onAllReady }: PackDownloadScreenProps) {
-  const { state, downloadAll } = usePackDownload(baseUrl);
+  const { state, downloadAll, retryOpening } = usePackDownload(baseUrl);
   const everyReady = allReady(state);
 
   useEffect(() => {
@@ -41,6 +41,16 @@ export function PackDownloadScreen({ baseUrl, onAllReady }: PackDownloadScreenPr
         <p role="alert" className="max-w-md text-center text-red-500">
           {state.errorText}
         </p>
+      )}
+      {state.openingFailed && (
+        <button
+          type="button"
+          onClick={retryOpening}
+          className="rounded-2xl bg-white px-8 text-xl font-bold shadow transition active:scale-95"
+          style={{ color: 'var(--color-violet)' }}
+        >
+          Thử lại
+        </button>
       )}
       <ul className="flex w-full max-w-md flex-col gap-4">
         {state.entries.map((entry) => {

@@ -19,6 +19,8 @@ export interface PackDownloadState {
   statuses: Record<string, PackDownloadStatus>;
   progress: Record<string, number>;
   loading: boolean;
+  /** The opening run (catalog, cache listing, loading) failed; it can be run again. */
+  openingFailed: boolean;
   busy: boolean;
   errorText: string | null;
 }
@@ -28,6 +30,7 @@ export const INITIAL_DOWNLOAD_STATE: PackDownloadState = {
   statuses: {},
   progress: {},
   loading: true,
+  openingFailed: false,
   busy: false,
   errorText: null,
 };

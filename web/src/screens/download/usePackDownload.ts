@@ -1,5 +1,6 @@
-// Opening (catalog, cache listing, loading of cached packs), progress events,
-// and "Tải tất cả": one pack at a time, stopping at the first failure.
+// Opening (catalog, cache listing, loading of cached packs), run again on
+// request after a failure; progress events; and "Tải tất cả": one pack at a
+// time, stopping at the first failure.
 import { useCallback, useEffect, useRef, useState } from 'react';
 import { invoke, listen } from '../../bridge';
 import { errorText } from '../../lib/errorText';
@@ -19,6 +20,7 @@ const loadPack = (grade: string) => invoke('load_downloaded_pack', { grade });
 
 export function usePackDownload(baseUrl: string) {
   const [state, setState] = useState<PackDownloadState>(INITIAL_DOWNLOAD_STATE);
+  const [opening, setOpening] = useState(0);
   const busy = useRef(false);
   const stateRef = useRef(state);
   useEffect(() => {
@@ -30,7 +32,7 @@ export function usePackDownload(baseUrl: string) {
     const update = (change: (s: PackDownloadState) => PackDownloadState) => {
       if (current) setState(change);
     };
-    update((s) => ({ ...s, loading: true, errorText: null }));
+    update((s) => ({ ...s, loading: true, openingFailed: false, errorText: null }));
     void (async () => {
       try {
         const [catalog, cached] = await Promise.all([
@@ -44,14 +46,16 @@ export function usePackDownload(baseUrl: string) {
         );
         update((s) => opened(s, catalog, cached));
       } catch (error) {
-        update((s) => ({ ...s, errorText: errorText(error) }));
+        update((s) => ({ ...s, openingFailed: true, errorText: errorText(error) }));
       }
       update((s) => ({ ...s, loading: false }));
     })();
     return () => {
       current = false;
     };
-  }, [baseUrl]);
+  }, [baseUrl, opening]);
+
+  const retryOpening = useCallback(() => setOpening((n) => n + 1), []);
 
   useEffect(() => {
     let unlisten: (() => void) | null = null;
@@ -91,5 +95,5 @@ export function usePackDownload(baseUrl: string) {
     setState((s) => ({ ...s, busy: false }));
   }, [baseUrl]);
 
-  return { state, downloadAll };
+  return { state, downloadAll, retryOpening };
 }

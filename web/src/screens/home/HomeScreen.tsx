@@ -1,11 +1,12 @@
 import { useRef, useState } from 'react';
 import { GRADES, type Grade } from '../../content/curriculum';
 import { useProgressStore } from '../../stores/progressStore';
-import { CertificateModal } from '../../ui/CertificateModal';
+import { useActiveProfile } from '../../stores/activeProfile';
+import { CertificateModal } from '../../ui/certificate/CertificateModal';
 import { ZoomableMascot } from '../../ui/Mascot';
 import { DailyQuestCard } from './DailyQuestCard';
 import { DefaultGradePrompt } from './DefaultGradePrompt';
-import { HomeSidebar, useActiveProfile } from './HomeSidebar';
+import { HomeSidebar } from './HomeSidebar';
 import type { HomeNavAction } from './homeNav';
 import { LessonMap } from './LessonMap';
 import { SmartReviewCard } from './SmartReviewCard';

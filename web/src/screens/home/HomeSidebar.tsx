@@ -1,17 +1,10 @@
-import { useProfileStore } from '../../stores/profileStore';
+import { useActiveProfile } from '../../stores/activeProfile';
 import { useProgressStore } from '../../stores/progressStore';
 import { HOME_NAV_ITEMS, type HomeNavAction } from './homeNav';
 
 export interface HomeSidebarProps {
   actions: Record<HomeNavAction, () => void>;
   onSwitchProfile: () => void;
-}
-
-export function useActiveProfile() {
-  const profiles = useProfileStore((s) => s.profiles);
-  const activeId = useProfileStore((s) => s.activeProfileId);
-  const active = profiles.find((p) => p.id === activeId);
-  return { name: active?.name ?? 'Bé', avatar: active?.avatar ?? null, count: profiles.length };
 }
 
 export function HomeSidebar({ actions, onSwitchProfile }: HomeSidebarProps) {

@@ -1,6 +1,7 @@
 // What the home screen derives from the learner's records.
 import { ALL_LESSONS, GRADES, lessonsByGrade, type Grade } from '../../content/curriculum';
 import type { LessonProgress } from '../../stores/progressStore';
+import { isCompleted } from '../../ui/gradeProgress';
 
 export const SMART_REVIEW_THRESHOLD = 0.7;
 
@@ -22,9 +23,6 @@ export function findWeakestLesson(lessons: Record<string, LessonProgress>): Weak
   }
   return weakest;
 }
-
-export const isCompleted = (lessons: Record<string, LessonProgress>, id: string): boolean =>
-  lessons[id]?.completed === true;
 
 /** Grades, ascending, of which every lesson has a completed record. */
 export const completedGrades = (lessons: Record<string, LessonProgress>): Grade[] =>

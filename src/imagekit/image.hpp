@@ -1,0 +1,42 @@
+#pragma once
+
+// The image kit: PNG and JPEG in, scaled and cropped 8-bit pictures out.
+// The only code that links libvips; its types never leave this folder.
+
+#include <cstddef>
+#include <cstdint>
+#include <expected>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace quillamo::imagekit {
+
+enum class image_format { png, jpeg };
+
+// Pictures larger than this are refused from their header, before any pixel
+// is decoded.
+inline constexpr int max_side = 16384;
+inline constexpr std::int64_t max_pixels = 64LL * 1024 * 1024;
+
+// 8-bit samples, `bands` a pixel, rows packed top to bottom.
+struct pixel_image {
+    int width = 0;
+    int height = 0;
+    int bands = 0;
+    std::vector<std::uint8_t> data;
+};
+
+// The format named by the first bytes (PNG or JPEG signature), if any.
+std::optional<image_format> sniff_format(std::span<const std::byte> bytes);
+
+// Decodes a PNG or JPEG (recognised by its signature; nothing else is
+// handed to a decoder) to 8-bit RGB; an alpha channel is dropped, not
+// blended. The error is the decoder's message.
+std::expected<pixel_image, std::string> decode_rgb(std::span<const std::byte> bytes);
+
+// JPEG of a 1- or 3-band picture at `quality` (1 to 100); the encoder's message.
+std::expected<std::string, std::string> encode_jpeg(const pixel_image& image, int quality);
+
+} // namespace quillamo::imagekit

@@ -1,0 +1,28 @@
+#include "net/head_line.hpp"
+
+namespace quillamo::net {
+
+head_line read_head_line(std::string_view line,
+                         std::vector<std::pair<std::string, std::string>>& headers)
+{
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) {
+        line.remove_suffix(1);
+    }
+    if (line.starts_with("HTTP/")) {
+        headers.clear();
+        return head_line::status_line;
+    }
+    if (line.empty()) {
+        return head_line::end;
+    }
+    if (const auto colon = line.find(':'); colon != std::string_view::npos) {
+        std::string_view value = line.substr(colon + 1);
+        while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) {
+            value.remove_prefix(1);
+        }
+        headers.emplace_back(std::string(line.substr(0, colon)), std::string(value));
+    }
+    return head_line::field;
+}
+
+} // namespace quillamo::net

@@ -1,0 +1,223 @@
+// Bad clients against the transport: none of them stalls it, exhausts it, or
+// keeps a legitimate client from being served.
+#include <chrono>
+#include <thread>
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include "shell/browser/serve_fixture.hpp"
+
+namespace quillamo::shell::browser::testing {
+namespace {
+
+using namespace std::chrono_literals;
+using serve_attack_test = serve_fixture;
+
+// Short enough for tests; the program's own is 10 s.
+constexpr auto test_deadline = 300ms;
+
+http_limits short_deadline()
+{
+    http_limits limits;
+    limits.head_deadline = test_deadline;
+    return limits;
+}
+
+std::string events_request(std::string_view token)
+{
+    return fmt::format("GET /__events?token={} HTTP/1.1\r\nHost: ipc.localhost\r\n"
+                       "Origin: http://app.localhost\r\n\r\n",
+                       token);
+}
+
+// Sends `piece` repeatedly, up to `ceiling` bytes in all; answers how many
+// went out before the server closed the connection.
+std::size_t send_until_cut(raw_client& client, std::string_view piece, std::size_t ceiling)
+{
+    std::size_t sent = 0;
+    while (sent < ceiling && client.send(piece)) {
+        sent += piece.size();
+    }
+    return sent;
+}
+
+TEST_F(serve_attack_test, RefusedFromTheHeadAloneBeforeAnyBodyIsRead)
+{
+    start();
+    const std::string huge_body = "Content-Length: 536870912\r\n";
+    const std::string ipc = fmt::format(
+        "POST /echo?token={} HTTP/1.1\r\nHost: ipc.localhost\r\nOrigin: http://app.localhost\r\n",
+        token);
+    std::string many_headers;
+    for (int i = 0; i < 200; ++i) {
+        many_headers += fmt::format("X-H{}: v\r\n", i);
+    }
+    const struct {
+        std::string head;
+        int status;
+    } cases[] = {
+        {"POST /echo HTTP/1.1\r\nHost: evil.example\r\n" + huge_body, 403},
+        {"POST /echo HTTP/1.1\r\nHost: ipc.localhost\r\nOrigin: http://app.localhost\r\n" +
+             huge_body,
+         403},
+        {fmt::format("POST /echo?token={} HTTP/1.1\r\nHost: ipc.localhost\r\n"
+                     "Origin: http://evil.example\r\n",
+                     token) +
+             huge_body,
+         403},
+        {ipc + huge_body, 413},
+        {ipc + many_headers, 431},
+        {ipc + "X-Big: " + std::string(20'000, 'a') + "\r\n", 431},
+    };
+    for (const auto& c : cases) {
+        // No body follows the head: the answer comes from the head alone.
+        const auto answer = ask(port, c.head + "\r\n");
+        ASSERT_TRUE(answer) << c.head.substr(0, 80);
+        EXPECT_EQ(answer->status, c.status) << c.head.substr(0, 80);
+        EXPECT_EQ(answer->header("Connection"), "close");
+    }
+}
+
+TEST_F(serve_attack_test, EndlessHeadsAndBodiesAreCutOff)
+{
+    http_limits limits;
+    limits.max_body_bytes = 64 * 1024;
+    start(limits);
+    constexpr std::size_t ceiling = 64 * 1024 * 1024;
+
+    raw_client lines(port);
+    lines.send("GET / HTTP/1.1\r\nHost: app.localhost\r\n");
+    std::string batch;
+    for (int i = 0; i < 1000; ++i) {
+        batch += "X-A: b\r\n";
+    }
+    EXPECT_LT(send_until_cut(lines, batch, ceiling), ceiling);
+
+    raw_client body(port);
+    body.send(fmt::format("POST /echo?token={} HTTP/1.1\r\nHost: ipc.localhost\r\n"
+                          "Origin: http://app.localhost\r\nTransfer-Encoding: chunked\r\n\r\n",
+                          token));
+    const std::string chunk = "4000\r\n" + std::string(0x4000, 'a') + "\r\n";
+    EXPECT_LT(send_until_cut(body, chunk, ceiling), ceiling);
+
+    EXPECT_EQ(ask(port, ipc_post("echo"))->status, 200);
+}
+
+TEST_F(serve_attack_test, ATricklingHeadEndsAtItsDeadline)
+{
+    start(short_deadline());
+    raw_client slow(port);
+    const std::string head =
+        "GET / HTTP/1.1\r\nHost: app.localhost\r\nX-Pad: " + std::string(1000, 'a') + "\r\n\r\n";
+    // One byte every 10 ms would take 10 s; the server ends it long before.
+    std::size_t sent = 0;
+    while (sent < head.size() && slow.send(head.substr(sent, 1))) {
+        ++sent;
+        std::this_thread::sleep_for(10ms);
+    }
+    EXPECT_LT(sent, head.size());
+}
+
+TEST_F(serve_attack_test, KeepAliveEndsWhenIdleNotAfterACountOfRequests)
+{
+    start(short_deadline());
+    raw_client client(port);
+    for (int i = 0; i < 50; ++i) {
+        client.send(ipc_post("echo"));
+        const auto answer = client.read_answer();
+        ASSERT_TRUE(answer) << i;
+        EXPECT_EQ(answer->status, 200);
+        EXPECT_NE(answer->header("Connection"), "close");
+    }
+    EXPECT_TRUE(client.closed_by_server());
+}
+
+TEST_F(serve_attack_test, StreamsWaitingCommandsAndTricklingClientsHoldNoWorker)
+{
+    start();
+    listeners.listen("tick");
+    std::vector<std::unique_ptr<raw_client>> trickling;
+    for (int i = 0; i < 100; ++i) {
+        trickling.push_back(std::make_unique<raw_client>(port));
+        trickling.back()->send("GET / HTTP/1.1\r\nHost: app.loc");
+    }
+    std::vector<std::unique_ptr<raw_client>> streams_open;
+    for (int i = 0; i < 64; ++i) {
+        streams_open.push_back(std::make_unique<raw_client>(port));
+        streams_open.back()->send(events_request(token));
+        ASSERT_EQ(streams_open.back()->read_answer()->status, 200);
+    }
+    std::vector<std::unique_ptr<raw_client>> commands_waiting;
+    for (int i = 0; i < 64; ++i) {
+        commands_waiting.push_back(std::make_unique<raw_client>(port));
+        commands_waiting.back()->send(ipc_post("wait"));
+    }
+    while (waiting_count() < 64) {
+        std::this_thread::sleep_for(1ms);
+    }
+
+    const auto timed = [this](std::string_view what, const std::string& request) {
+        const auto started = std::chrono::steady_clock::now();
+        const auto answer = ask(port, request);
+        const std::chrono::duration<double, std::milli> took =
+            std::chrono::steady_clock::now() - started;
+        EXPECT_TRUE(answer && answer->status == 200) << what;
+        fmt::print("  {} answered in {:.2f} ms\n", what, took.count());
+    };
+    fmt::print("With 64 open event streams, 64 waiting commands, 100 trickling connections:\n");
+    timed("a command", ipc_post("echo"));
+    timed("a zeb entry", "GET /entry.bin HTTP/1.1\r\nHost: zeb.localhost\r\n\r\n");
+    timed("the page", page_get("/", fmt::format("Cookie: quillamo_token={}\r\n", token)));
+
+    release_waiting();
+    for (auto& client : commands_waiting) {
+        const auto answer = client->read_answer();
+        ASSERT_TRUE(answer);
+        EXPECT_EQ(answer->body, "\"released\"");
+    }
+    host.emit("tick", {});
+    for (auto& client : streams_open) {
+        EXPECT_NE(client->read_some().find("\"tick\""), std::string::npos);
+    }
+}
+
+TEST_F(serve_attack_test, AClosedEventStreamIsFreedAtOnce)
+{
+    start();
+    const auto before = open_descriptors();
+    {
+        raw_client stream(port);
+        stream.send(events_request(token));
+        ASSERT_EQ(stream.read_answer()->status, 200);
+        EXPECT_GT(open_descriptors(), before);
+    }
+    // Nothing is sent on the stream meanwhile: only its hang-up can free it.
+    for (int i = 0; i < 5000 && open_descriptors() > before; ++i) {
+        std::this_thread::sleep_for(1ms);
+    }
+    EXPECT_EQ(open_descriptors(), before);
+}
+
+TEST_F(serve_attack_test, StoppingEndsWaitingCommandsAndStreams)
+{
+    start();
+    raw_client command(port);
+    command.send(ipc_post("wait"));
+    raw_client stream(port);
+    stream.send(events_request(token));
+    ASSERT_EQ(stream.read_answer()->status, 200);
+    while (waiting_count() < 1) {
+        std::this_thread::sleep_for(1ms);
+    }
+    // The library may not stop with connections parked: stop() wakes them
+    // and returns, and neither peer is left hanging.
+    transport->stop();
+    const auto answer = command.read_answer();
+    EXPECT_TRUE(!answer || answer->status == 503);
+    while (!stream.read_some().empty()) {
+    }
+}
+
+} // namespace
+} // namespace quillamo::shell::browser::testing

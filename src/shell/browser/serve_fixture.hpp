@@ -1,0 +1,92 @@
+#pragma once
+
+// A browser transport on loopback with stand-in routes, and a raw HTTP
+// client, for the transport's tests.
+
+#include <chrono>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "shell/browser/request_guard.hpp"
+#include "shell/browser/serve_transport.hpp"
+#include "shell/browser/work_queue.hpp"
+
+namespace quillamo::shell::browser::testing {
+
+struct raw_answer {
+    int status = 0;
+    std::string head;
+    std::string body;
+    std::string header(std::string_view name) const;
+};
+
+// One TCP connection to the transport; every read gives up after a few seconds.
+class raw_client {
+public:
+    explicit raw_client(int port);
+    ~raw_client();
+    raw_client(const raw_client&) = delete;
+    raw_client& operator=(const raw_client&) = delete;
+
+    // False once the server has closed the connection.
+    bool send(std::string_view bytes);
+    // One answer: its head, and its body when it has a Content-Length and
+    // `with_body` (false for the answer to HEAD).
+    std::optional<raw_answer> read_answer(bool with_body = true);
+    // Waits for the next bytes of an open body.
+    std::string read_some();
+    // True when the server closes the connection before anything else arrives.
+    bool closed_by_server();
+    void close();
+
+private:
+    bool receive();
+
+    int m_fd = -1;
+    std::string m_buffer;
+};
+
+// One request on a fresh connection.
+std::optional<raw_answer> ask(int port, std::string_view request);
+
+// Descriptors this process holds open.
+std::size_t open_descriptors();
+
+class serve_fixture : public ::testing::Test {
+protected:
+    ~serve_fixture() override;
+
+    // Starts the transport; the stand-in routes:
+    // - commands: "wait" holds its answer until release_waiting(), any other
+    //   name answers its own name as a JSON string;
+    // - zeb: "/entry.bin" is `entry` (200), anything else 404;
+    // - the page files: the program's own.
+    void start(http_limits limits = {});
+    void release_waiting();
+    std::size_t waiting_count();
+
+    std::string ipc_post(std::string_view command, std::string_view body = "{}",
+                         std::string_view extra_headers = "") const;
+    std::string page_get(std::string_view target, std::string_view extra_headers = "") const;
+
+    const std::string entry = std::string(100'000, 'z');
+    const std::string token = make_token();
+    int port = 0;
+
+    event_hub listeners;
+    work_queue loop;
+    event_stream streams;
+    browser_shell host{std::unexpected(std::string("no data folder")), loop, listeners, streams};
+    std::thread main_thread{[this] { loop.run(); }};
+    std::mutex waiting_mutex;
+    std::vector<bridge::reply> waiting;
+    std::unique_ptr<serve_transport> transport;
+};
+
+} // namespace quillamo::shell::browser::testing

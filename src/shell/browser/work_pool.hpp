@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <thread>
+#include <vector>
+
+#include "shell/browser/work_queue.hpp"
+
+namespace quillamo::shell::browser {
+
+// A fixed set of threads for short blocking work (file reads, decompression),
+// so the HTTP loop never blocks on it and a burst cannot spawn threads
+// without bound. The destructor drops work not yet started and joins.
+class work_pool {
+public:
+    explicit work_pool(std::size_t threads);
+    ~work_pool();
+    work_pool(const work_pool&) = delete;
+    work_pool& operator=(const work_pool&) = delete;
+
+    void post(std::function<void()> work) { m_queue.post(std::move(work)); }
+
+private:
+    work_queue m_queue;
+    std::vector<std::thread> m_threads;
+};
+
+} // namespace quillamo::shell::browser

@@ -1,0 +1,65 @@
+#include "workspace/content_files.hpp"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <fmt/format.h>
+
+#include "base/error_text.hpp"
+#include "base/file_io.hpp"
+#include "base/file_name.hpp"
+#include "base/plain_name.hpp"
+#include "workspace/workspace_files.hpp"
+
+namespace quillamo::workspace {
+
+namespace {
+
+} // namespace
+
+std::expected<void, std::string>
+save_lesson(const workspace_paths& paths, std::string_view lesson_id, const nlohmann::json& lesson)
+{
+    if (auto plain = check_plain_name(lesson_id); !plain) {
+        return plain;
+    }
+    return write_json_pretty(paths.lesson_file_path(lesson_id), lesson);
+}
+
+std::expected<void, std::string> write_text_file(const std::string& path, std::string_view content)
+{
+    auto failed = [&](int err) {
+        return std::unexpected(fmt::format("Không ghi được {}: {}", path, errno_text(err)));
+    };
+    if (holds_nul(path)) {
+        return failed(EINVAL);
+    }
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        return failed(errno);
+    }
+    const int written = write_all(fd, std::as_bytes(std::span(content.data(), content.size())));
+    const int closed = ::close(fd) == 0 ? 0 : errno;
+    if (written != 0 || closed != 0) {
+        return failed(written != 0 ? written : closed);
+    }
+    return {};
+}
+
+asset_check check_asset(const workspace_paths& paths, std::string_view lesson_id,
+                        std::uint32_t step, std::uint32_t item, std::optional<std::uint32_t> pair)
+{
+    if (!is_plain_name(lesson_id)) {
+        return {};
+    }
+    return {something_at(paths.lesson_image_path(lesson_id, step, item, pair)),
+            something_at(paths.lesson_audio_path(lesson_id, step, item))};
+}
+
+bool check_money_image(const workspace_paths& paths, std::int64_t denomination)
+{
+    return something_at(paths.money_image_path(denomination));
+}
+
+} // namespace quillamo::workspace

@@ -1,0 +1,96 @@
+// The desktop shell's file dialogs grant the page its file paths: a scenario
+// run in the real window (under Xvfb) asks for a picture and a place to save,
+// xdotool types the paths into the GTK file dialogs, and only those paths
+// reach the file commands.
+//
+//   xvfb-run -a -s "-screen 0 1600x1000x24" node --test tests/desktop/dialogs.test.mjs
+import assert from 'node:assert/strict';
+import { execFileSync, spawn, spawnSync } from 'node:child_process';
+import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { after, test } from 'node:test';
+import { buildDir } from '../e2e/host.mjs';
+
+const hasXdotool = spawnSync('xdotool', ['version']).status === 0;
+const work = mkdtempSync(path.join(tmpdir(), 'quillamo-desktop-dialogs-'));
+after(() => rmSync(work, { recursive: true, force: true }));
+
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+const xdotool = (...args) => spawnSync('xdotool', args.map(String), { encoding: 'utf8' });
+
+/** Waits for the dialog titled `title`, then types `file` into it and accepts. */
+async function answerDialog(title, file) {
+  let id = '';
+  for (const deadline = Date.now() + 20000; !id; await sleep(100)) {
+    id = xdotool('search', '--onlyvisible', '--name', `^${title}$`).stdout.trim().split('\n')[0];
+    if (!id && Date.now() > deadline) assert.fail(`no dialog "${title}"`);
+  }
+  xdotool('windowactivate', '--sync', id);
+  xdotool('windowfocus', '--sync', id);
+  // The location field takes a whole path in both the open and the save dialog.
+  xdotool('key', '--window', id, 'ctrl+l');
+  await sleep(200);
+  xdotool('key', '--window', id, 'ctrl+a');
+  xdotool('type', '--window', id, '--delay', '5', file);
+  await sleep(200);
+  xdotool('key', '--window', id, 'Return');
+}
+
+test(
+  'only the paths the GTK dialogs answered reach the file commands',
+  { skip: !hasXdotool },
+  async () => {
+    const picture = path.join(work, 'chosen', 'me.png');
+    const elsewhere = path.join(work, 'chosen', 'other.png');
+    const certificate = path.join(work, 'chosen', 'giay-khen.png');
+    execFileSync('mkdir', ['-p', path.dirname(picture)]);
+    writeFileSync(picture, 'picture bytes');
+    writeFileSync(elsewhere, 'not chosen');
+    const scenario = path.join(work, 'scenario.js');
+    writeFileSync(
+      scenario,
+      `
+const outcome = (promise) => promise.then((text) => JSON.parse(text), (e) => ({ refused: String(e?.message ?? e) }));
+const before = await outcome(post('upload_avatar', { profileId: 'p1', srcPath: ${JSON.stringify(picture)} }));
+const opened = await outcome(post('plugin:dialog|open', { options: { title: 'Chọn ảnh đại diện' } }));
+const saved = await outcome(post('upload_avatar', { profileId: 'p1', srcPath: opened }));
+const other = await outcome(post('upload_avatar', { profileId: 'p1', srcPath: ${JSON.stringify(elsewhere)} }));
+const target = await outcome(post('plugin:dialog|save', { options: { title: 'Lưu giấy khen' } }));
+const written = await outcome(post('write_binary_file', { path: target, base64Data: 'Zm9v' }));
+return JSON.stringify({ before, opened, saved, other, target, written });
+`,
+    );
+    const report = path.join(work, 'probe.json');
+    const child = spawn(path.join(buildDir, 'quillamo'), [], {
+      env: {
+        ...process.env,
+        XDG_DATA_HOME: path.join(work, 'data'),
+        QUILLAMO_DESKTOP_PROBE: report,
+        QUILLAMO_DESKTOP_PROBE_SCENARIO: scenario,
+        QUILLAMO_DESKTOP_PROBE_HOLD_MS: '0',
+        GSETTINGS_BACKEND: 'memory', // the file dialog keeps settings; there is no session bus
+      },
+      stdio: ['ignore', 'inherit', 'inherit'],
+    });
+    const exited = new Promise((resolve) => child.on('exit', resolve));
+    await answerDialog('Chọn ảnh đại diện', picture);
+    await answerDialog('Lưu giấy khen', certificate);
+    assert.equal(await exited, 0);
+    const { scenario: seen } = JSON.parse(readFileSync(report, 'utf8'));
+
+    const avatar = path.join(work, 'data', 'com.merrowlane.app.release', 'user-content', 'avatar');
+    const refusal = (p) => ({ refused: `Đường dẫn chưa được chọn qua hộp thoại: ${p}` });
+    assert.deepEqual(seen, {
+      before: refusal(picture),
+      opened: picture,
+      saved: { path: path.join(avatar, 'p1.png') },
+      other: refusal(elsewhere),
+      target: certificate,
+      written: null,
+    });
+    assert.equal(readFileSync(path.join(avatar, 'p1.png'), 'utf8'), 'picture bytes');
+    assert.equal(readFileSync(certificate, 'utf8'), 'foo');
+    assert.equal(existsSync(path.join(avatar, 'p1.jpg')), false);
+  },
+);

@@ -1,0 +1,35 @@
+# Sourced by the scripts that drive quillamo-invoke. Needs $invoke (the
+# runner) and $work (standard error is appended to $work/stderr).
+#   expect NAME EXIT_CODE STDOUT COMMAND [JSON]   runs the command and compares
+#   check NAME CONDITION...                       runs a condition
+#   finish                                        prints the counts; fails on any failure
+passed=0
+failed=0
+
+expect() {
+  local name=$1 code=$2 want=$3
+  shift 3
+  local got rc
+  got=$("$invoke" "$@" 2>>"$work/stderr")
+  rc=$?
+  if [[ $rc == "$code" && $got == "$want" ]]; then
+    passed=$((passed + 1))
+  else
+    failed=$((failed + 1))
+    printf 'FAIL %s\n  want (%s): %s\n  got  (%s): %s\n' "$name" "$code" "$want" "$rc" "$got"
+  fi
+}
+
+check() {
+  local name=$1
+  shift
+  if "$@"; then passed=$((passed + 1)); else
+    failed=$((failed + 1))
+    printf 'FAIL %s\n' "$name"
+  fi
+}
+
+finish() {
+  echo "$passed passed, $failed failed"
+  [[ $failed == 0 ]]
+}

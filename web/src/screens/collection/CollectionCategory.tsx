@@ -1,0 +1,61 @@
+import { shopItemImageUrl } from '../../content/contentUrls';
+import { SHOP_CATEGORY_LABELS, type ShopItem } from '../../content/shopCatalog';
+import { useInventoryStore, type ShopCategory } from '../../stores/inventoryStore';
+
+export interface CollectionCategoryProps {
+  category: ShopCategory;
+  /** The owned items of this category, in catalog order. */
+  items: readonly ShopItem[];
+}
+
+/** One item per category is worn; pressing the worn one takes it off. */
+export function CollectionCategory({ category, items }: CollectionCategoryProps) {
+  const equipped = useInventoryStore((s) => s.equipped[category]);
+  const equip = useInventoryStore((s) => s.equip);
+  if (items.length === 0) return null;
+  return (
+    <section className="flex flex-col gap-3" aria-label={SHOP_CATEGORY_LABELS[category]}>
+      <div className="flex items-center gap-3">
+        <h2 className="text-2xl font-bold">{SHOP_CATEGORY_LABELS[category]}</h2>
+        {equipped !== null && (
+          <button
+            type="button"
+            onClick={() => equip(category, null)}
+            className="rounded-xl bg-white px-3 text-sm font-bold shadow"
+          >
+            Bỏ ra
+          </button>
+        )}
+      </div>
+      <div className="grid gap-3 [grid-template-columns:repeat(auto-fill,minmax(120px,1fr))]">
+        {items.map((item) => {
+          const worn = item.id === equipped;
+          return (
+            <button
+              key={item.id}
+              type="button"
+              aria-pressed={worn}
+              onClick={() => equip(category, worn ? null : item.id)}
+              className="flex flex-col items-center gap-1 rounded-2xl bg-white p-2 shadow"
+              style={{
+                border: `3px solid ${worn ? 'var(--color-sun)' : 'transparent'}`,
+              }}
+            >
+              <img
+                src={shopItemImageUrl(item.id, item.category)}
+                alt=""
+                className={`h-20 w-20 ${category === 'background' ? 'object-cover' : 'object-contain'}`}
+              />
+              <span className="font-bold">{item.name}</span>
+              {worn && (
+                <span className="text-sm" style={{ color: 'var(--color-sun)' }}>
+                  ✓ Đang dùng
+                </span>
+              )}
+            </button>
+          );
+        })}
+      </div>
+    </section>
+  );
+}

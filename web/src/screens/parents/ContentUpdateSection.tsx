@@ -1,0 +1,74 @@
+import { useRef, useState } from 'react';
+import { invoke } from '../../bridge';
+import { errorText } from '../../lib/errorText';
+import { useMounted } from '../../ui/useMounted';
+import { Card } from './Card';
+
+export interface ContentUpdateState {
+  status: 'idle' | 'busy' | 'ok' | 'error';
+  message: string;
+}
+
+export const UPDATED_MESSAGE = 'Đã cập nhật xong! Vào lại Cửa hàng/Câu chuyện để xem nội dung mới.';
+export const LATEST_MESSAGE = 'Bạn đang dùng bản mới nhất rồi!';
+const UPDATE_NOTE =
+  'Kiểm tra xem có trang phục, câu chuyện hay mẹo học mới trên máy chủ không, và tải về nếu có — không ảnh hưởng tới tiến trình học hay xu đã tích luỹ của bé.';
+
+export function ContentUpdateStatus({ state }: { state: ContentUpdateState }) {
+  switch (state.status) {
+    case 'idle':
+      return null;
+    case 'busy':
+      return <p role="status">⏳ Đang kiểm tra...</p>;
+    case 'ok':
+      return (
+        <p role="status" style={{ color: 'var(--color-mint)' }}>
+          {`✅ ${state.message}`}
+        </p>
+      );
+    case 'error':
+      return (
+        <p role="status" style={{ color: 'var(--color-coral)' }}>
+          {`❌ ${state.message}`}
+        </p>
+      );
+  }
+}
+
+export function ContentUpdateSection({ baseUrl }: { baseUrl: string }) {
+  const [state, setState] = useState<ContentUpdateState>({ status: 'idle', message: '' });
+  const running = useRef(false);
+  const mounted = useMounted();
+
+  // One run at a time; an answer arriving after the screen has gone is dropped.
+  const check = async () => {
+    if (running.current) return;
+    running.current = true;
+    setState({ status: 'busy', message: '' });
+    let next: ContentUpdateState;
+    try {
+      const answer = await invoke<unknown>('check_and_update_common_pack', { baseUrl });
+      next = { status: 'ok', message: answer === 'updated' ? UPDATED_MESSAGE : LATEST_MESSAGE };
+    } catch (failure) {
+      next = { status: 'error', message: errorText(failure) };
+    }
+    running.current = false;
+    if (mounted.current) setState(next);
+  };
+
+  return (
+    <Card title="🔄 Kiểm tra cập nhật nội dung">
+      <p className="text-sm opacity-80">{UPDATE_NOTE}</p>
+      <button
+        type="button"
+        disabled={state.status === 'busy'}
+        onClick={() => void check()}
+        className="self-start rounded-2xl px-5 font-bold text-white shadow disabled:opacity-50"
+        style={{ background: 'var(--color-violet)' }}
+      >
+        {state.status === 'busy' ? 'Đang kiểm tra...' : 'Kiểm tra cập nhật'}
+      </button>
+      <ContentUpdateStatus state={state} />
+    </Card>
+  );
+}

@@ -1,0 +1,116 @@
+import { useRef, useState } from 'react';
+import { convertFileSrc, invoke } from '../../bridge';
+import { errorText } from '../../lib/errorText';
+import { useProfileStore, type ProfileRecord } from '../../stores/profileStore';
+import { useEnvironment } from '../../ui/environment';
+import { ProfileAvatar } from '../../ui/ProfileAvatar';
+import { useMounted } from '../../ui/useMounted';
+
+export interface ProfileEditorProps {
+  profile: ProfileRecord;
+  canDelete: boolean;
+  onDelete: () => void;
+}
+
+const PICTURE_DIALOG = {
+  options: {
+    multiple: false,
+    filters: [{ name: 'Ảnh', extensions: ['jpg', 'jpeg', 'png', 'webp'] }],
+  },
+};
+
+/** The saved picture's asset URL, made new by the time of the upload. */
+const avatarUrl = (path: string, ms: number): string => `${convertFileSrc(path)}?v=${ms}`;
+
+export function ProfileEditor({ profile, canDelete, onDelete }: ProfileEditorProps) {
+  const { clock } = useEnvironment();
+  const [name, setName] = useState(profile.name);
+  const [uploading, setUploading] = useState(false);
+  const [error, setError] = useState<string | null>(null);
+  const [armed, setArmed] = useState(false);
+  const picking = useRef(false);
+  const mounted = useMounted();
+
+  const storeName = () => {
+    const trimmed = name.trim();
+    if (trimmed !== '' && trimmed !== profile.name) {
+      useProfileStore.getState().updateProfile(profile.id, { name: trimmed });
+    }
+  };
+
+  // One change at a time, from the dialog to the stored URL; an answer that
+  // arrives after the editor has gone is dropped.
+  const changePicture = async () => {
+    if (picking.current) return;
+    picking.current = true;
+    setError(null);
+    try {
+      const chosen = await invoke<unknown>('plugin:dialog|open', PICTURE_DIALOG);
+      if (typeof chosen !== 'string' || !mounted.current) return;
+      setUploading(true);
+      const saved = await invoke<{ path: string }>('upload_avatar', {
+        profileId: profile.id,
+        srcPath: chosen,
+      });
+      if (!mounted.current) return;
+      useProfileStore
+        .getState()
+        .updateProfile(profile.id, { avatar: avatarUrl(saved.path, clock.now()) });
+    } catch (failure) {
+      if (mounted.current) setError(errorText(failure));
+    } finally {
+      picking.current = false;
+      if (mounted.current) setUploading(false);
+    }
+  };
+
+  return (
+    <li data-testid={`profile-${profile.id}`} className="flex flex-col gap-1">
+      <div className="flex flex-wrap items-center gap-3">
+        <ProfileAvatar avatar={profile.avatar} size={56} />
+        <input
+          aria-label="Tên bé"
+          placeholder="Tên bé"
+          value={name}
+          onChange={(event) => setName(event.target.value)}
+          onBlur={storeName}
+          className="min-w-0 flex-1 rounded-xl border-2 px-3 py-2"
+          style={{ borderColor: 'var(--color-paper-muted)' }}
+        />
+        <button
+          type="button"
+          disabled={uploading}
+          onClick={() => void changePicture()}
+          className="rounded-xl bg-white px-4 font-bold shadow disabled:opacity-50"
+        >
+          {uploading ? 'Đang tải...' : 'Đổi ảnh'}
+        </button>
+        {canDelete &&
+          (armed ? (
+            <button
+              type="button"
+              onClick={onDelete}
+              className="rounded-xl px-4 font-bold text-white"
+              style={{ background: 'var(--color-coral)' }}
+            >
+              Bấm lần nữa để xoá hẳn
+            </button>
+          ) : (
+            <button
+              type="button"
+              onClick={() => setArmed(true)}
+              className="px-2 font-bold"
+              style={{ color: 'var(--color-coral)' }}
+            >
+              🗑 Xoá hồ sơ
+            </button>
+          ))}
+      </div>
+      {error && (
+        <p role="alert" style={{ color: 'var(--color-coral)' }}>
+          {error}
+        </p>
+      )}
+    </li>
+  );
+}

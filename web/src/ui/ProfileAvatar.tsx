@@ -1,0 +1,22 @@
+export interface ProfileAvatarProps {
+  avatar: string | null;
+  /** Diameter in px. */
+  size: number;
+}
+
+/** A profile's picture in a circle, or a violet circle with "🙂" without one. */
+export function ProfileAvatar({ avatar, size }: ProfileAvatarProps) {
+  const box = { width: size, height: size };
+  if (avatar) {
+    return <img src={avatar} alt="" className="shrink-0 rounded-full object-cover" style={box} />;
+  }
+  return (
+    <span
+      aria-hidden
+      className="flex shrink-0 items-center justify-center rounded-full"
+      style={{ ...box, background: 'var(--color-violet)', fontSize: size / 2 }}
+    >
+      🙂
+    </span>
+  );
+}

@@ -1,0 +1,82 @@
+// The certificate overlay of one grade, opened by home and by achievements.
+import { useEffect, useRef } from 'react';
+import { shopItemImageUrl } from '../../content/contentUrls';
+import { lessonsByGrade, type Grade } from '../../content/curriculum';
+import { formatDateDmy } from '../../lib/clock';
+import { useActiveProfile } from '../../stores/activeProfile';
+import { useExperienceStore } from '../../stores/experienceStore';
+import { useInventoryStore } from '../../stores/inventoryStore';
+import { useProgressStore } from '../../stores/progressStore';
+import { useEnvironment } from '../environment';
+import { CertificateSvg } from './CertificateSvg';
+import { useCertificateSave } from './useCertificateSave';
+import { useDataUrl } from './useDataUrl';
+
+export interface CertificateModalProps {
+  grade: number;
+  onClose: () => void;
+}
+
+export function CertificateModal({ grade, onClose }: CertificateModalProps) {
+  const profile = useActiveProfile();
+  const lessons = useProgressStore((s) => s.lessons);
+  const look = useInventoryStore((s) => s.equipped.look);
+  const mascotPath = useExperienceStore((s) => s.mascotPath);
+  const { clock } = useEnvironment();
+  const starsInGrade = (lessonsByGrade[grade as Grade] ?? []).reduce(
+    (sum, lesson) => sum + (lessons[lesson.id]?.stars ?? 0),
+    0,
+  );
+  const avatarSrc = useDataUrl(profile.avatar);
+  const mascotSrc = useDataUrl(look ? shopItemImageUrl(look, 'look') : mascotPath);
+  const drawing = useRef<SVGSVGElement>(null);
+  const { saving, error, save } = useCertificateSave(grade, drawing);
+  const saveButton = useRef<HTMLButtonElement>(null);
+  // The overlay takes the focus, so the keyboard reaches its buttons first.
+  useEffect(() => saveButton.current?.focus(), []);
+
+  return (
+    <div className="fixed inset-0 z-30 flex items-center justify-center bg-black/50 p-4">
+      <div
+        role="dialog"
+        aria-modal="true"
+        aria-label={`Chứng nhận Lớp ${grade}`}
+        className="flex max-h-full w-full max-w-[672px] flex-col items-center gap-4 overflow-y-auto rounded-3xl bg-white p-6 shadow"
+      >
+        <CertificateSvg
+          ref={drawing}
+          childName={profile.name}
+          grade={grade}
+          starsInGrade={starsInGrade}
+          dateStr={formatDateDmy(clock)}
+          avatarSrc={avatarSrc}
+          mascotSrc={mascotSrc}
+        />
+        {error && (
+          <p role="alert" style={{ color: 'var(--color-coral)' }}>
+            {error}
+          </p>
+        )}
+        <div className="flex gap-3">
+          <button
+            ref={saveButton}
+            type="button"
+            disabled={saving}
+            onClick={() => void save()}
+            className="rounded-2xl px-6 font-bold text-white shadow disabled:opacity-50"
+            style={{ background: 'var(--color-sun)' }}
+          >
+            {saving ? 'Đang lưu...' : '📥 Tải về'}
+          </button>
+          <button
+            type="button"
+            onClick={onClose}
+            className="rounded-2xl bg-white px-6 font-bold shadow"
+          >
+            Đóng
+          </button>
+        </div>
+      </div>
+    </div>
+  );
+}

@@ -30,7 +30,7 @@ export function DraggableChip({ value, disabled }: { value: AnswerValue; disable
 
 export const DRAG_INSTRUCTION = 'Kéo số đúng vào ô trống nhé!';
 
-/** The chips to drag; the one whose value is in the slot waits there, all rest once solved. */
+/** The chips to drag: one is disabled while its value is in the slot, all once the item is solved. */
 export function ChipRow(props: {
   chips: readonly AnswerValue[];
   placed: AnswerValue | null;

@@ -103,21 +103,13 @@ export interface FigureProps {
   viewBox: Box;
   width: number;
   height: number;
-  label?: string;
   children: ReactNode;
 }
 
 /** An SVG drawing of `viewBox`, shown `width` × `height` pixels. */
-export function Figure({ viewBox, width, height, label, children }: FigureProps) {
+export function Figure({ viewBox, width, height, children }: FigureProps) {
   return (
-    <svg
-      viewBox={viewBoxOf(viewBox)}
-      width={width}
-      height={height}
-      role={label ? 'img' : undefined}
-      aria-label={label}
-      className="shrink-0"
-    >
+    <svg viewBox={viewBoxOf(viewBox)} width={width} height={height} className="shrink-0">
       {children}
     </svg>
   );

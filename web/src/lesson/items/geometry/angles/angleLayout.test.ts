@@ -65,6 +65,8 @@ describe('angleFigureLayout', () => {
 describe('readOpening', () => {
   it.each([
     [120, 120],
+    [360, 360],
+    [1e9, null],
     [0, null],
     [-30, null],
     [Number.NaN, null],

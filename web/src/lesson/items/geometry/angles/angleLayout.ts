@@ -39,9 +39,9 @@ const MARGIN = 8;
 /** A point's dot: radius 6 and half its outline. */
 const DOT_EXTENT = 7;
 
-/** A usable opening in degrees, or null (drawn at the default without a measure). */
+/** An opening in degrees up to a full turn, or null (drawn at the default without a measure). */
 export function readOpening(value: unknown): number | null {
-  return typeof value === 'number' && Number.isFinite(value) && value > 0 ? value : null;
+  return typeof value === 'number' && value > 0 && value <= 360 ? value : null;
 }
 
 export interface AngleLabels {

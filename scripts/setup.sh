@@ -12,7 +12,7 @@ packages=(
   libgtk-3-dev libwebkit2gtk-4.1-dev
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good fonts-noto-color-emoji fonts-dejavu-core
   clang-format clang-19 libclang-rt-19-dev python3
-  chromium xvfb xauth curl imagemagick xdotool
+  chromium xvfb xauth curl imagemagick xdotool openssl
 )
 command -v node >/dev/null 2>&1 || packages+=(nodejs npm)
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "ai/credentials.hpp"
 #include "bridge/not_available.hpp"
 #include "bridge/row_kit.hpp"
 
@@ -17,15 +18,23 @@ using bridge::not_available;
 using bridge::param;
 
 std::vector<bridge::command_entry> ai_commands(app_handle& app, model_stats_store& stats,
-                                               std::shared_ptr<net::http_client> http)
+                                               const vertex_service& service)
 {
-    (void)app;  // used by the handlers once the generative-AI issue lands
-    (void)http; // likewise
+    (void)service; // used by the picture and speech commands once they land
     std::vector<bridge::command_entry> rows;
 
     rows.push_back(make_command(
         "save_credentials", sync, authoring,
-        [](std::string) -> command_result { return not_available(); }, param<std::string>{"path"}));
+        [&app](std::string path) -> command_result {
+            auto project_id = save_credentials(app, path);
+            if (!project_id) {
+                return std::unexpected(std::move(project_id.error()));
+            }
+            nlohmann::ordered_json info = nlohmann::ordered_json::object();
+            info["project_id"] = std::move(*project_id);
+            return info;
+        },
+        param<std::string>{"path"}));
     rows.push_back(make_command("get_model_stats", sync, authoring, [&stats]() -> command_result {
         return model_stats_to_json(stats.snapshot());
     }));

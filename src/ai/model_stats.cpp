@@ -1,5 +1,6 @@
 #include "ai/model_stats.hpp"
 
+#include "base/atomic_write.hpp"
 #include "base/file_io.hpp"
 
 #include <limits>
@@ -268,6 +269,50 @@ nlohmann::ordered_json model_stats_to_json(const model_stats_map& map)
         out[model] = std::move(entry);
     }
     return out;
+}
+
+model_stats_store::counted model_stats_store::count(const std::string& model, bool success)
+{
+    std::lock_guard lock(m_mutex);
+    model_stat& stat = m_map[model];
+    std::uint32_t& counter = success ? stat.success : stat.fail;
+    if (counter < std::numeric_limits<std::uint32_t>::max()) {
+        ++counter;
+    }
+    return {m_map, ++m_version};
+}
+
+void model_stats_store::write_if_latest(std::uint64_t version, const std::function<void()>& write)
+{
+    std::lock_guard lock(m_write_mutex);
+    if (version <= m_written) {
+        return;
+    }
+    write();
+    m_written = version;
+}
+
+void record_model_outcome(app_handle& app, model_stats_store& stats, const std::string& model,
+                          bool success)
+{
+    const auto counted = stats.count(model, success);
+    const auto json = model_stats_to_json(counted.map);
+    try {
+        if (const auto path = model_stats_path(app)) {
+            stats.write_if_latest(counted.version, [&] {
+                std::error_code ignored;
+                std::filesystem::create_directories(path->parent_path(), ignored);
+                (void)atomic_write(*path, json.dump(2)); // a failed write is ignored
+            });
+        }
+    } catch (...) {
+        // Storing the statistics never affects the generation.
+    }
+    try {
+        app.emit("model-stats", json);
+    } catch (...) {
+        // Likewise a failed send.
+    }
 }
 
 } // namespace quillamo::ai

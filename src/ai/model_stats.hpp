@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -50,9 +51,26 @@ public:
         m_map = std::move(map);
     }
 
+    // The map right after one change, and that change's place in the order of changes.
+    struct counted {
+        model_stats_map map;
+        std::uint64_t version = 0;
+    };
+
+    // Adds one outcome of `model` (each counter stops at 4294967295) and
+    // answers a copy of the map right after it.
+    counted count(const std::string& model, bool success);
+
+    // Runs `write` for the snapshot of `version`, one writer at a time, unless
+    // a later snapshot was written already: the file ends with the latest.
+    void write_if_latest(std::uint64_t version, const std::function<void()>& write);
+
 private:
     std::mutex m_mutex;
     model_stats_map m_map;
+    std::uint64_t m_version = 0;
+    std::mutex m_write_mutex;
+    std::uint64_t m_written = 0;
 };
 
 // "model_stats.json" in the application-data folder; nothing when the folder
@@ -68,5 +86,12 @@ model_stats_map load_model_stats(const app_handle& app);
 
 // The map as a JSON object, each ModelStat as {"success", "fail"} in this order.
 nlohmann::ordered_json model_stats_to_json(const model_stats_map& map);
+
+// Counts one outcome of an image model, writes the whole map to
+// "model_stats.json" (two-space indentation, through a temporary file) and
+// sends it in the event "model-stats". Never fails: a folder that cannot be
+// resolved, created or written, or an event that cannot be sent, is ignored.
+void record_model_outcome(app_handle& app, model_stats_store& stats, const std::string& model,
+                          bool success);
 
 } // namespace quillamo::ai

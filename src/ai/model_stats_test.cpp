@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <thread>
+
+#include "base/file_io.hpp"
 
 #include "ai/commands.hpp"
 #include "ai/model_stats.hpp"
+#include "ai/test_helpers.hpp"
 #include "bridge/test_app_handle.hpp"
 
 namespace quillamo::ai {
@@ -96,10 +100,10 @@ TEST(ModelStats, GetModelStatsAnswersACopyInFieldOrder)
     temp_folder dir;
     test_app_handle app(dir.path());
     model_stats_store store;
-    auto rows = ai_commands(app, store, nullptr);
-    const auto row = std::find_if(rows.begin(), rows.end(),
-                                  [](const auto& r) { return r.name == "get_model_stats"; });
-    ASSERT_NE(row, rows.end());
+    const vertex_service service;
+    auto rows = ai_commands(app, store, service);
+    const auto* row = quillamo::testing::find_row(rows, "get_model_stats");
+    ASSERT_NE(row, nullptr);
     EXPECT_EQ(row->mode, bridge::command_mode::sync);
 
     EXPECT_EQ(row->run(bridge::payload{nlohmann::json::object()})->dump(), "{}");
@@ -107,6 +111,109 @@ TEST(ModelStats, GetModelStatsAnswersACopyInFieldOrder)
     // Any payload, even one that is not an object, behaves as none.
     EXPECT_EQ(row->run(bridge::payload{nlohmann::json(17)})->dump(),
               R"({"m":{"success":4,"fail":5}})");
+}
+
+std::vector<nlohmann::ordered_json> stats_events(test_app_handle& app)
+{
+    std::vector<nlohmann::ordered_json> out;
+    for (const auto& event : app.events()) {
+        if (event.name == "model-stats") {
+            out.push_back(event.payload);
+        }
+    }
+    return out;
+}
+
+TEST(ModelStats, RecordingCreatesTheFileAndSendsTheWholeMap)
+{
+    temp_folder dir;
+    test_app_handle app(dir.path() / "missing" / "data"); // created on the first record
+    model_stats_store store;
+    store.replace({{"old", {7, 1}}});
+
+    record_model_outcome(app, store, "img-a", false);
+    const auto path = dir.path() / "missing" / "data" / "model_stats.json";
+    EXPECT_EQ(load_model_stats(app), (model_stats_map{{"old", {7, 1}}, {"img-a", {0, 1}}}));
+    record_model_outcome(app, store, "img-b", true);
+    EXPECT_EQ(store.snapshot().at("img-a"), (model_stat{0, 1}));
+    EXPECT_EQ(store.snapshot().at("img-b"), (model_stat{1, 0}));
+
+    // The file reads back to the map; every event carries every model.
+    EXPECT_EQ(load_model_stats(app), store.snapshot());
+    const auto events = stats_events(app);
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[1].size(), 3u);
+    EXPECT_EQ(events[1]["img-b"].dump(), R"({"success":1,"fail":0})");
+
+    // A further member of an entry is gone after the next record.
+    std::ofstream(path) << R"({"m":{"success":1,"note":"x","fail":2}})";
+    store.replace(load_model_stats(app));
+    record_model_outcome(app, store, "m", true);
+    EXPECT_EQ(read_file(path).value_or(""),
+              "{\n  \"m\": {\n    \"success\": 2,\n    \"fail\": 2\n  }\n}");
+}
+
+TEST(ModelStats, CountersStopAtTheirLargestValue)
+{
+    temp_folder dir;
+    test_app_handle app(dir.path());
+    model_stats_store store;
+    store.replace({{"m", {4294967295u, 4294967294u}}});
+    record_model_outcome(app, store, "m", true);
+    record_model_outcome(app, store, "m", false);
+    record_model_outcome(app, store, "m", false);
+    EXPECT_EQ(store.snapshot().at("m"), (model_stat{4294967295u, 4294967295u}));
+    EXPECT_EQ(load_model_stats(app).at("m"), (model_stat{4294967295u, 4294967295u}));
+}
+
+TEST(ModelStats, WithoutADataFolderOutcomesAreStillCountedAndSent)
+{
+    test_app_handle lost{std::filesystem::path{}};
+    model_stats_store store;
+    record_model_outcome(lost, store, "m", true);
+    EXPECT_EQ(store.snapshot().at("m"), (model_stat{1, 0}));
+    EXPECT_EQ(stats_events(lost).size(), 1u);
+
+    // Nor does an event sink that fails stop the counting.
+    temp_folder dir;
+    test_app_handle app(dir.path());
+    app.throw_on_emit(true);
+    record_model_outcome(app, store, "m", false);
+    EXPECT_EQ(load_model_stats(app).at("m"), (model_stat{1, 1}));
+}
+
+TEST(ModelStats, ManyThreadsCountExactlyAndLeaveTheLatestSnapshot)
+{
+    temp_folder dir;
+    test_app_handle app(dir.path());
+    model_stats_store store;
+    constexpr int threads = 8;
+    constexpr int per_thread = 30;
+    std::vector<std::thread> workers;
+    for (int t = 0; t < threads; ++t) {
+        workers.emplace_back([&, t] {
+            for (int i = 0; i < per_thread; ++i) {
+                record_model_outcome(app, store, "m" + std::to_string(i % 3), (t + i) % 2 == 0);
+            }
+        });
+    }
+    for (auto& worker : workers) {
+        worker.join();
+    }
+    const auto final_map = store.snapshot();
+    std::uint64_t total = 0;
+    for (const auto& [model, stat] : final_map) {
+        total += stat.success + stat.fail;
+    }
+    EXPECT_EQ(total, std::uint64_t{threads * per_thread});
+    EXPECT_EQ(final_map.at("m0"), (model_stat{40, 40}));
+    EXPECT_EQ(load_model_stats(app), final_map); // whole, and the latest
+    EXPECT_EQ(stats_events(app).size(), std::size_t{threads * per_thread});
+    std::size_t files = 0; // model_stats.json alone: no temporary file left behind
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+        ++files;
+    }
+    EXPECT_EQ(files, 1u);
 }
 
 } // namespace

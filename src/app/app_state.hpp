@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "ai/model_stats.hpp"
+#include "ai/vertex_service.hpp"
 #include "net/http_client.hpp"
 #include "packs/pack_store.hpp"
 
@@ -14,6 +15,7 @@ struct app_state {
     std::shared_ptr<net::http_client> http_client;     // total time-out 120 s
     std::shared_ptr<net::http_client> download_client; // connect 15 s, total 600 s
     ai::model_stats_store model_stats;
+    ai::vertex_service ai_service; // QUILLAMO_AI_BASE_URL, the general client's time-out
     packs::pack_store packs;
 };
 

@@ -27,11 +27,10 @@ std::vector<bridge::command_entry> command_table(app_handle& app, app_state& sta
     table.reserve(52);
     append(table, packs::pack_commands(app, state.packs, state.http_client, state.download_client));
     append(table, learner_file_commands(app));
-    append(table,
-           workspace::workspace_commands(
-               app, {workspace::workspace_paths(app_dir_from_env()), r2_loopback_port_from_env()}));
-    append(table, ai::ai_commands(app, state.model_stats, state.http_client));
-    append(table, generation::generation_commands(app, state.model_stats, state.http_client));
+    const workspace::workspace_paths paths(app_dir_from_env());
+    append(table, workspace::workspace_commands(app, {paths, r2_loopback_port_from_env()}));
+    append(table, ai::ai_commands(app, state.model_stats, state.ai_service));
+    append(table, generation::generation_commands(app, state.ai_service, paths));
     return table;
 }
 

@@ -154,7 +154,8 @@ TEST_F(CommandTable, RowsReadTheirArgumentsFirst)
     EXPECT_EQ(run("suggest_story_text", R"({"grade":255,"topicHint":"t","pageCount":1})").error(),
               later);
     EXPECT_EQ(run("list_release_history", "[1,2,3]").error(), later);
-    EXPECT_EQ(run("test_vertex_connection", R"({"anything":1})").error(), later);
+    // Extra keys are ignored; with no key stored the test answers ok false.
+    EXPECT_EQ(run("test_vertex_connection", R"({"anything":1})").value().at("ok"), false);
     EXPECT_EQ(run("write_dev_app_config", R"({"config":null})")->dump(), "null");
     EXPECT_TRUE(std::filesystem::exists(dir.path() / "content" / "app-config.json"));
     EXPECT_EQ(run("write_dev_app_config", R"({})").error(),

@@ -23,13 +23,16 @@ namespace {
 
 using namespace std::chrono_literals;
 
+constexpr auto general_timeout = 120s;
+
 constexpr std::array<std::string_view, 6> preload_names{"g1", "g2", "g3", "g4", "g5", "common"};
 
 } // namespace
 
 std::expected<std::unique_ptr<app_state>, std::string> create_app_state()
 {
-    auto http = net::http_client::create({.connect_timeout = std::nullopt, .total_timeout = 120s});
+    auto http = net::http_client::create(
+        {.connect_timeout = std::nullopt, .total_timeout = general_timeout});
     if (!http) {
         return std::unexpected(fmt::format("{}: {}", http_client_failure, http.error()));
     }
@@ -41,6 +44,10 @@ std::expected<std::unique_ptr<app_state>, std::string> create_app_state()
     auto state = std::make_unique<app_state>();
     state->http_client = std::move(*http);
     state->download_client = std::move(*download);
+    const char* ai_base_url = std::getenv(ai::vertex_base_url_variable.data());
+    state->ai_service = ai::vertex_service_from(
+        ai_base_url != nullptr ? std::optional<std::string_view>(ai_base_url) : std::nullopt,
+        general_timeout);
     return state;
 }
 

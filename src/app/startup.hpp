@@ -20,7 +20,8 @@ namespace quillamo {
 inline constexpr std::string_view http_client_failure = "Không tạo được HTTP client";
 
 // The general client (total 120 s), the download client
-// (connect 15 s, total 600 s), empty maps. The error is the message of the
+// (connect 15 s, total 600 s), empty maps, the AI service's address from
+// QUILLAMO_AI_BASE_URL. The error is the message of the
 // failed step followed by the client's description.
 std::expected<std::unique_ptr<app_state>, std::string> create_app_state();
 

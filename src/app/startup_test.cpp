@@ -128,6 +128,20 @@ TEST(Startup, CreatesTheStateWithItsClients)
     EXPECT_TRUE((*state)->model_stats.snapshot().empty());
 }
 
+TEST(Startup, TheAiServiceAddressIsASetting)
+{
+    for (const std::optional<std::string>& unset :
+         {std::optional<std::string>{}, std::optional<std::string>{""}}) {
+        scoped_env setting("QUILLAMO_AI_BASE_URL", unset);
+        const auto state = create_app_state();
+        ASSERT_TRUE(state.has_value());
+        EXPECT_EQ((*state)->ai_service.base_url, "https://aiplatform.googleapis.com");
+        EXPECT_EQ((*state)->ai_service.timeout, std::chrono::seconds(120));
+    }
+    scoped_env setting("QUILLAMO_AI_BASE_URL", "http://127.0.0.1:8123");
+    EXPECT_EQ((*create_app_state())->ai_service.base_url, "http://127.0.0.1:8123");
+}
+
 class Preload : public ::testing::Test {
 protected:
     std::vector<recorded> entries;

@@ -7,6 +7,8 @@
 
 #include "bridge/not_available.hpp"
 #include "bridge/row_kit.hpp"
+#include "generation/lesson_generation.hpp"
+#include "generation/vertex_connection.hpp"
 
 namespace quillamo::generation {
 
@@ -17,22 +19,38 @@ using bridge::not_available;
 using bridge::param;
 
 std::vector<bridge::command_entry> generation_commands(app_handle& app,
-                                                       ai::model_stats_store& stats,
-                                                       std::shared_ptr<net::http_client> http)
+                                                       const ai::vertex_service& service,
+                                                       workspace::workspace_paths paths)
 {
-    (void)app; // used by the handlers once the AI-generation issue lands
-    (void)stats;
-    (void)http;
     std::vector<bridge::command_entry> rows;
 
     rows.push_back(make_command(
         "generate_lesson_json", task, authoring,
-        [](std::string, std::string, string_list, opt_string, opt_string_list, opt_u32,
-           opt_u64) -> command_result { return not_available(); },
+        [&app, &service, paths](std::string lesson_id, std::string ten_bai, string_list muc_tieu,
+                                opt_string bai_tien_quyet, opt_string_list model_list,
+                                opt_u32 retries, opt_u64 delay_ms) -> command_result {
+            ai::loop_context ctx{app, ai::thread_sleeper()};
+            auto lesson =
+                generate_lesson_json(ctx, service, paths,
+                                     {std::move(lesson_id), std::move(ten_bai), std::move(muc_tieu),
+                                      std::move(bai_tien_quyet), model_list.value_or(string_list{}),
+                                      ai::derive_attempt_options(retries, delay_ms)});
+            if (!lesson) {
+                return std::unexpected(std::move(lesson.error()));
+            }
+            return nlohmann::ordered_json(*lesson);
+        },
         param<std::string>{"lessonId"}, param<std::string>{"tenBai"}, param<string_list>{"mucTieu"},
         param<opt_string>{"baiTienQuyet"}, models, max_retries, retry_delay_ms));
     rows.push_back(make_command("test_vertex_connection", task, authoring,
-                                []() -> command_result { return not_available(); }));
+                                [&app, &service]() -> command_result {
+                                    ai::loop_context ctx{app, ai::thread_sleeper()};
+                                    auto result = test_vertex_connection(ctx, service);
+                                    if (!result) {
+                                        return std::unexpected(std::move(result.error()));
+                                    }
+                                    return to_json(*result);
+                                }));
     rows.push_back(make_command(
         "suggest_kham_pha_image_prompt", task, authoring,
         [](std::string, std::string, opt_string_list, opt_u32, opt_u64) -> command_result {

@@ -67,9 +67,12 @@ std::expected<image_ptr, std::string> open_header(std::span<const std::byte> byt
     return image_ptr(opened);
 }
 
-std::expected<void, std::string> to_rgb8(image_ptr& image)
+// Converts to 8-bit sRGB, with an alpha band (255 where the picture has
+// none) when `with_alpha`, else without one.
+std::expected<void, std::string> to_srgb8(image_ptr& image, bool with_alpha)
 {
-    if (vips_image_hasalpha(image.get()) != 0) {
+    const bool has_alpha = vips_image_hasalpha(image.get()) != 0;
+    if (has_alpha && !with_alpha) {
         const int colour_bands = vips_image_get_bands(image.get()) - 1;
         if (auto done = apply(image,
                               [&](VipsImage* in, VipsImage** out) {
@@ -94,9 +97,20 @@ std::expected<void, std::string> to_rgb8(image_ptr& image)
             return done;
         }
     }
-    if (vips_image_get_bands(image.get()) != 3) {
-        return std::unexpected(fmt::format("{} colour bands after conversion to RGB",
-                                           vips_image_get_bands(image.get())));
+    if (with_alpha && !has_alpha) {
+        if (auto done = apply(image,
+                              [](VipsImage* in, VipsImage** out) {
+                                  return vips_bandjoin_const1(in, out, 255.0, nullptr);
+                              });
+            !done) {
+            return done;
+        }
+    }
+    const int bands = with_alpha ? 4 : 3;
+    if (vips_image_get_bands(image.get()) != bands) {
+        return std::unexpected(fmt::format("{} bands after conversion to {}",
+                                           vips_image_get_bands(image.get()),
+                                           with_alpha ? "RGBA" : "RGB"));
     }
     return {};
 }
@@ -135,6 +149,69 @@ pixel_image with_samples(VipsImage* image, std::vector<std::uint8_t> samples)
             std::move(samples)};
 }
 
+// Decodes a checked PNG or JPEG to 8-bit sRGB, with or without alpha.
+std::expected<pixel_image, std::string> decode_8bit(std::span<const std::byte> bytes,
+                                                    bool with_alpha)
+{
+    const auto header = check_picture(bytes);
+    if (!header) {
+        return std::unexpected(header.error());
+    }
+    init_vips_once();
+    auto image = open_header(bytes, header->format);
+    if (!image) {
+        return std::unexpected(image.error());
+    }
+    // Decode straight from the loader: a later step would hide its errors.
+    auto decoded = write_to_memory(image->get());
+    if (!decoded) {
+        return std::unexpected(decoded.error());
+    }
+    VipsImage* loaded = image->get();
+    if (vips_image_get_bands(loaded) == (with_alpha ? 4 : 3) &&
+        vips_image_get_format(loaded) == VIPS_FORMAT_UCHAR &&
+        vips_image_get_interpretation(loaded) == VIPS_INTERPRETATION_sRGB) {
+        return with_samples(loaded, std::move(*decoded));
+    }
+    image_ptr raw(
+        vips_image_new_from_memory(decoded->data(), decoded->size(), vips_image_get_width(loaded),
+                                   vips_image_get_height(loaded), vips_image_get_bands(loaded),
+                                   vips_image_get_format(loaded)));
+    if (!raw) {
+        return std::unexpected(vips_message());
+    }
+    raw->Type = vips_image_get_interpretation(loaded);
+    if (auto converted = to_srgb8(raw, with_alpha); !converted) {
+        return std::unexpected(converted.error());
+    }
+    auto converted_samples = write_to_memory(raw.get());
+    if (!converted_samples) {
+        return std::unexpected(converted_samples.error());
+    }
+    return with_samples(raw.get(), std::move(*converted_samples));
+}
+
+// Encodes `image` with one of libvips's buffer savers; the encoder's message.
+template <class Save>
+std::expected<std::string, std::string> save_to_string(const pixel_image& image, Save save)
+{
+    init_vips_once();
+    image_ptr wrapped(vips_image_new_from_memory(image.data.data(), image.data.size(), image.width,
+                                                 image.height, image.bands, VIPS_FORMAT_UCHAR));
+    if (!wrapped) {
+        return std::unexpected(vips_message());
+    }
+    wrapped->Type = image.bands >= 3 ? VIPS_INTERPRETATION_sRGB : VIPS_INTERPRETATION_B_W;
+    void* buffer = nullptr;
+    std::size_t length = 0;
+    if (save(wrapped.get(), &buffer, &length) != 0) {
+        return std::unexpected(vips_message());
+    }
+    std::string out(static_cast<const char*>(buffer), length);
+    g_free(buffer);
+    return out;
+}
+
 } // namespace
 
 std::optional<image_format> sniff_format(std::span<const std::byte> bytes)
@@ -152,59 +229,26 @@ std::optional<image_format> sniff_format(std::span<const std::byte> bytes)
 
 std::expected<pixel_image, std::string> decode_rgb(std::span<const std::byte> bytes)
 {
-    const auto header = check_picture(bytes);
-    if (!header) {
-        return std::unexpected(header.error());
-    }
-    init_vips_once();
-    auto image = open_header(bytes, header->format);
-    if (!image) {
-        return std::unexpected(image.error());
-    }
-    // Decode straight from the loader: a later step would hide its errors.
-    auto decoded = write_to_memory(image->get());
-    if (!decoded) {
-        return std::unexpected(decoded.error());
-    }
-    VipsImage* loaded = image->get();
-    if (vips_image_get_bands(loaded) == 3 && vips_image_get_format(loaded) == VIPS_FORMAT_UCHAR &&
-        vips_image_get_interpretation(loaded) == VIPS_INTERPRETATION_sRGB) {
-        return with_samples(loaded, std::move(*decoded));
-    }
-    image_ptr raw(
-        vips_image_new_from_memory(decoded->data(), decoded->size(), vips_image_get_width(loaded),
-                                   vips_image_get_height(loaded), vips_image_get_bands(loaded),
-                                   vips_image_get_format(loaded)));
-    if (!raw) {
-        return std::unexpected(vips_message());
-    }
-    raw->Type = vips_image_get_interpretation(loaded);
-    if (auto converted = to_rgb8(raw); !converted) {
-        return std::unexpected(converted.error());
-    }
-    auto rgb = write_to_memory(raw.get());
-    if (!rgb) {
-        return std::unexpected(rgb.error());
-    }
-    return with_samples(raw.get(), std::move(*rgb));
+    return decode_8bit(bytes, false);
+}
+
+std::expected<pixel_image, std::string> decode_rgba(std::span<const std::byte> bytes)
+{
+    return decode_8bit(bytes, true);
 }
 
 std::expected<std::string, std::string> encode_jpeg(const pixel_image& image, int quality)
 {
-    init_vips_once();
-    image_ptr wrapped(vips_image_new_from_memory(image.data.data(), image.data.size(), image.width,
-                                                 image.height, image.bands, VIPS_FORMAT_UCHAR));
-    if (!wrapped) {
-        return std::unexpected(vips_message());
-    }
-    void* buffer = nullptr;
-    std::size_t length = 0;
-    if (vips_jpegsave_buffer(wrapped.get(), &buffer, &length, "Q", quality, nullptr) != 0) {
-        return std::unexpected(vips_message());
-    }
-    std::string out(static_cast<const char*>(buffer), length);
-    g_free(buffer);
-    return out;
+    return save_to_string(image, [quality](VipsImage* in, void** buffer, std::size_t* length) {
+        return vips_jpegsave_buffer(in, buffer, length, "Q", quality, nullptr);
+    });
+}
+
+std::expected<std::string, std::string> encode_png(const pixel_image& image)
+{
+    return save_to_string(image, [](VipsImage* in, void** buffer, std::size_t* length) {
+        return vips_pngsave_buffer(in, buffer, length, nullptr);
+    });
 }
 
 } // namespace quillamo::imagekit

@@ -1,6 +1,7 @@
 #pragma once
 
-// The image kit: PNG and JPEG in, scaled and cropped 8-bit pictures out.
+// The image kit: PNG and JPEG in, scaled and cropped 8-bit pictures out,
+// and 8-bit RGBA in and out as PNG (the magenta removal).
 // The only code that links libvips; its types never leave this folder.
 
 #include <cstddef>
@@ -36,7 +37,15 @@ std::optional<image_format> sniff_format(std::span<const std::byte> bytes);
 // blended. The error is the decoder's message.
 std::expected<pixel_image, std::string> decode_rgb(std::span<const std::byte> bytes);
 
+// The same to 8-bit RGBA: a picture without alpha gets 255, grey is expanded
+// to equal R, G and B, deeper samples are converted to 8 bits.
+std::expected<pixel_image, std::string> decode_rgba(std::span<const std::byte> bytes);
+
 // JPEG of a 1- or 3-band picture at `quality` (1 to 100); the encoder's message.
 std::expected<std::string, std::string> encode_jpeg(const pixel_image& image, int quality);
+
+// PNG of a 1- to 4-band picture with the encoder's default settings; the
+// encoder's message.
+std::expected<std::string, std::string> encode_png(const pixel_image& image);
 
 } // namespace quillamo::imagekit

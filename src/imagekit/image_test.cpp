@@ -207,6 +207,69 @@ TEST(ImageKit, DecodesToEightBitRgbDroppingAlpha)
     EXPECT_NEAR(at(*jpeg, 5, 5)[2], 200, 3);
 }
 
+TEST(ImageKit, DecodesToEightBitRgbaKeepingAlpha)
+{
+    const auto rgba = make(3, 2, 4, [](int x, int, int b) {
+        const std::uint8_t colour[] = {200, 10, 20};
+        return b < 3 ? colour[b] : static_cast<std::uint8_t>(x * 100); // alpha 0, 100, 200
+    });
+    const auto grey = make(3, 2, 1, [](int, int, int) { return 90; });
+    using rgba_row = std::array<std::uint8_t, 12>; // the three pixels of row 1
+    struct row {
+        const char* what;
+        std::string bytes;
+        rgba_row want;
+    };
+    for (const auto& c : std::initializer_list<row>{
+             {"rgba png", save(rgba, ".png"), {200, 10, 20, 0, 200, 10, 20, 100, 200, 10, 20, 200}},
+             {"rgba png 16-bit",
+              save(rgba, ".png", 16),
+              {200, 10, 20, 0, 200, 10, 20, 100, 200, 10, 20, 200}},
+             {"rgb png",
+              save(make(3, 2, 3, [](int, int, int b) { return b * 7; }), ".png"),
+              {0, 7, 14, 255, 0, 7, 14, 255, 0, 7, 14, 255}},
+             {"grey png", save(grey, ".png"), {90, 90, 90, 255, 90, 90, 90, 255, 90, 90, 90, 255}},
+             {"grey png 16-bit",
+              save(grey, ".png", 16),
+              {90, 90, 90, 255, 90, 90, 90, 255, 90, 90, 90, 255}},
+             {"grey+alpha png",
+              save(make(3, 2, 2, [](int x, int, int b) { return b == 0 ? 90 : x; }), ".png"),
+              {90, 90, 90, 0, 90, 90, 90, 1, 90, 90, 90, 2}},
+         }) {
+        auto got = decode_rgba(bytes_of(c.bytes));
+        ASSERT_TRUE(got) << c.what << ": " << got.error();
+        EXPECT_EQ(got->bands, 4) << c.what;
+        EXPECT_EQ(got->width, 3) << c.what;
+        EXPECT_EQ(got->height, 2) << c.what;
+        rgba_row row_one{};
+        std::copy_n(at(*got, 0, 1), row_one.size(), row_one.begin());
+        EXPECT_EQ(row_one, c.want) << c.what;
+    }
+    const auto jpeg = decode_rgba(
+        bytes_of(save(make(16, 8, 3, [](int, int, int b) { return b * 100; }), ".jpg")));
+    ASSERT_TRUE(jpeg) << jpeg.error();
+    EXPECT_NEAR(at(*jpeg, 5, 5)[2], 200, 3);
+    EXPECT_EQ(at(*jpeg, 5, 5)[3], 255);
+
+    // The kit's refusals hold for RGBA too.
+    EXPECT_FALSE(decode_rgba(bytes_of("GIF89a")).has_value());
+}
+
+TEST(ImageKit, PngRoundTripKeepsEveryRgbaSample)
+{
+    const auto picture = make(7, 5, 4, [](int x, int y, int b) {
+        return static_cast<std::uint8_t>(x * 31 + y * 17 + b * 61);
+    });
+    const auto png = encode_png(picture);
+    ASSERT_TRUE(png) << png.error();
+    EXPECT_EQ(sniff_format(bytes_of(*png)), image_format::png);
+    const auto back = decode_rgba(bytes_of(*png));
+    ASSERT_TRUE(back) << back.error();
+    EXPECT_EQ(back->width, 7);
+    EXPECT_EQ(back->height, 5);
+    EXPECT_EQ(back->data, picture.data);
+}
+
 TEST(ImageKit, CoverCropGeometry)
 {
     // Red left half, blue right half: scaled to 2048 x 1024, the middle 1024 columns.

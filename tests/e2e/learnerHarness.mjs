@@ -93,10 +93,10 @@ export async function startContentServer(folder, flags = []) {
 export const pageUrl = (contentServer) =>
   `http://app.localhost/?contentServer=${encodeURIComponent(contentServer)}`;
 
-/** Waits for the home screen with the first lesson of the map ready to tap. */
-export async function waitForHome(page) {
+/** Waits for the home screen with a lesson of the map (the first one) ready to tap. */
+export async function waitForHome(page, lessonId = '1.1') {
   await page.getByRole('heading', { name: /^Chào .*! Hôm nay mình học gì nhỉ\? 🎉$/ }).waitFor();
-  await page.locator('[data-lesson-id="1.1"]:enabled').waitFor();
+  await page.locator(`[data-lesson-id="${lessonId}"]:enabled`).waitFor();
 }
 
 /** The active profile's id and the parsed records of the registry and its progress. */
@@ -112,9 +112,9 @@ export function readProfileRecords(page) {
 
 /**
  * Replaces the active profile's progress record with `state` (missing fields
- * take their defaults) and reloads the page onto home.
+ * take their defaults) and reloads the page onto home, where `lessonId` is ready.
  */
-export async function seedProgress(page, state) {
+export async function seedProgress(page, state, lessonId = '1.1') {
   await page.evaluate((seeded) => {
     const { activeProfileId } = JSON.parse(localStorage.getItem('quillamo-profiles-raw'));
     localStorage.setItem(
@@ -126,7 +126,7 @@ export async function seedProgress(page, state) {
     );
   }, state);
   await page.reload();
-  await waitForHome(page);
+  await waitForHome(page, lessonId);
 }
 
 /** Drags `source` onto the centre of `target` with the mouse, in small steps. */

@@ -2,6 +2,7 @@
 // and drags with the mouse. Knows the renderers of the sample's item types.
 import assert from 'node:assert/strict';
 import { drag } from './learnerHarness.mjs';
+import { MEASURE_DRIVERS } from './lessonWalkMeasures.mjs';
 import { OPTION_DRIVERS } from './lessonWalkOptions.mjs';
 
 const WRONG = '🤔 Thử lại nhé';
@@ -39,6 +40,7 @@ async function tapNumber(page, answer, right) {
 }
 
 const RENDERERS = {
+  ...MEASURE_DRIVERS,
   ...OPTION_DRIVERS,
 
   async drag_group(page, item, wrongFirst) {
@@ -101,9 +103,9 @@ export async function playLesson(page, lesson, wrongFirst, onItem = async () => 
     const { item } = screen;
     const question = page.locator('section p', { hasText: item.audio });
     await question.waitFor();
-    await onItem(screen);
     const play = RENDERERS[item.type];
     assert.ok(play, `no driver for ${item.type}`);
+    await onItem(screen);
     await play(page, item, wrongFirst(screen));
     await page.getByRole('status').getByText(RIGHT).waitFor();
     await question.waitFor({ state: 'detached' });

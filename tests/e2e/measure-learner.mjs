@@ -6,7 +6,8 @@
 //   2. a tap on a lesson of the map to its first item being interactive, with
 //      the lesson document, the picture probes and the narration clip answered;
 //   3. per item type, the player's move to its screen until the choices are
-//      interactive, as a ratio to a tap_count screen.
+//      interactive, as a ratio to a tap_count screen, and the content requests
+//      the screen makes.
 //
 //   QUILLAMO_BUILD_DIR=build node tests/e2e/measure-learner.mjs [runs]
 import { randomBytes } from 'node:crypto';
@@ -21,7 +22,7 @@ import {
 const runs = Number(process.argv[2] ?? 7);
 const lessonId = '3.1';
 const prerequisite = '2.3';
-const screensLessonId = '1.1';
+const screensLesson = itemScreensLesson('1.1');
 
 const median = (list) => [...list].sort((a, b) => a - b)[list.length >> 1];
 const ms = (value) => `${value.toFixed(value < 10 ? 1 : 0)} ms`;
@@ -93,7 +94,7 @@ async function lessonAfterTap(page) {
 // arbitrary bytes: the figure counts its transfer) for the lesson's first item.
 const packs = await samplePacksWithGrade1({
   [`assets/audio/${lessonId}/0-0.opus`]: randomBytes(48 * 1024),
-  [`lessons/${screensLessonId}.json`]: JSON.stringify(itemScreensLesson(screensLessonId)),
+  [`lessons/${screensLesson.lesson_id}.json`]: JSON.stringify(screensLesson),
 });
 
 const host = await startHost({ packsDir: packs.dir });
@@ -129,15 +130,18 @@ try {
       `requests ${pick('requests')}`,
   );
 
-  const screens = await measureItemScreens(page, runs, async () => {
+  const screens = await measureItemScreens(page, screensLesson, runs, async () => {
     await waitForHome(page);
-    await page.locator(`[data-lesson-id="${screensLessonId}"]`).click();
+    await page.locator(`[data-lesson-id="${screensLesson.lesson_id}"]`).click();
   });
   console.log(
     `item screen, the player's move → choices interactive (tap_count ${ms(screens.reference)}):`,
   );
-  for (const { type, ms: took, ratio } of screens.types) {
-    console.log(`  ${type.padEnd(24)} ${ms(took).padStart(6)}  ${ratio.toFixed(2)}×`);
+  for (const { type, ms: took, ratio, content, library, probes } of screens.types) {
+    console.log(
+      `  ${type.padEnd(24)} ${ms(took).padStart(6)}  ${ratio.toFixed(2)}×  ` +
+        `content requests ${content} (library ${library}), probes ${probes}`,
+    );
   }
 } finally {
   await host.stop();

@@ -9,22 +9,15 @@
 // content_server.hpp). Stops on SIGINT or SIGTERM.
 
 #include "content_server.hpp"
+#include "stop_signal.hpp"
 
 #include <nlohmann/json.hpp>
 
-#include <csignal>
 #include <cstdlib>
 #include <iostream>
 #include <string>
 
 namespace {
-
-volatile std::sig_atomic_t g_stop = 0;
-
-void on_signal(int /*sig*/)
-{
-    g_stop = 1;
-}
 
 int usage()
 {
@@ -97,12 +90,9 @@ int main(int argc, char** argv)
         std::cerr << started.error() << "\n";
         return 1;
     }
-    std::signal(SIGINT, on_signal);
-    std::signal(SIGTERM, on_signal);
+    quillamo::test_support::catch_stop_signals();
     std::cout << "listening on " << server.base_url() << std::endl;
-    while (g_stop == 0) {
-        ::pause();
-    }
+    quillamo::test_support::wait_for_stop_signal();
     server.stop();
     return 0;
 }

@@ -6,15 +6,14 @@
 
 #include <cstdio>
 #include <future>
-#include <mutex>
 #include <string>
 #include <string_view>
 
 #include <nlohmann/json.hpp>
 
-#include "app/app_paths.hpp"
 #include "app/command_table.hpp"
 #include "app/diagnostic_log.hpp"
+#include "app/headless_handle.hpp"
 #include "app/startup.hpp"
 #include "base/app_handle.hpp"
 #include "bridge/dispatcher.hpp"
@@ -22,37 +21,6 @@
 namespace {
 
 using namespace quillamo;
-
-void write_line(std::FILE* stream, const std::string& text)
-{
-    std::string line = text + "\n";
-    std::fwrite(line.data(), 1, line.size(), stream);
-    std::fflush(stream);
-}
-
-// The runner's application handle: data folder from the environment, events
-// on standard error.
-class runner_handle final : public app_handle {
-public:
-    std::expected<std::filesystem::path, std::string> app_data_dir() const override
-    {
-        return app_data_dir_from_env();
-    }
-
-    void emit(std::string_view event, const nlohmann::ordered_json& payload) override
-    {
-        nlohmann::ordered_json line = nlohmann::ordered_json::object();
-        line["event"] = std::string(event);
-        line["payload"] = payload;
-        const std::string text =
-            line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
-        std::lock_guard lock(m_mutex);
-        write_line(stderr, text);
-    }
-
-private:
-    std::mutex m_mutex;
-};
 
 int usage()
 {
@@ -84,7 +52,7 @@ int main(int argc, char** argv)
         return 101;
     }
     preload_packs(**state, log);
-    runner_handle app;
+    headless_handle app;
     setup_app(app, **state);
 
     bridge::task_runner tasks;

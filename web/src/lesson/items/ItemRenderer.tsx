@@ -1,10 +1,16 @@
 import { createElement, type ComponentType } from 'react';
 import type { ItemProps } from '../kit/itemProps';
+import { answerValues, isAnswerValue } from '../kit/choices';
 import { assertNever, type ItemType, type LessonItem } from '../types';
 import { ChooseSignItem } from './counting/ChooseSignItem';
 import { MatchPairsItem } from './counting/MatchPairsItem';
 import { TapBiggerSmallerItem } from './counting/TapBiggerSmallerItem';
 import { TapCountItem } from './counting/TapCountItem';
+import { BaiToan3DaiLuongItem } from './diagrams/BaiToan3DaiLuongItem';
+import { BarModelItem } from './diagrams/BarModelItem';
+import { MulArrayItem } from './diagrams/MulArrayItem';
+import { SoDoDiemItem } from './diagrams/SoDoDiemItem';
+import { TiaSoItem } from './diagrams/TiaSoItem';
 import { DragGroupItem } from './dragAndDrop/DragGroupItem';
 import { DragNumberItem } from './dragAndDrop/DragNumberItem';
 import { BieuThucChuItem } from './equationsAndRatios/BieuThucChuItem';
@@ -31,7 +37,20 @@ import { TheTichDienTichKhoiItem } from './geometry/areasAndSolids/TheTichDienTi
 import { DaGiacCanhItem } from './geometry/planeFigures/DaGiacCanhItem';
 import { HinhLuoiItem } from './geometry/planeFigures/HinhLuoiItem';
 import { SoSanhHinhItem } from './geometry/planeFigures/SoSanhHinhItem';
-import { PendingItem } from './PendingItem';
+import { DoDoDaiItem } from './lengths/DoDoDaiItem';
+import { SoSanhDoDaiItem } from './lengths/SoSanhDoDaiItem';
+import { DocBinhDongItem } from './measures/DocBinhDongItem';
+import { DocCanItem } from './measures/DocCanItem';
+import { NhietKeItem } from './measures/NhietKeItem';
+import { SoDoThoiGianItem } from './measures/SoDoThoiGianItem';
+import { SoSanhCanItem } from './measures/SoSanhCanItem';
+import { XemGioItem } from './measures/XemGioItem';
+import { BieuDoTranhItem } from './moneyAndCharts/BieuDoTranhItem';
+import { TienVietNamItem } from './moneyAndCharts/TienVietNamItem';
+import { MissingAnswerCard } from './MissingAnswerCard';
+import { GhepHinhItem } from './shapesAndTexts/GhepHinhItem';
+import { TapShapeItem } from './shapesAndTexts/TapShapeItem';
+import { TapTextItem } from './shapesAndTexts/TapTextItem';
 
 /**
  * The renderer of each item type. A type outside the 49 reaches assertNever,
@@ -101,31 +120,68 @@ export function rendererFor(type: ItemType): ComponentType<ItemProps> {
     case 'hinh_khai_trien':
       return HinhKhaiTrienItem;
     case 'tap_shape':
+      return TapShapeItem;
     case 'ghep_hinh':
+      return GhepHinhItem;
     case 'xem_gio':
+      return XemGioItem;
     case 'tap_text':
+      return TapTextItem;
     case 'so_sanh_do_dai':
+      return SoSanhDoDaiItem;
     case 'do_do_dai':
+      return DoDoDaiItem;
     case 'tia_so':
-    case 'doc_can':
-    case 'doc_binh_dong':
-    case 'so_sanh_can':
+      return TiaSoItem;
     case 'bar_model':
+      return BarModelItem;
+    case 'doc_can':
+      return DocCanItem;
+    case 'doc_binh_dong':
+      return DocBinhDongItem;
+    case 'so_sanh_can':
+      return SoSanhCanItem;
     case 'mul_array':
+      return MulArrayItem;
     case 'bieu_do_tranh':
+      return BieuDoTranhItem;
     case 'so_do_diem':
+      return SoDoDiemItem;
     case 'nhiet_ke':
+      return NhietKeItem;
     case 'tien_viet_nam':
+      return TienVietNamItem;
     case 'so_do_thoi_gian':
+      return SoDoThoiGianItem;
     case 'bai_toan_3_dai_luong':
-      return PendingItem;
+      return BaiToan3DaiLuongItem;
     default:
       return assertNever(type);
   }
 }
 
-/** Types whose answer is one of their choices: without it nothing the child taps is right. */
-const CHOSEN_ANSWER_TYPES: readonly ItemType[] = [
+/**
+ * Types whose choices are built from `answer` or always offer it: a valid
+ * document may leave it out, and without it the child could never finish.
+ */
+const NEEDS_ANSWER: ReadonlySet<ItemType> = new Set([
+  'tap_count',
+  'drag_group',
+  'tap_shape',
+  'ghep_hinh',
+  'xem_gio',
+  'tap_text',
+  'tia_so',
+  'bar_model',
+  'doc_can',
+  'doc_binh_dong',
+  'mul_array',
+  'bieu_do_tranh',
+  'so_do_diem',
+  'nhiet_ke',
+  'tien_viet_nam',
+  'so_do_thoi_gian',
+  'bai_toan_3_dai_luong',
   'phan_so',
   'bien_doi_phan_so',
   'phep_tinh_phan_so',
@@ -150,30 +206,31 @@ const CHOSEN_ANSWER_TYPES: readonly ItemType[] = [
   'dem_khoi_don_vi',
   'the_tich_dien_tich_khoi',
   'hinh_khai_trien',
-];
-
-/**
- * Types whose choices are built from `answer` alone: a valid document may leave
- * it out, and without it the child could never finish the item.
- */
-const NEEDS_ANSWER: ReadonlySet<ItemType> = new Set([
-  'tap_count',
-  'drag_group',
-  ...CHOSEN_ANSWER_TYPES,
 ]);
 
-/** False when the item is drawn by the placeholder: skipping it is no answer to score. */
+/** The answer of a two-bar or two-scale item is the label of one of them. */
+const answerIsOneOfTwo = (item: LessonItem) =>
+  answerValues(item.options)
+    .slice(0, 2)
+    .includes(item.answer as never);
+
+/** Types whose answer is given by a control only when it has a certain form. */
+const ANSWERABLE: Partial<Record<ItemType, (item: LessonItem) => boolean>> = {
+  do_do_dai: (item) => Number.isInteger(item.group_a),
+  so_sanh_do_dai: answerIsOneOfTwo,
+  so_sanh_can: answerIsOneOfTwo,
+};
+
+/** False when no control of the item can give its answer: skipping it is no answer to score. */
 export function canPlay(item: LessonItem): boolean {
-  if (rendererFor(item.type) === PendingItem) return false;
-  return !NEEDS_ANSWER.has(item.type) || (item.answer !== undefined && item.answer !== null);
+  if (NEEDS_ANSWER.has(item.type) && !isAnswerValue(item.answer)) return false;
+  return ANSWERABLE[item.type]?.(item) ?? true;
 }
 
 /** The screen of one item: its renderer, with every property passed through. */
 export function ItemRenderer(props: ItemProps) {
-  if (canPlay(props.item)) return createElement(rendererFor(props.item.type), props);
-  const missingAnswer = rendererFor(props.item.type) !== PendingItem;
-  return createElement(PendingItem, {
-    ...props,
-    note: missingAnswer ? 'Câu hỏi này thiếu đáp án nên chưa làm được.' : undefined,
-  });
+  return createElement(
+    canPlay(props.item) ? rendererFor(props.item.type) : MissingAnswerCard,
+    props,
+  );
 }

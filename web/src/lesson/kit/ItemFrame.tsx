@@ -13,6 +13,19 @@ export interface ItemFrameProps extends Omit<ItemProps, 'onSolved'> {
   children: ReactNode;
 }
 
+/** The text with each word joined by hyphens ("ki-lô-mét") kept on one line. */
+export function keepHyphenatedWords(text: string): ReactNode[] {
+  return text.split(/(\S+-\S+)/).map((piece, i) =>
+    i % 2 === 1 ? (
+      <span key={i} className="whitespace-nowrap">
+        {piece}
+      </span>
+    ) : (
+      piece
+    ),
+  );
+}
+
 /** The question read aloud on top, the exercise, and the feedback strip last. */
 export function ItemFrame({
   item,
@@ -36,7 +49,7 @@ export function ItemFrame({
           autoplay
         />
         <p className={`text-xl font-semibold ${narrowQuestion ? 'max-w-[28rem] text-center' : ''}`}>
-          {question ?? item.audio}
+          {question ?? keepHyphenatedWords(String(item.audio ?? ''))}
         </p>
       </div>
       {children}

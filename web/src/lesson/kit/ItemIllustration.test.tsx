@@ -1,4 +1,5 @@
 import { screen } from '@testing-library/react';
+import { fakeHost } from '../../bridge/fake';
 import { useGenerationSettingsStore } from '../../stores/generationSettingsStore';
 import {
   makeItem,
@@ -24,9 +25,7 @@ const icon = (key: string) => ({
 const PICTURE = 'assets/images/bai-test/1-2.jpg';
 
 async function shown(item: LessonItem, props: { pictureSide?: number; scaledIcons?: boolean }) {
-  const fetchMock = stubContent({ 'svg-library.json': [icon('tao'), icon('le'), icon('cam')] }, [
-    PICTURE,
-  ]);
+  stubContent({ 'svg-library.json': [icon('tao'), icon('le'), icon('cam')] }, [PICTURE]);
   renderInEnvironment(
     <ItemIllustration
       item={item}
@@ -38,7 +37,6 @@ async function shown(item: LessonItem, props: { pictureSide?: number; scaledIcon
     />,
   );
   await settle();
-  return fetchMock;
 }
 
 describe('illustrationKeys', () => {
@@ -59,6 +57,7 @@ describe('ItemIllustration', () => {
     expect(screen.getByTestId('svg-icon-tao')).toBeTruthy();
     expect(screen.getByTestId('svg-icon-le')).toBeTruthy();
     expect(document.querySelector('img')).toBeNull();
+    expect(fakeHost.calls('content_asset_exists')).toEqual([]);
   });
 
   it('draws icons at their own size in a 770-pixel row, or scaled in a row of five', async () => {

@@ -19,8 +19,9 @@ async function shown(
 ) {
   stubContent({ 'svg-library.json': library });
   render(<SvgIcon svgKey={svgKey} {...props} />);
+  // The library is asked for once the icon has been painted, a frame later.
   await act(async () => {
-    await new Promise((resolve) => setTimeout(resolve, 0));
+    await new Promise((resolve) => setTimeout(resolve, 50));
   });
   return screen.queryByTestId(`svg-icon-${svgKey}`);
 }

@@ -1,5 +1,6 @@
 import { useEffect, useMemo, useState } from 'react';
 import { svgLibraryUrl } from '../../content/contentUrls';
+import { afterPaint } from './afterPaint';
 import { fetchSvgLibrary, sanitizeSvg, type SvgLibraryEntry } from './svgLibrary';
 
 export const SVG_ICON_MAX_SIDE = 180;
@@ -15,11 +16,15 @@ export function SvgIcon({ svgKey, scale = 1, size }: SvgIconProps) {
   const [library, setLibrary] = useState<SvgLibraryEntry[]>([]);
   useEffect(() => {
     let current = true;
-    void fetchSvgLibrary(svgLibraryUrl()).then((entries) => {
-      if (current) setLibrary(entries);
+    // A screen may show a hundred icons: their requests start once its choices are on screen.
+    const cancel = afterPaint(() => {
+      void fetchSvgLibrary(svgLibraryUrl()).then((entries) => {
+        if (current) setLibrary(entries);
+      });
     });
     return () => {
       current = false;
+      cancel();
     };
   }, []);
   const entry = library.find((e) => e.key === svgKey);

@@ -68,12 +68,15 @@ export function resetLessonStores(): void {
   useGenerationSettingsStore.setState({ imageDisplayScale: 1 });
 }
 
-/** Lets pending requests and their handlers run (fake timers on). */
+/** Lets one frame pass and pending requests and their handlers run (fake timers on). */
 export async function settle(): Promise<void> {
   await act(async () => {
-    await vi.advanceTimersByTimeAsync(0);
+    await vi.advanceTimersByTimeAsync(AFTER_PAINT_MS);
   });
 }
+
+/** A frame of the faked clock (16 ms) and the timer after it: requests begun after a paint. */
+const AFTER_PAINT_MS = 20;
 
 export function advance(ms: number): void {
   act(() => {

@@ -1,0 +1,66 @@
+#pragma once
+
+// One generateContent exchange: POST the JSON body to one model with the
+// command's bearer token, read and parse the whole answer, judge its status.
+
+#include <cstddef>
+#include <expected>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include <nlohmann/json.hpp>
+
+#include "ai/http_post.hpp"
+
+namespace quillamo::ai {
+
+// The service address and the command's fixed project and token.
+class vertex_exchange {
+public:
+    vertex_exchange(post_fn post, std::string base_url, std::string project_id,
+                    std::string access_token);
+
+    // base_url +
+    // "/v1beta1/projects/{p}/locations/global/publishers/google/models/{m}:generateContent",
+    // project and model percent-encoded as one path segment each.
+    std::string model_url(std::string_view model) const;
+
+    // One attempt's exchange: the parsed answer of a 2xx status, or one of the
+    // messages "Lỗi mạng: {}", "Phản hồi không phải JSON: {}", "Vertex trả lỗi {}: {}".
+    std::expected<nlohmann::json, std::string> exchange(std::string_view model,
+                                                        const std::string& body) const;
+
+    // The exchange, then `walk` over its answer (answer_walk.hpp): the content
+    // found, or the message of whichever failed.
+    using answer_walk = std::expected<std::string, std::string> (*)(const nlohmann::json& answer);
+    std::expected<std::string, std::string>
+    exchange_and_walk(std::string_view model, const std::string& body, answer_walk walk) const;
+
+    const std::string& project_id() const { return m_project_id; }
+
+private:
+    post_fn m_post;
+    std::string m_base_url;
+    std::string m_project_id;
+    std::string m_access_token;
+};
+
+// `text` as one URL path segment: everything but A-Z a-z 0-9 - . _ ~ as %XX,
+// and a segment of dots alone as %2E.
+std::string path_segment(std::string_view text);
+
+// Compact JSON with members in byte order (how the messages quote answers).
+std::string compact_json(const nlohmann::json& value);
+
+// Deeper values count as text that is not JSON: quoting, writing or
+// answering them would recurse once per level and exhaust the stack.
+inline constexpr std::size_t max_json_depth = 512;
+
+// Exactly one JSON value, with JSON white space around it allowed (a
+// byte-order mark is not), nested at most max_json_depth levels: the value,
+// or the parser's message.
+std::expected<nlohmann::json, std::string> parse_json_text(std::string_view text);
+
+} // namespace quillamo::ai

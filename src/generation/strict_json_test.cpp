@@ -1,0 +1,61 @@
+#include "generation/strict_json.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace quillamo::generation {
+namespace {
+
+constexpr std::string_view what = "JSON bài học không hợp lệ";
+
+std::string nested(std::size_t levels, std::string_view inner = "0")
+{
+    return std::string(levels, '[') + std::string(inner) + std::string(levels, ']');
+}
+
+TEST(StrictJson, OnlyJsonWhiteSpaceMayStandAroundTheValue)
+{
+    for (const std::string_view text : {"{}", " \t\r\n[1, 2]\n", "\"OK\"", "0", "null"}) {
+        EXPECT_TRUE(parse_answer_json(text, what).has_value()) << text;
+    }
+    const std::string_view refused[] = {
+        "",
+        "OK",
+        "\xEF\xBB\xBF{}",   // byte-order mark
+        "```json\n{}\n```", // fence
+        "{} trailing",
+        "{}{}",
+        "{\"a\": 1",  // truncated
+        "\xC2\xA0{}", // no-break space is not JSON white space
+        "// note\n{}",
+    };
+    for (const auto text : refused) {
+        const auto parsed = parse_answer_json(text, what);
+        ASSERT_FALSE(parsed.has_value()) << text;
+        EXPECT_TRUE(parsed.error().starts_with("JSON bài học không hợp lệ: ")) << parsed.error();
+        EXPECT_TRUE(parsed.error().ends_with("\n---\n" + std::string(text))) << parsed.error();
+    }
+}
+
+TEST(StrictJson, NestingBeyond512LevelsIsNotJson)
+{
+    EXPECT_TRUE(parse_answer_json(nested(512), what).has_value());
+    EXPECT_TRUE(parse_answer_json("{\"a\":" + nested(511) + "}", what).has_value());
+    // Brackets inside strings, escaped quotes included, are not levels.
+    EXPECT_TRUE(parse_answer_json(nested(512, R"("[[{\"[[")"), what).has_value());
+
+    const auto too_deep = [](const std::string& text) {
+        return parse_answer_json(text, what).error().substr(what.size() + 2);
+    };
+    EXPECT_EQ(too_deep(nested(513)),
+              "parse error at line 1, column 513: nesting deeper than 512 levels\n---\n" +
+                  nested(513));
+    EXPECT_TRUE(too_deep("[\n" + nested(512) + "]")
+                    .starts_with("parse error at line 2, column 512: nesting deeper than 512 "
+                                 "levels\n---\n"));
+    EXPECT_FALSE(parse_answer_json(nested(100'000), what).has_value());
+}
+
+} // namespace
+} // namespace quillamo::generation

@@ -1,0 +1,95 @@
+import { CLOCK_SIDE, clockHandAngles, clockNumbers, clockTicks } from './clockGeometry';
+
+export interface AnalogClockProps {
+  hour: number;
+  minute?: number;
+}
+
+const C = CLOCK_SIDE / 2;
+const INK = 'var(--color-ink)';
+
+/** A round clock face with its sixty ticks, twelve numbers and two hands. */
+export function AnalogClock({ hour, minute = 0 }: AnalogClockProps) {
+  const angles = clockHandAngles(hour, minute);
+  return (
+    <div
+      className="shrink-0 rounded-full bg-white shadow-lg"
+      style={{ width: CLOCK_SIDE, height: CLOCK_SIDE }}
+      data-testid="analog-clock"
+    >
+      <svg viewBox={`0 0 ${CLOCK_SIDE} ${CLOCK_SIDE}`} width={CLOCK_SIDE} height={CLOCK_SIDE}>
+        <circle cx={C} cy={C} r={C - 2.5} fill="white" stroke={INK} strokeWidth={5} />
+        <ClockFace />
+        <Hand
+          testId="minute-hand"
+          length={55}
+          width={4}
+          color="var(--color-coral)"
+          angle={angles.minute}
+        />
+        <Hand testId="hour-hand" length={40} width={6} color={INK} angle={angles.hour} />
+        <circle cx={C} cy={C} r={6} fill={INK} />
+      </svg>
+    </div>
+  );
+}
+
+interface HandProps {
+  testId: string;
+  length: number;
+  width: number;
+  color: string;
+  /** Degrees clockwise from twelve. */
+  angle: number;
+}
+
+/** A rounded hand from the centre, turned from twelve. */
+function Hand({ testId, length, width, color, angle }: HandProps) {
+  return (
+    <line
+      data-testid={testId}
+      x1={C}
+      y1={C}
+      x2={C}
+      y2={C - length}
+      stroke={color}
+      strokeWidth={width}
+      strokeLinecap="round"
+      transform={`rotate(${angle} ${C} ${C})`}
+    />
+  );
+}
+
+function ClockFace() {
+  return (
+    <g>
+      {clockTicks().map(({ from, to, major }, t) => (
+        <line
+          key={t}
+          x1={from.x}
+          y1={from.y}
+          x2={to.x}
+          y2={to.y}
+          stroke={INK}
+          strokeWidth={major ? 2.5 : 1}
+          opacity={major ? 0.8 : 0.4}
+        />
+      ))}
+      {clockNumbers().map(({ label, x, y }) => (
+        <text
+          key={label}
+          x={x}
+          y={y}
+          textAnchor="middle"
+          dominantBaseline="central"
+          fontSize={13}
+          fontWeight="bold"
+          fill={INK}
+          opacity={0.8}
+        >
+          {label}
+        </text>
+      ))}
+    </g>
+  );
+}

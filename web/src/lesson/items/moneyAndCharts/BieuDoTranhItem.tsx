@@ -1,0 +1,48 @@
+import type { ItemProps } from '../../kit/itemProps';
+import { ItemFrame } from '../../kit/ItemFrame';
+import { useChoiceItem } from '../../kit/useChoiceItem';
+import { ValueChoices } from '../../kit/ValueChoices';
+import { BarChart } from './BarChart';
+import { chartCategories, type ChartCategory } from './chartCategories';
+import { ChartTable } from './ChartTable';
+import { PictogramRow } from './PictogramRow';
+import { PieChart } from './PieChart';
+
+function Chart({ display, categories }: { display: unknown; categories: ChartCategory[] }) {
+  switch (display) {
+    case 'table':
+      return <ChartTable categories={categories} />;
+    case 'bar_chart':
+      return <BarChart categories={categories} />;
+    case 'pie_chart':
+      return <PieChart categories={categories} />;
+    default:
+      return (
+        <div
+          className="flex flex-col gap-3 rounded-2xl bg-white p-4 shadow"
+          data-testid="pictogram"
+        >
+          {categories.map((c, i) => (
+            <PictogramRow key={i} category={c} />
+          ))}
+        </div>
+      );
+  }
+}
+
+/** A small chart of 2 to 4 groups (pictures, a table, bars or a pie) and a question on it. */
+export function BieuDoTranhItem(props: ItemProps) {
+  const { item, onSolved } = props;
+  const { cycle, choices, pick } = useChoiceItem(item, onSolved);
+  return (
+    <ItemFrame {...props} state={cycle.state}>
+      <Chart display={item.display} categories={chartCategories(item.categories)} />
+      <ValueChoices
+        choices={choices}
+        disabled={cycle.solved}
+        onPick={pick}
+        buttonClass="min-w-16 border-[3px] border-[var(--color-sky)] px-3 text-2xl whitespace-nowrap"
+      />
+    </ItemFrame>
+  );
+}

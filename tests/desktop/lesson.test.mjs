@@ -1,9 +1,9 @@
 // The real desktop window (under Xvfb) with the sample packs preloaded opens
 // the clock lesson 9.1 from the map with the keyboard, leaves it, and opens
-// the finished lesson before it, which here holds the document of the grade-4
-// lesson on acute, obtuse and straight angles; a screenshot of each first
-// item, drawn by the web view, lands in the build folder. A first run of the
-// window stores a learner who has finished lesson 8.5, so 9.1 is open (and the
+// lesson 1.1, which here holds the document of the grade-4 lesson on acute,
+// obtuse and straight angles; a screenshot of each first item, drawn by the
+// web view, lands in the build folder. A first run of the window stores a
+// learner who has finished the lesson before 9.1, so it is open (and the
 // first lesson's welcome card no longer shows).
 // The window cannot be asked where its buttons are, so Chromium, on the same
 // page through `quillamo --serve`, counts the presses of Tab that reach them,
@@ -30,9 +30,9 @@ const hasXdotool = spawnSync('xdotool', ['version']).status === 0;
 const work = mkdtempSync(path.join(tmpdir(), 'quillamo-desktop-lesson-'));
 
 const CLOCKS = '9.1';
-// The lesson before it on the map, finished: lesson 9.1 is open. It holds the angles.
-const ANGLES = '8.5';
-const FINISHED = { [ANGLES]: { completed: true, bestScore: 1, stars: 3 } };
+// The lesson before it on the map, finished: lesson 9.1 is open.
+const FINISHED = { 8.5: { completed: true, bestScore: 1, stars: 3 } };
+const ANGLES = '1.1';
 const packs = await samplePacksWithGrade1({
   [`lessons/${ANGLES}.json`]: JSON.stringify({ ...sampleLesson('g4-2.2'), lesson_id: ANGLES }),
 });
@@ -41,7 +41,7 @@ after(async () => {
   await packs.remove();
 });
 
-/** A first run of the window stores a learner who has finished lesson 8.5. */
+/** A first run of the window stores a learner who has finished the lesson before 9.1. */
 async function seedWindow() {
   const registry = {
     profiles: [{ id: 'p-desktop', name: 'Bé Na', avatar: null, createdAt: '2026-01-01' }],
@@ -119,7 +119,7 @@ async function middleOf(locator) {
 /**
  * In Chromium, on the same page through `quillamo --serve` at the window's
  * size: how many presses of Tab reach lesson 9.1 on home's map, then the
- * lesson's "Thoát bài", then lesson 8.5 back on home; also the lesson screen's
+ * lesson's "Thoát bài", then lesson 1.1 back on home; also the lesson screen's
  * background colour, where the hub of the first clock lies and where the
  * vertex of the first angle lies, with its colour.
  */

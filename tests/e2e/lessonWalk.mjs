@@ -39,6 +39,12 @@ async function tapNumber(page, answer, right) {
   await expectWrong(page);
 }
 
+/** Wrong first when asked, then the right number. */
+async function answerNumber(page, answer, wrongFirst) {
+  if (wrongFirst) await tapNumber(page, answer, false);
+  await tapNumber(page, answer, true);
+}
+
 const RENDERERS = {
   ...MEASURE_DRIVERS,
   ...OPTION_DRIVERS,
@@ -50,8 +56,11 @@ const RENDERERS = {
     await drag(page, page.getByTestId('group-b'), bowl);
     await page.getByText(`Chúng ta có mấy ${item.image_hint}?`, { exact: true }).waitFor();
     assert.equal(await bowl.locator('span').count(), item.group_a + item.group_b);
-    if (wrongFirst) await tapNumber(page, item.answer, false);
-    await tapNumber(page, item.answer, true);
+    await answerNumber(page, item.answer, wrongFirst);
+  },
+
+  async tap_count(page, item, wrongFirst) {
+    await answerNumber(page, item.answer, wrongFirst);
   },
 
   async drag_number(page, item, wrongFirst) {

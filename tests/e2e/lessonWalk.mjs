@@ -2,10 +2,10 @@
 // and drags with the mouse. Knows the renderers of the sample's item types.
 import assert from 'node:assert/strict';
 import { drag } from './learnerHarness.mjs';
+import { expectWrong } from './lessonWalkChoices.mjs';
 import { MEASURE_DRIVERS } from './lessonWalkMeasures.mjs';
 import { OPTION_DRIVERS } from './lessonWalkOptions.mjs';
 
-const WRONG = '🤔 Thử lại nhé';
 const RIGHT = '🎉 Giỏi quá!';
 
 /** The player's screens of a lesson document, in order. */
@@ -23,10 +23,6 @@ export function screensOf(lesson) {
 }
 
 const button = (page, name) => page.getByRole('button', { name, exact: true });
-
-async function expectWrong(page) {
-  await page.getByRole('status').getByText(WRONG).waitFor();
-}
 
 /** Taps one choice among the numbers shown, right or wrong. */
 async function tapNumber(page, answer, right) {

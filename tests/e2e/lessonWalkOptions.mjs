@@ -1,37 +1,23 @@
-// Drivers of the lesson walk for the items whose choices carry their value in
-// `data-value`: the geometry, fraction, decimal, equation and ratio items. A
-// choice is found by the option as the document writes it, so choices shown
-// only as a picture (angles, solids, stacked fractions) are found too.
+// Drivers of the lesson walk for the geometry, fraction, decimal, equation and
+// ratio items; the chips of `bieu_thuc_chu` are dragged with the mouse.
 import assert from 'node:assert/strict';
 import { drag } from './learnerHarness.mjs';
-
-const WRONG = '🤔 Thử lại nhé';
-
-const byValue = (page, value) =>
-  page.locator(`section button[data-value=${JSON.stringify(String(value))}]`);
-
-const firstWrong = (item) => item.options.find((option) => option !== item.answer);
+import { answer, choice, expectWrong, wrongValue } from './lessonWalkChoices.mjs';
 
 /** Taps a wrong option first when asked, then the answer. */
-export async function tapOption(page, item, wrongFirst) {
-  if (wrongFirst) {
-    await byValue(page, firstWrong(item)).click();
-    await page.getByRole('status').getByText(WRONG).waitFor();
-  }
-  await byValue(page, item.answer).click();
-}
+const tapOption = (page, item, wrongFirst) => answer(page, item.answer, wrongFirst);
 
 /** Drags a chip onto the slot with the mouse; a wrong one shows there, then leaves. */
 async function dropChip(page, item, wrongFirst) {
   const slot = page.getByTestId('drop-slot');
   if (wrongFirst) {
-    await drag(page, byValue(page, firstWrong(item)), slot);
-    await page.getByRole('status').getByText(WRONG).waitFor();
+    await drag(page, choice(page, await wrongValue(page, item.answer)), slot);
+    await expectWrong(page);
     await page.waitForFunction(
       () => !document.querySelector('[data-testid="drop-slot"]').textContent,
     );
   }
-  await drag(page, byValue(page, item.answer), slot);
+  await drag(page, choice(page, item.answer), slot);
   assert.ok((await slot.textContent()).length > 0, 'the right value stays in the slot');
 }
 

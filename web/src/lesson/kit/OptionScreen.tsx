@@ -10,11 +10,13 @@ export interface OptionScreenProps extends ItemProps {
   /** The item's icons or picture above the exercise, at this side before the display scale. */
   illustrationSide?: number;
   narrowQuestion?: boolean;
+  /** What the question row shows instead of the `audio` text. */
+  question?: ReactNode;
   exercise?: ReactNode;
   /** Border, size and type classes of the choice buttons. */
   buttonClass: string;
-  /** How a choice is shown on its button. */
-  label: (value: AnswerValue) => ReactNode;
+  /** How a choice is shown on its button; numbers in the Vietnamese form when not given. */
+  label?: (value: AnswerValue) => ReactNode;
   rowClass?: string;
 }
 

@@ -161,51 +161,20 @@ export function rendererFor(type: ItemType): ComponentType<ItemProps> {
 }
 
 /**
- * Types whose choices are built from `answer` or always offer it: a valid
- * document may leave it out, and without it the child could never finish.
+ * Types a child can finish without `answer`: their answer follows from other
+ * members, or `ANSWERABLE` checks it. Every other type builds its choices
+ * from `answer` or always offers it; a valid document may leave it out, and
+ * the child could then never finish.
  */
-const NEEDS_ANSWER: ReadonlySet<ItemType> = new Set([
-  'tap_count',
-  'drag_group',
-  'tap_shape',
-  'ghep_hinh',
-  'xem_gio',
-  'tap_text',
-  'tia_so',
-  'bar_model',
-  'doc_can',
-  'doc_binh_dong',
-  'mul_array',
-  'bieu_do_tranh',
-  'so_do_diem',
-  'nhiet_ke',
-  'tien_viet_nam',
-  'so_do_thoi_gian',
-  'bai_toan_3_dai_luong',
-  'phan_so',
-  'bien_doi_phan_so',
-  'phep_tinh_phan_so',
-  'duong_tron_nhan',
-  'goc',
-  'tap_goc',
-  'quan_he_duong_thang',
-  'suy_luan_duong_thang',
-  'so_sanh_hinh',
-  'tim_x',
-  'bieu_thuc',
-  'bieu_thuc_chu',
-  'hinh_luoi',
-  'da_giac_canh',
-  'so_thap_phan',
-  'phep_tinh_thap_phan',
-  'dien_tich_hinh',
-  'ti_so',
-  'ti_so_phan_tram',
-  'gia_tri_phan_tram',
-  'tim_hai_so_tu_ti_so',
-  'dem_khoi_don_vi',
-  'the_tich_dien_tich_khoi',
-  'hinh_khai_trien',
+const ANSWER_NOT_NEEDED: ReadonlySet<ItemType> = new Set([
+  'tap_bigger',
+  'tap_smaller',
+  'choose_sign',
+  'drag_number',
+  'match_pairs',
+  'so_sanh_do_dai',
+  'do_do_dai',
+  'so_sanh_can',
 ]);
 
 /** The answer of a two-bar or two-scale item is the label of one of them. */
@@ -223,14 +192,13 @@ const ANSWERABLE: Partial<Record<ItemType, (item: LessonItem) => boolean>> = {
 
 /** False when no control of the item can give its answer: skipping it is no answer to score. */
 export function canPlay(item: LessonItem): boolean {
-  if (NEEDS_ANSWER.has(item.type) && !isAnswerValue(item.answer)) return false;
+  if (!ANSWER_NOT_NEEDED.has(item.type) && !isAnswerValue(item.answer)) return false;
   return ANSWERABLE[item.type]?.(item) ?? true;
 }
 
 /** The screen of one item: its renderer, with every property passed through. */
 export function ItemRenderer(props: ItemProps) {
-  return createElement(
-    canPlay(props.item) ? rendererFor(props.item.type) : MissingAnswerCard,
-    props,
-  );
+  // Picked first, so a type outside the 49 fails loudly even without an answer.
+  const renderer = rendererFor(props.item.type);
+  return createElement(canPlay(props.item) ? renderer : MissingAnswerCard, props);
 }

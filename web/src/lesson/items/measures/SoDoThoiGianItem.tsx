@@ -1,3 +1,4 @@
+import { ExerciseRow } from '../../kit/ExerciseRow';
 import { formatDuration, numberText } from '../../kit/formatNumber';
 import type { ItemProps } from '../../kit/itemProps';
 import { OptionScreen } from '../../kit/OptionScreen';
@@ -19,16 +20,13 @@ export function SoDoThoiGianItem(props: ItemProps) {
     <OptionScreen
       {...props}
       exercise={
-        <div
-          className="flex flex-wrap items-center justify-center gap-4 text-3xl font-bold tabular-nums"
-          data-testid="time-calculation"
-        >
+        <ExerciseRow testId="time-calculation">
           <span>{formatDuration(item.a)}</span>
           <span>{Object.hasOwn(TIME_OP_SIGNS, op) ? TIME_OP_SIGNS[op] : op}</span>
           <span>{b}</span>
           <span>=</span>
           <span>?</span>
-        </div>
+        </ExerciseRow>
       }
       label={formatDuration}
       buttonClass="border-[3px] border-[var(--color-violet)] px-5 text-xl whitespace-nowrap tabular-nums"

@@ -1,8 +1,10 @@
 // The real desktop window (under Xvfb) with the sample packs preloaded opens
-// the clock lesson 9.1 from the map with the keyboard; a screenshot of its
-// first item, the clock drawn by the web view, lands in the build folder. A
-// first run of the window stores a learner who has finished the lesson before
-// it, so it is open (and the first lesson's welcome card no longer shows).
+// the clock lesson 9.1 from the map with the keyboard, leaves it, and opens
+// lesson 1.1, which here holds the document of the grade-4 lesson on acute,
+// obtuse and straight angles; a screenshot of each first item, drawn by the
+// web view, lands in the build folder. A first run of the window stores a
+// learner who has finished the lesson before 9.1, so it is open (and the
+// first lesson's welcome card no longer shows).
 // The window cannot be asked where its buttons are, so Chromium, on the same
 // page through `quillamo --serve`, counts the presses of Tab that reach them,
 // and xdotool presses them.
@@ -15,17 +17,29 @@ import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { after, test } from 'node:test';
 import { buildDir, startHost } from '../e2e/host.mjs';
-import { samplePacks, seedProgress, waitForHome } from '../e2e/learnerHarness.mjs';
+import {
+  sampleLesson,
+  samplePacksWithGrade1,
+  seedProgress,
+  waitForHome,
+} from '../e2e/learnerHarness.mjs';
 import { pixel } from '../e2e/pictures.mjs';
 import { launchWindow } from './certificateWindow.mjs';
 
 const hasXdotool = spawnSync('xdotool', ['version']).status === 0;
 const work = mkdtempSync(path.join(tmpdir(), 'quillamo-desktop-lesson-'));
-after(() => rmSync(work, { recursive: true, force: true }));
 
-const LESSON = '9.1';
+const CLOCKS = '9.1';
 // The lesson before it on the map, finished: lesson 9.1 is open.
 const FINISHED = { 8.5: { completed: true, bestScore: 1, stars: 3 } };
+const ANGLES = '1.1';
+const packs = await samplePacksWithGrade1({
+  [`lessons/${ANGLES}.json`]: JSON.stringify({ ...sampleLesson('g4-2.2'), lesson_id: ANGLES }),
+});
+after(async () => {
+  rmSync(work, { recursive: true, force: true });
+  await packs.remove();
+});
 
 /** A first run of the window stores a learner who has finished the lesson before 9.1. */
 async function seedWindow() {
@@ -72,7 +86,7 @@ async function openWindow() {
     env: {
       ...process.env,
       XDG_DATA_HOME: path.join(work, 'data'),
-      ZEB_PACKS_DIR: samplePacks,
+      ZEB_PACKS_DIR: packs.dir,
       QUILLAMO_DESKTOP_PROBE: report,
       QUILLAMO_DESKTOP_PROBE_HOLD_MS: '60000',
     },
@@ -96,18 +110,26 @@ async function openWindow() {
   };
 }
 
+/** The middle of the element `locator` finds, in whole pixels. */
+async function middleOf(locator) {
+  const box = await locator.boundingBox();
+  return [Math.round(box.x + box.width / 2), Math.round(box.y + box.height / 2)];
+}
+
 /**
- * How many presses of Tab reach lesson 9.1 on home's map, in Chromium on the same page through
- * `quillamo --serve` at the window's size; also the lesson screen's background
- * colour and where the hub of the first item's clock lies.
+ * In Chromium, on the same page through `quillamo --serve` at the window's
+ * size: how many presses of Tab reach lesson 9.1 on home's map, then the
+ * lesson's "Thoát bài", then lesson 1.1 back on home; also the lesson screen's
+ * background colour, where the hub of the first clock lies and where the
+ * vertex of the first angle lies, with its colour.
  */
 async function keyboardPath(viewport) {
-  const host = await startHost({ packsDir: samplePacks });
+  const host = await startHost({ packsDir: packs.dir });
   try {
     const { page } = await host.openPage();
     await page.setViewportSize(viewport);
     await waitForHome(page);
-    await seedProgress(page, { lessons: FINISHED }, LESSON);
+    await seedProgress(page, { lessons: FINISHED }, CLOCKS);
     const tabsTo = async (locator) => {
       for (let presses = 1; presses <= 40; presses++) {
         await page.keyboard.press('Tab');
@@ -117,16 +139,29 @@ async function keyboardPath(viewport) {
       }
       throw new Error('not reached with Tab');
     };
-    const toLesson = await tabsTo(page.locator(`[data-lesson-id="${LESSON}"]`));
-    await page.keyboard.press('Enter');
     const main = page.locator('main');
-    await main.getByRole('button', { name: 'Thoát bài' }).waitFor();
+    const leave = main.getByRole('button', { name: 'Thoát bài' });
+
+    const toClocks = await tabsTo(page.locator(`[data-lesson-id="${CLOCKS}"]`));
+    await page.keyboard.press('Enter');
+    await leave.waitFor();
     const background = await main.evaluate((m) =>
       getComputedStyle(m).backgroundColor.match(/\d+/g).slice(0, 3).map(Number),
     );
-    const clock = await page.getByTestId('analog-clock').boundingBox();
-    const hub = [Math.round(clock.x + clock.width / 2), Math.round(clock.y + clock.height / 2)];
-    return { toLesson, background, hub };
+    const hub = await middleOf(page.getByTestId('analog-clock'));
+
+    const toLeave = await tabsTo(leave);
+    await page.keyboard.press('Enter');
+    await waitForHome(page, CLOCKS);
+    const toAngles = await tabsTo(page.locator(`[data-lesson-id="${ANGLES}"]`));
+    await page.keyboard.press('Enter');
+    const dot = main.locator('section svg circle').first();
+    await dot.waitFor();
+    const vertex = await middleOf(dot);
+    const dotColour = await dot.evaluate((c) =>
+      getComputedStyle(c).fill.match(/\d+/g).slice(0, 3).map(Number),
+    );
+    return { toClocks, toLeave, toAngles, background, hub, vertex, dotColour };
   } finally {
     await host.stop();
   }
@@ -136,8 +171,18 @@ async function keyboardPath(viewport) {
 const tabThenEnter = (count) =>
   xdotool('key', '--delay', 60, ...Array.from({ length: count }, () => 'Tab'), 'Return');
 
+const near = (colour) => (rgb) => rgb.every((c, i) => Math.abs(c - colour[i]) < 40);
+
+/** Keeps a screenshot of the whole screen in the build folder. */
+function keepScreenshot(name) {
+  const screenshot = path.join(buildDir, name);
+  rmSync(screenshot, { force: true });
+  execFileSync('import', ['-window', 'root', screenshot]);
+  assert.ok(existsSync(screenshot));
+}
+
 test(
-  'the window opens the clock lesson from the map and keeps a screenshot',
+  'the window opens the clock lesson and the angle lesson from the map and keeps screenshots',
   { skip: !hasXdotool && 'xdotool is not installed' },
   async () => {
     await seedWindow();
@@ -145,23 +190,26 @@ test(
     try {
       const keys = await keyboardPath({ width: shell.width, height: shell.height });
       // A spot low in the sidebar: white on home, the lesson screen's ground
-      // once the lesson shows.
+      // once a lesson shows.
       const spot = [Math.round(shell.width / 10), shell.height - 40];
-      await waitForPixel(shell.id, spot, (rgb) => rgb.every((c) => c === 255), 'home');
+      const white = (rgb) => rgb.every((c) => c === 255);
+      const lessonGround = (rgb) => rgb.every((c, i) => c === keys.background[i]);
+      await waitForPixel(shell.id, spot, white, 'home');
 
       xdotool('windowfocus', '--sync', shell.id);
-      tabThenEnter(keys.toLesson);
-      const same = (rgb) => rgb.every((c, i) => c === keys.background[i]);
-      await waitForPixel(shell.id, spot, same, 'lesson');
+      tabThenEnter(keys.toClocks);
+      await waitForPixel(shell.id, spot, lessonGround, 'lesson');
       // The first item drawn: the ink hub in the middle of its clock.
-      const ink = [43, 39, 64];
-      const near = (rgb) => rgb.every((c, i) => Math.abs(c - ink[i]) < 40);
-      await waitForPixel(shell.id, keys.hub, near, 'clock');
+      await waitForPixel(shell.id, keys.hub, near([43, 39, 64]), 'clock');
+      keepScreenshot('desktop-lesson.png');
 
-      const screenshot = path.join(buildDir, 'desktop-lesson.png');
-      rmSync(screenshot, { force: true });
-      execFileSync('import', ['-window', 'root', screenshot]);
-      assert.ok(existsSync(screenshot));
+      tabThenEnter(keys.toLeave);
+      await waitForPixel(shell.id, spot, white, 'home-again');
+      tabThenEnter(keys.toAngles);
+      await waitForPixel(shell.id, spot, lessonGround, 'angle-lesson');
+      // The first item drawn: the sun-coloured dot on the vertex of its angle.
+      await waitForPixel(shell.id, keys.vertex, near(keys.dotColour), 'angle');
+      keepScreenshot('desktop-lesson-angles.png');
     } finally {
       await shell.close();
     }

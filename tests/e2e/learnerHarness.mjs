@@ -1,9 +1,9 @@
 // What the learner and lesson tests share beside host.mjs: the sample packs,
 // the content-server stand-in, the home screen, the active profile's records
 // and dragging with real pointer events.
-import { spawn } from 'node:child_process';
+import { execFileSync, spawn } from 'node:child_process';
 import { readFileSync } from 'node:fs';
-import { cp, mkdtemp, rm } from 'node:fs/promises';
+import { cp, mkdir, mkdtemp, rm, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { createInterface } from 'node:readline';
@@ -20,14 +20,41 @@ export const curriculum = JSON.parse(
   readFileSync(path.join(root, 'web/src/content/curriculum.data.json'), 'utf8'),
 );
 
-export const sampleLesson = (id) =>
-  JSON.parse(readFileSync(path.join(root, `content/sample/g1/lessons/${id}.json`), 'utf8'));
+/** A sample lesson document; ids of grades 2 to 5 start with "g2-" … "g5-". */
+export const sampleLesson = (id) => {
+  const grade = /^g(\d)-/.exec(id)?.[1] ?? '1';
+  return JSON.parse(
+    readFileSync(path.join(root, `content/sample/g${grade}/lessons/${id}.json`), 'utf8'),
+  );
+};
 
 /** A temporary copy of the sample packs and their catalog; `remove()` deletes it. */
 export async function copySamplePacks() {
   const dir = await mkdtemp(path.join(tmpdir(), 'quillamo-packs-'));
   await cp(samplePacks, dir, { recursive: true });
   return { dir, remove: () => rm(dir, { recursive: true, force: true }) };
+}
+
+/**
+ * A temporary copy of the sample packs whose grade-1 pack is built again from
+ * content/sample/g1 with `files` (entry name → bytes or text) added or replaced.
+ */
+export async function samplePacksWithGrade1(files) {
+  const packs = await copySamplePacks();
+  const source = path.join(packs.dir, 'g1-source');
+  await cp(path.join(root, 'content/sample/g1'), source, { recursive: true });
+  for (const [name, content] of Object.entries(files)) {
+    await mkdir(path.dirname(path.join(source, name)), { recursive: true });
+    await writeFile(path.join(source, name), content);
+  }
+  execFileSync(path.join(buildDir, 'quillamo-pack'), [
+    'build',
+    source,
+    path.join(packs.dir, 'g1.pack'),
+    '--grade',
+    'g1',
+  ]);
+  return packs;
 }
 
 /**

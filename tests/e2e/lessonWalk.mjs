@@ -2,9 +2,10 @@
 // and drags with the mouse. Knows the renderers of the sample's item types.
 import assert from 'node:assert/strict';
 import { drag } from './learnerHarness.mjs';
+import { expectWrong } from './lessonWalkChoices.mjs';
 import { MEASURE_DRIVERS } from './lessonWalkMeasures.mjs';
+import { OPTION_DRIVERS } from './lessonWalkOptions.mjs';
 
-const WRONG = '🤔 Thử lại nhé';
 const RIGHT = '🎉 Giỏi quá!';
 
 /** The player's screens of a lesson document, in order. */
@@ -23,10 +24,6 @@ export function screensOf(lesson) {
 
 const button = (page, name) => page.getByRole('button', { name, exact: true });
 
-async function expectWrong(page) {
-  await page.getByRole('status').getByText(WRONG).waitFor();
-}
-
 /** Taps one choice among the numbers shown, right or wrong. */
 async function tapNumber(page, answer, right) {
   if (right) return button(page, String(answer)).click();
@@ -38,7 +35,16 @@ async function tapNumber(page, answer, right) {
   await expectWrong(page);
 }
 
+/** Wrong first when asked, then the right number. */
+async function answerNumber(page, answer, wrongFirst) {
+  if (wrongFirst) await tapNumber(page, answer, false);
+  await tapNumber(page, answer, true);
+}
+
 const RENDERERS = {
+  ...MEASURE_DRIVERS,
+  ...OPTION_DRIVERS,
+
   async drag_group(page, item, wrongFirst) {
     const bowl = page.getByTestId('bowl');
     await drag(page, page.getByTestId('group-a'), bowl);
@@ -46,8 +52,11 @@ const RENDERERS = {
     await drag(page, page.getByTestId('group-b'), bowl);
     await page.getByText(`Chúng ta có mấy ${item.image_hint}?`, { exact: true }).waitFor();
     assert.equal(await bowl.locator('span').count(), item.group_a + item.group_b);
-    if (wrongFirst) await tapNumber(page, item.answer, false);
-    await tapNumber(page, item.answer, true);
+    await answerNumber(page, item.answer, wrongFirst);
+  },
+
+  async tap_count(page, item, wrongFirst) {
+    await answerNumber(page, item.answer, wrongFirst);
   },
 
   async drag_number(page, item, wrongFirst) {
@@ -82,14 +91,12 @@ const RENDERERS = {
       await button(page, labelOf(n)).click();
     }
   },
-
-  ...MEASURE_DRIVERS,
 };
 
 /**
  * Plays every screen; `wrongFirst(screen)` says which items get a wrong answer
- * before the right one, `onItem(screen)` runs once an item's question shows.
- * Resolves once the last item has been solved.
+ * before the right one, and `onItem(screen)` runs when an item shows, before
+ * any answer. Resolves once the last item has been solved.
  */
 export async function playLesson(page, lesson, wrongFirst, onItem = async () => {}) {
   for (const screen of screensOf(lesson)) {

@@ -1,32 +1,8 @@
 // Drivers of the lesson walk for the shape and text, number-line and diagram,
-// measurement and time, length, money and chart items. Every choice carries
-// the option as the document writes it in `data-value`, so one tap serves
-// the picture-only choices too; each driver also checks what its item drew.
+// measurement and time, length, money and chart items; each driver also checks
+// what its item drew.
 import assert from 'node:assert/strict';
-
-const WRONG = '🤔 Thử lại nhé';
-
-const choice = (page, value) =>
-  page.locator(`section [data-value=${JSON.stringify(String(value))}]`);
-
-/** The values of the choices on screen, in their shown order. */
-const choiceValues = (page) =>
-  page.locator('section [data-value]').evaluateAll((list) => list.map((b) => b.dataset.value));
-
-/** Taps a choice other than `right`; answers the value tapped. */
-async function tapWrong(page, right) {
-  const wrong = (await choiceValues(page)).find((value) => value !== String(right));
-  assert.ok(wrong !== undefined, `a wrong choice beside ${right}`);
-  await choice(page, wrong).click();
-  await page.getByRole('status').getByText(WRONG).waitFor();
-  return wrong;
-}
-
-/** Wrong first when asked, then the right choice. */
-async function answer(page, right, wrongFirst) {
-  if (wrongFirst) await tapWrong(page, right);
-  await choice(page, right).click();
-}
+import { answer, choice, choiceValues, tapWrong } from './lessonWalkChoices.mjs';
 
 /** A wrong value shows in the picture's gap, then leaves it; then the right one stays. */
 async function answerIntoGap(page, gap, right, wrongFirst) {

@@ -1,30 +1,31 @@
-// Prints these figures, each the median of several runs, with the sample packs
-// preloaded (grade 1 with a narration clip added):
+// Prints three figures, each the median of several runs, with the sample packs
+// preloaded (grade 1 with a narration clip added, and lesson 1.1 replaced by
+// one screen of each item type measured in 3):
 //   1. navigation to an interactive home screen (the bundled catalog of every
 //      grade, the grade-1 map ready to tap);
 //   2. a tap on a lesson of the map to its first item being interactive, with
 //      the lesson document, the picture probes and the narration clip answered;
-//   3. per item type, an item screen's start to its choices being interactive,
-//      as a ratio to a tap_count screen, and its content requests (a lesson
-//      of one screen per type packed in place of lesson 1.2).
+//   3. per item type, the player's move to its screen until the choices are
+//      interactive, as a ratio to a tap_count screen, and the content requests
+//      the screen makes.
 //
 //   QUILLAMO_BUILD_DIR=build node tests/e2e/measure-learner.mjs [runs]
-import { execFileSync } from 'node:child_process';
 import { randomBytes } from 'node:crypto';
-import { cp, mkdir, writeFile } from 'node:fs/promises';
-import path from 'node:path';
-import { fileURLToPath } from 'node:url';
-import { buildDir, startHost } from './host.mjs';
-import { copySamplePacks, curriculum, seedProgress, waitForHome } from './learnerHarness.mjs';
-import { measureItemScreens, measurementLesson } from './measureItemScreens.mjs';
+import { startHost } from './host.mjs';
+import { curriculum, samplePacksWithGrade1, seedProgress, waitForHome } from './learnerHarness.mjs';
+import {
+  itemScreensLesson,
+  measureItemScreens,
+  watchScreenChanges,
+} from './measureItemScreens.mjs';
 
 const runs = Number(process.argv[2] ?? 7);
 const lessonId = '3.1';
 const prerequisite = '2.3';
-const screensLesson = measurementLesson('1.2');
+const screensLesson = itemScreensLesson('1.1');
 
 const median = (list) => [...list].sort((a, b) => a - b)[list.length >> 1];
-const ms = (value) => `${value.toFixed(0)} ms`;
+const ms = (value) => `${value.toFixed(value < 10 ? 1 : 0)} ms`;
 
 /** Milliseconds from the navigation's start until home is ready to tap. */
 async function homeAfterNavigation(page) {
@@ -91,31 +92,18 @@ async function lessonAfterTap(page) {
 
 // The sample packs, with grade 1 packed again holding a narration clip (of
 // arbitrary bytes: the figure counts its transfer) for the lesson's first item.
-const packs = await copySamplePacks();
-const grade1 = path.join(packs.dir, 'g1-source');
-await cp(fileURLToPath(new URL('../../content/sample/g1', import.meta.url)), grade1, {
-  recursive: true,
+const packs = await samplePacksWithGrade1({
+  [`assets/audio/${lessonId}/0-0.opus`]: randomBytes(48 * 1024),
+  [`lessons/${screensLesson.lesson_id}.json`]: JSON.stringify(screensLesson),
 });
-await mkdir(path.join(grade1, `assets/audio/${lessonId}`), { recursive: true });
-await writeFile(path.join(grade1, `assets/audio/${lessonId}/0-0.opus`), randomBytes(48 * 1024));
-await writeFile(path.join(grade1, 'lessons/1.2.json'), JSON.stringify(screensLesson));
-execFileSync(path.join(buildDir, 'quillamo-pack'), [
-  'build',
-  grade1,
-  path.join(packs.dir, 'g1.pack'),
-  '--grade',
-  'g1',
-]);
 
 const host = await startHost({ packsDir: packs.dir });
 try {
   const { page } = await host.openPage();
+  await watchScreenChanges(page);
   await waitForHome(page);
   await seedProgress(page, {
-    lessons: {
-      [prerequisite]: { completed: true, bestScore: 1, stars: 3 },
-      1.1: { completed: true, bestScore: 1, stars: 3 },
-    },
+    lessons: { [prerequisite]: { completed: true, bestScore: 1, stars: 3 } },
   });
   const catalogSize = Object.values(curriculum)
     .flat()
@@ -141,7 +129,20 @@ try {
       `narration clip ${ms(pick('clip'))} (${pick('clips')} fetched), ` +
       `requests ${pick('requests')}`,
   );
-  await measureItemScreens(page, screensLesson, runs);
+
+  const screens = await measureItemScreens(page, screensLesson, runs, async () => {
+    await waitForHome(page);
+    await page.locator(`[data-lesson-id="${screensLesson.lesson_id}"]`).click();
+  });
+  console.log(
+    `item screen, the player's move → choices interactive (tap_count ${ms(screens.reference)}):`,
+  );
+  for (const { type, ms: took, ratio, content, library, probes } of screens.types) {
+    console.log(
+      `  ${type.padEnd(24)} ${ms(took).padStart(6)}  ${ratio.toFixed(2)}×  ` +
+        `content requests ${content} (library ${library}), probes ${probes}`,
+    );
+  }
 } finally {
   await host.stop();
   await packs.remove();

@@ -149,9 +149,9 @@ describe('LessonScreen scoring', () => {
     expect(progressWidth()).toBe('67');
   });
 
-  it('leaves a skipped placeholder out of the test score', async () => {
-    const placeholder = makeItem('xem_gio', { gio: '3:00' });
-    open('1.1', lesson([{ loai: 'kiem_tra', items: [countItem, placeholder] }]));
+  it('leaves a skipped item without an answer out of the test score', async () => {
+    const unanswerable = makeItem('xem_gio', { gio: 3 });
+    open('1.1', lesson([{ loai: 'kiem_tra', items: [countItem, unanswerable] }]));
     await settle();
     answer(false);
     fireEvent.click(screen.getByRole('button', { name: 'Bỏ qua →' }));

@@ -2,7 +2,6 @@ import { fireEvent, screen } from '@testing-library/react';
 import { makeItem, renderItem, resetLessonStores, stubContent } from '../testing/lessonTestKit';
 import { ITEM_TYPES, type ItemType, type LessonItem } from '../types';
 import { ItemRenderer, rendererFor } from './ItemRenderer';
-import { PendingItem } from './PendingItem';
 
 vi.mock('../../bridge', () => import('../../bridge/fake'));
 vi.mock('../audio', () => ({ playSoundOnce: vi.fn(), stopAllAudio: vi.fn() }));
@@ -19,21 +18,12 @@ describe('ItemRenderer', () => {
     expect(rendererFor('tap_bigger')).toBe(rendererFor('tap_smaller'));
   });
 
-  it('shows a placeholder for a type whose renderer is still missing, with a way on', () => {
-    const onSolved = vi.fn();
-    expect(rendererFor('goc')).toBe(PendingItem);
-    renderItem(ItemRenderer, makeItem('goc', { answer: 'goc_vuong' }), onSolved);
-    expect(screen.getByText(/Dạng bài “goc” chưa có/)).toBeTruthy();
-    fireEvent.click(screen.getByRole('button', { name: 'Bỏ qua →' }));
-    fireEvent.click(screen.getByRole('button', { name: 'Bỏ qua →' }));
-    expect(onSolved).toHaveBeenCalledExactlyOnceWith(true);
-  });
-
   it('offers the way on, instead of a trap, when an item that needs its answer has none', () => {
     for (const type of ['tap_count', 'drag_group'] as const) {
       const onSolved = vi.fn();
       const { unmount } = renderItem(ItemRenderer, makeItem(type, { answer: undefined }), onSolved);
       expect(screen.getByText(/thiếu đáp án/)).toBeTruthy();
+      fireEvent.click(screen.getByRole('button', { name: 'Bỏ qua →' }));
       fireEvent.click(screen.getByRole('button', { name: 'Bỏ qua →' }));
       expect(onSolved).toHaveBeenCalledExactlyOnceWith(true);
       unmount();

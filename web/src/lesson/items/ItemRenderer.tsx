@@ -13,6 +13,30 @@ import { SoDoDiemItem } from './diagrams/SoDoDiemItem';
 import { TiaSoItem } from './diagrams/TiaSoItem';
 import { DragGroupItem } from './dragAndDrop/DragGroupItem';
 import { DragNumberItem } from './dragAndDrop/DragNumberItem';
+import { BieuThucChuItem } from './equationsAndRatios/BieuThucChuItem';
+import { BieuThucItem } from './equationsAndRatios/BieuThucItem';
+import { GiaTriPhanTramItem } from './equationsAndRatios/GiaTriPhanTramItem';
+import { TiSoItem } from './equationsAndRatios/TiSoItem';
+import { TiSoPhanTramItem } from './equationsAndRatios/TiSoPhanTramItem';
+import { TimHaiSoTuTiSoItem } from './equationsAndRatios/TimHaiSoTuTiSoItem';
+import { TimXItem } from './equationsAndRatios/TimXItem';
+import { BienDoiPhanSoItem } from './fractionsAndDecimals/BienDoiPhanSoItem';
+import { PhanSoItem } from './fractionsAndDecimals/PhanSoItem';
+import { PhepTinhPhanSoItem } from './fractionsAndDecimals/PhepTinhPhanSoItem';
+import { PhepTinhThapPhanItem } from './fractionsAndDecimals/PhepTinhThapPhanItem';
+import { SoThapPhanItem } from './fractionsAndDecimals/SoThapPhanItem';
+import { DuongTronNhanItem } from './geometry/angles/DuongTronNhanItem';
+import { GocItem } from './geometry/angles/GocItem';
+import { QuanHeDuongThangItem } from './geometry/angles/QuanHeDuongThangItem';
+import { SuyLuanDuongThangItem } from './geometry/angles/SuyLuanDuongThangItem';
+import { TapGocItem } from './geometry/angles/TapGocItem';
+import { DemKhoiDonViItem } from './geometry/areasAndSolids/DemKhoiDonViItem';
+import { DienTichHinhItem } from './geometry/areasAndSolids/DienTichHinhItem';
+import { HinhKhaiTrienItem } from './geometry/areasAndSolids/HinhKhaiTrienItem';
+import { TheTichDienTichKhoiItem } from './geometry/areasAndSolids/TheTichDienTichKhoiItem';
+import { DaGiacCanhItem } from './geometry/planeFigures/DaGiacCanhItem';
+import { HinhLuoiItem } from './geometry/planeFigures/HinhLuoiItem';
+import { SoSanhHinhItem } from './geometry/planeFigures/SoSanhHinhItem';
 import { DoDoDaiItem } from './lengths/DoDoDaiItem';
 import { SoSanhDoDaiItem } from './lengths/SoSanhDoDaiItem';
 import { DocBinhDongItem } from './measures/DocBinhDongItem';
@@ -23,7 +47,7 @@ import { SoSanhCanItem } from './measures/SoSanhCanItem';
 import { XemGioItem } from './measures/XemGioItem';
 import { BieuDoTranhItem } from './moneyAndCharts/BieuDoTranhItem';
 import { TienVietNamItem } from './moneyAndCharts/TienVietNamItem';
-import { PendingItem } from './PendingItem';
+import { MissingAnswerCard } from './MissingAnswerCard';
 import { GhepHinhItem } from './shapesAndTexts/GhepHinhItem';
 import { TapShapeItem } from './shapesAndTexts/TapShapeItem';
 import { TapTextItem } from './shapesAndTexts/TapTextItem';
@@ -47,6 +71,54 @@ export function rendererFor(type: ItemType): ComponentType<ItemProps> {
       return DragGroupItem;
     case 'match_pairs':
       return MatchPairsItem;
+    case 'phan_so':
+      return PhanSoItem;
+    case 'bien_doi_phan_so':
+      return BienDoiPhanSoItem;
+    case 'phep_tinh_phan_so':
+      return PhepTinhPhanSoItem;
+    case 'duong_tron_nhan':
+      return DuongTronNhanItem;
+    case 'goc':
+      return GocItem;
+    case 'tap_goc':
+      return TapGocItem;
+    case 'quan_he_duong_thang':
+      return QuanHeDuongThangItem;
+    case 'suy_luan_duong_thang':
+      return SuyLuanDuongThangItem;
+    case 'so_sanh_hinh':
+      return SoSanhHinhItem;
+    case 'tim_x':
+      return TimXItem;
+    case 'bieu_thuc':
+      return BieuThucItem;
+    case 'bieu_thuc_chu':
+      return BieuThucChuItem;
+    case 'hinh_luoi':
+      return HinhLuoiItem;
+    case 'da_giac_canh':
+      return DaGiacCanhItem;
+    case 'so_thap_phan':
+      return SoThapPhanItem;
+    case 'phep_tinh_thap_phan':
+      return PhepTinhThapPhanItem;
+    case 'dien_tich_hinh':
+      return DienTichHinhItem;
+    case 'ti_so':
+      return TiSoItem;
+    case 'ti_so_phan_tram':
+      return TiSoPhanTramItem;
+    case 'gia_tri_phan_tram':
+      return GiaTriPhanTramItem;
+    case 'tim_hai_so_tu_ti_so':
+      return TimHaiSoTuTiSoItem;
+    case 'dem_khoi_don_vi':
+      return DemKhoiDonViItem;
+    case 'the_tich_dien_tich_khoi':
+      return TheTichDienTichKhoiItem;
+    case 'hinh_khai_trien':
+      return HinhKhaiTrienItem;
     case 'tap_shape':
       return TapShapeItem;
     case 'ghep_hinh':
@@ -83,58 +155,26 @@ export function rendererFor(type: ItemType): ComponentType<ItemProps> {
       return SoDoThoiGianItem;
     case 'bai_toan_3_dai_luong':
       return BaiToan3DaiLuongItem;
-    case 'phan_so':
-    case 'bien_doi_phan_so':
-    case 'phep_tinh_phan_so':
-    case 'duong_tron_nhan':
-    case 'goc':
-    case 'tap_goc':
-    case 'quan_he_duong_thang':
-    case 'suy_luan_duong_thang':
-    case 'so_sanh_hinh':
-    case 'tim_x':
-    case 'bieu_thuc':
-    case 'bieu_thuc_chu':
-    case 'hinh_luoi':
-    case 'da_giac_canh':
-    case 'so_thap_phan':
-    case 'phep_tinh_thap_phan':
-    case 'dien_tich_hinh':
-    case 'ti_so':
-    case 'ti_so_phan_tram':
-    case 'gia_tri_phan_tram':
-    case 'tim_hai_so_tu_ti_so':
-    case 'dem_khoi_don_vi':
-    case 'the_tich_dien_tich_khoi':
-    case 'hinh_khai_trien':
-      return PendingItem;
     default:
       return assertNever(type);
   }
 }
 
 /**
- * Types whose choices are built from `answer` or always offer it: a valid
- * document may leave it out, and without it the child could never finish.
+ * Types a child can finish without `answer`: their answer follows from other
+ * members, or `ANSWERABLE` checks it. Every other type builds its choices
+ * from `answer` or always offers it; a valid document may leave it out, and
+ * the child could then never finish.
  */
-const NEEDS_ANSWER: ReadonlySet<ItemType> = new Set([
-  'tap_count',
-  'drag_group',
-  'tap_shape',
-  'ghep_hinh',
-  'xem_gio',
-  'tap_text',
-  'tia_so',
-  'bar_model',
-  'doc_can',
-  'doc_binh_dong',
-  'mul_array',
-  'bieu_do_tranh',
-  'so_do_diem',
-  'nhiet_ke',
-  'tien_viet_nam',
-  'so_do_thoi_gian',
-  'bai_toan_3_dai_luong',
+const ANSWER_NOT_NEEDED: ReadonlySet<ItemType> = new Set([
+  'tap_bigger',
+  'tap_smaller',
+  'choose_sign',
+  'drag_number',
+  'match_pairs',
+  'so_sanh_do_dai',
+  'do_do_dai',
+  'so_sanh_can',
 ]);
 
 /** The answer of a two-bar or two-scale item is the label of one of them. */
@@ -150,22 +190,15 @@ const ANSWERABLE: Partial<Record<ItemType, (item: LessonItem) => boolean>> = {
   so_sanh_can: answerIsOneOfTwo,
 };
 
-/**
- * False when no control of the item can give its answer, or when the item is
- * drawn by the placeholder: skipping it is no answer to score.
- */
+/** False when no control of the item can give its answer: skipping it is no answer to score. */
 export function canPlay(item: LessonItem): boolean {
-  if (rendererFor(item.type) === PendingItem) return false;
-  if (NEEDS_ANSWER.has(item.type) && !isAnswerValue(item.answer)) return false;
+  if (!ANSWER_NOT_NEEDED.has(item.type) && !isAnswerValue(item.answer)) return false;
   return ANSWERABLE[item.type]?.(item) ?? true;
 }
 
 /** The screen of one item: its renderer, with every property passed through. */
 export function ItemRenderer(props: ItemProps) {
-  if (canPlay(props.item)) return createElement(rendererFor(props.item.type), props);
-  const missingAnswer = rendererFor(props.item.type) !== PendingItem;
-  return createElement(PendingItem, {
-    ...props,
-    note: missingAnswer ? 'Câu hỏi này thiếu đáp án nên chưa làm được.' : undefined,
-  });
+  // Picked first, so a type outside the 49 fails loudly even without an answer.
+  const renderer = rendererFor(props.item.type);
+  return createElement(canPlay(props.item) ? renderer : MissingAnswerCard, props);
 }

@@ -1,8 +1,7 @@
 import { formatDecimal } from '../../kit/formatNumber';
 import type { ItemProps } from '../../kit/itemProps';
-import { ItemFrame } from '../../kit/ItemFrame';
-import { useChoiceItem } from '../../kit/useChoiceItem';
-import { ValueChoices } from '../../kit/ValueChoices';
+import { textOf } from '../../kit/members';
+import { OptionScreen } from '../../kit/OptionScreen';
 
 /** The distance and time units that go with each speed unit. */
 export const SPEED_UNITS: ReadonlyMap<string, { distance: string; time: string }> = new Map([
@@ -17,15 +16,13 @@ export const QUANTITY_LABELS: ReadonlyMap<string, string> = new Map([
   ['thoi_gian', 'Thời gian'],
 ]);
 
-const text = (value: unknown) => (typeof value === 'string' ? value : '');
 const withUnit = (value: string, unit: string) => (unit ? `${value} ${unit}` : value);
 
 /** Two of speed, distance and time are given; the child taps the third. */
 export function BaiToan3DaiLuongItem(props: ItemProps) {
-  const { item, onSolved } = props;
-  const { cycle, choices, pick } = useChoiceItem(item, onSolved);
-  const asked = text(item.hoi);
-  const speedUnit = text(item.don_vi);
+  const { item } = props;
+  const asked = textOf(item.hoi);
+  const speedUnit = textOf(item.don_vi);
   const units = SPEED_UNITS.get(speedUnit) ?? { distance: '', time: '' };
   const askedUnit =
     asked === 'van_toc' ? speedUnit : asked === 'quang_duong' ? units.distance : units.time;
@@ -36,28 +33,27 @@ export function BaiToan3DaiLuongItem(props: ItemProps) {
   ] as const;
 
   return (
-    <ItemFrame {...props} state={cycle.state} narrowQuestion>
-      <div
-        className="flex flex-col gap-2 rounded-2xl bg-white p-6 text-lg font-bold tabular-nums shadow"
-        data-testid="motion-quantities"
-      >
-        {given
-          .filter(([name]) => name !== asked)
-          .map(([name, value, unit]) => (
-            <p
-              key={name}
-            >{`${QUANTITY_LABELS.get(name)}: ${withUnit(formatDecimal(value), unit)}`}</p>
-          ))}
-        <p className="opacity-60">{`${QUANTITY_LABELS.get(asked) ?? asked}: ?`}</p>
-      </div>
-      <ValueChoices
-        choices={choices}
-        disabled={cycle.solved}
-        onPick={pick}
-        label={(value) => withUnit(formatDecimal(value), askedUnit)}
-        rowClass="max-w-[28rem] gap-3"
-        buttonClass="border-[3px] border-[var(--color-sun)] px-5 py-3 text-lg tabular-nums whitespace-nowrap"
-      />
-    </ItemFrame>
+    <OptionScreen
+      {...props}
+      narrowQuestion
+      exercise={
+        <div
+          className="flex flex-col gap-2 rounded-2xl bg-white p-6 text-lg font-bold tabular-nums shadow"
+          data-testid="motion-quantities"
+        >
+          {given
+            .filter(([name]) => name !== asked)
+            .map(([name, value, unit]) => (
+              <p
+                key={name}
+              >{`${QUANTITY_LABELS.get(name)}: ${withUnit(formatDecimal(value), unit)}`}</p>
+            ))}
+          <p className="opacity-60">{`${QUANTITY_LABELS.get(asked) ?? asked}: ?`}</p>
+        </div>
+      }
+      label={(value) => withUnit(formatDecimal(value), askedUnit)}
+      rowClass="max-w-[28rem] gap-3"
+      buttonClass="border-[3px] border-[var(--color-sun)] px-5 py-3 text-lg tabular-nums whitespace-nowrap"
+    />
   );
 }

@@ -1,14 +1,13 @@
 import { ItemIllustration } from '../../kit/ItemIllustration';
 import type { ItemProps } from '../../kit/itemProps';
 import { ItemFrame } from '../../kit/ItemFrame';
+import { textOf } from '../../kit/members';
 import { readNumber } from '../../kit/readNumber';
 import { usePlacedChoice } from '../../kit/usePlacedChoice';
 import { ValueChoices } from '../../kit/ValueChoices';
 import { barColours } from './diagramGeometry';
 import { SegmentBar } from './SegmentBar';
 import { NUMBER_CHOICE_CLASS } from './TiaSoItem';
-
-const text = (value: unknown) => (typeof value === 'string' ? value : '');
 
 /** Bars for two parts and their whole, or for two compared amounts; one bar is asked. */
 export function BarModelItem(props: ItemProps) {
@@ -17,10 +16,10 @@ export function BarModelItem(props: ItemProps) {
   const a = readNumber(item.part_a) ?? 0;
   const b = readNumber(item.part_b) ?? 0;
   const maxValue = Math.max(a, b, a + b);
-  const labelA = text(item.part_a_label);
-  const labelB = text(item.part_b_label);
+  const labelA = textOf(item.part_a_label);
+  const labelB = textOf(item.part_b_label);
   const [colourA, colourB] = barColours(labelA, labelB);
-  const unknown = text(item.unknown);
+  const unknown = textOf(item.unknown);
   const bar = (value: number, color: string, label: string, hidden: boolean) => (
     <SegmentBar
       value={value}

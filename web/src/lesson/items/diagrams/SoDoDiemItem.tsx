@@ -1,9 +1,7 @@
 import { formatIntegerText } from '../../kit/formatNumber';
 import type { ItemProps } from '../../kit/itemProps';
-import { ItemFrame } from '../../kit/ItemFrame';
+import { OptionScreen } from '../../kit/OptionScreen';
 import { readNumber } from '../../kit/readNumber';
-import { useChoiceItem } from '../../kit/useChoiceItem';
-import { ValueChoices } from '../../kit/ValueChoices';
 import { SegmentDiagram } from './SegmentDiagram';
 
 const texts = (list: unknown): string[] =>
@@ -18,22 +16,19 @@ function ratiosOf(list: unknown): number[] | null {
 
 /** Points on a line with the lengths between them; the child taps the asked length. */
 export function SoDoDiemItem(props: ItemProps) {
-  const { item, onSolved } = props;
-  const { cycle, choices, pick } = useChoiceItem(item, onSolved);
+  const { item } = props;
   return (
-    <ItemFrame {...props} state={cycle.state}>
-      <SegmentDiagram
-        points={texts(item.points)}
-        segmentLabels={texts(item.segment_labels)}
-        segmentRatios={ratiosOf(item.segment_ratios)}
-      />
-      <ValueChoices
-        choices={choices}
-        disabled={cycle.solved}
-        onPick={pick}
-        label={(value) => formatIntegerText(String(value))}
-        buttonClass="border-[3px] border-[var(--color-violet)] px-5 py-3 text-lg"
-      />
-    </ItemFrame>
+    <OptionScreen
+      {...props}
+      exercise={
+        <SegmentDiagram
+          points={texts(item.points)}
+          segmentLabels={texts(item.segment_labels)}
+          segmentRatios={ratiosOf(item.segment_ratios)}
+        />
+      }
+      label={(value) => formatIntegerText(String(value))}
+      buttonClass="border-[3px] border-[var(--color-violet)] px-5 py-3 text-lg"
+    />
   );
 }

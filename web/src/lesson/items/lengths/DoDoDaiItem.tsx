@@ -2,6 +2,7 @@ import { neighbourDistractors } from '../../kit/choices';
 import { emojiForText } from '../../kit/emojiForText';
 import type { ItemProps } from '../../kit/itemProps';
 import { ItemFrame } from '../../kit/ItemFrame';
+import { textOf } from '../../kit/members';
 import { readNumber } from '../../kit/readNumber';
 import { useAnswerCycle } from '../../kit/useAnswerCycle';
 import { useShuffled } from '../../kit/useShuffled';
@@ -18,8 +19,8 @@ export function DoDoDaiItem(props: ItemProps) {
   const cycle = useAnswerCycle(onSolved);
   const length = readNumber(item.group_a) ?? 0;
   const choices = useShuffled(() => [length, ...neighbourDistractors(length, MAX_UNITS)]);
-  const object = typeof item.image_hint === 'string' ? item.image_hint : '';
-  const unit = typeof item.prompt === 'string' ? item.prompt : '';
+  const object = textOf(item.image_hint);
+  const unit = textOf(item.prompt);
   const units = Number.isInteger(length) && length > 0 ? length : 0;
   const width = units * UNIT_CELL;
   const drawableUnit = (NONSTANDARD_UNITS as readonly string[]).includes(unit);

@@ -2,9 +2,7 @@ import type { ReactNode } from 'react';
 import { formatValue } from '../../kit/formatNumber';
 import { ItemIllustration } from '../../kit/ItemIllustration';
 import type { ItemProps } from '../../kit/itemProps';
-import { ItemFrame } from '../../kit/ItemFrame';
-import { useChoiceItem } from '../../kit/useChoiceItem';
-import { ValueChoices } from '../../kit/ValueChoices';
+import { OptionScreen } from '../../kit/OptionScreen';
 
 export interface InstrumentReadingItemProps extends ItemProps {
   instrument: ReactNode;
@@ -13,21 +11,17 @@ export interface InstrumentReadingItemProps extends ItemProps {
 
 /** An instrument beside the item's picture; the child taps the reading. */
 export function InstrumentReadingItem({ instrument, unit, ...props }: InstrumentReadingItemProps) {
-  const { item, onSolved } = props;
-  const { cycle, choices, pick } = useChoiceItem(item, onSolved);
   return (
-    <ItemFrame {...props} state={cycle.state}>
-      <div className="flex flex-wrap items-center justify-center gap-4">
-        <ItemIllustration {...props} pictureSide={140} />
-        {instrument}
-      </div>
-      <ValueChoices
-        choices={choices}
-        disabled={cycle.solved}
-        onPick={pick}
-        label={(value) => `${formatValue(value)} ${unit}`}
-        buttonClass="min-w-16 border-[3px] border-[var(--color-sky)] px-5 text-2xl whitespace-nowrap"
-      />
-    </ItemFrame>
+    <OptionScreen
+      {...props}
+      exercise={
+        <div className="flex flex-wrap items-center justify-center gap-4">
+          <ItemIllustration {...props} pictureSide={140} />
+          {instrument}
+        </div>
+      }
+      label={(value) => `${formatValue(value)} ${unit}`}
+      buttonClass="min-w-16 border-[3px] border-[var(--color-sky)] px-5 text-2xl whitespace-nowrap"
+    />
   );
 }

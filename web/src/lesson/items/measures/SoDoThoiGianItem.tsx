@@ -1,8 +1,7 @@
+import { ExerciseRow } from '../../kit/ExerciseRow';
 import { formatDuration, numberText } from '../../kit/formatNumber';
 import type { ItemProps } from '../../kit/itemProps';
-import { ItemFrame } from '../../kit/ItemFrame';
-import { useChoiceItem } from '../../kit/useChoiceItem';
-import { ValueChoices } from '../../kit/ValueChoices';
+import { OptionScreen } from '../../kit/OptionScreen';
 
 /** How each operation is written between the two durations. */
 export const TIME_OP_SIGNS: Readonly<Record<string, string>> = {
@@ -14,29 +13,23 @@ export const TIME_OP_SIGNS: Readonly<Record<string, string>> = {
 
 /** A calculation with durations, "2 giờ 45 phút − 1 giờ 30 phút = ?". */
 export function SoDoThoiGianItem(props: ItemProps) {
-  const { item, onSolved } = props;
-  const { cycle, choices, pick } = useChoiceItem(item, onSolved);
+  const { item } = props;
   const op = numberText(item.op);
   const b = op === 'x' || op === ':' ? numberText(item.b) : formatDuration(item.b);
   return (
-    <ItemFrame {...props} state={cycle.state}>
-      <div
-        className="flex flex-wrap items-center justify-center gap-4 text-3xl font-bold tabular-nums"
-        data-testid="time-calculation"
-      >
-        <span>{formatDuration(item.a)}</span>
-        <span>{Object.hasOwn(TIME_OP_SIGNS, op) ? TIME_OP_SIGNS[op] : op}</span>
-        <span>{b}</span>
-        <span>=</span>
-        <span>?</span>
-      </div>
-      <ValueChoices
-        choices={choices}
-        disabled={cycle.solved}
-        onPick={pick}
-        label={formatDuration}
-        buttonClass="border-[3px] border-[var(--color-violet)] px-5 text-xl whitespace-nowrap tabular-nums"
-      />
-    </ItemFrame>
+    <OptionScreen
+      {...props}
+      exercise={
+        <ExerciseRow testId="time-calculation">
+          <span>{formatDuration(item.a)}</span>
+          <span>{Object.hasOwn(TIME_OP_SIGNS, op) ? TIME_OP_SIGNS[op] : op}</span>
+          <span>{b}</span>
+          <span>=</span>
+          <span>?</span>
+        </ExerciseRow>
+      }
+      label={formatDuration}
+      buttonClass="border-[3px] border-[var(--color-violet)] px-5 text-xl whitespace-nowrap tabular-nums"
+    />
   );
 }

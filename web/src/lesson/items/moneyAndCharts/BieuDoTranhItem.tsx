@@ -1,7 +1,5 @@
 import type { ItemProps } from '../../kit/itemProps';
-import { ItemFrame } from '../../kit/ItemFrame';
-import { useChoiceItem } from '../../kit/useChoiceItem';
-import { ValueChoices } from '../../kit/ValueChoices';
+import { OptionScreen } from '../../kit/OptionScreen';
 import { BarChart } from './BarChart';
 import { chartCategories, type ChartCategory } from './chartCategories';
 import { ChartTable } from './ChartTable';
@@ -32,17 +30,12 @@ function Chart({ display, categories }: { display: unknown; categories: ChartCat
 
 /** A small chart of 2 to 4 groups (pictures, a table, bars or a pie) and a question on it. */
 export function BieuDoTranhItem(props: ItemProps) {
-  const { item, onSolved } = props;
-  const { cycle, choices, pick } = useChoiceItem(item, onSolved);
+  const { item } = props;
   return (
-    <ItemFrame {...props} state={cycle.state}>
-      <Chart display={item.display} categories={chartCategories(item.categories)} />
-      <ValueChoices
-        choices={choices}
-        disabled={cycle.solved}
-        onPick={pick}
-        buttonClass="min-w-16 border-[3px] border-[var(--color-sky)] px-3 text-2xl whitespace-nowrap"
-      />
-    </ItemFrame>
+    <OptionScreen
+      {...props}
+      exercise={<Chart display={item.display} categories={chartCategories(item.categories)} />}
+      buttonClass="min-w-16 border-[3px] border-[var(--color-sky)] px-3 text-2xl whitespace-nowrap"
+    />
   );
 }

@@ -1,3 +1,4 @@
+import { textOf } from '../../kit/members';
 import { readNumber } from '../../kit/readNumber';
 
 export interface ChartCategory {
@@ -8,19 +9,17 @@ export interface ChartCategory {
   svgKey: string | undefined;
 }
 
-const text = (value: unknown) => (typeof value === 'string' ? value : '');
-
 /** The categories of a chart item; counts that are not numbers count as 0. */
 export function chartCategories(list: unknown): ChartCategory[] {
   if (!Array.isArray(list)) return [];
   return list.map((entry: unknown) => {
     const c = (entry ?? {}) as Record<string, unknown>;
     return {
-      label: text(c.label),
+      label: textOf(c.label),
       count: readNumber(c.count) ?? 0,
       iconCount: Math.max(0, Math.floor(readNumber(c.icon_count) ?? 0)),
-      imageHint: text(c.image_hint),
-      svgKey: text(c.svg_key) || undefined,
+      imageHint: textOf(c.image_hint),
+      svgKey: textOf(c.svg_key) || undefined,
     };
   });
 }

@@ -4,7 +4,8 @@ import { ItemFrame } from '../../kit/ItemFrame';
 import { readNumber } from '../../kit/readNumber';
 import { ShapeFigure } from '../../kit/ShapeFigure';
 import { useChoiceItem } from '../../kit/useChoiceItem';
-import { ShapeChoices } from './ShapeChoices';
+import { ValueChoices } from '../../kit/ValueChoices';
+import { shapeChoices } from './shapeChoices';
 
 const BOX = 'flex h-24 w-24 shrink-0 items-center justify-center';
 
@@ -36,7 +37,12 @@ export function GhepHinhItem(props: ItemProps) {
           ),
         )}
       </div>
-      <ShapeChoices choices={choices} disabled={cycle.solved} onPick={pick} sizeClass="h-24 w-24" />
+      <ValueChoices
+        choices={choices}
+        disabled={cycle.solved}
+        onPick={pick}
+        {...shapeChoices('h-24 w-24')}
+      />
     </ItemFrame>
   );
 }

@@ -2,10 +2,8 @@ import { formatIntegerText } from '../../kit/formatNumber';
 import { renderInlineMarkup } from '../../kit/inlineMarkup';
 import { ItemIllustration } from '../../kit/ItemIllustration';
 import type { ItemProps } from '../../kit/itemProps';
-import { ItemFrame } from '../../kit/ItemFrame';
+import { OptionScreen } from '../../kit/OptionScreen';
 import { readNumber } from '../../kit/readNumber';
-import { useChoiceItem } from '../../kit/useChoiceItem';
-import { ValueChoices } from '../../kit/ValueChoices';
 import { AnalogClock } from '../measures/AnalogClock';
 import { splitAtBlank } from './splitAtBlank';
 
@@ -34,27 +32,27 @@ const optionLabel = (option: string | number) => {
 
 /** A short text answer, with a clock, icons or a picture when the question needs one. */
 export function TapTextItem(props: ItemProps) {
-  const { item, onSolved } = props;
-  const { cycle, choices, pick } = useChoiceItem(item, onSolved);
+  const { item } = props;
   const shown = typeof item.prompt === 'string' ? item.prompt : String(item.audio ?? '');
   const hasClock = item.gio !== undefined && item.gio !== null;
   return (
-    <ItemFrame {...props} state={cycle.state} question={questionWithBlank(shown)}>
-      {hasClock && (
-        <AnalogClock
-          hour={readNumber(item.gio) ?? Number.NaN}
-          minute={readNumber(item.phut) ?? 0}
-        />
-      )}
-      <ItemIllustration {...props} pictureSide={140} />
-      <ValueChoices
-        choices={choices}
-        disabled={cycle.solved}
-        onPick={pick}
-        label={optionLabel}
-        rowClass="max-w-[28rem] gap-3"
-        buttonClass="border-[3px] border-[var(--color-violet)] px-5 py-3 text-lg"
-      />
-    </ItemFrame>
+    <OptionScreen
+      {...props}
+      question={questionWithBlank(shown)}
+      exercise={
+        <>
+          {hasClock && (
+            <AnalogClock
+              hour={readNumber(item.gio) ?? Number.NaN}
+              minute={readNumber(item.phut) ?? 0}
+            />
+          )}
+          <ItemIllustration {...props} pictureSide={140} />
+        </>
+      }
+      label={optionLabel}
+      rowClass="max-w-[28rem] gap-3"
+      buttonClass="border-[3px] border-[var(--color-violet)] px-5 py-3 text-lg"
+    />
   );
 }

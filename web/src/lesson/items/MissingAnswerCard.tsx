@@ -2,19 +2,16 @@ import { useState } from 'react';
 import type { ItemProps } from '../kit/itemProps';
 
 /**
- * Stands in for a type whose renderer has not landed yet, or for an item that
- * cannot be answered, so a lesson that holds it still plays to its end. The player leaves a skipped item out of the
- * score: the child is neither marked down nor praised for an exercise the app
- * cannot show.
+ * Stands in for an item no control can answer, so a lesson that holds it still
+ * plays to its end. The player leaves a skipped item out of the score: the
+ * child is neither marked down nor praised for an exercise that cannot be done.
  */
-export function PendingItem({ item, onSolved, note }: ItemProps & { note?: string }) {
+export function MissingAnswerCard({ item, onSolved }: ItemProps) {
   const [skipped, setSkipped] = useState(false);
   return (
     <section className="flex flex-col items-center gap-4 rounded-2xl bg-[var(--color-paper)] p-6 text-center">
       <p className="text-xl font-semibold">{item.audio}</p>
-      <p className="opacity-70">
-        🛠️ {note ?? `Dạng bài “${item.type}” chưa có trên ứng dụng này.`}
-      </p>
+      <p className="opacity-70">🛠️ Câu hỏi này thiếu đáp án nên chưa làm được.</p>
       <button
         type="button"
         disabled={skipped}

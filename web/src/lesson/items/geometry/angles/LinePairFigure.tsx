@@ -1,0 +1,26 @@
+import { LineMarks } from './LineMarks';
+import { linePair } from './lineLayout';
+
+export interface LinePairFigureProps {
+  relation: string;
+  rotation: number;
+  spread: number;
+  color: string;
+}
+
+/** Two lines, perpendicular, parallel or crossing, turned about the centre. */
+export function LinePairFigure({ relation, rotation, spread, color }: LinePairFigureProps) {
+  return (
+    <svg
+      viewBox="0 0 200 200"
+      width={200}
+      height={200}
+      className="shrink-0"
+      data-testid="line-pair"
+    >
+      <g transform={`rotate(${rotation} 100 100)`}>
+        <LineMarks marks={linePair(relation, spread)} color={color} />
+      </g>
+    </svg>
+  );
+}

@@ -1,0 +1,80 @@
+import { formatDecimal } from '../../../kit/formatNumber';
+import { INK, Label, PointDot, VIOLET } from '../marks';
+import { pointsAttribute } from '../plane';
+import { formulaDrawing, formulaSizes, type FormulaLabel } from './formulaLayout';
+import { measureText, positiveMeasure } from './measures';
+
+export interface PlaneMeasures {
+  day: unknown;
+  cao: unknown;
+  dayLon: unknown;
+  dayBe: unknown;
+  banKinh: unknown;
+  duongKinh: unknown;
+}
+
+const WORDS: Record<FormulaLabel['measure'], string> = {
+  cao: 'cao',
+  day: 'đáy',
+  dayLon: 'đáy lớn',
+  dayBe: 'đáy bé',
+  banKinh: 'bán kính',
+  duongKinh: 'đường kính',
+};
+
+export interface PlaneFormulaFigureProps {
+  shape: string;
+  measures: PlaneMeasures;
+  unit: string;
+  size?: number;
+}
+
+/** A triangle, trapezium or circle with its measures written on it; nothing when one it needs is missing. */
+export function PlaneFormulaFigure({ shape, measures, unit, size = 240 }: PlaneFormulaFigureProps) {
+  const sizes = formulaSizes(size);
+  const drawing = formulaDrawing(
+    shape,
+    {
+      day: positiveMeasure(measures.day),
+      cao: positiveMeasure(measures.cao),
+      dayLon: positiveMeasure(measures.dayLon),
+      dayBe: positiveMeasure(measures.dayBe),
+      banKinh: positiveMeasure(measures.banKinh),
+      duongKinh: positiveMeasure(measures.duongKinh),
+    },
+    sizes,
+  );
+  if (!drawing) return null;
+  const { outline, dashed } = drawing;
+  const paint = { fill: VIOLET, fillOpacity: 0.15, stroke: VIOLET, strokeWidth: 3 };
+  return (
+    <svg
+      viewBox={`0 0 ${size} ${size}`}
+      width={size}
+      height={size}
+      className="shrink-0"
+      data-testid="plane-figure"
+    >
+      {outline.kind === 'polygon' ? (
+        <polygon points={pointsAttribute(outline.points)} {...paint} />
+      ) : (
+        <circle cx={outline.centre.x} cy={outline.centre.y} r={outline.radius} {...paint} />
+      )}
+      <line
+        x1={dashed[0].x}
+        y1={dashed[0].y}
+        x2={dashed[1].x}
+        y2={dashed[1].y}
+        stroke={INK}
+        strokeWidth={2}
+        strokeDasharray="5 4"
+      />
+      {drawing.centreDot && <PointDot at={drawing.centreDot} radius={4} />}
+      {drawing.labels.map((label) => (
+        <Label key={label.measure} at={label.at} size={sizes.typeSize} anchor={label.anchor}>
+          {`${WORDS[label.measure]} ${formatDecimal(measureText(measures[label.measure]) ?? '')} ${unit}`}
+        </Label>
+      ))}
+    </svg>
+  );
+}

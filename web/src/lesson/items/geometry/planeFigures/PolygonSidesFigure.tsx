@@ -1,0 +1,43 @@
+import { formatNumber } from '../../../kit/formatNumber';
+import { Label, PointDot, VIOLET } from '../marks';
+import { pointsAttribute } from '../plane';
+import { fitPolygon, polygonModel, POLYGON_FIGURE, sideLabelPlaces } from './polygonLayout';
+
+export interface PolygonSidesFigureProps {
+  shape: string;
+  sideLengths: readonly number[];
+  unit: string;
+}
+
+/** The polygon with each side's length written outside it; nothing without its lengths. */
+export function PolygonSidesFigure({ shape, sideLengths, unit }: PolygonSidesFigureProps) {
+  const model = polygonModel(shape, sideLengths);
+  if (!model) return null;
+  const points = fitPolygon(model);
+  const { size } = POLYGON_FIGURE;
+  return (
+    <svg
+      viewBox={`0 0 ${size} ${size}`}
+      width={size}
+      height={size}
+      className="shrink-0"
+      data-testid="polygon-figure"
+    >
+      <polygon
+        points={pointsAttribute(points)}
+        fill={VIOLET}
+        fillOpacity={0.15}
+        stroke={VIOLET}
+        strokeWidth={3}
+      />
+      {sideLabelPlaces(points).map((at, i) => (
+        <Label key={i} at={at} size={16} central>
+          {`${formatNumber(sideLengths[i] ?? 0)} ${unit}`}
+        </Label>
+      ))}
+      {points.map((p, i) => (
+        <PointDot key={i} at={p} radius={5} />
+      ))}
+    </svg>
+  );
+}

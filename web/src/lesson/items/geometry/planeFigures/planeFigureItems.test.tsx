@@ -1,0 +1,117 @@
+import { screen } from '@testing-library/react';
+import {
+  makeItem,
+  renderItem,
+  setUpItemTests,
+  settle,
+  stubContent,
+} from '../../../testing/lessonTestKit';
+import type { ReactElement } from 'react';
+import type { ItemProps } from '../../../kit/itemProps';
+import type { ItemType, LessonItem } from '../../../types';
+import { DaGiacCanhItem } from './DaGiacCanhItem';
+import { HinhLuoiItem } from './HinhLuoiItem';
+import { SoSanhHinhItem } from './SoSanhHinhItem';
+import { gridFills } from './UnitGridFigure';
+
+vi.mock('../../../../bridge', () => import('../../../../bridge/fake'));
+vi.mock('../../../audio', () => ({ playSoundOnce: vi.fn(), stopAllAudio: vi.fn() }));
+
+setUpItemTests();
+
+const grid = (rows: number, cols: number, mode = 'perimeter') =>
+  makeItem('hinh_luoi', { rows, cols, mode, options: [1000, 14], answer: 14 });
+
+describe('HinhLuoiItem', () => {
+  it('draws 32-pixel squares: a 10 × 10 grid is 320 × 320, with 11 lines each way', async () => {
+    renderItem(HinhLuoiItem, grid(10, 10));
+    await settle();
+    const svg = screen.getByTestId('unit-grid');
+    expect([svg.getAttribute('width'), svg.getAttribute('height')]).toEqual(['320', '320']);
+    expect(svg.querySelector('path')?.getAttribute('d')?.match(/M/g)).toHaveLength(22);
+    expect(screen.getByRole('button', { name: '1.000' }).dataset.value).toBe('1000');
+  });
+
+  it.each([
+    [1, 1, 'perimeter', [[0, 0, 32, 32, 0.7]]],
+    [
+      3,
+      4,
+      'perimeter',
+      [
+        [0, 0, 128, 96, 0.7],
+        [32, 32, 64, 32, 1],
+      ],
+    ],
+    [3, 4, 'area', [[0, 0, 128, 96, 0.5]]],
+    [2, 5, 'perimeter', [[0, 0, 160, 64, 0.7]]],
+    [2, 2, 'khac', [[0, 0, 64, 64, 1]]],
+  ])('shades a %i × %i grid in mode %s as %j', (rows, cols, mode, fills) => {
+    expect(
+      gridFills(rows, cols, mode).map((f) => [f.x, f.y, f.width, f.height, f.fillOpacity]),
+    ).toEqual(fills);
+  });
+});
+
+describe('DaGiacCanhItem', () => {
+  it('writes each side with its unit and the choices with theirs', async () => {
+    renderItem(
+      DaGiacCanhItem,
+      makeItem('da_giac_canh', {
+        shape: 'tam_giac',
+        side_lengths: [3, 4, 5],
+        unit: 'cm',
+        options: [12, 1200],
+        answer: 12,
+      }),
+    );
+    await settle();
+    const labels = [...screen.getByTestId('polygon-figure').querySelectorAll('text')].map(
+      (t) => t.textContent,
+    );
+    expect(labels).toEqual(['3 cm', '4 cm', '5 cm']);
+    expect(screen.getByRole('button', { name: '1.200 cm' })).toBeTruthy();
+  });
+});
+
+describe('the item picture', () => {
+  const PICTURE = 'assets/images/bai-test/1-2.jpg';
+  const cases: [
+    ItemType,
+    (props: ItemProps) => ReactElement,
+    Partial<LessonItem>,
+    string,
+    boolean,
+  ][] = [
+    ['hinh_luoi', HinhLuoiItem, { rows: 2, cols: 2, mode: 'area' }, 'unit-grid', false],
+    [
+      'da_giac_canh',
+      DaGiacCanhItem,
+      { shape: 'vuong', side_lengths: [2, 2, 2, 2], unit: 'm' },
+      'polygon-figure',
+      false,
+    ],
+    [
+      'so_sanh_hinh',
+      SoSanhHinhItem,
+      { shape_a: 'vuong', shape_b: 'tam_giac', property: 'so_canh' },
+      'shape-box',
+      true,
+    ],
+  ];
+
+  it.each(cases)(
+    'of %s, when the packs hold it, %s',
+    async (type, Renderer, fields, figure, figureStays) => {
+      stubContent({}, [PICTURE]);
+      const { container } = renderItem(
+        Renderer,
+        makeItem(type, { ...fields, options: ['x'], answer: 'x' }),
+      );
+      expect(screen.queryAllByTestId(figure).length > 0).toBe(true);
+      await settle();
+      expect(container.querySelector('img')?.getAttribute('src')).toMatch(/1-2\.jpg$/);
+      expect(screen.queryAllByTestId(figure).length > 0).toBe(figureStays);
+    },
+  );
+});

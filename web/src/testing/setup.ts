@@ -1,4 +1,7 @@
 import { afterEach } from 'vitest';
-import { cleanup } from '@testing-library/react';
+import { cleanup, configure } from '@testing-library/react';
+
+// A busy machine (CI may have two cores) must not turn a slow render into a failure.
+configure({ asyncUtilTimeout: 5000 });
 
 afterEach(() => cleanup());

@@ -60,21 +60,21 @@ function Hand({ testId, length, width, color, angle }: HandProps) {
   );
 }
 
+/** The sixty ticks as two paths (major and minor): one element each keeps the face cheap to draw. */
+const TICK_PATHS = (() => {
+  const path = (major: boolean) =>
+    clockTicks()
+      .filter((tick) => tick.major === major)
+      .map(({ from, to }) => `M${from.x} ${from.y}L${to.x} ${to.y}`)
+      .join('');
+  return { major: path(true), minor: path(false) };
+})();
+
 function ClockFace() {
   return (
     <g>
-      {clockTicks().map(({ from, to, major }, t) => (
-        <line
-          key={t}
-          x1={from.x}
-          y1={from.y}
-          x2={to.x}
-          y2={to.y}
-          stroke={INK}
-          strokeWidth={major ? 2.5 : 1}
-          opacity={major ? 0.8 : 0.4}
-        />
-      ))}
+      <path d={TICK_PATHS.minor} fill="none" stroke={INK} strokeWidth={1} opacity={0.4} />
+      <path d={TICK_PATHS.major} fill="none" stroke={INK} strokeWidth={2.5} opacity={0.8} />
       {clockNumbers().map(({ label, x, y }) => (
         <text
           key={label}

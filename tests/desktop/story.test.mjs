@@ -6,7 +6,7 @@
 //   xvfb-run -a -s "-screen 0 1600x1000x24" node --test tests/desktop/story.test.mjs
 import assert from 'node:assert/strict';
 import { execFileSync, spawnSync } from 'node:child_process';
-import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdtempSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { after, test } from 'node:test';
@@ -44,6 +44,7 @@ const box = cover?.getBoundingClientRect();
 return JSON.stringify({
   status: head.status,
   contentType: head.headers.get('content-type'),
+  contentLength: head.headers.get('content-length'),
   cover: box ? [box.left, box.top, box.width, box.height] : null,
 });`;
 
@@ -71,6 +72,8 @@ test(
       const { scenario, window: size } = await window.report();
       assert.equal(scenario.status, 200);
       assert.equal(scenario.contentType, 'image/jpeg');
+      const picture = path.join(root, 'content/sample/common', PICTURE);
+      assert.equal(scenario.contentLength, String(statSync(picture).size));
       assert.ok(scenario.cover, 'the cover was drawn');
 
       // Spots on the left tree's crown and on the sky, in window coordinates.

@@ -44,6 +44,10 @@ void finish(WebKitURISchemeRequest* request, const content::response& answer, bo
     if (!has_type && !answer.mime.empty()) {
         soup_message_headers_append(headers, "Content-Type", answer.mime.c_str());
     }
+    if (head) {
+        // The stream is empty; the length is the one a GET would get.
+        soup_message_headers_set_content_length(headers, static_cast<goffset>(answer.body.size()));
+    }
     webkit_uri_scheme_response_set_http_headers(response, headers);
     webkit_uri_scheme_request_finish_with_response(request, response);
     g_object_unref(response);

@@ -22,8 +22,16 @@ export async function fetchClip(lessonId: string, stepIndex: number, itemIndex: 
   return response.blob();
 }
 
-/** Starts the clip once the audio library is there; unloaded before that, it never plays. */
-export function playClip(bytes: Blob, rate: number, callbacks: ClipCallbacks): NarrationClip {
+/**
+ * Starts the clip once the audio library is there; unloaded before that, it
+ * never plays. `format` names the encoding, which an in-memory URL cannot show.
+ */
+export function playClip(
+  bytes: Blob,
+  rate: number,
+  callbacks: ClipCallbacks,
+  format = 'opus',
+): NarrationClip {
   const url = URL.createObjectURL(bytes);
   let released = false;
   let howl: Howl | undefined;
@@ -38,7 +46,7 @@ export function playClip(bytes: Blob, rate: number, callbacks: ClipCallbacks): N
   audioLibrary().then(
     ({ Howl }) => {
       if (released) return;
-      howl = new Howl({ src: [url], format: ['opus'], rate, html5: true });
+      howl = new Howl({ src: [url], format: [format], rate, html5: true });
       howl.once('end', () => {
         clip.unload();
         callbacks.onEnd();

@@ -1,12 +1,28 @@
-import { audioLibrary, loadedAudioLibrary } from '../content/audioLibrary';
+import { loadedAudioLibrary } from '../content/audioLibrary';
+import { playClip } from '../content/narrationClip';
 import { cancelSpeech } from '../content/speech';
 
-/** Plays a sound once, streamed; failures stay silent. */
+const silent = { onEnd: () => undefined, onLoadError: () => undefined };
+
+/** The encoding a sound's address names by its extension; "mp3" when it names none. */
+export function soundFormat(url: string): string {
+  return /\.([a-z0-9]+)(?:[?#]|$)/i.exec(url)?.[1]?.toLowerCase() ?? 'mp3';
+}
+
+/**
+ * Plays a sound once; failures stay silent. The bytes are fetched first and
+ * played from memory: the desktop web view's media engine cannot read the
+ * content scheme itself.
+ */
 export function playSoundOnce(url: string): void {
-  audioLibrary().then(
-    ({ Howl }) => new Howl({ src: [url], html5: true }).play(),
-    () => undefined,
-  );
+  fetch(url)
+    .then((response) => (response.ok ? response.blob() : null))
+    .then(
+      (bytes) => {
+        if (bytes) playClip(bytes, 1, silent, soundFormat(url));
+      },
+      () => undefined,
+    );
 }
 
 /** Stops every sound of the audio library and any speech in progress. */

@@ -1,9 +1,21 @@
 import { defineConfig } from 'vitest/config';
 import react from '@vitejs/plugin-react';
 import tailwindcss from '@tailwindcss/vite';
+import type { Plugin } from 'vite';
+import { startupWaitingHtml } from './src/app/startupWaiting';
+
+// The page file carries the waiting view, drawn before any script runs.
+const waitingViewInPage: Plugin = {
+  name: 'waiting-view-in-page',
+  transformIndexHtml(html) {
+    const root = '<div id="root"></div>';
+    if (!html.includes(root)) throw new Error(`the page file has no empty ${root}`);
+    return html.replace(root, `<div id="root">${startupWaitingHtml}</div>`);
+  },
+};
 
 export default defineConfig({
-  plugins: [react(), tailwindcss()],
+  plugins: [react(), tailwindcss(), waitingViewInPage],
   base: './',
   build: {
     outDir: 'dist',

@@ -14,15 +14,16 @@ let page;
 
 before(async () => {
   ({ host, page } = await openSampleHome());
-  // Paused: the countdowns move only when the test runs the clock.
   await page.clock.install();
-  await page.clock.pauseAt(Date.now() + 1000);
   const today = await page.evaluate(() => {
     const d = new Date();
     const pad = (n) => String(n).padStart(2, '0');
     return `${d.getFullYear()}-${pad(d.getMonth() + 1)}-${pad(d.getDate())}`;
   });
+  // The reloaded page starts its application after a frame: time still runs.
   await seedProgress(page, { coins: 0, minigameCoinsDate: today, minigameCoinsToday: 10 });
+  // Paused: the countdowns move only when the test runs the clock.
+  await page.clock.pauseAt(Date.now() + 1000);
   await openScreen(page, 'Mini-game', '🎮 Mini-game');
 });
 after(() => host?.stop());

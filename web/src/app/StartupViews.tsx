@@ -1,11 +1,8 @@
 import { ColorButton } from '../ui/ColorButton';
+import { startupWaitingClass, startupWaitingText } from './startupWaiting';
 
 export function StartupWaiting() {
-  return (
-    <div className="flex min-h-svh items-center justify-center text-xl">
-      Đang chuẩn bị nội dung bài học...
-    </div>
-  );
+  return <div className={startupWaitingClass}>{startupWaitingText}</div>;
 }
 
 export interface StartupFailureProps {

@@ -1,16 +1,7 @@
-import { StrictMode } from 'react';
-import { createRoot } from 'react-dom/client';
+// The page file already shows the waiting view, styled by the sheet imported
+// here. The application's script loads after that first frame: run at once,
+// it would hold the window blank while the web view starts its compositor.
 import '../styles/index.css';
-import { App } from './App';
-import { ErrorBoundary } from './ErrorBoundary';
+import { afterFirstFrame } from './afterFirstFrame';
 
-const root = document.getElementById('root');
-if (root) {
-  createRoot(root).render(
-    <StrictMode>
-      <ErrorBoundary>
-        <App />
-      </ErrorBoundary>
-    </StrictMode>,
-  );
-}
+afterFirstFrame(() => void import('./boot'));

@@ -28,7 +28,7 @@ for line in "Exec=quillamo" "Icon=quillamo" "Type=Application"; do
   grep -qxF "$line" <<<"$entry" || fail "the desktop entry has no $line"
 done
 depends=$(dpkg-deb -f "$deb" Depends)
-for package in libwebkit2gtk-4.1-0 libgtk-3-0 gstreamer1.0-plugins-base gstreamer1.0-plugins-good \
+for package in libwebkit2gtk-4.1-0 libgtk-3-0 libvips42 gstreamer1.0-plugins-base gstreamer1.0-plugins-good \
   fonts-noto-color-emoji xdg-utils; do
   grep -qE "(^|, )$package( |,|$)" <<<"$depends" || fail "Depends lacks $package: $depends"
 done

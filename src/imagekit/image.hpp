@@ -2,7 +2,8 @@
 
 // The image kit: PNG and JPEG in, scaled and cropped 8-bit pictures out,
 // and 8-bit RGBA in and out as PNG (the magenta removal).
-// The only code that links libvips; its types never leave this folder.
+// The only code that calls libvips, loaded at first use; its types never
+// leave this folder.
 
 #include <cstddef>
 #include <cstdint>

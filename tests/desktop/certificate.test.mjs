@@ -2,7 +2,7 @@
 // picture read through the asset scheme, through the GTK save dialog; the
 // saved PNG is checked pixel by pixel.
 //
-//   xvfb-run -a -s "-screen 0 1600x1000x24" node --test tests/desktop/certificate.test.mjs
+//   xvfb-run -a -s "-screen 0 1600x1000x24 -noreset" node --test tests/desktop/certificate.test.mjs
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import { mkdtempSync, rmSync } from 'node:fs';

@@ -3,7 +3,7 @@
 // xdotool types the paths into the GTK file dialogs, and only those paths
 // reach the file commands.
 //
-//   xvfb-run -a -s "-screen 0 1600x1000x24" node --test tests/desktop/dialogs.test.mjs
+//   xvfb-run -a -s "-screen 0 1600x1000x24 -noreset" node --test tests/desktop/dialogs.test.mjs
 import assert from 'node:assert/strict';
 import { execFileSync, spawn, spawnSync } from 'node:child_process';
 import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';

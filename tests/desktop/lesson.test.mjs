@@ -9,7 +9,7 @@
 // page through `quillamo --serve`, counts the presses of Tab that reach them,
 // and xdotool presses them.
 //
-//   xvfb-run -a -s "-screen 0 1600x1000x24" node --test tests/desktop/lesson.test.mjs
+//   xvfb-run -a -s "-screen 0 1600x1000x24 -noreset" node --test tests/desktop/lesson.test.mjs
 import assert from 'node:assert/strict';
 import { execFileSync, spawn, spawnSync } from 'node:child_process';
 import { existsSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';

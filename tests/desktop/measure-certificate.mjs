@@ -4,7 +4,7 @@
 // `write_binary_file` alone, how much of either is the dialog itself. Medians
 // of several runs. Not a pass/fail check.
 //
-//   xvfb-run -a -s "-screen 0 1600x1000x24" node tests/desktop/measure-certificate.mjs [runs]
+//   xvfb-run -a -s "-screen 0 1600x1000x24 -noreset" node tests/desktop/measure-certificate.mjs [runs]
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';

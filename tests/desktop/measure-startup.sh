@@ -14,7 +14,7 @@ trap 'rm -rf "$work"' EXIT
 rss_kb() { awk '/^VmRSS/ {print $2}' "/proc/$1/status" 2>/dev/null || echo 0; }
 
 if [[ -z ${QUILLAMO_MEASURE_UNDER_XVFB:-} ]]; then
-  QUILLAMO_MEASURE_UNDER_XVFB=1 xvfb-run -a -s "-screen 0 1600x1000x24" "$0" "$@"
+  QUILLAMO_MEASURE_UNDER_XVFB=1 xvfb-run -a -s "-screen 0 1600x1000x24 -noreset" "$0" "$@"
   QUILLAMO_BUILD_DIR=$build node tests/desktop/measure-serve.mjs
   exit 0
 fi

@@ -3,7 +3,7 @@
 // end: WebKitGTK decodes it with GStreamer into a null audio sink, so no sound
 // card is needed.
 //
-//   xvfb-run -a -s "-screen 0 1600x1000x24" node --test tests/desktop/narration.test.mjs
+//   xvfb-run -a -s "-screen 0 1600x1000x24 -noreset" node --test tests/desktop/narration.test.mjs
 import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';

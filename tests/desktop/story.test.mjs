@@ -3,7 +3,7 @@
 // probe through the content scheme reads an image Content-Type, and the
 // window's pixels over the cover are the picture's own.
 //
-//   xvfb-run -a -s "-screen 0 1600x1000x24" node --test tests/desktop/story.test.mjs
+//   xvfb-run -a -s "-screen 0 1600x1000x24 -noreset" node --test tests/desktop/story.test.mjs
 import assert from 'node:assert/strict';
 import { execFileSync, spawnSync } from 'node:child_process';
 import { mkdtempSync, rmSync, statSync, writeFileSync } from 'node:fs';

@@ -25,9 +25,13 @@ if (!process.env.QUILLAMO_FIRST_FRAME_UNDER_XVFB) {
   });
   execFileSync(
     'xvfb-run',
-    ['-a', '-s', '-screen 0 1600x1000x24 -noreset', process.execPath, fileURLToPath(import.meta.url)].concat(
-      process.argv.slice(2),
-    ),
+    [
+      '-a',
+      '-s',
+      '-screen 0 1600x1000x24 -noreset',
+      process.execPath,
+      fileURLToPath(import.meta.url),
+    ].concat(process.argv.slice(2)),
     { stdio: 'inherit', env: { ...process.env, QUILLAMO_FIRST_FRAME_UNDER_XVFB: '1' } },
   );
   process.exit(0);

@@ -2,6 +2,8 @@
 
 #include <dlfcn.h>
 
+#include <cstdlib>
+
 #include <fmt/format.h>
 
 namespace quillamo::imagekit {
@@ -42,6 +44,9 @@ std::expected<vips_library, std::string> open_library()
     if (library.init("quillamo") != 0) {
         return std::unexpected(std::string("libvips could not start"));
     }
+    // Its worker threads end before the program does.
+    static decltype(library.shutdown) stop = library.shutdown;
+    std::atexit([] { stop(); });
     return library;
 }
 

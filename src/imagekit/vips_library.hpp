@@ -32,7 +32,8 @@ namespace quillamo::imagekit {
     X(cast_uchar)                                                                                  \
     X(bandjoin_const1)                                                                             \
     X(region_new)                                                                                  \
-    X(region_prepare)
+    X(region_prepare)                                                                              \
+    X(shutdown)
 
 struct vips_library {
 #define QUILLAMO_VIPS_POINTER(name) decltype(&::vips_##name) name = nullptr;

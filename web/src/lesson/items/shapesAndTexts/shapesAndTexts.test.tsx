@@ -8,12 +8,12 @@ import {
 } from '../../testing/choiceTests';
 import {
   makeItem,
+  renderInEnvironment,
   renderItem,
   settle,
   setUpItemTests,
   stubContent,
 } from '../../testing/lessonTestKit';
-import { renderInEnvironment } from '../../testing/lessonTestKit';
 import { GhepHinhItem } from './GhepHinhItem';
 import { splitAtBlank } from './splitAtBlank';
 import { TapShapeItem } from './TapShapeItem';

@@ -1,11 +1,10 @@
-import type { Box, Point } from '../plane';
+import { pointAt, type Box, type Point } from '../plane';
 import {
   angleFigureLayout,
   readOpening,
   sharedSmallAngleBox,
   SMALL_ANGLE_FIGURE,
 } from './angleLayout';
-import { pointAt } from '../plane';
 
 const labels = { vertex: 'O', first: 'A', second: 'B' };
 const inside = (p: Point, box: Box, margin = 0) =>

@@ -4,6 +4,7 @@ import { stopAllAudio } from './audio';
 import { ExploreStep } from './ExploreStep';
 import { flattenScreens } from './flattenScreens';
 import { canPlay, ItemRenderer } from './items/ItemRenderer';
+import { ShortScreenFit } from './kit/ShortScreenFit';
 import { LessonNotFound } from './LessonNotFound';
 import { completeScreen, leave, lessonScore, progressPercent, START } from './playerProgress';
 import type { Lesson } from './types';
@@ -97,16 +98,17 @@ export function LessonPlayer({ lesson, onFinish, onExit, onLessonChange }: Lesso
             onContinue={() => complete(index, null)}
           />
         ) : (
-          <ItemRenderer
-            key={key}
-            item={entry.item}
-            lessonId={lesson.lesson_id}
-            stepIndex={entry.stepIndex}
-            itemIndex={entry.itemIndex}
-            onSolved={(firstTry) =>
-              complete(index, entry.isKiemTra && canPlay(entry.item) ? firstTry : null)
-            }
-          />
+          <ShortScreenFit key={key}>
+            <ItemRenderer
+              item={entry.item}
+              lessonId={lesson.lesson_id}
+              stepIndex={entry.stepIndex}
+              itemIndex={entry.itemIndex}
+              onSolved={(firstTry) =>
+                complete(index, entry.isKiemTra && canPlay(entry.item) ? firstTry : null)
+              }
+            />
+          </ShortScreenFit>
         )}
       </div>
     </main>

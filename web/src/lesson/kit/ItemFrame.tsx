@@ -1,4 +1,5 @@
 import type { ReactNode } from 'react';
+import { keepDigitGroups } from '../../lib/digitGroups';
 import { NarrationButton } from '../../ui/NarrationButton';
 import { FeedbackStrip } from './FeedbackStrip';
 import type { FeedbackState, ItemProps } from './itemProps';
@@ -49,7 +50,7 @@ export function ItemFrame({
           autoplay
         />
         <p className={`text-xl font-semibold ${narrowQuestion ? 'max-w-[28rem] text-center' : ''}`}>
-          {question ?? keepHyphenatedWords(String(item.audio ?? ''))}
+          {question ?? keepHyphenatedWords(keepDigitGroups(String(item.audio ?? '')))}
         </p>
       </div>
       {children}

@@ -1,3 +1,5 @@
+import { keepDigitGroups } from '../../lib/digitGroups';
+
 // Numbers as a Vietnamese reader writes them: "." between groups of three
 // digits, "," before the decimals. A text that is not the number a function
 // expects is shown as written, so the screen never says "NaN" or shows a value
@@ -25,9 +27,9 @@ export function formatNumber(x: number): string {
   return sign + groupDigits(whole) + (decimals ? `,${decimals}` : '');
 }
 
-/** Every run of four or more digits is grouped; everything else stays. */
+/** Every run of four or more digits is grouped, spaced groups kept together; everything else stays. */
 export function groupLongNumbers(text: string): string {
-  return text.replace(/\d{4,}/g, groupDigits);
+  return keepDigitGroups(text.replace(/\d{4,}/g, groupDigits));
 }
 
 /** An integer written with stray spaces is grouped; any other text stays as it is. */
@@ -85,5 +87,5 @@ export function formatDuration(value: unknown): string {
 
 /** A choice as shown: numbers in the Vietnamese form, texts as they are. */
 export function formatValue(value: unknown): string {
-  return typeof value === 'number' ? formatNumber(value) : String(value ?? '');
+  return typeof value === 'number' ? formatNumber(value) : keepDigitGroups(String(value ?? ''));
 }

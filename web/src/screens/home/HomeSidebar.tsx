@@ -13,7 +13,9 @@ export function HomeSidebar({ actions, onSwitchProfile }: HomeSidebarProps) {
   const coins = useProgressStore((s) => s.coins);
   const several = profile.count > 1;
   return (
-    <aside className="flex w-56 shrink-0 flex-col gap-4 overflow-y-auto bg-white p-4">
+    // Nothing in the column shrinks (the picture stays round); on a short screen
+    // the menu takes two columns so every entry shows without scrolling.
+    <aside className="flex w-56 shrink-0 flex-col gap-4 overflow-y-auto bg-white p-4 *:shrink-0 short-screen:gap-3">
       <button
         type="button"
         onClick={several ? onSwitchProfile : undefined}
@@ -22,11 +24,15 @@ export function HomeSidebar({ actions, onSwitchProfile }: HomeSidebarProps) {
         className="flex flex-col items-center gap-1 rounded-2xl p-2"
       >
         {profile.avatar ? (
-          <img src={profile.avatar} alt="" className="h-16 w-16 rounded-full object-cover" />
+          <img
+            src={profile.avatar}
+            alt=""
+            className="h-16 w-16 shrink-0 rounded-full object-cover"
+          />
         ) : (
           <span
             aria-hidden
-            className="flex h-16 w-16 items-center justify-center rounded-full text-3xl"
+            className="flex h-16 w-16 shrink-0 items-center justify-center rounded-full text-3xl"
             style={{ background: 'var(--color-violet)' }}
           >
             🙂
@@ -48,14 +54,14 @@ export function HomeSidebar({ actions, onSwitchProfile }: HomeSidebarProps) {
           {`🪙 ${coins}`}
         </span>
       </div>
-      <nav className="flex flex-col gap-2">
+      <nav className="flex flex-col gap-2 short-screen:grid short-screen:grid-cols-2">
         {HOME_NAV_ITEMS.map((item) => (
           <button
             key={item.key}
             type="button"
             aria-current={item.action === null ? 'page' : undefined}
             onClick={item.action ? actions[item.action] : undefined}
-            className="flex items-center gap-3 rounded-2xl px-4 text-left font-bold"
+            className="flex items-center gap-3 rounded-2xl px-4 text-left font-bold short-screen:flex-col short-screen:justify-center short-screen:gap-0 short-screen:px-1 short-screen:text-center short-screen:text-sm"
             style={item.action === null ? { background: 'var(--color-paper-muted)' } : undefined}
           >
             <span aria-hidden>{item.icon}</span>

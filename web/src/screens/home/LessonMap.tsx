@@ -1,3 +1,4 @@
+import { keepDigitGroups } from '../../lib/digitGroups';
 import { curriculumByGrade, type Grade } from '../../content/curriculum';
 import { useProgressStore } from '../../stores/progressStore';
 
@@ -16,7 +17,7 @@ export function LessonMap({ grade, onOpen, registerButton }: LessonMapProps) {
         <section key={topic.chu_de} className="flex flex-col gap-2">
           <p className="text-sm opacity-60">{`Chủ đề ${topic.chu_de} · ${topic.mach_kien_thuc}`}</p>
           <h2 className="text-2xl font-bold" style={{ color: 'var(--color-violet)' }}>
-            {topic.ten_chu_de}
+            {keepDigitGroups(topic.ten_chu_de)}
           </h2>
           <div
             className="flex flex-wrap gap-6 rounded-3xl p-6"
@@ -40,7 +41,9 @@ export function LessonMap({ grade, onOpen, registerButton }: LessonMapProps) {
                   >
                     {open ? '▶️' : '🔒'}
                   </button>
-                  <span className="text-center text-sm font-bold text-white">{lesson.ten_bai}</span>
+                  <span className="text-center text-sm font-bold text-white">
+                    {keepDigitGroups(lesson.ten_bai)}
+                  </span>
                   {record && record.stars > 0 && (
                     <span aria-label={`${record.stars} sao`}>{'⭐'.repeat(record.stars)}</span>
                   )}

@@ -1,3 +1,4 @@
+import { keepDigitGroups } from '../../lib/digitGroups';
 import { useProgressStore } from '../../stores/progressStore';
 import { findWeakestLesson } from './homeRules';
 
@@ -13,7 +14,7 @@ export function SmartReviewCard({ onPlay }: { onPlay: (lessonId: string) => void
     >
       <span className="text-3xl">📚</span>
       <p className="flex-1 font-bold">
-        {`Ôn tập thông minh: Bài "${weak.ten_bai}" con đang đúng ${Math.round(weak.bestScore * 100)}% — ôn lại cho vững nhé!`}
+        {`Ôn tập thông minh: Bài "${keepDigitGroups(weak.ten_bai)}" con đang đúng ${Math.round(weak.bestScore * 100)}% — ôn lại cho vững nhé!`}
       </p>
       <button
         type="button"

@@ -1,3 +1,4 @@
+import { keepDigitGroups } from '../../lib/digitGroups';
 import { ALL_LESSONS } from '../../content/curriculum';
 import { useProgressStore } from '../../stores/progressStore';
 import { GradeTopicProgress } from '../../ui/GradeTopicProgress';
@@ -44,7 +45,7 @@ export function ParentDashboard({ baseUrl }: { baseUrl: string }) {
           <ul data-testid="weak-lessons" className="flex flex-col gap-1">
             {weak.map((lesson) => (
               <li key={lesson.id} className="flex justify-between gap-3">
-                <span>{`${lesson.id} · ${lesson.ten_bai}`}</span>
+                <span>{`${lesson.id} · ${keepDigitGroups(lesson.ten_bai)}`}</span>
                 <span className="font-bold" style={{ color: 'var(--color-coral)' }}>
                   {`${Math.round(lesson.bestScore * 100)}%`}
                 </span>

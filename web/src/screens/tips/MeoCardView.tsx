@@ -1,4 +1,5 @@
 import { useState } from 'react';
+import { keepDigitGroups } from '../../lib/digitGroups';
 import { ColorButton } from '../../ui/ColorButton';
 import { MeoFigureView } from './figures/MeoFigureView';
 import type { MeoCard } from './meoCard';
@@ -15,7 +16,7 @@ export function MeoCardView({ card }: { card: MeoCard }) {
         {card.riddle ? '🧩 Đố vui' : '💡 Mẹo hay'}
       </span>
       <h2 className="text-xl font-bold" style={{ color: 'var(--color-violet)' }}>
-        {card.title}
+        {keepDigitGroups(card.title)}
       </h2>
       <MeoFigureView figure={card.figure} />
       <p className="text-sm opacity-80">{card.giai_thich}</p>

@@ -18,8 +18,9 @@ export interface CertificateSvgProps {
 
 const color = (name: string) => `var(--color-${name})`;
 // The saved picture cannot reach the page's web fonts: it falls back to an
-// installed family that has every Vietnamese letter.
-const FONT_FAMILY = "'Be Vietnam Pro', 'DejaVu Sans', sans-serif";
+// installed family that has every Vietnamese letter, and to the colour emoji
+// face only for what that family lacks.
+const FONT_FAMILY = "'Be Vietnam Pro', 'DejaVu Sans', 'Noto Color Emoji', sans-serif";
 
 interface Clip {
   id: string;

@@ -4,12 +4,15 @@ import { EmojiCount } from '../../kit/EmojiCount';
 import { emojiForText } from '../../kit/emojiForText';
 import { formatNumber } from '../../kit/formatNumber';
 import { markupLength, renderInlineMarkup } from '../../kit/inlineMarkup';
+import { fitWordsFontSize, SYLLABLE_WRAP } from '../../kit/syllableWrap';
 import { useLessonImage } from '../../kit/useLessonImage';
 import { PlaceValueBlocks } from './PlaceValueBlocks';
 
 const CARD_SIZE = 128;
 const PLACEHOLDER_ABOVE = 30;
 const NUMBER_LABEL = /^[\d\s.]*\d[\d\s.]*$/;
+const SMALLEST_TYPE = 10;
+const LINE_HEIGHT = 1.25;
 
 export interface MatchPairCardProps {
   lessonId: string;
@@ -31,8 +34,18 @@ export interface MatchPairCardProps {
 export function labelFontSize(s: number, length: number): number {
   return Math.min(
     0.4 * s,
-    Math.max(10, Math.sqrt((s - 24) ** 2 / (Math.max(length, 1) * 0.56 * 1.25))),
+    Math.max(SMALLEST_TYPE, Math.sqrt((s - 24) ** 2 / (Math.max(length, 1) * 0.56 * 1.25))),
   );
+}
+
+/**
+ * The label's size: its ruled size, made smaller (not below 10 pixels) until
+ * the label wrapped between syllables fits the s × s box.
+ */
+export function wrappedLabelFontSize(s: number, label: string): number {
+  const shown = label.replaceAll('**', '').replaceAll('{{', '').replaceAll('}}', '');
+  const box = { width: s, height: s, lineHeight: LINE_HEIGHT };
+  return fitWordsFontSize(shown, box, labelFontSize(s, markupLength(label)), SMALLEST_TYPE);
 }
 
 /** The left card of a pair: a label, place-value blocks, the picture or glyphs. */
@@ -55,9 +68,10 @@ export function MatchPairCard(props: MatchPairCardProps) {
     content = box(shown, Math.min(0.4 * s, (1.4 * s) / shown.length), 'whitespace-nowrap');
   } else if (label) {
     content = box(
-      renderInlineMarkup(label),
-      labelFontSize(s, markupLength(label)),
-      'leading-tight break-all',
+      // One flex child, so the line breaks run across the bold and plain pieces.
+      <span className="min-w-0">{renderInlineMarkup(label)}</span>,
+      wrappedLabelFontSize(s, label),
+      `leading-tight ${SYLLABLE_WRAP}`,
     );
   } else if (
     typeof hundreds === 'number' &&

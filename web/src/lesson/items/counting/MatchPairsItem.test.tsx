@@ -1,5 +1,7 @@
 import { fireEvent, screen } from '@testing-library/react';
 import { advance, makeItem, renderItem, setUpItemTests } from '../../testing/lessonTestKit';
+import { SYLLABLE_WRAP, wordsFit } from '../../kit/syllableWrap';
+import { labelFontSize } from './MatchPairCard';
 import { MatchPairsItem } from './MatchPairsItem';
 
 vi.mock('../../../bridge', () => import('../../../bridge/fake'));
@@ -70,6 +72,20 @@ describe('MatchPairsItem', () => {
     expect(screen.queryByTestId('hundred-plate')).toBeNull();
     expect(screen.queryByTestId('unit-cube')).toBeNull();
     expect(screen.getByText('🖼️ Chưa có ảnh')).toBeTruthy();
+  });
+
+  it('wraps a number word between syllables, in type small enough for the card', () => {
+    const label = 'Bốn mươi lăm nghìn sáu trăm bảy mươi tám';
+    renderItem(
+      MatchPairsItem,
+      makeItem('match_pairs', { pairs: [{ image_hint: 'x', number: 45678, label }] }),
+    );
+    const box = screen.getByText(label).parentElement!;
+    expect(box.className).toContain(SYLLABLE_WRAP);
+    expect(box.className).not.toContain('break-all');
+    const size = parseFloat(box.style.fontSize);
+    expect(size).toBeLessThanOrEqual(labelFontSize(128, label.length));
+    expect(wordsFit(label, size, { width: 128, height: 128, lineHeight: 1.25 })).toBe(true);
   });
 
   it('matches a written sum with the card of its number', () => {

@@ -40,7 +40,7 @@ export function PointDot({ at, radius = 6 }: { at: Point; radius?: number }) {
 export interface LabelProps {
   at: Point;
   size?: number;
-  anchor?: 'start' | 'middle';
+  anchor?: 'start' | 'middle' | 'end';
   /** Centred on `at` vertically too, instead of standing on it. */
   central?: boolean;
   color?: string;

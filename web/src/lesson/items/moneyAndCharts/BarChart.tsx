@@ -2,14 +2,21 @@ import { formatNumber } from '../../kit/formatNumber';
 import type { ChartCategory } from './chartCategories';
 import { barHeights, chartColour } from './chartGeometry';
 
-/** One bar per category over a common axis, its count above it and its label below. */
+/**
+ * One bar per category over a common axis, its count above it and its label
+ * below. Nothing in a column shrinks: a column with a long label grows the
+ * chart upwards instead of squashing its bar.
+ */
 export function BarChart({ categories }: { categories: readonly ChartCategory[] }) {
   const heights = barHeights(categories.map((c) => c.count));
   return (
     <div className="rounded-2xl bg-white p-4 shadow" data-testid="bar-chart">
-      <div className="flex h-[220px] items-end gap-4">
+      <div className="flex min-h-[220px] items-end gap-4">
         {categories.map((c, i) => (
-          <div key={i} className="flex h-[204px] w-14 flex-col items-center justify-end gap-1">
+          <div
+            key={i}
+            className="flex min-h-[204px] w-14 flex-col items-center justify-end gap-1 *:shrink-0"
+          >
             <span className="font-bold tabular-nums">{formatNumber(c.count)}</span>
             <div
               data-testid="chart-bar"

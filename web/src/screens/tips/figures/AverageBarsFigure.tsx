@@ -1,6 +1,8 @@
+import { outlineSegments, placeLabel, type Spot } from '../../../lib/labelPlacement';
 import { CORAL, FigureBox, INK, Label, MINT, paint } from './svgParts';
 
 const BASELINE = 190;
+const TYPE = 12;
 
 /** The mean written with a decimal point: whole, else to one decimal place. */
 export const formatMean = (m: number): string => (Number.isInteger(m) ? String(m) : m.toFixed(1));
@@ -12,29 +14,45 @@ export function AverageBarsFigure({ values }: { values: number[] }) {
   const s = 160 / Math.max(...values);
   const mean = values.reduce((sum, v) => sum + v, 0) / count;
   const meanY = BASELINE - mean * s;
+  const bars = values.map((v, i) => ({ x: 30 + i * (w + 10), y: BASELINE - v * s, h: v * s }));
+  const lines = bars.flatMap(({ x, y, h }) =>
+    outlineSegments([
+      { x, y },
+      { x: x + w, y },
+      { x: x + w, y: y + h },
+      { x, y: y + h },
+    ]),
+  );
+  lines.push({ from: { x: 30, y: meanY }, to: { x: 230, y: meanY } });
+  const meanText = `TB = ${formatMean(mean)}`;
+  // Above the line at its right end, else at its left end, else under it:
+  // the first place clear of the bars.
+  const spots: Spot[] = [
+    { x: 230, y: meanY - 6, anchor: 'end' },
+    { x: 30, y: meanY - 6, anchor: 'start' },
+    { x: 230, y: meanY + 6 + TYPE, anchor: 'end' },
+    { x: 30, y: meanY + 6 + TYPE, anchor: 'start' },
+  ];
+  const meanSpot = placeLabel(spots, { text: meanText, size: TYPE }, lines, {
+    left: 0,
+    top: 0,
+    right: 260,
+    bottom: 220,
+  });
   return (
     <FigureBox width={260} height={220}>
       <line x1={30} y1={meanY} x2={230} y2={meanY} strokeDasharray="5 4" style={paint(CORAL, 2)} />
-      <Label x={230} y={meanY - 6} size={12} color={CORAL} anchor="end">
-        {`TB = ${formatMean(mean)}`}
+      <Label x={meanSpot.x} y={meanSpot.y} size={TYPE} color={CORAL} anchor={meanSpot.anchor}>
+        {meanText}
       </Label>
-      {values.map((v, i) => {
-        const x = 30 + i * (w + 10);
-        return (
-          <g key={i}>
-            <rect
-              x={x}
-              y={BASELINE - v * s}
-              width={w}
-              height={v * s}
-              style={paint(MINT, 2, MINT, 0.5)}
-            />
-            <Label x={x + w / 2} y={206} size={12} color={INK}>
-              {v}
-            </Label>
-          </g>
-        );
-      })}
+      {bars.map(({ x, y, h }, i) => (
+        <g key={i}>
+          <rect x={x} y={y} width={w} height={h} style={paint(MINT, 2, MINT, 0.5)} />
+          <Label x={x + w / 2} y={206} size={TYPE} color={INK}>
+            {values[i]}
+          </Label>
+        </g>
+      ))}
     </FigureBox>
   );
 }

@@ -1,5 +1,6 @@
 import { render } from '@testing-library/react';
 import { readMeoFigure } from './meoFigure';
+import { labelsCrossingLines } from '../../../testing/svgLabels';
 import { MeoFigureView } from './MeoFigureView';
 
 function draw(figure: Record<string, unknown>) {
@@ -59,7 +60,7 @@ test('average_bars: bars of width 200 / count - 10 on the baseline, the mean lin
   expect(num(all('line')[0]!, 'y1')).toBeCloseTo(190 - (4 * 160) / 6);
 });
 
-test('a trapezoid without base2: top side 0.6 × base, "đáy nhỏ" with no number', () => {
+test('a trapezoid without base2: top side 0.6 × base, "đáy nhỏ" with its unit but no number', () => {
   const { all, texts } = draw({
     kind: 'polygon_area',
     shape: 'trapezoid',
@@ -69,10 +70,10 @@ test('a trapezoid without base2: top side 0.6 × base, "đáy nhỏ" with no num
   });
   // k = 18: the base spans 40..220 on y 220, the top side 108 long at y 148.
   expect(all('polygon')[0]!.getAttribute('points')).toBe('40,220 220,220 184,148 76,148');
-  expect(texts()).toEqual(['đáy lớn 10 m', 'đáy nhỏ', 'cao 4 m']);
+  expect(texts()).toEqual(['đáy lớn 10 m', 'đáy nhỏ … m', 'cao 4 m']);
 });
 
-test('a triangle: apex at 0.4 of the base, its height label right of the dashed line', () => {
+test('a triangle: apex at 0.4 of the base, its height label beside the figure where the line leaves no room', () => {
   const { all, texts } = draw({
     kind: 'polygon_area',
     shape: 'triangle',
@@ -83,7 +84,33 @@ test('a triangle: apex at 0.4 of the base, its height label right of the dashed 
   expect(all('polygon')[0]!.getAttribute('points')).toBe('40,220 220,220 112,107.5');
   expect(texts()).toEqual(['đáy 8 cm', 'cao 5 cm']);
   const height = all('text')[1]!;
-  expect([height.getAttribute('x'), height.getAttribute('text-anchor')]).toEqual(['122', 'start']);
+  // The right side is at x 166 half-way up: the label starts 10 beyond it.
+  expect([height.getAttribute('x'), height.getAttribute('text-anchor')]).toEqual(['176', 'start']);
+});
+
+describe('no label of a figure crosses one of its lines', () => {
+  test.each([
+    { kind: 'polygon_area', shape: 'triangle', base: 8, height: 5, unit: 'cm' },
+    { kind: 'polygon_area', shape: 'triangle', base: 4, height: 9, unit: 'cm' },
+    { kind: 'polygon_area', shape: 'trapezoid', base: 10, base2: 6, height: 4, unit: 'm' },
+    { kind: 'polygon_area', shape: 'trapezoid', base: 10, height: 4, unit: 'm' },
+    { kind: 'polygon_area', shape: 'trapezoid', base: 6, base2: 2, height: 7, unit: 'dm' },
+    { kind: 'average_bars', values: [2, 4, 6] },
+    { kind: 'average_bars', values: [6, 4, 2] },
+    { kind: 'average_bars', values: [5, 5] },
+    { kind: 'grid_rows', rows: 4, seats: 5 },
+    { kind: 'grid_rows', rows: 3 },
+  ])('%j', (figure) => {
+    const { container } = draw(figure);
+    expect(labelsCrossingLines(container.querySelector('svg')!)).toEqual([]);
+  });
+});
+
+test('the cinema riddle: 4 rows of 5 seats, each row numbered left of the frame', () => {
+  const { all, texts } = draw({ kind: 'grid_rows', rows: 4, seats: 5 });
+  expect(all('[data-testid="seat"]')).toHaveLength(20);
+  expect(texts()).toEqual(['1', '2', '3', '4']);
+  expect(all('text').map((t) => t.getAttribute('text-anchor'))).toEqual(Array(4).fill('end'));
 });
 
 test('rule_table: an empty detail makes a row 34 high with its label alone', () => {

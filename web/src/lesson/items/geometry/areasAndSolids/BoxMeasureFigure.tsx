@@ -1,7 +1,7 @@
 import { formatDecimal } from '../../../kit/formatNumber';
 import { INK, VIOLET } from '../marks';
 import { pointsAttribute, viewBoxOf, type Point } from '../plane';
-import { measuredBox } from './isometric';
+import { clearLengthLabel, measuredBox } from './isometric';
 import { readNumber } from '../../../kit/readNumber';
 
 export interface BoxMeasureFigureProps {
@@ -13,12 +13,14 @@ export interface BoxMeasureFigureProps {
   scale?: number;
 }
 
+const LABEL_SIZE = 13;
+
 function EdgeLabel({ at, children }: { at: Point; children: string }) {
   return (
     <text
       x={at.x}
       y={at.y}
-      fontSize={13}
+      fontSize={LABEL_SIZE}
       fontWeight="bold"
       fill={INK}
       stroke="white"
@@ -52,6 +54,7 @@ export function BoxMeasureFigure({
     readNumber(caoText) ?? 0,
     scale,
   );
+  const lengthText = isCube ? `cạnh ${measure(daiText)}` : measure(daiText);
   return (
     <div className="flex flex-col items-center gap-2" data-testid="measured-box">
       <div className="flex flex-wrap justify-center gap-2">
@@ -87,9 +90,7 @@ export function BoxMeasureFigure({
               strokeWidth={1.5}
             />
           ))}
-          <EdgeLabel at={drawing.lengthLabel}>
-            {isCube ? `cạnh ${measure(daiText)}` : measure(daiText)}
-          </EdgeLabel>
+          <EdgeLabel at={clearLengthLabel(drawing, lengthText, LABEL_SIZE)}>{lengthText}</EdgeLabel>
           {!isCube && <EdgeLabel at={drawing.widthLabel}>{measure(rongText)}</EdgeLabel>}
           {!isCube && <EdgeLabel at={drawing.heightLabel}>{measure(caoText)}</EdgeLabel>}
         </svg>

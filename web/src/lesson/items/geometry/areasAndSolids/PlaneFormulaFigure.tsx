@@ -1,4 +1,5 @@
 import { formatDecimal } from '../../../kit/formatNumber';
+import { lineSpots } from '../../../../lib/labelPlacement';
 import { INK, Label, PointDot, VIOLET } from '../marks';
 import { pointsAttribute } from '../plane';
 import { formulaDrawing, formulaSizes, type FormulaLabel } from './formulaLayout';
@@ -32,6 +33,9 @@ export interface PlaneFormulaFigureProps {
 /** A triangle, trapezium or circle with its measures written on it; nothing when one it needs is missing. */
 export function PlaneFormulaFigure({ shape, measures, unit, size = 240 }: PlaneFormulaFigureProps) {
   const sizes = formulaSizes(size);
+  const valueOf = (measure: FormulaLabel['measure']) =>
+    `${formatDecimal(measureText(measures[measure]) ?? '')} ${unit}`;
+  const written = (measure: FormulaLabel['measure']) => `${WORDS[measure]} ${valueOf(measure)}`;
   const drawing = formulaDrawing(
     shape,
     {
@@ -43,6 +47,7 @@ export function PlaneFormulaFigure({ shape, measures, unit, size = 240 }: PlaneF
       duongKinh: positiveMeasure(measures.duongKinh),
     },
     sizes,
+    written('cao'),
   );
   if (!drawing) return null;
   const { outline, dashed } = drawing;
@@ -70,11 +75,19 @@ export function PlaneFormulaFigure({ shape, measures, unit, size = 240 }: PlaneF
         strokeDasharray="5 4"
       />
       {drawing.centreDot && <PointDot at={drawing.centreDot} radius={4} />}
-      {drawing.labels.map((label) => (
-        <Label key={label.measure} at={label.at} size={sizes.typeSize} anchor={label.anchor}>
-          {`${WORDS[label.measure]} ${formatDecimal(measureText(measures[label.measure]) ?? '')} ${unit}`}
-        </Label>
-      ))}
+      {drawing.labels.map((label) =>
+        label.split ? (
+          lineSpots({ ...label.at, anchor: label.anchor }, 2, sizes.typeSize).map((at, i) => (
+            <Label key={`${label.measure}-${i}`} at={at} size={sizes.typeSize} anchor={at.anchor}>
+              {i === 0 ? WORDS[label.measure] : valueOf(label.measure)}
+            </Label>
+          ))
+        ) : (
+          <Label key={label.measure} at={label.at} size={sizes.typeSize} anchor={label.anchor}>
+            {written(label.measure)}
+          </Label>
+        ),
+      )}
     </svg>
   );
 }

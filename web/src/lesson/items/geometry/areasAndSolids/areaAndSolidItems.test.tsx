@@ -1,6 +1,7 @@
 import { screen } from '@testing-library/react';
 import { choiceLabels } from '../../../testing/choiceTests';
 import { makeItem, renderItem, setUpItemTests } from '../../../testing/lessonTestKit';
+import { labelsCrossingLines } from '../../../../testing/svgLabels';
 import type { LessonItem } from '../../../types';
 import { DemKhoiDonViItem } from './DemKhoiDonViItem';
 import { DienTichHinhItem } from './DienTichHinhItem';
@@ -82,7 +83,8 @@ describe('DienTichHinhItem', () => {
         }),
       );
       const [, b] = screen.getAllByTestId('plane-figure');
-      expect(texts(b!)).toEqual(['cao 2 cm', 'đáy 6 cm']);
+      // A flat triangle leaves no room for "cao 2 cm" on one line.
+      expect(texts(b!)).toEqual(['cao', '2 cm', 'đáy 6 cm']);
       expect(b!.getAttribute('width')).toBe('150');
     },
   );
@@ -100,6 +102,58 @@ describe('DienTichHinhItem', () => {
       }),
     );
     expect(choiceLabels()).toEqual(['7,80 cm²', 'năm cm²', '1.234,5 cm²']);
+  });
+});
+
+describe('labels clear of the lines of their figure', () => {
+  it.each([
+    { shape: 'tam_giac', day: '8', cao: '5' },
+    { shape: 'tam_giac', day: '12', cao: '4' },
+    { shape: 'tam_giac', day: '3', cao: '12.5' },
+    { shape: 'hinh_thang', day_lon: '6', day_be: '4', cao: '3' },
+    { shape: 'hinh_thang', day_lon: '10', day_be: '6', cao: '4' },
+    { shape: 'hinh_thang', day_lon: '9', day_be: '2', cao: '4' },
+    { shape: 'hinh_tron', ban_kinh: '5' },
+  ])('the area figure %j', (measures) => {
+    renderItem(DienTichHinhItem, area({ mode: 'dien_tich', ...measures, unit: 'm' }));
+    const figure = screen.getByTestId('plane-figure') as unknown as SVGSVGElement;
+    expect(labelsCrossingLines(figure)).toEqual([]);
+  });
+
+  it('both small figures of a comparison', () => {
+    const item = area({
+      shape: 'tam_giac',
+      mode: 'so_sanh',
+      so_sanh_quantity: 'dien_tich',
+      day: '10',
+      cao: '4',
+      shape_b: 'hinh_thang',
+      day_lon_b: '5',
+      day_be_b: '3',
+      cao_b: '4',
+    });
+    renderItem(DienTichHinhItem, item);
+    const figures = screen.getAllByTestId('plane-figure') as unknown as SVGSVGElement[];
+    expect(figures).toHaveLength(2);
+    expect(figures.flatMap(labelsCrossingLines)).toEqual([]);
+  });
+
+  it.each([
+    { shape: 'lap_phuong', canh: '3', dai: '3', rong: '3', cao: '3' },
+    { shape: 'hop_chu_nhat', dai: '5', rong: '3', cao: '4' },
+  ])('the solid %j', (measures) => {
+    renderItem(
+      TheTichDienTichKhoiItem,
+      makeItem('the_tich_dien_tich_khoi', {
+        unit: 'cm',
+        mode: 'the_tich',
+        options: ['24'],
+        answer: '24',
+        ...measures,
+      }),
+    );
+    const figure = screen.getByTestId('measured-box').querySelector('svg')!;
+    expect(labelsCrossingLines(figure)).toEqual([]);
   });
 });
 

@@ -1,5 +1,12 @@
 // The plane figure of an area exercise, fitted into its square: a triangle
 // or a trapezium in proportion to its measures, a circle always the same size.
+import {
+  LINE_EM,
+  outlineSegments,
+  placeLines,
+  type Segment,
+  type Spot,
+} from '../../../../lib/labelPlacement';
 import { round2, type Point } from '../plane';
 
 export interface FormulaSizes {
@@ -23,7 +30,9 @@ export interface FormulaLabel {
   /** Which measure the label names. */
   measure: 'cao' | 'day' | 'dayLon' | 'dayBe' | 'banKinh' | 'duongKinh';
   at: Point;
-  anchor: 'start' | 'middle';
+  anchor: 'start' | 'middle' | 'end';
+  /** Written on two lines, the word above its measure, where one line has no room. */
+  split?: boolean;
 }
 
 export type FormulaOutline =
@@ -47,11 +56,75 @@ export interface FormulaMeasures {
   duongKinh: number | null;
 }
 
-/** The drawing, or null when a measure it needs is missing, zero or unreadable. */
+const GAP = 8;
+const STEPS = 6;
+
+/** The x of the side from `a` to `b` at height y. */
+const sideXAt = (a: Point, b: Point, y: number) => a.x + ((y - a.y) / (b.y - a.y)) * (b.x - a.x);
+
+/**
+ * Where the height's label stands: beside the dashed height line at half
+ * height, else lower down beside it where the figure is wider, else outside a
+ * slanted side; the first place clear of every line and inside the square.
+ */
+function heightLabel(
+  outline: Point[],
+  sides: { left: readonly [Point, Point]; right: readonly [Point, Point] },
+  dashed: [Point, Point],
+  text: string,
+  sizes: FormulaSizes,
+): FormulaLabel {
+  const [top, bottom] = [dashed[0].y, dashed[1].y];
+  const x = dashed[0].x;
+  const lines: Segment[] = [...outlineSegments(outline), { from: dashed[0], to: dashed[1] }];
+  // Heights beside the line: half-way first, then lower, then higher.
+  const middle = (top + bottom) / 2;
+  const lowest = bottom - GAP;
+  const highest = top + sizes.typeSize;
+  const heights = [
+    ...Array.from({ length: STEPS + 1 }, (_, i) => middle + ((lowest - middle) * i) / STEPS),
+    ...Array.from({ length: STEPS }, (_, i) => middle - ((middle - highest) * (i + 1)) / STEPS),
+  ].map(round2);
+  const spots: Spot[] = heights.flatMap((y): Spot[] => [
+    { x: x + GAP, y, anchor: 'start' },
+    { x: x - GAP, y, anchor: 'end' },
+  ]);
+  for (let away = GAP; away <= STEPS * GAP; away += GAP) {
+    for (const y of heights) {
+      spots.push(
+        { x: round2(sideXAt(...sides.right, y) + away), y, anchor: 'start' },
+        { x: round2(sideXAt(...sides.left, y) - away), y, anchor: 'end' },
+      );
+    }
+  }
+  const bounds = { left: 0, top: 0, right: sizes.size, bottom: sizes.size };
+  const oneLine = placeLines(spots, [text], sizes.typeSize, lines, bounds);
+  if (oneLine)
+    return { measure: 'cao', at: { x: oneLine.x, y: oneLine.y }, anchor: oneLine.anchor };
+  // Two lines centred on the spot's height: "cao" over the measure.
+  const [word = '', ...rest] = text.split(' ');
+  const lift = (LINE_EM * sizes.typeSize) / 2;
+  const raised = spots.map((spot) => ({ ...spot, y: round2(spot.y - lift) }));
+  const twoLines = placeLines(raised, [word, rest.join(' ')], sizes.typeSize, lines, bounds);
+  const spot = twoLines ?? spots[0]!;
+  return {
+    measure: 'cao',
+    at: { x: spot.x, y: spot.y },
+    anchor: spot.anchor,
+    ...(twoLines ? { split: true } : {}),
+  };
+}
+
+/**
+ * The drawing, or null when a measure it needs is missing, zero or
+ * unreadable; `heightText` is the height's label as written, which decides
+ * where it fits.
+ */
 export function formulaDrawing(
   shape: string,
   m: FormulaMeasures,
   sizes: FormulaSizes,
+  heightText = '',
 ): FormulaDrawing | null {
   const { size: s, margin, area, typeSize } = sizes;
   const mid = s / 2;
@@ -68,43 +141,43 @@ export function formulaDrawing(
       at: { x: mid, y: round2(bottom + typeSize + 6) },
       anchor: 'middle',
     };
-    const heightLabel: FormulaLabel = {
-      measure: 'cao',
-      at: { x: mid + 8, y: round2(margin + h / 2) },
-      anchor: 'start',
-    };
     const lower = [
       { x: round2(mid + w / 2), y: bottom },
       { x: round2(mid - w / 2), y: bottom },
     ];
+    const dashed: [Point, Point] = [
+      { x: mid, y: margin },
+      { x: mid, y: bottom },
+    ];
     if (shape === 'tam_giac') {
+      const apex = { x: mid, y: margin };
+      const points = [apex, ...lower];
+      const sides = { right: [apex, lower[0]!], left: [apex, lower[1]!] } as const;
       return {
-        outline: { kind: 'polygon', points: [{ x: mid, y: margin }, ...lower] },
-        dashed: [
-          { x: mid, y: margin },
-          { x: mid, y: bottom },
-        ],
+        outline: { kind: 'polygon', points },
+        dashed,
         centreDot: null,
-        labels: [heightLabel, baseLabel],
+        labels: [heightLabel(points, sides, dashed, heightText, sizes), baseLabel],
       };
     }
     const top = round2(((m.dayBe ?? 0) * k) / 2);
+    const points = [
+      { x: round2(mid - top), y: margin },
+      { x: round2(mid + top), y: margin },
+      ...lower,
+    ];
     return {
-      outline: {
-        kind: 'polygon',
-        points: [
-          { x: round2(mid - top), y: margin },
-          { x: round2(mid + top), y: margin },
-          ...lower,
-        ],
-      },
-      dashed: [
-        { x: mid, y: margin },
-        { x: mid, y: bottom },
-      ],
+      outline: { kind: 'polygon', points },
+      dashed,
       centreDot: null,
       labels: [
-        heightLabel,
+        heightLabel(
+          points,
+          { left: [points[0]!, lower[1]!], right: [points[1]!, lower[0]!] },
+          dashed,
+          heightText,
+          sizes,
+        ),
         { measure: 'dayBe', at: { x: mid, y: round2(margin - 8) }, anchor: 'middle' },
         baseLabel,
       ],

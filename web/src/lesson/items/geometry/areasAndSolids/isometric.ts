@@ -1,4 +1,5 @@
 // Solids seen from above at an angle: a block of unit cubes and a measured box.
+import { outlineSegments, placeLabel } from '../../../../lib/labelPlacement';
 import { boundsOf, grow, round2, type Box, type Point } from '../plane';
 
 export type FaceKind = 'top' | 'front' | 'side';
@@ -103,4 +104,33 @@ export function measuredBox(l: number, w: number, h: number, scale: number): Box
     heightLabel: { x: right.x + 20, y: right.y },
     viewBox: grow(boundsOf(corners), BOX_SPACE),
   };
+}
+
+const LABEL_STEP = 4;
+const LABEL_STEPS = 10;
+
+/**
+ * Where a label of the front bottom edge, `size` pixels high and centred on
+ * its point, stands clear of the box's lines: at its usual place, else lowered
+ * step by step (a long label such as "cạnh 3 cm" would reach the corners).
+ */
+export function clearLengthLabel(drawing: BoxDrawing, text: string, size: number): Point {
+  const lines = [drawing.silhouette, ...drawing.faces.map((f) => f.points)].flatMap((points) =>
+    outlineSegments(points),
+  );
+  const { x, y } = drawing.lengthLabel;
+  const spots = Array.from({ length: LABEL_STEPS + 1 }, (_, i) => ({
+    x,
+    y: y + i * LABEL_STEP,
+    anchor: 'middle' as const,
+  }));
+  const { viewBox } = drawing;
+  const bounds = {
+    left: viewBox.x,
+    top: viewBox.y,
+    right: viewBox.x + viewBox.width,
+    bottom: viewBox.y + viewBox.height,
+  };
+  const spot = placeLabel(spots, { text, size, baseline: 'central' }, lines, bounds);
+  return { x: spot.x, y: spot.y };
 }

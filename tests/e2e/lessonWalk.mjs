@@ -75,23 +75,46 @@ const RENDERERS = {
   },
 
   async match_pairs(page, item, wrongFirst) {
-    // A left card shows its number as that many pictures.
+    // A left card shows its number as its label, or as that many pictures.
     const cards = page.getByTestId('match-card');
-    const counts = await cards.evaluateAll((list) =>
-      list.map((card) => card.querySelectorAll('[data-testid="emoji-count"] > span').length),
+    const shown = await cards.evaluateAll((list) =>
+      list.map((card) => ({
+        text: card.textContent.replace(/\s+/g, ' ').trim(),
+        pictures: card.querySelectorAll('[data-testid="emoji-count"] > span').length,
+      })),
     );
-    const labelOf = (n) => item.pairs.find((p) => p.number === n).sum_label;
-    if (wrongFirst) {
-      await cards.nth(0).click();
-      await button(page, labelOf(counts[1])).click();
-      await expectWrong(page);
-    }
-    for (const [index, n] of counts.entries()) {
-      await cards.nth(index).click();
-      await button(page, labelOf(n)).click();
-    }
+    const numbers = shown.map(({ text, pictures }) => {
+      const labelled = item.pairs.find((p) => p.label && p.label.replaceAll('**', '') === text);
+      return labelled ? labelled.number : pictures;
+    });
+    await matchCards(page, item, numbers, wrongFirst);
   },
 };
+
+/** The right-hand button of the pair of number `n`. */
+export function rightButtonOf(page, item, n) {
+  const pair = item.pairs.find((p) => p.number === n);
+  const grouped = (digits) => digits.replace(/\B(?=(\d{3})+$)/g, '.');
+  const name = pair.sum_label?.replace(/\d{4,}/g, grouped) ?? grouped(String(n));
+  const pattern = name.replace(/[.+]/g, '\\$&').replace(/ /g, '\\s');
+  return page.locator('section button:not([data-testid="match-card"])', {
+    hasText: new RegExp(`^${pattern}$`),
+  });
+}
+
+/** Matches the left cards, whose numbers are `numbers`, wrong first when asked. */
+export async function matchCards(page, item, numbers, wrongFirst) {
+  const cards = page.getByTestId('match-card');
+  if (wrongFirst) {
+    await cards.nth(0).click();
+    await rightButtonOf(page, item, numbers[1]).click();
+    await expectWrong(page);
+  }
+  for (const [index, n] of numbers.entries()) {
+    await cards.nth(index).click();
+    await rightButtonOf(page, item, n).click();
+  }
+}
 
 /**
  * Plays every screen; `wrongFirst(screen)` says which items get a wrong answer

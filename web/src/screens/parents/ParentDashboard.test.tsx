@@ -1,3 +1,4 @@
+import { keepDigitGroups } from '../../lib/digitGroups';
 import { act, render, screen, waitFor, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { fakeHost } from '../../bridge/fake';
@@ -68,7 +69,8 @@ describe('progress', () => {
         .map((li) => li.textContent),
     ).toEqual([
       `1.3 · ${title('1.3')}20%`,
-      `g3-1.1 · ${title('g3-1.1')}20%`,
+      // Digit groups of a title stay together on screen ("1 000" with a no-break space).
+      `g3-1.1 · ${keepDigitGroups(title('g3-1.1'))}20%`,
       `1.2 · ${title('1.2')}69%`,
     ]);
   });

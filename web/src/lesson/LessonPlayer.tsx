@@ -5,7 +5,14 @@ import { ExploreStep } from './ExploreStep';
 import { flattenScreens } from './flattenScreens';
 import { canPlay, ItemRenderer } from './items/ItemRenderer';
 import { LessonNotFound } from './LessonNotFound';
-import { completeScreen, leave, lessonScore, progressPercent, START } from './playerProgress';
+import {
+  completeScreen,
+  leave,
+  lessonScore,
+  progressPercent,
+  START,
+  type TestResult,
+} from './playerProgress';
 import type { Lesson } from './types';
 
 // Its own chunk, fetched only when a page in authoring mode shows a lesson.
@@ -13,7 +20,8 @@ const AuthoringPanels = lazy(() => import('./authoring/AuthoringPanels'));
 
 export interface LessonPlayerProps {
   lesson: Lesson;
-  onFinish: (score: number) => void;
+  /** The score, or null when no test item could be answered. */
+  onFinish: (score: number | null) => void;
   onExit: () => void;
   /** Called by the authoring panels with the edited lesson they saved. */
   onLessonChange: (lesson: Lesson) => void;
@@ -34,7 +42,7 @@ export function LessonPlayer({ lesson, onFinish, onExit, onLessonChange }: Lesso
 
   if (screens.length === 0) return <LessonNotFound onBack={onExit} />;
 
-  const complete = (from: number, testResult: boolean | null) => {
+  const complete = (from: number, testResult: TestResult | null) => {
     const next = completeScreen(current.current, screens.length, from, testResult);
     if (next === current.current) return;
     current.current = next;
@@ -104,7 +112,10 @@ export function LessonPlayer({ lesson, onFinish, onExit, onLessonChange }: Lesso
             stepIndex={entry.stepIndex}
             itemIndex={entry.itemIndex}
             onSolved={(firstTry) =>
-              complete(index, entry.isKiemTra && canPlay(entry.item) ? firstTry : null)
+              complete(
+                index,
+                !entry.isKiemTra ? null : canPlay(entry.item) ? firstTry : 'skipped',
+              )
             }
           />
         )}

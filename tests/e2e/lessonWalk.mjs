@@ -101,7 +101,13 @@ const RENDERERS = {
 export async function playLesson(page, lesson, wrongFirst, onItem = async () => {}) {
   for (const screen of screensOf(lesson)) {
     if (screen.kind === 'kham_pha') {
-      await page.getByText(screen.step.noi_dung.visual, { exact: true }).waitFor();
+      // The step's picture, or its description while the picture is looked for.
+      const { visual } = screen.step.noi_dung;
+      await page
+        .getByRole('img', { name: visual, exact: true })
+        .or(page.getByText(visual, { exact: true }))
+        .first()
+        .waitFor();
       await button(page, 'Tiếp tục →').click();
       continue;
     }

@@ -112,10 +112,7 @@ export function LessonPlayer({ lesson, onFinish, onExit, onLessonChange }: Lesso
             stepIndex={entry.stepIndex}
             itemIndex={entry.itemIndex}
             onSolved={(firstTry) =>
-              complete(
-                index,
-                !entry.isKiemTra ? null : canPlay(entry.item) ? firstTry : 'skipped',
-              )
+              complete(index, !entry.isKiemTra ? null : canPlay(entry.item) ? firstTry : 'skipped')
             }
           />
         )}

@@ -1,12 +1,12 @@
 // The sample packs as a family meets them: from a fresh profile, each grade's
 // sample lessons are played in the map's order from its first lesson, every
 // one answered right, going on with "Bài tiếp theo ▶️" as the summary offers,
-// so each sample lesson is reached by play alone. One browser profile per grade.
+// so each sample lesson is reached by play alone. One host and browser per grade.
 import assert from 'node:assert/strict';
 import { existsSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { after, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 import { startHost } from './host.mjs';
 import { curriculum, sampleLesson, samplePacks, waitForHome } from './learnerHarness.mjs';
 import { playLesson } from './lessonWalk.mjs';
@@ -30,19 +30,17 @@ async function showGrade(page, grade) {
 }
 
 describe('the demo path from the first lesson of each grade', { concurrency: 2 }, () => {
-  let host;
-  before(async () => {
-    host = await startHost({ packsDir: samplePacks });
-  });
-  after(() => host?.stop());
-
   for (const grade of ['1', '2', '3', '4', '5']) {
-    test(`grade ${grade}: every sample lesson is reached by play`, async () => {
+    test(`grade ${grade}: every sample lesson is reached by play`, async (t) => {
       const ids = sampleLessonsOf(grade);
+      const host = await startHost({ packsDir: samplePacks });
+      t.after(() => host.stop());
       const { page } = await host.openPage();
       await waitForHome(page);
       await showGrade(page, grade);
       await page.locator(`[data-lesson-id="${ids[0]}"]:enabled`).click();
+      // The first lesson ever opens with the tutorial.
+      await page.getByRole('button', { name: 'Bắt đầu học nhé!' }).click();
       for (const [index, id] of ids.entries()) {
         await playLesson(page, sampleLesson(id), () => false);
         assert.equal(await page.getByText(/^Đúng \d+%$/).textContent(), 'Đúng 100%', id);

@@ -14,16 +14,14 @@ export const FEEDBACK_FADE_MS = 300;
 /** The message shown, and whether it is fading out before the next one comes in. */
 function useShownState(state: FeedbackState): { shown: FeedbackState; leaving: boolean } {
   const [shown, setShown] = useState(state);
+  // With nothing shown, the new message comes in at once.
+  if (shown === 'idle' && state !== 'idle') setShown(state);
   const leaving = shown !== state && shown !== 'idle';
   useEffect(() => {
-    if (shown === state) return;
-    if (shown === 'idle') {
-      setShown(state);
-      return;
-    }
+    if (!leaving) return;
     const swap = setTimeout(() => setShown(state), FEEDBACK_FADE_MS);
     return () => clearTimeout(swap);
-  }, [shown, state]);
+  }, [leaving, state]);
   return { shown, leaving };
 }
 

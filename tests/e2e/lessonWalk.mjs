@@ -41,6 +41,16 @@ async function answerNumber(page, answer, wrongFirst) {
   await tapNumber(page, answer, true);
 }
 
+/** Taps the group of pictures whose count is the answer. */
+async function tapQuantity(page, item, wrongFirst) {
+  const card = (n) => page.locator(`[data-testid="quantity-card"][aria-label="${n}"]`);
+  if (wrongFirst) {
+    await card(item.options.find((o) => o !== item.answer)).click();
+    await expectWrong(page);
+  }
+  await card(item.answer).click();
+}
+
 const RENDERERS = {
   ...MEASURE_DRIVERS,
   ...OPTION_DRIVERS,
@@ -75,21 +85,57 @@ const RENDERERS = {
   },
 
   async match_pairs(page, item, wrongFirst) {
-    // A left card shows its number as that many pictures.
+    // A left card shows its number as pictures, place-value blocks or its words.
     const cards = page.getByTestId('match-card');
-    const counts = await cards.evaluateAll((list) =>
-      list.map((card) => card.querySelectorAll('[data-testid="emoji-count"] > span').length),
+    const shown = await cards.evaluateAll((list) =>
+      list.map((card) => ({
+        pictures: card.querySelectorAll('[data-testid="emoji-count"] > span').length,
+        blocks:
+          100 * card.querySelectorAll('[data-testid="hundred-plate"]').length +
+          10 * card.querySelectorAll('[data-testid="ten-bar"]').length +
+          card.querySelectorAll('[data-testid="unit-cube"]').length,
+        text: card.textContent,
+      })),
     );
-    const labelOf = (n) => item.pairs.find((p) => p.number === n).sum_label;
+    const pairOf = ({ pictures, blocks, text }) =>
+      item.pairs.find((p) => p.label && text.includes(p.label)) ??
+      item.pairs.find((p) => p.number === (p.hundreds === undefined ? pictures : blocks));
+    // The right side shows the written sum, else the number, digits grouped for display.
+    const bare = (text) => text.replace(/[\s.\u00a0\u202f]/g, '');
+    const rightTexts = await page
+      .locator('section button[aria-pressed]:not([data-testid="match-card"])')
+      .allTextContents();
+    const rightOf = (pair) =>
+      rightTexts.find((t) => bare(t) === bare(pair.sum_label ?? String(pair.number)));
+    const pairs = shown.map(pairOf);
     if (wrongFirst) {
       await cards.nth(0).click();
-      await button(page, labelOf(counts[1])).click();
+      await button(page, rightOf(pairs[1])).click();
       await expectWrong(page);
     }
-    for (const [index, n] of counts.entries()) {
+    for (const [index, pair] of pairs.entries()) {
       await cards.nth(index).click();
-      await button(page, labelOf(n)).click();
+      await button(page, rightOf(pair)).click();
     }
+  },
+
+  async choose_sign(page, item, wrongFirst) {
+    if (wrongFirst) {
+      await button(
+        page,
+        item.options.find((o) => o !== item.answer),
+      ).click();
+      await expectWrong(page);
+    }
+    await button(page, item.answer).click();
+  },
+
+  async tap_bigger(page, item, wrongFirst) {
+    await tapQuantity(page, item, wrongFirst);
+  },
+
+  async tap_smaller(page, item, wrongFirst) {
+    await tapQuantity(page, item, wrongFirst);
   },
 };
 

@@ -11,7 +11,7 @@ export function FailureText({ text }: { text: string }) {
   if (!isNetworkFailure(text)) return <>{text}</>;
   return (
     <>
-      <span className="block">{NETWORK_FAILURE_TEXT}</span>
+      <span>{NETWORK_FAILURE_TEXT}</span>
       <span className="block text-sm break-words text-gray-500">{text}</span>
     </>
   );

@@ -41,6 +41,9 @@ async function answerNumber(page, answer, wrongFirst) {
   await tapNumber(page, answer, true);
 }
 
+/** A number chip to drag, found by its value (it shows the value's digits grouped). */
+const chip = (page, value) => page.locator(`section button[data-value="${value}"]`);
+
 /** Taps the group of pictures whose count is the answer. */
 async function tapQuantity(page, item, wrongFirst) {
   const card = (n) => page.locator(`[data-testid="quantity-card"][aria-label="${n}"]`);
@@ -73,15 +76,16 @@ const RENDERERS = {
     const slot = page.getByTestId('drop-slot');
     if (wrongFirst) {
       const wrong = item.options.find((o) => o !== item.answer);
-      await drag(page, button(page, String(wrong)), slot);
+      await drag(page, chip(page, wrong), slot);
       await expectWrong(page);
       // The wrong number shows in the box, then leaves it.
       await page.waitForFunction(
         () => !document.querySelector('[data-testid="drop-slot"]').textContent,
       );
     }
-    await drag(page, button(page, String(item.answer)), slot);
-    assert.equal(await slot.textContent(), String(item.answer));
+    await drag(page, chip(page, item.answer), slot);
+    // The box shows the number with its digit groups.
+    assert.equal((await slot.textContent()).replace(/[.\s]/g, ''), String(item.answer));
   },
 
   async match_pairs(page, item, wrongFirst) {

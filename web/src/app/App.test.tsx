@@ -108,6 +108,17 @@ describe('start-up', () => {
     expect(within(screen.getByTestId('pack-g2')).getByText('Chưa tải')).toBeTruthy();
   });
 
+  test('the server lists packs the host holds already (not from the cache): home', async () => {
+    fakeHost.handle('fetch_pack_catalog', () =>
+      ['g1', 'common'].map((grade) => ({ grade, sha256: '', size: 1, url: `${grade}.pack` })),
+    );
+    fakeHost.handle('content_asset_exists', ({ logicalPath }) =>
+      ['lessons/1.1.json', 'app-config.json'].includes(logicalPath as string),
+    );
+    render(<App />);
+    await home();
+  });
+
   test('offline with some packs cached: home', async () => {
     fakeHost.handle('cached_packs_status', () => ['g1']);
     fakeHost.handle('fetch_pack_catalog', () => {

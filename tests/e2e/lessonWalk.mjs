@@ -164,11 +164,13 @@ export async function playLesson(page, lesson, wrongFirst, onItem = async () => 
     const { item } = screen;
     const question = page.locator('section p', { hasText: item.audio });
     await question.waitFor();
+    const shownQuestion = await question.elementHandle();
     const play = RENDERERS[item.type];
     assert.ok(play, `no driver for ${item.type}`);
     await onItem(screen);
     await play(page, item, wrongFirst(screen));
     await page.getByRole('status').getByText(RIGHT).waitFor();
-    await question.waitFor({ state: 'detached' });
+    // The next item may ask the same question: wait for this item's own text to go.
+    await page.waitForFunction((shown) => !shown.isConnected, shownQuestion);
   }
 }

@@ -1,9 +1,9 @@
 // The real desktop window (under Xvfb) with the sample packs preloaded opens
-// the clock lesson 9.1 from the map with the keyboard, leaves it, and opens
+// the clock lesson 2.3 from the map with the keyboard, leaves it, and opens
 // lesson 1.1, which here holds the document of the grade-4 lesson on acute,
 // obtuse and straight angles; a screenshot of each first item, drawn by the
 // web view, lands in the build folder. A first run of the window stores a
-// learner who has finished the lesson before 9.1, so it is open (and the
+// learner who has finished the lesson before 2.3, so it is open (and the
 // first lesson's welcome card no longer shows).
 // The window cannot be asked where its buttons are, so Chromium, on the same
 // page through `quillamo --serve`, counts the presses of Tab that reach them,
@@ -29,19 +29,19 @@ import { launchWindow } from './certificateWindow.mjs';
 const hasXdotool = spawnSync('xdotool', ['version']).status === 0;
 const work = mkdtempSync(path.join(tmpdir(), 'quillamo-desktop-lesson-'));
 
-const CLOCKS = '9.1';
-// The lesson before it on the map, finished: lesson 9.1 is open.
-const FINISHED = { 8.5: { completed: true, bestScore: 1, stars: 3 } };
+const CLOCKS = '2.3';
+// The lesson before it on the map, finished: lesson 2.3 is open.
+const FINISHED = { 2.2: { completed: true, bestScore: 1, stars: 3 } };
 const ANGLES = '1.1';
 const packs = await samplePacksWithGrade1({
-  [`lessons/${ANGLES}.json`]: JSON.stringify({ ...sampleLesson('g4-2.2'), lesson_id: ANGLES }),
+  [`lessons/${ANGLES}.json`]: JSON.stringify({ ...sampleLesson('g4-1.2'), lesson_id: ANGLES }),
 });
 after(async () => {
   rmSync(work, { recursive: true, force: true });
   await packs.remove();
 });
 
-/** A first run of the window stores a learner who has finished the lesson before 9.1. */
+/** A first run of the window stores a learner who has finished the lesson before 2.3. */
 async function seedWindow() {
   const registry = {
     profiles: [{ id: 'p-desktop', name: 'Bé Na', avatar: null, createdAt: '2026-01-01' }],
@@ -118,7 +118,7 @@ async function middleOf(locator) {
 
 /**
  * In Chromium, on the same page through `quillamo --serve` at the window's
- * size: how many presses of Tab reach lesson 9.1 on home's map, then the
+ * size: how many presses of Tab reach lesson 2.3 on home's map, then the
  * lesson's "Thoát bài", then lesson 1.1 back on home; also the lesson screen's
  * background colour, where the hub of the first clock lies and where the
  * vertex of the first angle lies, with its colour.

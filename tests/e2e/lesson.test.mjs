@@ -13,10 +13,10 @@ import {
 } from './learnerHarness.mjs';
 import { playLesson } from './lessonWalk.mjs';
 
-// "Phép cộng (gộp)": groups and numbers to drag, pairs to match, an explanation.
-const lessonId = '3.1';
+// Addition by joining groups: groups and numbers to drag, pairs to match, an explanation.
+const lessonId = '1.8';
 const lesson = sampleLesson(lessonId);
-const prerequisite = '2.3';
+const prerequisite = '1.7';
 const TEST_STEP = lesson.cac_buoc.findIndex((s) => s.loai === 'kiem_tra');
 const PRACTICE_STEP = lesson.cac_buoc.findIndex((s) => s.loai === 'luyen_tap');
 
@@ -44,7 +44,7 @@ describe(`lesson ${lessonId} from the home screen`, () => {
     assert.equal(await mapButton(lessonId).getAttribute('data-completed'), 'true');
     const card = mapButton(lessonId).locator('..');
     assert.equal(await card.getByLabel('2 sao').textContent(), '⭐⭐');
-    assert.equal(await mapButton('3.2').isEnabled(), true);
+    assert.equal(await mapButton('2.1').isEnabled(), true);
     assert.equal(
       await page.getByTestId('daily-quest').locator('p').textContent(),
       'Nhiệm vụ hôm nay: Học 1 bài — Hoàn thành!',
@@ -64,7 +64,7 @@ describe(`lesson ${lessonId} from the home screen`, () => {
 
   test('the lesson opens from the map, plays to its end and shows the stars and the score', async () => {
     assert.deepEqual(await sidebarCounts(), ['⭐ 0', '🪙 0']);
-    assert.equal(await mapButton('3.2').isEnabled(), false);
+    assert.equal(await mapButton('2.1').isEnabled(), false);
     await mapButton(lessonId).click();
     await playLesson(page, lesson, wrongFirst);
 

@@ -11,17 +11,17 @@ import { describeLessonsFromMap, undrawable } from './lessonsFromMap.mjs';
 import { screensOf } from './lessonWalk.mjs';
 
 const LESSONS = [
-  'g3-3.3',
-  'g3-9.1',
+  'g3-1.2',
+  'g3-1.4',
   'g4-1.4',
-  'g4-2.2',
-  'g4-6.3',
-  'g4-10.4',
-  'g4-11.1',
-  'g5-2.4',
-  'g5-5.3',
-  'g5-7.6',
-  'g5-9.1',
+  'g4-1.2',
+  'g4-1.3',
+  'g4-1.5',
+  'g4-1.6',
+  'g5-1.3',
+  'g5-1.4',
+  'g5-1.5',
+  'g5-1.6',
 ];
 const shots = path.join(buildDir, 'lesson-items');
 

@@ -13,17 +13,17 @@ import { iconCount, variantOf } from './lessonWalkMeasures.mjs';
 
 const LESSONS = [
   '2.1',
-  '7.1',
-  '9.1',
+  '2.2',
+  '2.3',
   'g2-1.6',
-  'g2-3.3',
-  'g2-8.1',
-  'g2-11.1',
-  'g2-11.2',
-  'g2-13.2',
-  'g3-5.4',
-  'g5-10.7',
-  'g5-12.7',
+  'g2-1.2',
+  'g2-1.3',
+  'g2-1.4',
+  'g2-1.5',
+  'g2-2.2',
+  'g3-1.3',
+  'g5-1.7',
+  'g5-1.8',
 ];
 const screensDir = path.join(buildDir, 'lesson-screens');
 

@@ -41,6 +41,19 @@ async function answerNumber(page, answer, wrongFirst) {
   await tapNumber(page, answer, true);
 }
 
+/** A number chip to drag, found by its value (it shows the value's digits grouped). */
+const chip = (page, value) => page.locator(`section button[data-value="${value}"]`);
+
+/** Taps the group of pictures whose count is the answer. */
+async function tapQuantity(page, item, wrongFirst) {
+  const card = (n) => page.locator(`[data-testid="quantity-card"][aria-label="${n}"]`);
+  if (wrongFirst) {
+    await card(item.options.find((o) => o !== item.answer)).click();
+    await expectWrong(page);
+  }
+  await card(item.answer).click();
+}
+
 const RENDERERS = {
   ...MEASURE_DRIVERS,
   ...OPTION_DRIVERS,
@@ -63,31 +76,70 @@ const RENDERERS = {
     const slot = page.getByTestId('drop-slot');
     if (wrongFirst) {
       const wrong = item.options.find((o) => o !== item.answer);
-      await drag(page, button(page, String(wrong)), slot);
+      await drag(page, chip(page, wrong), slot);
       await expectWrong(page);
       // The wrong number shows in the box, then leaves it.
       await page.waitForFunction(
         () => !document.querySelector('[data-testid="drop-slot"]').textContent,
       );
     }
-    await drag(page, button(page, String(item.answer)), slot);
-    assert.equal(await slot.textContent(), String(item.answer));
+    await drag(page, chip(page, item.answer), slot);
+    // The box shows the number with its digit groups.
+    assert.equal((await slot.textContent()).replace(/[.\s]/g, ''), String(item.answer));
   },
 
   async match_pairs(page, item, wrongFirst) {
-    // A left card shows its number as its label, or as that many pictures.
+    // A left card shows its number as pictures, place-value blocks or its words.
     const cards = page.getByTestId('match-card');
     const shown = await cards.evaluateAll((list) =>
       list.map((card) => ({
-        text: card.textContent.replace(/\s+/g, ' ').trim(),
         pictures: card.querySelectorAll('[data-testid="emoji-count"] > span').length,
+        blocks:
+          100 * card.querySelectorAll('[data-testid="hundred-plate"]').length +
+          10 * card.querySelectorAll('[data-testid="ten-bar"]').length +
+          card.querySelectorAll('[data-testid="unit-cube"]').length,
+        text: card.textContent,
       })),
     );
-    const numbers = shown.map(({ text, pictures }) => {
-      const labelled = item.pairs.find((p) => p.label && p.label.replaceAll('**', '') === text);
-      return labelled ? labelled.number : pictures;
-    });
-    await matchCards(page, item, numbers, wrongFirst);
+    const pairOf = ({ pictures, blocks, text }) =>
+      item.pairs.find((p) => p.label && text.includes(p.label.replaceAll('**', ''))) ??
+      item.pairs.find((p) => p.number === (p.hundreds === undefined ? pictures : blocks));
+    // The right side shows the written sum, else the number, digits grouped for display.
+    const bare = (text) => text.replace(/[\s.\u00a0\u202f]/g, '');
+    const rightTexts = await page
+      .locator('section button[aria-pressed]:not([data-testid="match-card"])')
+      .allTextContents();
+    const rightOf = (pair) =>
+      rightTexts.find((t) => bare(t) === bare(pair.sum_label ?? String(pair.number)));
+    const pairs = shown.map(pairOf);
+    if (wrongFirst) {
+      await cards.nth(0).click();
+      await button(page, rightOf(pairs[1])).click();
+      await expectWrong(page);
+    }
+    for (const [index, pair] of pairs.entries()) {
+      await cards.nth(index).click();
+      await button(page, rightOf(pair)).click();
+    }
+  },
+
+  async choose_sign(page, item, wrongFirst) {
+    if (wrongFirst) {
+      await button(
+        page,
+        item.options.find((o) => o !== item.answer),
+      ).click();
+      await expectWrong(page);
+    }
+    await button(page, item.answer).click();
+  },
+
+  async tap_bigger(page, item, wrongFirst) {
+    await tapQuantity(page, item, wrongFirst);
+  },
+
+  async tap_smaller(page, item, wrongFirst) {
+    await tapQuantity(page, item, wrongFirst);
   },
 };
 
@@ -102,20 +154,6 @@ export function rightButtonOf(page, item, n) {
   });
 }
 
-/** Matches the left cards, whose numbers are `numbers`, wrong first when asked. */
-export async function matchCards(page, item, numbers, wrongFirst) {
-  const cards = page.getByTestId('match-card');
-  if (wrongFirst) {
-    await cards.nth(0).click();
-    await rightButtonOf(page, item, numbers[1]).click();
-    await expectWrong(page);
-  }
-  for (const [index, n] of numbers.entries()) {
-    await cards.nth(index).click();
-    await rightButtonOf(page, item, n).click();
-  }
-}
-
 /**
  * Plays every screen; `wrongFirst(screen)` says which items get a wrong answer
  * before the right one, and `onItem(screen)` runs when an item shows, before
@@ -124,18 +162,26 @@ export async function matchCards(page, item, numbers, wrongFirst) {
 export async function playLesson(page, lesson, wrongFirst, onItem = async () => {}) {
   for (const screen of screensOf(lesson)) {
     if (screen.kind === 'kham_pha') {
-      await page.getByText(screen.step.noi_dung.visual, { exact: true }).waitFor();
+      // The step's picture, or its description while the picture is looked for.
+      const { visual } = screen.step.noi_dung;
+      await page
+        .getByRole('img', { name: visual, exact: true })
+        .or(page.getByText(visual, { exact: true }))
+        .first()
+        .waitFor();
       await button(page, 'Tiếp tục →').click();
       continue;
     }
     const { item } = screen;
     const question = page.locator('section p', { hasText: item.audio });
     await question.waitFor();
+    const shownQuestion = await question.elementHandle();
     const play = RENDERERS[item.type];
     assert.ok(play, `no driver for ${item.type}`);
     await onItem(screen);
     await play(page, item, wrongFirst(screen));
     await page.getByRole('status').getByText(RIGHT).waitFor();
-    await question.waitFor({ state: 'detached' });
+    // The next item may ask the same question: wait for this item's own text to go.
+    await page.waitForFunction((shown) => !shown.isConnected, shownQuestion);
   }
 }

@@ -80,8 +80,11 @@ export const MEASURE_DRIVERS = {
   },
 
   async mul_array(page, item, wrongFirst) {
-    const cells = page.getByTestId('dot-grid').locator(':scope > *');
-    assert.equal(await cells.count(), item.rows * item.cols);
+    // Every cell of the array is drawn, pictures included once they have loaded.
+    await page.waitForFunction(
+      (count) => document.querySelector('[data-testid="dot-grid"]')?.children.length === count,
+      item.rows * item.cols,
+    );
     await answer(page, item.answer, wrongFirst);
   },
 

@@ -20,7 +20,7 @@ const catalogEntry = (id) =>
     .flatMap((topic) => topic.lessons)
     .find((lesson) => lesson.id === id);
 
-/** The grade of a lesson id: "g3-3.3" is in grade 3, "9.1" in grade 1. */
+/** The grade of a lesson id: "g3-1.2" is in grade 3, "2.3" in grade 1. */
 const gradeOf = (id) => /^g(\d)-/.exec(id)?.[1] ?? '1';
 
 /** Shows the map of the lesson's grade; home opens on the default grade each time. */

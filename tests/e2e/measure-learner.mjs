@@ -20,8 +20,8 @@ import {
 } from './measureItemScreens.mjs';
 
 const runs = Number(process.argv[2] ?? 7);
-const lessonId = '3.1';
-const prerequisite = '2.3';
+const lessonId = '1.8';
+const prerequisite = '1.7';
 const screensLesson = itemScreensLesson('1.1');
 
 const median = (list) => [...list].sort((a, b) => a - b)[list.length >> 1];

@@ -99,7 +99,7 @@ describe('parents area', () => {
   });
 
   test('profiles are added, renamed and deleted', async () => {
-    await button('+ Thêm bé').click();
+    await button('+ Thêm bé (tối đa 4)').click();
     const [first, second] = (await registry()).profiles;
     assert.equal(second.name, 'Bé 2');
     const field = page.getByTestId(`profile-${second.id}`).getByRole('textbox', { name: 'Tên bé' });
@@ -111,8 +111,8 @@ describe('parents area', () => {
           ?.name === 'Mai',
       second.id,
     );
-    await button('+ Thêm bé').click();
-    await button('+ Thêm bé').click();
+    await button('+ Thêm bé (tối đa 4)').click();
+    await button('+ Thêm bé (tối đa 4)').click();
     assert.equal(await button('+ Thêm bé (tối đa 4)').isDisabled(), true);
 
     const row = page.getByTestId(`profile-${second.id}`);

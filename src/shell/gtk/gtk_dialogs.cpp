@@ -1,5 +1,7 @@
 #include "shell/gtk/gtk_dialogs.hpp"
 
+#include "shell/gtk/gtk_file_pattern.hpp"
+
 #include <filesystem>
 #include <string>
 
@@ -34,7 +36,8 @@ void add_filters(GtkFileChooser* chooser, const nlohmann::json& options)
         if (auto ext = entry.find("extensions"); ext != entry.end() && ext->is_array()) {
             for (const auto& e : *ext) {
                 if (e.is_string()) {
-                    gtk_file_filter_add_pattern(filter, ("*." + e.get<std::string>()).c_str());
+                    gtk_file_filter_add_pattern(
+                        filter, case_insensitive_pattern(e.get<std::string>()).c_str());
                 }
             }
         }

@@ -1,5 +1,5 @@
 import { StrictMode } from 'react';
-import { act, render, screen, waitFor } from '@testing-library/react';
+import { act, render, screen, waitFor, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { fakeHost } from '../bridge/fake';
 import { useInventoryStore } from '../stores/inventoryStore';
@@ -95,6 +95,53 @@ describe('start-up', () => {
     render(<App />);
     await userEvent.click(await screen.findByRole('button', { name: 'Tải gói nội dung' }));
     expect(await screen.findByText('📦 Tải gói nội dung')).toBeTruthy();
+  });
+
+  test('the server lists a pack not cached: the download screen, cached packs ready', async () => {
+    fakeHost.handle('cached_packs_status', () => ['g1']);
+    fakeHost.handle('fetch_pack_catalog', () =>
+      ['g1', 'g2'].map((grade) => ({ grade, sha256: '', size: 1, url: `${grade}.pack` })),
+    );
+    render(<App />);
+    await screen.findByText('📦 Tải gói nội dung');
+    expect(await within(screen.getByTestId('pack-g1')).findByText('✅ Đã sẵn sàng')).toBeTruthy();
+    expect(within(screen.getByTestId('pack-g2')).getByText('Chưa tải')).toBeTruthy();
+  });
+
+  test('the server lists packs the host holds already (not from the cache): home', async () => {
+    fakeHost.handle('fetch_pack_catalog', () =>
+      ['g1', 'common'].map((grade) => ({ grade, sha256: '', size: 1, url: `${grade}.pack` })),
+    );
+    fakeHost.handle('content_asset_exists', ({ logicalPath }) =>
+      ['lessons/1.1.json', 'app-config.json'].includes(logicalPath as string),
+    );
+    render(<App />);
+    await home();
+  });
+
+  test('offline with some packs cached: home', async () => {
+    fakeHost.handle('cached_packs_status', () => ['g1']);
+    fakeHost.handle('fetch_pack_catalog', () => {
+      throw 'error sending request for url (https://packs.example/catalog.json): no response';
+    });
+    render(<App />);
+    await home();
+    expect(fakeHost.calls('load_downloaded_pack').map((c) => c.args.grade)).toEqual(['g1']);
+  });
+
+  test('a failed load is reported once every load has answered', async () => {
+    fakeHost.handle('cached_packs_status', () => ['g1', 'g2']);
+    let finishG2: () => void = () => undefined;
+    fakeHost.handle('load_downloaded_pack', ({ grade }) => {
+      if (grade === 'g1') throw 'Gói g1 hỏng';
+      return new Promise<null>((resolve) => (finishG2 = () => resolve(null)));
+    });
+    render(<App />);
+    await waitFor(() => expect(fakeHost.calls('load_downloaded_pack')).toHaveLength(2));
+    await act(async () => undefined);
+    expect(screen.getByText('Đang chuẩn bị nội dung bài học...')).toBeTruthy();
+    await act(async () => finishG2());
+    expect(await screen.findByText('Gói g1 hỏng')).toBeTruthy();
   });
 
   test('with two profiles the first screen is the profile picker', async () => {

@@ -16,7 +16,7 @@ export function App({
 }: {
   contentServerBaseUrl?: string;
 }) {
-  const startup = useStartup();
+  const startup = useStartup(contentServerBaseUrl);
   useAppConfigLoader(startup.state === 'ready');
   useFirstRunReset();
   const [route, setRoute] = useState<RouterState>(() =>

@@ -1,4 +1,5 @@
 import { ColorButton } from '../ui/ColorButton';
+import { FailureText } from '../ui/FailureText';
 import { startupWaitingClass, startupWaitingText } from './startupWaiting';
 
 export function StartupWaiting() {
@@ -22,7 +23,9 @@ export function StartupFailure({ failure, onRetry, onOpenDownloads }: StartupFai
       <h1 className="text-2xl font-bold" style={{ color: 'var(--color-coral)' }}>
         Không mở được gói nội dung
       </h1>
-      <p className="max-w-md text-red-500">{failure}</p>
+      <p className="max-w-md text-red-500">
+        <FailureText text={failure} />
+      </p>
       <div className="flex flex-wrap justify-center gap-3">
         <ColorButton color="mint" onClick={onRetry}>
           Thử lại

@@ -10,7 +10,7 @@ export interface Startup {
   openDownloads(): void;
 }
 
-export function useStartup(): Startup {
+export function useStartup(baseUrl: string): Startup {
   const [state, setState] = useState<StartupState>('checking');
   const [failure, setFailure] = useState<string | null>(null);
   const [attempt, setAttempt] = useState(0);
@@ -20,11 +20,11 @@ export function useStartup(): Startup {
   useEffect(() => {
     if (startedAttempt.current === attempt) return;
     startedAttempt.current = attempt;
-    loadCachedPacks().then(setState, (error: unknown) => {
+    loadCachedPacks(baseUrl).then(setState, (error: unknown) => {
       setFailure(errorText(error));
       setState('error');
     });
-  }, [attempt]);
+  }, [attempt, baseUrl]);
 
   const leave = useCallback((next: StartupState) => {
     setFailure(null);

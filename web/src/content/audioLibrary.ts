@@ -5,6 +5,15 @@ type AudioLibrary = typeof import('howler');
 
 let loaded: AudioLibrary | undefined;
 
+interface HowlInternals {
+  _clearSound(node: HTMLMediaElement): void;
+}
+
+function emptyMediaElement(node: HTMLMediaElement): void {
+  node.removeAttribute('src');
+  node.load();
+}
+
 /** The library, loading it on the first call. */
 export async function audioLibrary(): Promise<AudioLibrary> {
   if (!loaded) {
@@ -14,6 +23,10 @@ export async function audioLibrary(): Promise<AudioLibrary> {
     // URL before playback starts, so narration would wait forever. "can play"
     // is enough for a clip held in memory or a short sound.
     (library.Howler as unknown as { _canPlayEvent: string })._canPlayEvent = 'canplay';
+    // On unloading, the library points each media element at a "data:" clip
+    // of silence, which the page's content policy refuses. Emptying the
+    // element stops its download just as well.
+    (library.Howl.prototype as unknown as HowlInternals)._clearSound = emptyMediaElement;
     loaded = library;
   }
   return loaded;

@@ -1,18 +1,33 @@
 import { playClip } from './narrationClip';
 
-const created = vi.hoisted(() => [] as { played: boolean }[]);
+interface FakeHowl {
+  played: boolean;
+  unloaded: boolean;
+  emit(event: string): void;
+}
+const created = vi.hoisted(() => [] as FakeHowl[]);
 vi.mock('howler', () => ({
   Howler: {},
   Howl: class {
     played = false;
+    unloaded = false;
+    handlers = new Map<string, () => void>();
     constructor() {
       created.push(this);
     }
-    once() {}
+    once(event: string, handler: () => void) {
+      this.handlers.set(event, handler);
+    }
+    emit(event: string) {
+      this.handlers.get(event)?.();
+    }
     play() {
       this.played = true;
     }
-    unload() {}
+    unload() {
+      this.unloaded = true;
+      this.emit('stop');
+    }
   },
 }));
 
@@ -45,4 +60,14 @@ test('a clip unloaded before the library arrives never plays and frees its URL o
   await new Promise((resolve) => setTimeout(resolve, 0));
   expect(created).toEqual([]);
   expect(revoked).toEqual(['blob:clip']);
+});
+
+test('a clip cut by the stop of every sound is released without ending', async () => {
+  const handlers = callbacks();
+  playClip(new Blob(['x']), 1, handlers);
+  await vi.waitFor(() => expect(created).toHaveLength(1));
+  created[0]!.emit('stop');
+  expect(created[0]!.unloaded).toBe(true);
+  expect(revoked).toEqual(['blob:clip']);
+  expect(handlers.onEnd).not.toHaveBeenCalled();
 });

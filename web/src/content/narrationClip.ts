@@ -51,6 +51,8 @@ export function playClip(
         clip.unload();
         callbacks.onEnd();
       });
+      // Stopped from outside (the stop of every sound): released all the same.
+      howl.once('stop', () => clip.unload());
       howl.once('loaderror', () => {
         clip.unload();
         callbacks.onLoadError();

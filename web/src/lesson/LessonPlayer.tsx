@@ -6,7 +6,14 @@ import { flattenScreens } from './flattenScreens';
 import { canPlay, ItemRenderer } from './items/ItemRenderer';
 import { ShortScreenFit } from './kit/ShortScreenFit';
 import { LessonNotFound } from './LessonNotFound';
-import { completeScreen, leave, lessonScore, progressPercent, START } from './playerProgress';
+import {
+  completeScreen,
+  leave,
+  lessonScore,
+  progressPercent,
+  START,
+  type TestResult,
+} from './playerProgress';
 import type { Lesson } from './types';
 
 // Its own chunk, fetched only when a page in authoring mode shows a lesson.
@@ -14,7 +21,8 @@ const AuthoringPanels = lazy(() => import('./authoring/AuthoringPanels'));
 
 export interface LessonPlayerProps {
   lesson: Lesson;
-  onFinish: (score: number) => void;
+  /** The score, or null when no test item could be answered. */
+  onFinish: (score: number | null) => void;
   onExit: () => void;
   /** Called by the authoring panels with the edited lesson they saved. */
   onLessonChange: (lesson: Lesson) => void;
@@ -35,7 +43,7 @@ export function LessonPlayer({ lesson, onFinish, onExit, onLessonChange }: Lesso
 
   if (screens.length === 0) return <LessonNotFound onBack={onExit} />;
 
-  const complete = (from: number, testResult: boolean | null) => {
+  const complete = (from: number, testResult: TestResult | null) => {
     const next = completeScreen(current.current, screens.length, from, testResult);
     if (next === current.current) return;
     current.current = next;
@@ -105,7 +113,10 @@ export function LessonPlayer({ lesson, onFinish, onExit, onLessonChange }: Lesso
               stepIndex={entry.stepIndex}
               itemIndex={entry.itemIndex}
               onSolved={(firstTry) =>
-                complete(index, entry.isKiemTra && canPlay(entry.item) ? firstTry : null)
+                complete(
+                  index,
+                  !entry.isKiemTra ? null : canPlay(entry.item) ? firstTry : 'skipped',
+                )
               }
             />
           </ShortScreenFit>

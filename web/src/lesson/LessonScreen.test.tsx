@@ -158,6 +158,19 @@ describe('LessonScreen scoring', () => {
     expect(screen.getByText('Đúng 0%')).toBeTruthy();
   });
 
+  it('a lesson whose every test item is skipped records nothing and pays nothing', async () => {
+    const unanswerable = makeItem('xem_gio', { gio: 3 });
+    const coins = useProgressStore.getState().coins;
+    open('1.1', lesson([step('luyen_tap'), { loai: 'kiem_tra', items: [unanswerable] }]));
+    await settle();
+    answer(true);
+    fireEvent.click(screen.getByRole('button', { name: 'Bỏ qua →' }));
+    expect(screen.getByText('Bài này chưa có câu hỏi nào làm được.')).toBeTruthy();
+    expect(screen.queryByText(/Đúng \d+%/)).toBeNull();
+    expect(useProgressStore.getState().lessons).toEqual({});
+    expect(useProgressStore.getState().coins).toBe(coins);
+  });
+
   it('a lesson of one explore step finishes with score 1', async () => {
     open('1.1', lesson([explore]));
     await settle();

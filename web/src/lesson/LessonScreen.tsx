@@ -24,7 +24,7 @@ export function LessonScreen({ lessonId, onDone, onNext }: LessonScreenProps) {
   // The loaded document, tagged with the id it was loaded for; null when not found.
   const [loaded, setLoaded] = useState<{ lessonId: string; lesson: Lesson | null } | null>(null);
   // The score, tagged with the id of the lesson that was finished.
-  const [finished, setFinished] = useState<{ lessonId: string; score: number } | null>(null);
+  const [finished, setFinished] = useState<{ lessonId: string; score: number | null } | null>(null);
   const recordResult = useProgressStore((s) => s.recordResult);
   const images = useExperienceStore((s) => s.encouragementImages);
   const [praise] = useState(() => pick(PRAISES, random) ?? PRAISES[0]);
@@ -69,7 +69,8 @@ export function LessonScreen({ lessonId, onDone, onNext }: LessonScreenProps) {
       lesson={loaded.lesson}
       onExit={onDone}
       onFinish={(score) => {
-        recordResult(lessonId, score);
+        // Nothing answerable was done: no record, no coins.
+        if (score !== null) recordResult(lessonId, score);
         setFinished({ lessonId, score });
       }}
       onLessonChange={(lesson) => setLoaded({ lessonId, lesson })}

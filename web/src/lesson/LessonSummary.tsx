@@ -14,8 +14,11 @@ export const PRAISES = [
   'Tự hào về con lắm!',
 ] as const;
 
+export const NOTHING_ANSWERABLE = 'Bài này chưa có câu hỏi nào làm được.';
+
 export interface LessonSummaryProps {
-  score: number;
+  /** null when no test item could be answered: there is nothing to praise or count. */
+  score: number | null;
   praise: string;
   encouragementImage: string | null;
   nextLesson: CurriculumLesson | null;
@@ -26,29 +29,19 @@ export interface LessonSummaryProps {
 /** Stars, praise and the way on once a lesson is finished. */
 export function LessonSummary(props: LessonSummaryProps) {
   const { score, praise, encouragementImage, nextLesson, onDone, onNext } = props;
-  const celebrate = useExperienceStore((s) => s.sfx.celebrate);
   const nextUnlocked = useProgressStore(
     (s) =>
       nextLesson !== null &&
       s.isUnlocked(nextLesson.id, nextLesson.bai_tien_quyet, nextLesson.diem_dat_toi_thieu),
   );
-  const stars = starsForScore(score, 3);
 
   return (
     <main className="flex min-h-screen flex-col items-center justify-center gap-5 bg-[var(--color-paper-muted)] p-6 text-center">
-      <PlaySoundOnce path={celebrate} />
-      {encouragementImage && (
-        <img
-          src={encouragementImage}
-          alt=""
-          className="h-72 w-72 rounded-3xl object-cover shadow-2xl"
-        />
+      {score === null ? (
+        <h1 className="text-3xl font-bold">{NOTHING_ANSWERABLE}</h1>
+      ) : (
+        <ScoreShown score={score} praise={praise} encouragementImage={encouragementImage} />
       )}
-      <h1 className="text-3xl font-bold">🎉 {praise}</h1>
-      <p className="text-5xl" aria-label={`${stars} sao`}>
-        {'⭐'.repeat(stars) + '☆'.repeat(3 - stars)}
-      </p>
-      <p className="text-2xl font-semibold">Đúng {Math.round(score * 100)}%</p>
       <div className="flex gap-4">
         <button
           type="button"
@@ -68,5 +61,35 @@ export function LessonSummary(props: LessonSummaryProps) {
         )}
       </div>
     </main>
+  );
+}
+
+function ScoreShown({
+  score,
+  praise,
+  encouragementImage,
+}: {
+  score: number;
+  praise: string;
+  encouragementImage: string | null;
+}) {
+  const celebrate = useExperienceStore((s) => s.sfx.celebrate);
+  const stars = starsForScore(score, 3);
+  return (
+    <>
+      <PlaySoundOnce path={celebrate} />
+      {encouragementImage && (
+        <img
+          src={encouragementImage}
+          alt=""
+          className="h-72 w-72 rounded-3xl object-cover shadow-2xl"
+        />
+      )}
+      <h1 className="text-3xl font-bold">🎉 {praise}</h1>
+      <p className="text-5xl" aria-label={`${stars} sao`}>
+        {'⭐'.repeat(stars) + '☆'.repeat(3 - stars)}
+      </p>
+      <p className="text-2xl font-semibold">Đúng {Math.round(score * 100)}%</p>
+    </>
   );
 }

@@ -29,3 +29,29 @@ test('a sound is fetched and played from memory in its format; a failed fetch pl
   expect(playClip.mock.calls[0]?.[3]).toBe('wav');
   expect(playClip.mock.calls[0]?.[0]).toBe(bytes);
 });
+
+test('a sound whose bytes arrive after its screen has gone never plays; a playing one is cut', async () => {
+  let deliver: () => void = () => undefined;
+  const bytes = new Blob(['sound']);
+  vi.stubGlobal(
+    'fetch',
+    vi.fn(
+      (url: string) =>
+        new Promise((resolve) => {
+          const answer = { ok: true, blob: async () => bytes };
+          if (url.includes('late')) deliver = () => resolve(answer);
+          else resolve(answer);
+        }),
+    ),
+  );
+  const unload = vi.fn();
+  playClip.mockReturnValue({ unload });
+  const stopLate = playSoundOnce('zeb://localhost/assets/sfx/late.wav');
+  stopLate();
+  deliver();
+  const stopPlaying = playSoundOnce('zeb://localhost/assets/sfx/correct.wav');
+  await vi.waitFor(() => expect(playClip).toHaveBeenCalledTimes(1));
+  expect(playClip.mock.calls[0]?.[3]).toBe('wav');
+  stopPlaying();
+  expect(unload).toHaveBeenCalledTimes(1);
+});

@@ -15,7 +15,9 @@ describe('player progress', () => {
     [[], 1],
     [[true, false, true, true], 0.75],
     [[false], 0],
-  ])('scores %j as %d', (results, score) => {
+    [[true, 'skipped', false, 'skipped'], 0.5],
+    [['skipped', 'skipped'], null],
+  ] as const)('scores %j as %s', (results, score) => {
     expect(lessonScore(results)).toBe(score);
   });
 

@@ -1,8 +1,11 @@
 // Where the child is in a lesson, as transitions that return new state.
 
+/** A test item's first-try result; "skipped" when no control could answer it. */
+export type TestResult = boolean | 'skipped';
+
 export interface PlayerProgress {
   index: number;
-  testResults: readonly boolean[];
+  testResults: readonly TestResult[];
   finished: boolean;
 }
 
@@ -17,7 +20,7 @@ export function completeScreen(
   progress: PlayerProgress,
   screenCount: number,
   from: number,
-  testResult: boolean | null,
+  testResult: TestResult | null,
 ): PlayerProgress {
   if (progress.finished || from !== progress.index) return progress;
   const testResults =
@@ -31,10 +34,14 @@ export function leave(progress: PlayerProgress): PlayerProgress {
   return { ...progress, finished: true };
 }
 
-/** Share of test items right at the first try; 1 without test items. */
-export function lessonScore(testResults: readonly boolean[]): number {
-  if (testResults.length === 0) return 1;
-  return testResults.filter(Boolean).length / testResults.length;
+/**
+ * Share of the answered test items right at the first try; 1 without test
+ * items; null when every test item was skipped: nothing was done to score.
+ */
+export function lessonScore(testResults: readonly TestResult[]): number | null {
+  const answered = testResults.filter((r) => r !== 'skipped');
+  if (answered.length === 0) return testResults.length === 0 ? 1 : null;
+  return answered.filter(Boolean).length / answered.length;
 }
 
 export function progressPercent(index: number, screenCount: number): number {

@@ -85,10 +85,15 @@ describe('Vietnamese number formatting', () => {
     ['2', '2 giờ'],
     ['1200:30', '1.200 giờ 30 phút'],
     [' 0:30:05 ', '30 phút 5 giây'],
+    // Missing or empty parts count as 0.
+    ['1:', '1 giờ'],
+    ['1::30', '1 giờ 30 giây'],
+    [':5', '5 phút'],
+    ['::', '0 giây'],
     // Not digits joined by ":": shown as written, not "0 giây".
     ['một tiếng rưỡi', 'một tiếng rưỡi'],
     ['1:30 chiều', '1:30 chiều'],
-    ['::', '::'],
+    ['', ''],
     ['1:2:3:4', '1:2:3:4'],
   ])('formatDuration(%j)', (text, expected) => {
     expect(formatDuration(text)).toBe(expected);

@@ -70,13 +70,16 @@ export function formatPercent(value: unknown): string {
 
 /**
  * A duration "h:m:s" as words, leaving out the parts that are 0 ("1 giờ 5
- * phút"). A text that is not digits joined by ":" is shown as written.
+ * phút"); missing or empty parts count as 0 ("1:" is "1 giờ"). A text that is
+ * not digits joined by ":" is shown as written.
  */
 export function formatDuration(value: unknown): string {
   const text = numberText(value);
   const trimmed = text.trim();
-  if (!/^\d+(?::\d+){0,2}$/.test(trimmed)) return text;
-  const [hours = '0', minutes = '0', seconds = '0'] = trimmed.split(':').map(groupDigits);
+  if (trimmed === '' || !/^\d*(?::\d*){0,2}$/.test(trimmed)) return text;
+  const [hours = '0', minutes = '0', seconds = '0'] = trimmed
+    .split(':')
+    .map((part) => groupDigits(part || '0'));
   const words = [
     hours !== '0' ? `${hours} giờ` : '',
     minutes !== '0' ? `${minutes} phút` : '',

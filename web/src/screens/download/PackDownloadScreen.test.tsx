@@ -1,6 +1,7 @@
 import { act, render, screen, waitFor, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { fakeHost } from '../../bridge/fake';
+import { NETWORK_FAILURE_TEXT } from '../../ui/FailureText';
 import { PackDownloadScreen } from './PackDownloadScreen';
 
 vi.mock('../../bridge', () => import('../../bridge/fake'));
@@ -152,4 +153,50 @@ test('leaving during the opening discards its answers and ends listening', async
   expect(fakeHost.calls('load_downloaded_pack')).toEqual([]);
   expect(fakeHost.listenerCount('download-progress')).toBe(0);
   expect(onAllReady).not.toHaveBeenCalled();
+});
+
+test('the opening reports a failed load only once every load has answered', async () => {
+  host(['g1', 'g2'], ['g1', 'g2']);
+  const pending: Record<string, () => void> = {};
+  let running = 0;
+  let mostAtOnce = 0;
+  fakeHost.handle('load_downloaded_pack', ({ grade }) => {
+    running += 1;
+    mostAtOnce = Math.max(mostAtOnce, running);
+    return new Promise<null>((resolve, reject) => {
+      pending[grade as string] = () => {
+        running -= 1;
+        if (grade === 'g2') reject('gói g2 hỏng');
+        else resolve(null);
+      };
+    });
+  });
+  render(<PackDownloadScreen baseUrl="b" onAllReady={vi.fn()} />);
+  await waitFor(() => expect(Object.keys(pending)).toEqual(['g1', 'g2']));
+  await act(async () => pending.g2!());
+  expect(screen.queryByRole('alert')).toBeNull();
+  expect(screen.getByText('Đang tải danh sách gói nội dung...')).toBeTruthy();
+  await act(async () => pending.g1!());
+  expect((await screen.findByRole('alert')).textContent).toBe('gói g2 hỏng');
+  expect(mostAtOnce).toBe(2);
+
+  // The retry starts only now: no grade is ever loaded twice at once.
+  await userEvent.click(screen.getByRole('button', { name: 'Thử lại' }));
+  await waitFor(() => expect(fakeHost.calls('load_downloaded_pack')).toHaveLength(4));
+  expect(mostAtOnce).toBe(2);
+});
+
+test('a network failure reads in Vietnamese, the technical text below, with "Thử lại"', async () => {
+  host(['g1'], []);
+  const technical = 'error sending request for url (https://packs.example/g1.pack): timed out';
+  fakeHost.handle('download_pack_cmd', () => {
+    throw technical;
+  });
+  await open();
+  await userEvent.click(screen.getByRole('button', { name: 'Tải tất cả' }));
+  const alert = await screen.findByRole('alert');
+  expect(within(alert).getByText(NETWORK_FAILURE_TEXT)).toBeTruthy();
+  expect(within(alert).getByText(`Lỗi khi tải "g1": ${technical}`)).toBeTruthy();
+  await userEvent.click(screen.getByRole('button', { name: 'Thử lại' }));
+  await waitFor(() => expect(fakeHost.calls('download_pack_cmd')).toHaveLength(2));
 });

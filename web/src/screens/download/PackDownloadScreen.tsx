@@ -1,4 +1,5 @@
 import { useEffect } from 'react';
+import { FailureText } from '../../ui/FailureText';
 import { ProgressBar } from '../../ui/ProgressBar';
 import { allReady, statusOf, type PackDownloadStatus } from './packDownloadState';
 import { usePackDownload } from './usePackDownload';
@@ -39,13 +40,13 @@ export function PackDownloadScreen({ baseUrl, onAllReady }: PackDownloadScreenPr
       <h2 className="text-3xl font-bold">📦 Tải gói nội dung</h2>
       {state.errorText && (
         <p role="alert" className="max-w-md text-center text-red-500">
-          {state.errorText}
+          <FailureText text={state.errorText} />
         </p>
       )}
-      {state.openingFailed && (
+      {state.errorText && !state.busy && (
         <button
           type="button"
-          onClick={retryOpening}
+          onClick={state.openingFailed ? retryOpening : () => void downloadAll()}
           className="rounded-2xl bg-white px-8 text-xl font-bold shadow transition active:scale-95"
           style={{ color: 'var(--color-violet)' }}
         >

@@ -3,6 +3,7 @@
 // time, stopping at the first failure.
 import { useCallback, useEffect, useRef, useState } from 'react';
 import { invoke, listen } from '../../bridge';
+import { allAnswered } from '../../lib/allAnswered';
 import { errorText } from '../../lib/errorText';
 import {
   INITIAL_DOWNLOAD_STATE,
@@ -41,7 +42,7 @@ export function usePackDownload(baseUrl: string) {
         ]);
         if (!current) return;
         update((s) => ({ ...s, entries: catalog }));
-        await Promise.all(
+        await allAnswered(
           catalog.filter((e) => cached.includes(e.grade)).map((e) => loadPack(e.grade)),
         );
         update((s) => opened(s, catalog, cached));

@@ -9,7 +9,7 @@ export interface DefaultGradePromptProps {
 
 export function DefaultGradePrompt({ grade, onKeep, onDismiss }: DefaultGradePromptProps) {
   return (
-    <Overlay label={`Đặt Lớp ${grade} làm mặc định?`} onBackdrop={onDismiss} z="z-50">
+    <Overlay label={`Đặt Lớp ${grade} làm mặc định?`} onClose={onDismiss} z="z-50">
       <span className="text-5xl">🎓</span>
       <h2 className="text-2xl font-bold" style={{ color: 'var(--color-violet)' }}>
         {`Đặt Lớp ${grade} làm mặc định?`}

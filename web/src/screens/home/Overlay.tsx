@@ -1,24 +1,30 @@
 import type { ReactNode } from 'react';
+import { useDialogFocus } from '../../ui/useDialogFocus';
 
 export interface OverlayProps {
   label: string;
-  onBackdrop?: () => void;
+  /** Closes the overlay from its backdrop or Escape; without it only its buttons close it. */
+  onClose?: () => void;
   z: string;
   children: ReactNode;
 }
 
 /** A full-window dimmed overlay holding one white card. */
-export function Overlay({ label, onBackdrop, z, children }: OverlayProps) {
+export function Overlay({ label, onClose, z, children }: OverlayProps) {
+  const dialog = useDialogFocus<HTMLDivElement>(onClose);
   return (
     <div
       className={`fixed inset-0 ${z} flex items-center justify-center bg-black/50 p-4`}
-      onClick={onBackdrop}
+      onClick={onClose}
       data-testid={`overlay-${label}`}
     >
       <div
+        ref={dialog}
         role="dialog"
+        aria-modal="true"
         aria-label={label}
-        className="flex max-w-md flex-col items-center gap-4 rounded-3xl bg-white p-8 text-center shadow"
+        tabIndex={-1}
+        className="flex max-w-md flex-col items-center gap-4 rounded-3xl bg-white p-8 text-center shadow outline-none"
         onClick={(e) => e.stopPropagation()}
       >
         {children}

@@ -1,6 +1,7 @@
 import { useRef, useState } from 'react';
 import { invoke } from '../../bridge';
 import { errorText } from '../../lib/errorText';
+import { FailureText, isNetworkFailure } from '../../ui/FailureText';
 import { useMounted } from '../../ui/useMounted';
 import { Card } from './Card';
 
@@ -29,10 +30,17 @@ export function ContentUpdateStatus({ state }: { state: ContentUpdateState }) {
     case 'error':
       return (
         <p role="status" style={{ color: 'var(--color-coral)' }}>
-          {`❌ ${state.message}`}
+          {'❌ '}
+          <FailureText text={state.message} />
         </p>
       );
   }
+}
+
+/** After a network failure the button is the "Thử lại" its message asks for. */
+function buttonText({ status, message }: ContentUpdateState): string {
+  if (status === 'busy') return 'Đang kiểm tra...';
+  return status === 'error' && isNetworkFailure(message) ? 'Thử lại' : 'Kiểm tra cập nhật';
 }
 
 export function ContentUpdateSection({ baseUrl }: { baseUrl: string }) {
@@ -66,7 +74,7 @@ export function ContentUpdateSection({ baseUrl }: { baseUrl: string }) {
         className="self-start rounded-2xl px-5 font-bold text-white shadow disabled:opacity-50"
         style={{ background: 'var(--color-violet)' }}
       >
-        {state.status === 'busy' ? 'Đang kiểm tra...' : 'Kiểm tra cập nhật'}
+        {buttonText(state)}
       </button>
       <ContentUpdateStatus state={state} />
     </Card>

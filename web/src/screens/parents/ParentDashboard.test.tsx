@@ -8,6 +8,7 @@ import { useProfileStore } from '../../stores/profileStore';
 import { DEFAULT_PROGRESS } from '../../stores/progressRules';
 import { useProgressStore } from '../../stores/progressStore';
 import { EnvironmentContext } from '../../ui/environment';
+import { NETWORK_FAILURE_TEXT } from '../../ui/FailureText';
 import { LATEST_MESSAGE, UPDATED_MESSAGE } from './ContentUpdateSection';
 import { ParentDashboard } from './ParentDashboard';
 
@@ -82,10 +83,10 @@ describe('progress', () => {
 });
 
 describe('profiles', () => {
-  test('"+ Thêm bé" adds "Bé n" up to four, then reads "(tối đa 4)" and is disabled', async () => {
+  test('"+ Thêm bé (tối đa 4)" adds "Bé n" up to four, then is disabled', async () => {
     showDashboard();
     expect(screen.queryByRole('button', { name: '🗑 Xoá hồ sơ' })).toBeNull();
-    for (let n = 2; n <= 4; n++) await userEvent.click(button('+ Thêm bé'));
+    for (let n = 2; n <= 4; n++) await userEvent.click(button('+ Thêm bé (tối đa 4)'));
     expect(names()).toEqual(['Bé a', 'Bé 2', 'Bé 3', 'Bé 4']);
     expect(useProfileStore.getState().activeProfileId).toBe('a');
     expect(button('+ Thêm bé (tối đa 4)')).toHaveProperty('disabled', true);
@@ -220,6 +221,19 @@ describe('content update', () => {
     expect(fakeHost.calls('check_and_update_common_pack')[0]!.args).toEqual({
       baseUrl: 'http://127.0.0.1:9',
     });
+  });
+
+  test('a network failure: the Vietnamese sentence, the technical text, "Thử lại"', async () => {
+    const technical = 'error sending request for url (http://127.0.0.1:9/catalog.json): refused';
+    fakeHost.handle('check_and_update_common_pack', () => {
+      throw technical;
+    });
+    showDashboard();
+    await userEvent.click(button('Kiểm tra cập nhật'));
+    expect(await screen.findByText(NETWORK_FAILURE_TEXT)).toBeTruthy();
+    expect(screen.getByText(technical)).toBeTruthy();
+    await userEvent.click(button('Thử lại'));
+    expect(fakeHost.calls('check_and_update_common_pack')).toHaveLength(2);
   });
 
   test('busy: one run at a time, "⏳ Đang kiểm tra..."', async () => {

@@ -62,3 +62,15 @@ test('each visit draws new numbers', () => {
   showParents(random);
   expect(screen.getByText('30 + 11 + 20 = ?')).toBeTruthy();
 });
+
+test('Escape leaves the gate the way its back button does', async () => {
+  const onBack = vi.fn();
+  render(
+    <EnvironmentContext.Provider value={{ random: drawing(10), clock: { now: () => 0 } }}>
+      <ParentScreen onBack={onBack} baseUrl="http://127.0.0.1:1" />
+    </EnvironmentContext.Provider>,
+  );
+  expect(document.activeElement).toBe(field());
+  await userEvent.keyboard('{Escape}');
+  expect(onBack).toHaveBeenCalledOnce();
+});

@@ -1,17 +1,19 @@
 import { useState, type FormEvent } from 'react';
 import { randomInt } from '../../lib/random';
 import { useEnvironment } from '../../ui/environment';
+import { useDialogFocus } from '../../ui/useDialogFocus';
 
 const drawQuestion = (random: () => number): number[] =>
   [0, 1, 2].map(() => randomInt(10, 30, random));
 
 /** A sum only an adult solves quickly; its numbers stay while it is shown. */
-export function ParentGate({ onUnlock }: { onUnlock: () => void }) {
+export function ParentGate({ onUnlock, onCancel }: { onUnlock: () => void; onCancel: () => void }) {
   const { random } = useEnvironment();
   const [numbers] = useState(() => drawQuestion(random));
   const [answer, setAnswer] = useState('');
   const [wrong, setWrong] = useState(false);
   const sum = numbers.reduce((a, b) => a + b, 0);
+  const gate = useDialogFocus<HTMLFormElement>(onCancel);
 
   const submit = (event: FormEvent) => {
     event.preventDefault();
@@ -21,6 +23,7 @@ export function ParentGate({ onUnlock }: { onUnlock: () => void }) {
 
   return (
     <form
+      ref={gate}
       onSubmit={submit}
       className="flex flex-col items-center gap-4 rounded-3xl bg-white p-8 text-center shadow"
     >
@@ -36,7 +39,7 @@ export function ParentGate({ onUnlock }: { onUnlock: () => void }) {
         type="number"
         inputMode="numeric"
         aria-label="Đáp số"
-        autoFocus
+        data-autofocus
         value={answer}
         onChange={(event) => {
           setAnswer(event.target.value);

@@ -29,7 +29,7 @@ export function ParentScreen({ onBack, baseUrl }: ParentScreenProps) {
         <>
           {/* The way back for a child who cannot answer. */}
           <BackButton onClick={onBack} fixed />
-          <ParentGate onUnlock={() => setUnlocked(true)} />
+          <ParentGate onUnlock={() => setUnlocked(true)} onCancel={onBack} />
         </>
       )}
     </main>

@@ -25,7 +25,7 @@ export function ProfilesSection() {
         className="self-start rounded-2xl px-5 font-bold text-white shadow disabled:opacity-50"
         style={{ background: 'var(--color-mint)' }}
       >
-        {full ? `+ Thêm bé (tối đa ${MAX_PROFILES})` : '+ Thêm bé'}
+        {`+ Thêm bé (tối đa ${MAX_PROFILES})`}
       </button>
     </>
   );

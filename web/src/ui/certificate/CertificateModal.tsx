@@ -1,5 +1,5 @@
 // The certificate overlay of one grade, opened by home and by achievements.
-import { useEffect, useRef } from 'react';
+import { useRef } from 'react';
 import { shopItemImageUrl } from '../../content/contentUrls';
 import { lessonsByGrade, type Grade } from '../../content/curriculum';
 import { formatDateDmy } from '../../lib/clock';
@@ -8,6 +8,7 @@ import { useExperienceStore } from '../../stores/experienceStore';
 import { useInventoryStore } from '../../stores/inventoryStore';
 import { useProgressStore } from '../../stores/progressStore';
 import { useEnvironment } from '../environment';
+import { useDialogFocus } from '../useDialogFocus';
 import { CertificateSvg } from './CertificateSvg';
 import { useCertificateSave } from './useCertificateSave';
 import { useDataUrl } from './useDataUrl';
@@ -31,16 +32,16 @@ export function CertificateModal({ grade, onClose }: CertificateModalProps) {
   const mascotSrc = useDataUrl(look ? shopItemImageUrl(look, 'look') : mascotPath);
   const drawing = useRef<SVGSVGElement>(null);
   const { saving, error, save } = useCertificateSave(grade, drawing);
-  const saveButton = useRef<HTMLButtonElement>(null);
-  // The overlay takes the focus, so the keyboard reaches its buttons first.
-  useEffect(() => saveButton.current?.focus(), []);
+  const dialog = useDialogFocus<HTMLDivElement>(onClose);
 
   return (
     <div className="fixed inset-0 z-30 flex items-center justify-center bg-black/50 p-4">
       <div
+        ref={dialog}
         role="dialog"
         aria-modal="true"
         aria-label={`Chứng nhận Lớp ${grade}`}
+        tabIndex={-1}
         className="flex max-h-full w-full max-w-[672px] flex-col items-center gap-4 overflow-y-auto rounded-3xl bg-white p-6 shadow"
       >
         <CertificateSvg
@@ -59,7 +60,7 @@ export function CertificateModal({ grade, onClose }: CertificateModalProps) {
         )}
         <div className="flex gap-3">
           <button
-            ref={saveButton}
+            data-autofocus
             type="button"
             disabled={saving}
             onClick={() => void save()}

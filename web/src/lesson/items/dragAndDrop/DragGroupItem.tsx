@@ -5,6 +5,7 @@ import { emojiForText } from '../../kit/emojiForText';
 import { ItemFrame } from '../../kit/ItemFrame';
 import type { ItemProps } from '../../kit/itemProps';
 import { useAnswerCycle } from '../../kit/useAnswerCycle';
+import { dragAccessibility } from '../../kit/dragKeyboard';
 import { useDragSensors } from '../../kit/useDragSensors';
 import { useShuffled } from '../../kit/useShuffled';
 import { ValueChoices } from '../../kit/ValueChoices';
@@ -36,7 +37,7 @@ export function DragGroupItem(props: ItemProps) {
 
   return (
     <ItemFrame {...props} state={cycle.state}>
-      <DndContext sensors={sensors} onDragEnd={onDragEnd}>
+      <DndContext sensors={sensors} accessibility={dragAccessibility} onDragEnd={onDragEnd}>
         <div className="flex items-center gap-6">
           <div className="flex flex-col gap-2">
             {(['group-a', 'group-b'] as const).map((id) => (

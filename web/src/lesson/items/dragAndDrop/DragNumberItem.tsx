@@ -2,6 +2,7 @@ import { DndContext } from '@dnd-kit/core';
 import { groupLongNumbers } from '../../kit/formatNumber';
 import { ItemFrame } from '../../kit/ItemFrame';
 import type { ItemProps } from '../../kit/itemProps';
+import { dragAccessibility } from '../../kit/dragKeyboard';
 import { useDragSensors } from '../../kit/useDragSensors';
 import { ColumnCalculation } from './ColumnCalculation';
 import { ChipRow, DRAG_INSTRUCTION } from './DraggableChip';
@@ -37,7 +38,7 @@ export function DragNumberItem(props: ItemProps) {
 
   return (
     <ItemFrame {...props} state={cycle.state}>
-      <DndContext sensors={sensors} onDragEnd={onDragEnd}>
+      <DndContext sensors={sensors} accessibility={dragAccessibility} onDragEnd={onDragEnd}>
         {exercise}
         <p className="text-sm opacity-70">{DRAG_INSTRUCTION}</p>
         <ChipRow chips={chips} placed={placed} solved={cycle.solved} />

@@ -2,6 +2,7 @@ import { DndContext } from '@dnd-kit/core';
 import { ItemFrame } from '../../kit/ItemFrame';
 import type { ItemProps } from '../../kit/itemProps';
 import { textOf } from '../../kit/members';
+import { dragAccessibility } from '../../kit/dragKeyboard';
 import { useDragSensors } from '../../kit/useDragSensors';
 import { ChipRow, DRAG_INSTRUCTION } from '../dragAndDrop/DraggableChip';
 import { DropSlot } from '../dragAndDrop/DropSlot';
@@ -16,7 +17,7 @@ export function BieuThucChuItem(props: ItemProps) {
     <ItemFrame {...props} state={cycle.state}>
       <p className="text-2xl font-bold tabular-nums">{`${textOf(item.expression)} = ?`}</p>
       <p className="text-sm opacity-70">{DRAG_INSTRUCTION}</p>
-      <DndContext sensors={sensors} onDragEnd={onDragEnd}>
+      <DndContext sensors={sensors} accessibility={dragAccessibility} onDragEnd={onDragEnd}>
         <DropSlot filled={placed} />
         <ChipRow chips={chips} placed={placed} solved={cycle.solved} />
       </DndContext>

@@ -98,19 +98,11 @@ describe('no label of a figure crosses one of its lines', () => {
     { kind: 'average_bars', values: [2, 4, 6] },
     { kind: 'average_bars', values: [6, 4, 2] },
     { kind: 'average_bars', values: [5, 5] },
-    { kind: 'grid_rows', rows: 4, seats: 5 },
     { kind: 'grid_rows', rows: 3 },
   ])('%j', (figure) => {
     const { container } = draw(figure);
     expect(labelsCrossingLines(container.querySelector('svg')!)).toEqual([]);
   });
-});
-
-test('the cinema riddle: 4 rows of 5 seats, each row numbered left of the frame', () => {
-  const { all, texts } = draw({ kind: 'grid_rows', rows: 4, seats: 5 });
-  expect(all('[data-testid="seat"]')).toHaveLength(20);
-  expect(texts()).toEqual(['1', '2', '3', '4']);
-  expect(all('text').map((t) => t.getAttribute('text-anchor'))).toEqual(Array(4).fill('end'));
 });
 
 test('rule_table: an empty detail makes a row 34 high with its label alone', () => {

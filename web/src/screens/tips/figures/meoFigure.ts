@@ -14,7 +14,7 @@ export interface RectFigure {
 export type MeoFigure =
   | ({ kind: 'rect_perimeter'; animate: boolean } & RectFigure)
   | ({ kind: 'rect_area'; showGrid: boolean } & RectFigure)
-  | { kind: 'grid_rows'; rows: number; seats: number | null }
+  | { kind: 'grid_rows'; rows: number }
   | { kind: 'number_line'; from: number; to: number; jumps: number[] }
   | { kind: 'step_chain'; steps: string[] }
   | { kind: 'rule_table'; rows: RuleRow[] }
@@ -84,12 +84,8 @@ const READERS: { [K in MeoFigure['kind']]: (f: Source) => Extract<MeoFigure, { k
       }
       return { kind: 'rect_area', ...r, showGrid };
     },
-    grid_rows: (f) => {
-      if (!count(f.rows, FIGURE_LIMITS.rowsOrCells)) return null;
-      // Seats in each band are optional: a figure without them keeps its bands alone.
-      const seats = count(f.seats, FIGURE_LIMITS.rowsOrCells) ? f.seats : null;
-      return { kind: 'grid_rows', rows: f.rows, seats };
-    },
+    grid_rows: (f) =>
+      count(f.rows, FIGURE_LIMITS.rowsOrCells) ? { kind: 'grid_rows', rows: f.rows } : null,
     number_line: (f) => {
       const { from, to, jumps } = f;
       if (!whole(from) || !whole(to) || !nonEmptyList(jumps)) return null;

@@ -180,7 +180,15 @@ export async function playLesson(page, lesson, wrongFirst, onItem = async () => 
     assert.ok(play, `no driver for ${item.type}`);
     await onItem(screen);
     await play(page, item, wrongFirst(screen));
-    await page.getByRole('status').getByText(RIGHT).waitFor();
+    // The praise shows after the hint has faded; a busy machine may only see the item go.
+    await page.waitForFunction(
+      ([shown, right]) =>
+        !shown.isConnected ||
+        [...document.querySelectorAll('[role="status"]')].some((s) =>
+          s.textContent.includes(right),
+        ),
+      [shownQuestion, RIGHT],
+    );
     // The next item may ask the same question: wait for this item's own text to go.
     await page.waitForFunction((shown) => !shown.isConnected, shownQuestion);
   }

@@ -46,9 +46,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     request.service = next_line(rest);
     request.access_key_id = next_line(rest);
     request.secret_access_key = next_line(rest);
-    // Up to the year 9999.
+    // Up to the year 2255, within the clock's range of nanoseconds.
     request.now = std::chrono::system_clock::time_point(
-        std::chrono::seconds(number_of(next_line(rest), 253402300800)));
+        std::chrono::seconds(number_of(next_line(rest), 9'000'000'000)));
     request.expires = std::chrono::seconds(number_of(next_line(rest), 1 << 30));
     while (!rest.empty()) {
         request.segments.emplace_back(next_line(rest));

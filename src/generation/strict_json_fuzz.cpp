@@ -1,7 +1,7 @@
 // libFuzzer target: parse_answer_json on arbitrary answer texts. Properties:
-// it accepts exactly what nlohmann accepts (a byte-order mark aside) nested at
-// most ai::max_json_depth levels, with the same value, and a refusal quotes
-// the text as received.
+// it accepts exactly what nlohmann accepts (a byte-order mark and a zero byte
+// aside) nested at most ai::max_json_depth levels, with the same value, and a
+// refusal quotes the text as received.
 
 #include "ai/vertex_exchange.hpp"
 #include "fuzz_input.hpp"
@@ -43,9 +43,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto text = quillamo::fuzz::text_of(data, size);
     const auto ours = quillamo::generation::parse_answer_json(text, "answer");
     const auto theirs = nlohmann::json::parse(text, nullptr, false);
-    const bool byte_order_mark = text.starts_with("\xEF\xBB\xBF");
-    const bool expected = !theirs.is_discarded() && !byte_order_mark &&
-                          nesting(theirs) <= quillamo::ai::max_json_depth;
+    // nlohmann skips a byte-order mark and stops at a zero byte; the strict
+    // reader refuses both.
+    const bool outside_json =
+        text.starts_with("\xEF\xBB\xBF") || text.find('\0') != std::string_view::npos;
+    const bool expected =
+        !theirs.is_discarded() && !outside_json && nesting(theirs) <= quillamo::ai::max_json_depth;
     check(ours.has_value() == expected);
     check(!ours || *ours == theirs);
     check(ours || (ours.error().starts_with("answer: ") &&

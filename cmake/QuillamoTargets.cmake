@@ -2,7 +2,9 @@
 #   <name>.cpp files       -> library quillamo_<name>
 #   *_test.cpp             -> test executable <name>_test (GoogleTest), registered with CTest
 #   *_bench.cpp            -> benchmark executable <name>_bench (Google Benchmark)
-#   *_fuzz.cpp             -> one libFuzzer executable per file, when QUILLAMO_FUZZ is on
+#   *_fuzz.cpp             -> one libFuzzer executable per file, when QUILLAMO_FUZZ is on;
+#                             its seeds and regression cases (under tests/fuzz/<stem>/) replay in CTest,
+#                             through libFuzzer or, in the other builds, a plain driver
 # Extra test-only libraries go in TEST_DEPS.
 function(quillamo_subsystem name)
   cmake_parse_arguments(ARG "" "" "DEPS;TEST_DEPS;SUBDIRS" ${ARGN})
@@ -55,13 +57,23 @@ function(quillamo_subsystem name)
     # targets reach (the fuzzer runtime itself is linked by the targets only).
     target_compile_options(${lib} PRIVATE -fsanitize=fuzzer-no-link,address,undefined)
   endif()
-  if(fuzz_sources AND QUILLAMO_FUZZ)
-    foreach(src IN LISTS fuzz_sources)
-      get_filename_component(stem ${src} NAME_WE)
+  foreach(src IN LISTS fuzz_sources)
+    get_filename_component(stem ${src} NAME_WE)
+    set(cases ${CMAKE_SOURCE_DIR}/tests/fuzz/${stem})
+    if(QUILLAMO_FUZZ)
       add_executable(${stem} ${src})
       target_compile_options(${stem} PRIVATE -fsanitize=fuzzer,address,undefined)
       target_link_options(${stem} PRIVATE -fsanitize=fuzzer,address,undefined)
       target_link_libraries(${stem} PRIVATE ${lib})
-    endforeach()
-  endif()
+      target_include_directories(${stem} PRIVATE ${CMAKE_SOURCE_DIR}/tests/fuzz)
+      if(QUILLAMO_TESTS)
+        add_test(NAME ${stem}_replay COMMAND ${stem} -runs=0 ${cases})
+      endif()
+    elseif(QUILLAMO_TESTS)
+      add_executable(${stem}_replay ${src} ${CMAKE_SOURCE_DIR}/tests/fuzz/replay_main.cpp)
+      target_link_libraries(${stem}_replay PRIVATE ${lib} quillamo_options)
+      target_include_directories(${stem}_replay PRIVATE ${CMAKE_SOURCE_DIR}/tests/fuzz)
+      add_test(NAME ${stem}_replay COMMAND ${stem}_replay ${cases})
+    endif()
+  endforeach()
 endfunction()

@@ -1,22 +1,55 @@
 #!/usr/bin/env bash
-# Builds the pack-reader fuzz target with clang-19 (libFuzzer, ASan, UBSan)
-# into build-fuzz and runs it for a short fixed time on a seed corpus of packs
-# that the target writes itself.  Usage: scripts/fuzz.sh [SECONDS]  (default 30)
+# Builds every libFuzzer target (src/*/*_fuzz.cpp) with clang-19, libFuzzer,
+# ASan and UBSan into build-fuzz and runs each for a short fixed time with a
+# fixed seed, several at once, starting from its seeds and regression cases
+# under tests/fuzz/<target>/. An input that crashes, hangs or runs out of
+# memory is kept in tests/fuzz/<target>/regressions/, which the target's CTest
+# replay runs from then on. Prints one line per target; fails on any finding.
+# Usage: scripts/fuzz.sh [SECONDS [TARGET...]]   (default 20 s per target;
+# QUILLAMO_FUZZ_JOBS targets at once, default one per core)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-seconds=${1:-30}
+seconds=${1:-20}
+shift || true
+if (($# > 0)); then
+  targets=("$@")
+else
+  mapfile -t targets < <(find src -name '*_fuzz.cpp' -printf '%f\n' | sed 's/\.cpp$//' | sort)
+fi
 
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang-19 -DCMAKE_CXX_COMPILER=clang++-19 \
   -DQUILLAMO_FUZZ=ON -DQUILLAMO_DESKTOP=OFF -DQUILLAMO_BENCHMARKS=OFF >/dev/null
-cmake --build build-fuzz --target packs_reader_fuzz
+mkdir -p build-fuzz/fuzz-logs
+if ! cmake --build build-fuzz --target "${targets[@]}" >build-fuzz/fuzz-logs/build.log 2>&1; then
+  cat build-fuzz/fuzz-logs/build.log
+  exit 1
+fi
 
-target=build-fuzz/src/packs/packs_reader_fuzz
-corpus=build-fuzz/fuzz-corpus/packs_reader
-mkdir -p "$corpus"
-# Seeds: valid packs (object and array manifests), an empty data area, an
-# entry beyond the file, a bare magic.
-QUILLAMO_FUZZ_WRITE_SEEDS="$corpus" "$target" -runs=0 "$corpus" >/dev/null 2>&1
-ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  "$target" -max_total_time="$seconds" -max_len=8192 -timeout=10 -rss_limit_mb=2048 \
-  -print_final_stats=1 "$corpus"
+# One target: the run's log stays in build-fuzz/fuzz-logs; the summary line
+# takes the figures of libFuzzer's last status line and final statistics.
+run_target() {
+  local stem=$1 seconds=$2
+  local binary corpus=build-fuzz/fuzz-corpus/$stem log=build-fuzz/fuzz-logs/$stem.log
+  local regressions=tests/fuzz/$stem/regressions
+  binary=$(find build-fuzz/src -name "$stem" -type f -perm -u+x | head -n1)
+  mkdir -p "$corpus" "$regressions"
+  local status=0
+  ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    "$binary" -seed=1 -max_total_time="$seconds" -max_len=8192 -timeout=10 -rss_limit_mb=2048 \
+    -print_final_stats=1 -artifact_prefix="$regressions/" "$corpus" "tests/fuzz/$stem" \
+    >"$log" 2>&1 || status=$?
+  local runs cov ft crashes
+  runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n1)
+  cov=$(grep -o 'cov: [0-9]*' "$log" | tail -n1 | cut -d' ' -f2)
+  ft=$(grep -o 'ft: [0-9]*' "$log" | tail -n1 | cut -d' ' -f2)
+  crashes=$(grep -c 'Test unit written to' "$log" || true)
+  rmdir --ignore-fail-on-non-empty "$regressions"
+  printf '%-24s runs %10s  cov %6s  ft %6s  crashes %s%s\n' "$stem" "${runs:-?}" "${cov:-?}" \
+    "${ft:-?}" "$crashes" "$( ((status == 0)) || echo "  (exit $status, see $log)")"
+  return "$status"
+}
+export -f run_target
+
+printf '%s\n' "${targets[@]}" |
+  xargs -P "${QUILLAMO_FUZZ_JOBS:-$(nproc)}" -I{} bash -c 'run_target "$1" "$2"' _ {} "$seconds"

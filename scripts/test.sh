@@ -35,7 +35,7 @@ step "release: the Debian package from the real release build"
 scripts/build-release.sh packaging/release.cmake
 packaging/check-deb.sh
 
-step "fuzz: pack reader, short fixed run"
+step "fuzz: every reader of outside input, short fixed runs"
 scripts/fuzz.sh
 
 step "host: unit tests under AddressSanitizer and UndefinedBehaviorSanitizer"

@@ -127,7 +127,8 @@ int random_serial()
 
 std::vector<int> opus_frame_sizes(std::size_t count, std::uint32_t rate)
 {
-    const int quarter = static_cast<int>(rate / 400); // 2.5 ms
+    // 2.5 ms, and at least one sample: below 400 Hz a frame of none would never end.
+    const int quarter = std::max(1, static_cast<int>(rate / 400));
     const std::array<int, 4> sizes{8 * quarter, 4 * quarter, 2 * quarter, quarter};
     std::vector<int> frames;
     frames.reserve(count / sizes[0] + 4);

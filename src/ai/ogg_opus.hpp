@@ -18,6 +18,7 @@ inline constexpr std::array<std::uint32_t, 5> opus_sample_rates{8000, 12000, 160
 // The frames, in samples, that cover `count` input samples at `rate`: 20 ms
 // frames, then the largest of 10, 5 and 2.5 ms that the rest still fills; a
 // last rest shorter than 2.5 ms takes one more 2.5 ms frame, padded with silence.
+// A 2.5 ms frame has at least one sample, whatever the rate.
 std::vector<int> opus_frame_sizes(std::size_t count, std::uint32_t rate);
 
 // The bytes of a whole Ogg Opus file for `pcm` (signed 16-bit little-endian

@@ -122,6 +122,8 @@ TEST(OggOpus, FramePlanFillsWithTheLargestFramesAndPadsTheRest)
     EXPECT_EQ(opus_frame_sizes(160 + 21, 8000), (frames{160, 20, 20}));
     EXPECT_EQ(opus_frame_sizes(1, 16000), (frames{40}));
     EXPECT_EQ(opus_frame_sizes(0, 16000), frames{});
+    EXPECT_EQ(opus_frame_sizes(13, 0), (frames{8, 4, 1}));
+    EXPECT_EQ(opus_frame_sizes(3, 399), (frames{2, 1}));
 }
 
 TEST(OggOpus, HeadersStandAloneAndGranulesCountFrom48kHz)

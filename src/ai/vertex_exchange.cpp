@@ -1,5 +1,7 @@
 #include "ai/vertex_exchange.hpp"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "base/json_text.hpp"
@@ -93,6 +95,16 @@ std::expected<nlohmann::json, std::string> parse_json_text(std::string_view text
         return std::unexpected(
             std::string("parse error at line 1, column 1: syntax error while parsing value - "
                         "invalid literal; last read: '<U+FEFF>'"));
+    }
+    // nlohmann takes a zero byte for the end of the text, which would let
+    // anything after it through; JSON has no place for one.
+    if (const auto zero = text.find('\0'); zero != std::string_view::npos) {
+        const auto line_start = text.rfind('\n', zero);
+        return std::unexpected(fmt::format(
+            "parse error at line {}, column {}: syntax error while parsing value - invalid "
+            "literal; last read: '<U+0000>'",
+            std::count(text.begin(), text.begin() + zero, '\n') + 1,
+            line_start == std::string_view::npos ? zero + 1 : zero - line_start));
     }
     try {
         auto value = nlohmann::json::parse(text);

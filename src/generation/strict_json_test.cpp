@@ -29,6 +29,8 @@ TEST(StrictJson, OnlyJsonWhiteSpaceMayStandAroundTheValue)
         "{\"a\": 1",  // truncated
         "\xC2\xA0{}", // no-break space is not JSON white space
         "// note\n{}",
+        std::string_view("{}\0 trailing", 12), // nlohmann ends the text at a zero byte
+        std::string_view("[1,\n 2]\0", 9),
     };
     for (const auto text : refused) {
         const auto parsed = parse_answer_json(text, what);
@@ -36,6 +38,16 @@ TEST(StrictJson, OnlyJsonWhiteSpaceMayStandAroundTheValue)
         EXPECT_TRUE(parsed.error().starts_with("JSON bài học không hợp lệ: ")) << parsed.error();
         EXPECT_TRUE(parsed.error().ends_with("\n---\n" + std::string(text))) << parsed.error();
     }
+}
+
+TEST(StrictJson, AZeroByteIsPlacedInTheMessage)
+{
+    const auto parsed = parse_answer_json(std::string_view("[1,\n 2]\0{}", 11), what);
+    ASSERT_FALSE(parsed.has_value());
+    EXPECT_TRUE(parsed.error().starts_with(
+        "JSON bài học không hợp lệ: parse error at line 2, column 4: syntax error while parsing "
+        "value - invalid literal; last read: '<U+0000>'"))
+        << parsed.error();
 }
 
 TEST(StrictJson, NestingBeyond512LevelsIsNotJson)

@@ -2,7 +2,6 @@
 
 #include "base/unicode.hpp"
 #include "lessons/checked_math.hpp"
-#include "lessons/number_text.hpp"
 
 #include <cmath>
 #include <limits>
@@ -131,41 +130,27 @@ std::optional<Decimal> Decimal::parse(std::string_view text)
             return std::nullopt;
         }
     }
-    std::int64_t int_value = 0;
-    if (!int_part.empty()) {
-        const auto v = parse_digits_i64(int_part);
-        if (!v) {
-            return std::nullopt;
-        }
-        int_value = *v;
-    }
-    std::int64_t frac_value = 0;
-    std::uint32_t scale = 0;
-    if (!frac_part.empty()) {
-        const auto v = parse_digits_i64(frac_part);
-        if (!v) {
-            return std::nullopt;
-        }
-        if (frac_part.size() > std::numeric_limits<std::uint32_t>::max()) {
-            return std::nullopt;
-        }
-        frac_value = *v;
-        scale = static_cast<std::uint32_t>(frac_part.size());
-    }
-    // A scale above 18 has no 64-bit power of ten: such a text does not parse.
-    const auto p = checked_pow10(scale);
-    if (!p) {
+    if (frac_part.size() > std::numeric_limits<std::uint32_t>::max()) {
         return std::nullopt;
     }
-    const auto shifted = checked_mul(int_value, *p);
-    if (!shifted) {
-        return std::nullopt;
+    // The digits on both sides of the point make the mantissa, read as one
+    // magnitude, so that every Decimal's text reads back: leading zeros never
+    // overflow (scales above 18 read) and a negative value reaches -2^63.
+    const std::uint64_t limit =
+        std::uint64_t{std::numeric_limits<std::int64_t>::max()} + (negative ? 1 : 0);
+    std::uint64_t magnitude = 0;
+    for (const std::string_view part : {int_part, frac_part}) {
+        for (const char c : part) {
+            const auto digit = static_cast<std::uint64_t>(c - '0');
+            if (magnitude > (limit - digit) / 10) {
+                return std::nullopt;
+            }
+            magnitude = magnitude * 10 + digit;
+        }
     }
-    const auto magnitude = checked_add(*shifted, frac_value);
-    if (!magnitude) {
-        return std::nullopt;
-    }
-    return Decimal{negative ? -*magnitude : *magnitude, scale};
+    return Decimal{negative ? static_cast<std::int64_t>(std::uint64_t{0} - magnitude)
+                            : static_cast<std::int64_t>(magnitude),
+                   static_cast<std::uint32_t>(frac_part.size())};
 }
 
 Decimal Decimal::from_i64(std::int64_t value)

@@ -65,9 +65,13 @@ TEST(DecimalParse, Table)
         {"١٢", std::nullopt, 0},                     // non-ASCII digits
         {"12345678901234567890", std::nullopt, 0},   // 20 digits
         {"0.12345678901234567890", std::nullopt, 0}, // 20 fractional digits
-        {"-9223372036854775808", std::nullopt, 0},   // integer part beyond i64
-        {"922337203685477580.8", std::nullopt, 0},   // mantissa overflow
-        {"0.0000000000000000001", std::nullopt, 0},  // scale 19: no 64-bit 10^19
+        {"-9223372036854775808", i64_min, 0},
+        {"-0.9223372036854775808", i64_min, 19},
+        {"9223372036854775808", std::nullopt, 0},  // beyond i64
+        {"922337203685477580.8", std::nullopt, 0}, // mantissa overflow
+        {"0.0000000000000000001", 1, 19},
+        {"0.00000000000000000000000000000000000000000000000000000000000000000000000005", 5, 74},
+        {"1.0000000000000000000", std::nullopt, 0}, // mantissa 10^19
         {"inf", std::nullopt, 0},
         {"nan", std::nullopt, 0},
         {"0x10", std::nullopt, 0},

@@ -76,7 +76,10 @@ std::expected<void, std::string> check_url(std::string_view url,
     }
     const std::string owned(url);
     const std::string shown = url_without_query(url);
-    if (const CURLUcode rc = curl_url_set(h.get(), CURLUPART_URL, owned.c_str(), 0);
+    // curl reads the address up to a zero byte, which would check less than was given.
+    if (const CURLUcode rc = owned.find('\0') == std::string::npos
+                                 ? curl_url_set(h.get(), CURLUPART_URL, owned.c_str(), 0)
+                                 : CURLUE_MALFORMED_INPUT;
         rc != CURLUE_OK) {
         return std::unexpected(
             fmt::format("builder error for url ({}): {}", shown, curl_url_strerror(rc)));

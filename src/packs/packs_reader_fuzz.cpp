@@ -1,6 +1,4 @@
 // libFuzzer target: open_pack + read_pack_entry over arbitrary files.
-// Build and run with scripts/fuzz.sh. With QUILLAMO_FUZZ_WRITE_SEEDS=DIR set,
-// the target first writes a seed corpus of valid and near-valid packs to DIR.
 
 #include "base/sha256.hpp"
 #include "packs/pack.hpp"
@@ -11,62 +9,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 #include <vector>
-
-namespace {
-
-std::string pack_of(const std::string& manifest, const std::string& data)
-{
-    std::string out = "ZEBPACK1";
-    for (int i = 0; i < 4; ++i) {
-        out.push_back(static_cast<char>((manifest.size() >> (8 * i)) & 0xff));
-    }
-    return out + manifest + data;
-}
-
-std::string entry_json(std::size_t offset, const std::string& bytes)
-{
-    return "{\"offset\":" + std::to_string(offset) + ",\"len\":" + std::to_string(bytes.size()) +
-           ",\"sha256\":\"" + quillamo::sha256_hex(bytes) + "\"}";
-}
-
-void write_seeds(const char* dir)
-{
-    const std::string a = "{\"lesson\":1}";
-    const std::string b(300, 'b');
-    const std::vector<std::string> seeds = {
-        pack_of("{\"version\":1,\"grade\":\"g1\",\"entries\":{\"lessons/a.json\":" +
-                    entry_json(0, a) + ",\"b.bin\":" + entry_json(a.size(), b) + "}}",
-                a + b),
-        pack_of("[2,\"common\",{\"x\":[0," + std::to_string(a.size()) + ",\"" +
-                    quillamo::sha256_hex(a) + "\"]}]",
-                a),
-        pack_of("{\"version\":1,\"grade\":\"g\",\"entries\":{},\"extra\":[{\"n\":null}]}\n  ", ""),
-        pack_of("{\"version\":1,\"grade\":\"g\",\"entries\":{\"e\":" + entry_json(0, "") + "}}",
-                ""),
-        pack_of("{\"version\":1,\"grade\":\"g\",\"entries\":{\"far\":{\"offset\":"
-                "18446744073709551615,\"len\":9,\"sha256\":\"\"}}}",
-                "x"),
-        "ZEBPACK1",
-    };
-    int n = 0;
-    for (const auto& s : seeds) {
-        std::ofstream(std::string(dir) + "/seed-" + std::to_string(n++) + ".pack", std::ios::binary)
-            << s;
-    }
-}
-
-} // namespace
-
-extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/)
-{
-    if (const char* dir = std::getenv("QUILLAMO_FUZZ_WRITE_SEEDS")) {
-        write_seeds(dir);
-    }
-    return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -103,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             }
             // Oracle: a read succeeds exactly when the range lies inside the
             // input and the bytes there have the recorded digest.
-            const auto& entry = p.manifest().entries.find(name)->second;
+            const auto& entry = p.manifest().entries.at(name);
             const std::uint64_t start = p.data_start().value;
             const bool inside = entry.offset.value <= size - std::min<std::uint64_t>(size, start) &&
                                 start <= size &&

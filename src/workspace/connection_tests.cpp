@@ -122,16 +122,22 @@ std::expected<void, std::string> test_r2_connection(std::string_view account_id,
                             options.now(),
                             presign_validity});
     };
-    const auto put = exchange(
-        {"PUT", presigned("PUT"), {}, std::string(probe_body), options.timeout, endpoint.resolve});
+    const auto put_url = presigned("PUT");
+    const auto put =
+        put_url
+            ? exchange(
+                  {"PUT", *put_url, {}, std::string(probe_body), options.timeout, endpoint.resolve})
+            : std::nullopt;
     if (!put) {
         return std::unexpected(std::string(check_account));
     }
     if (is_success(put->status)) {
         // The probe is removed on a best-effort basis: a failed DELETE leaves
         // it for the next check, and the check has passed.
-        (void)exchange(
-            {"DELETE", presigned("DELETE"), {}, std::nullopt, options.timeout, endpoint.resolve});
+        if (const auto delete_url = presigned("DELETE")) {
+            (void)exchange(
+                {"DELETE", *delete_url, {}, std::nullopt, options.timeout, endpoint.resolve});
+        }
         return {};
     }
     const std::string_view base =

@@ -29,16 +29,16 @@ std::chrono::system_clock::time_point utc(int y, unsigned mo, unsigned d, int h,
 
 TEST(SigV4, PublishedKnownAnswers)
 {
-    const std::string url = presign_url({"GET",
-                                         "https",
-                                         "examplebucket.s3.amazonaws.com",
-                                         {"test.txt"},
-                                         "us-east-1",
-                                         "s3",
-                                         "AKIAIOSFODNN7EXAMPLE",
-                                         "wJalrXUtnFEMI/K7MDENG/bPxRfiCYEXAMPLEKEY",
-                                         utc(2013, 5, 24, 0, 0, 0),
-                                         86400s});
+    const auto url = presign_url({"GET",
+                                  "https",
+                                  "examplebucket.s3.amazonaws.com",
+                                  {"test.txt"},
+                                  "us-east-1",
+                                  "s3",
+                                  "AKIAIOSFODNN7EXAMPLE",
+                                  "wJalrXUtnFEMI/K7MDENG/bPxRfiCYEXAMPLEKEY",
+                                  utc(2013, 5, 24, 0, 0, 0),
+                                  86400s});
     EXPECT_EQ(url, "https://examplebucket.s3.amazonaws.com/test.txt?X-Amz-Algorithm=AWS4-HMAC-"
                    "SHA256&X-Amz-Credential=AKIAIOSFODNN7EXAMPLE%2F20130524%2Fus-east-1%2Fs3%"
                    "2Faws4_request&X-Amz-Date=20130524T000000Z&X-Amz-Expires=86400&X-Amz-"
@@ -128,6 +128,31 @@ TEST(SigV4, SameSignaturesAsBotocore)
             presign_url({r.method, r.scheme, r.host, segments, "auto", "s3", "AKIDEXAMPLE",
                          r.secret, utc(2024, 2, 29, 23, 59, 59), std::chrono::seconds(r.expires)}),
             theirs[i].get<std::string>());
+    }
+}
+
+TEST(SigV4, RefusesRawFieldsThatCouldEndAHeaderLine)
+{
+    const presign_request good{
+        "PUT", "https", "a.example", {"b"}, "auto", "s3", "id", "secret", utc(2024, 1, 1, 0, 0, 0),
+        30s};
+    ASSERT_TRUE(presign_url(good));
+    const std::pair<std::string presign_request::*, const char*> cases[] = {
+        {&presign_request::method, "method"},
+        {&presign_request::scheme, "scheme"},
+        {&presign_request::host, "host"},
+        {&presign_request::region, "region"},
+        {&presign_request::service, "service"}};
+    for (const auto& [field, name] : cases) {
+        for (const auto& bad : {std::string("\r\nX-Injected: 1"), std::string("a\nb"),
+                                std::string("a b"), std::string("a\0b", 3)}) {
+            auto request = good;
+            request.*field = (request.*field) + bad;
+            const auto url = presign_url(request);
+            ASSERT_FALSE(url) << name;
+            EXPECT_EQ(url.error(),
+                      fmt::format("Không ký được địa chỉ: {} có ký tự không hợp lệ", name));
+        }
     }
 }
 

@@ -1,6 +1,8 @@
 #include "workspace/sigv4.hpp"
 
+#include <algorithm>
 #include <ctime>
+#include <utility>
 
 #include <fmt/format.h>
 #include <openssl/evp.h>
@@ -72,8 +74,20 @@ std::array<std::uint8_t, 32> signing_key(std::string_view secret, std::string_vi
     return hmac(serviced, "aws4_request");
 }
 
-std::string presign_url(const presign_request& request)
+std::expected<std::string, std::string> presign_url(const presign_request& request)
 {
+    const std::pair<std::string_view, const std::string&> raw_fields[] = {
+        {"method", request.method},
+        {"scheme", request.scheme},
+        {"host", request.host},
+        {"region", request.region},
+        {"service", request.service}};
+    for (const auto& [name, value] : raw_fields) {
+        if (!std::ranges::all_of(value, [](char c) { return c > ' ' && c < 0x7f; })) {
+            return std::unexpected(
+                fmt::format("Không ký được địa chỉ: {} có ký tự không hợp lệ", name));
+        }
+    }
     const std::string stamp = utc_stamp(request.now);
     const std::string date = stamp.substr(0, 8);
     const std::string scope =

@@ -7,6 +7,7 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <expected>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,8 +27,11 @@ struct presign_request {
     std::chrono::seconds expires{0};
 };
 
-// The full presigned URL, X-Amz-Signature last.
-std::string presign_url(const presign_request& request);
+// The full presigned URL, X-Amz-Signature last. The method, scheme, host,
+// region and service go into the address and the signed header lines as they
+// are: one holding a byte outside printable ASCII (a space, CR, LF, ...) is
+// refused with "Không ký được địa chỉ: {field} có ký tự không hợp lệ".
+std::expected<std::string, std::string> presign_url(const presign_request& request);
 
 // HMAC chain of "AWS4" + secret over the date (YYYYMMDD), region, service
 // and "aws4_request".

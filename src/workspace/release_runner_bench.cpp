@@ -1,8 +1,9 @@
 // run_build_process on a toolchain that prints 200,000 lines of 100 bytes,
 // against the same script with its output sent to /dev/null, in the same
 // run; also with the studio log as the log callback (event and file line per
-// line). Goal: peak memory growth stays flat (under 8 MiB): the output is
-// streamed, never collected.
+// line). Goals: with the studio log at most 1.3x the script to /dev/null;
+// peak memory growth stays flat (under 8 MiB): the output is streamed, never
+// collected.
 
 #include <sys/stat.h>
 
@@ -53,13 +54,16 @@ void quillamo::workspace::release_runner_figures(int runs)
     const double runner = test_support::best_seconds(runs, [&] { ours(count); });
     const double reference = test_support::best_seconds(runs, to_dev_null);
     testing::test_app_handle app(dir.path() / "data");
-    const double logged = test_support::best_seconds(1, [&] {
+    const double logged = test_support::best_seconds(runs, [&] {
         ours([&app](std::string_view level, std::string_view line) {
             bridge::studio_log(app, level, line);
         });
     });
     fmt::print("run_build_process, {} lines of 100 bytes: {:.0f} ms; the same script to "
-               "/dev/null {:.0f} ms: ratio {:.2f}x; with the studio log as callback {:.0f} ms\n",
-               lines, runner * 1e3, reference * 1e3, runner / reference, logged * 1e3);
+               "/dev/null {:.0f} ms: ratio {:.2f}x\n",
+               lines, runner * 1e3, reference * 1e3, runner / reference);
+    fmt::print("with the studio log as callback (event and file line per line): {:.0f} ms: "
+               "ratio {:.2f}x (goal <= 1.3x)\n",
+               logged * 1e3, logged / reference);
     fmt::print("peak RSS growth of one run: {:.2f} MiB (goal < 8 MiB)\n", growth_mib);
 }

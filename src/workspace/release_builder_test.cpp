@@ -252,7 +252,11 @@ TEST_F(ReleaseBuilder, OneBuildAtATimeOnAnAppFolder)
 // no start-up restore run beside it; once it ends, both may.
 TEST_F(ReleaseBuilder, TheLockLivesAsLongAsAnyProcessOfTheBuild)
 {
-    ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0); // the orphan becomes ours to reap
+    // The orphan becomes ours to reap, for this test only.
+    struct subreaper {
+        subreaper() { EXPECT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0); }
+        ~subreaper() { ::prctl(PR_SET_CHILD_SUBREAPER, 0); }
+    } const reaper;
     tree.toolchain({.before_exit = "sh -c 'echo $$ > orphan.pid; while [ ! -e go ]; do sleep "
                                    "0.05; done' </dev/null >/dev/null 2>&1 &",
                     .debs = {"a.deb"}});

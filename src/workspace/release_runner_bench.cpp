@@ -13,6 +13,7 @@
 
 #include "bench_measure.hpp"
 #include "bridge/studio_log.hpp"
+#include "bridge/test_app_handle.hpp"
 #include "workspace/bench_figures.hpp"
 #include "workspace/release_child.hpp"
 #include "workspace/release_runner.hpp"

@@ -3,7 +3,6 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
-#include "base/data_folder.hpp"
 #include "bridge/studio_log_file.hpp"
 
 namespace quillamo::bridge {
@@ -29,7 +28,7 @@ void append_studio_log_line(const app_handle& app, std::string_view level, std::
 {
     try {
         auto dir = app.app_data_dir();
-        if (!dir || !create_data_folder(*dir)) {
+        if (!dir) {
             return;
         }
         const auto since_epoch = clock().time_since_epoch();
@@ -37,8 +36,9 @@ void append_studio_log_line(const app_handle& app, std::string_view level, std::
             since_epoch.count() < 0
                 ? std::int64_t{0}
                 : std::chrono::duration_cast<std::chrono::seconds>(since_epoch).count();
-        studio_log_file::shared().append(
-            studio_log_path(*dir), studio_log_line(seconds, level, message), studio_log_limit);
+        studio_log_file::shared().append(*dir, studio_log_path(*dir),
+                                         studio_log_line(seconds, level, message),
+                                         studio_log_limit);
     } catch (...) {
         // The log never reports a failure of its own.
     }

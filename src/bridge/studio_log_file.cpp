@@ -7,6 +7,8 @@
 
 #include <system_error>
 
+#include "base/data_folder.hpp"
+
 namespace quillamo::bridge {
 
 namespace {
@@ -22,8 +24,12 @@ bool still_current(int fd, const std::filesystem::path& path, std::uintmax_t lim
            named.st_ino == open_file.st_ino;
 }
 
-std::shared_ptr<unique_fd> open_log(const std::filesystem::path& path, std::uintmax_t limit)
+std::shared_ptr<unique_fd> open_log(const std::filesystem::path& data,
+                                    const std::filesystem::path& path, std::uintmax_t limit)
 {
+    if (!create_data_folder(data)) {
+        return nullptr;
+    }
     std::error_code ec;
     std::filesystem::create_directories(path.parent_path(), ec);
     if (ec) {
@@ -42,21 +48,22 @@ std::shared_ptr<unique_fd> open_log(const std::filesystem::path& path, std::uint
 
 } // namespace
 
-std::shared_ptr<unique_fd> studio_log_file::current(const std::filesystem::path& path,
+std::shared_ptr<unique_fd> studio_log_file::current(const std::filesystem::path& data,
+                                                    const std::filesystem::path& path,
                                                     std::uintmax_t limit)
 {
     std::lock_guard lock(m_mutex);
     if (!m_fd || m_path != path || !still_current(m_fd->get(), path, limit)) {
-        m_fd = open_log(path, limit);
+        m_fd = open_log(data, path, limit);
         m_path = path;
     }
     return m_fd;
 }
 
-void studio_log_file::append(const std::filesystem::path& path, std::string_view line,
-                             std::uintmax_t limit)
+void studio_log_file::append(const std::filesystem::path& data, const std::filesystem::path& path,
+                             std::string_view line, std::uintmax_t limit)
 {
-    const auto fd = current(path, limit);
+    const auto fd = current(data, path, limit);
     if (!fd) {
         return;
     }

@@ -258,7 +258,8 @@ void restore_interrupted_release(const release_context& context, const release_l
     });
     if (current && *current == journal->version && !recorded) {
         restore_version_files(context, *journal);
-        log("warn", fmt::format("↩️ Bản {} chưa đóng gói xong (chương trình bị tắt giữa chừng) "
+        log("warn", fmt::format("↩️ Bản {} chưa đóng gói xong (chương trình bị tắt giữa "
+                                "chừng) "
                                 "— "
                                 "đã trả phiên bản về {}.",
                                 journal->version, journal->previous_version));

@@ -1,6 +1,7 @@
 #include "ai/model_stats.hpp"
 
 #include "base/atomic_write.hpp"
+#include "base/data_folder.hpp"
 #include "base/file_io.hpp"
 
 #include <limits>
@@ -300,8 +301,7 @@ void record_model_outcome(app_handle& app, model_stats_store& stats, const std::
     try {
         if (const auto path = model_stats_path(app)) {
             stats.write_if_latest(counted.version, [&] {
-                std::error_code ignored;
-                std::filesystem::create_directories(path->parent_path(), ignored);
+                (void)create_data_folder(path->parent_path());
                 (void)atomic_write(*path, json.dump(2)); // a failed write is ignored
             });
         }

@@ -6,6 +6,7 @@
 #include "ai/vertex_service.hpp"
 #include "net/http_client.hpp"
 #include "packs/pack_store.hpp"
+#include "workspace/release_stopper.hpp"
 
 namespace quillamo {
 
@@ -17,6 +18,9 @@ struct app_state {
     ai::model_stats_store model_stats;
     ai::vertex_service ai_service; // QUILLAMO_AI_BASE_URL, the general client's time-out
     packs::pack_store packs;
+    // Stopped at exit, so no build outlives the program with its version bumped.
+    std::shared_ptr<workspace::release_stopper> release_builds =
+        std::make_shared<workspace::release_stopper>();
 };
 
 } // namespace quillamo

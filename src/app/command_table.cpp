@@ -28,7 +28,10 @@ std::vector<bridge::command_entry> command_table(app_handle& app, app_state& sta
     append(table, packs::pack_commands(app, state.packs, state.http_client, state.download_client));
     append(table, learner_file_commands(app));
     const workspace::workspace_paths paths(app_dir_from_env());
-    append(table, workspace::workspace_commands(app, {paths, r2_loopback_port_from_env()}));
+    append(table,
+           workspace::workspace_commands(app, {.paths = paths,
+                                               .r2_loopback_port = r2_loopback_port_from_env(),
+                                               .release_builds = state.release_builds}));
     append(table, ai::ai_commands(app, state.model_stats, state.ai_service, paths));
     append(table, generation::generation_commands(app, state.ai_service, paths));
     return table;

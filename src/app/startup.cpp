@@ -11,11 +11,14 @@
 #include "ai/model_stats.hpp"
 #include "app/app_paths.hpp"
 #include "base/atomic_write.hpp"
+#include "base/data_folder.hpp"
 #include "base/utf8.hpp"
+#include "bridge/studio_log.hpp"
 #include "content/asset_responder.hpp"
 #include "packs/cache.hpp"
 #include "packs/pack.hpp"
 #include "workspace/paths.hpp"
+#include "workspace/release_builder.hpp"
 
 namespace quillamo {
 
@@ -75,19 +78,47 @@ void preload_packs(app_state& state, diagnostic_log& log)
     }
 }
 
+std::vector<temp_file_folder> temp_file_folders(const std::optional<std::filesystem::path>& data,
+                                                const workspace::workspace_paths& workspace)
+{
+    std::vector<temp_file_folder> folders;
+    if (data) {
+        for (const auto& folder : {*data, content::avatar_dir(*data),
+                                   *data / packs::cache_folder_name, *data / "logs"}) {
+            folders.push_back({folder, false});
+        }
+    }
+    const auto release = workspace::make_release_context(workspace);
+    folders.push_back({workspace.project_root(), false});
+    folders.push_back({workspace.staging_app_config_path().parent_path(), false});
+    folders.push_back({(release.app_dir / release.host_config).parent_path(), false});
+    folders.push_back({(release.app_dir / release.package_manifest).parent_path(), false});
+    folders.push_back({workspace.releases_dir(), true}); // the history and each version's copies
+    folders.push_back({workspace.content_dir(), true});
+    return folders;
+}
+
 void setup_app(const app_handle& app, app_state& state)
 {
-    // The folders this program writes through temporary files.
-    if (auto data = app.app_data_dir()) {
-        for (const auto& folder :
-             {*data, content::avatar_dir(*data), *data / packs::cache_folder_name}) {
+    const auto data = app.app_data_dir();
+    if (data) {
+        (void)narrow_data_folder(*data);
+    }
+    const workspace::workspace_paths workspace(app_dir_from_env());
+    for (const auto& [folder, with_subfolders] :
+         temp_file_folders(data ? std::optional(*data) : std::nullopt, workspace)) {
+        if (with_subfolders) {
+            remove_stale_temp_files_below(folder);
+        } else {
             remove_stale_temp_files(folder);
         }
     }
-    const workspace::workspace_paths workspace(app_dir_from_env());
-    remove_stale_temp_files(workspace.project_root());
-    remove_stale_temp_files(workspace.staging_app_config_path().parent_path());
-    remove_stale_temp_files_below(workspace.content_dir());
+    workspace::restore_interrupted_release(workspace::make_release_context(workspace),
+                                           [&app](std::string_view level, std::string_view line) {
+                                               bridge::append_studio_log_line(app, level, line, [] {
+                                                   return std::chrono::system_clock::now();
+                                               });
+                                           });
     state.model_stats.replace(ai::load_model_stats(app));
 }
 

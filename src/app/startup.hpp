@@ -5,13 +5,17 @@
 // shell, the browser transport and the headless runner.
 
 #include <expected>
+#include <filesystem>
+#include <optional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/app_state.hpp"
 #include "app/diagnostic_log.hpp"
 #include "base/app_handle.hpp"
+#include "workspace/paths.hpp"
 
 namespace quillamo {
 
@@ -30,11 +34,23 @@ std::expected<std::unique_ptr<app_state>, std::string> create_app_state();
 // ZEB_PACKS_DIR) to `log`. Never fails.
 void preload_packs(app_state& state, diagnostic_log& log);
 
-// The setup hook: removes the temporary files that killed runs left in the
-// folders this program writes (application-data folder, avatar folder, pack
-// cache, workspace root, release staging and everything below the content
-// folder), then
-// replaces state.model_stats with load_model_stats(app).
+// A folder this program writes through temporary files (see atomic_write),
+// with or without the folders below it.
+struct temp_file_folder {
+    std::filesystem::path path;
+    bool with_subfolders = false;
+};
+
+// Every such folder: of the application-data folder `data` (when known) and
+// of the workspace.
+std::vector<temp_file_folder> temp_file_folders(const std::optional<std::filesystem::path>& data,
+                                                const workspace::workspace_paths& workspace);
+
+// The setup hook: narrows an application-data folder others may enter to
+// 0700; removes the temporary files that killed runs left in
+// temp_file_folders(); puts back the version of a release build that a
+// killed run left bumped (see restore_interrupted_release); then replaces
+// state.model_stats with load_model_stats(app).
 void setup_app(const app_handle& app, app_state& state);
 
 } // namespace quillamo

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <sys/stat.h>
 #include <fstream>
@@ -11,7 +12,14 @@
 
 #include "app/app_paths.hpp"
 #include "app/startup.hpp"
+#include "ai/model_stats.hpp"
 #include "base/atomic_write.hpp"
+#include "base/data_folder.hpp"
+#include "generation/lesson_generation.hpp"
+#include "packs/cache.hpp"
+#include "workspace/release_builder.hpp"
+#include "workspace/release_history.hpp"
+#include "workspace/release_journal.hpp"
 #include "bridge/test_app_handle.hpp"
 
 namespace quillamo {
@@ -238,7 +246,11 @@ TEST(SetupHook, RemovesTemporaryFilesOfKilledRunsFromTheFoldersItWrites)
                                         workspace.path(),
                                         workspace.path() / ".release-staging",
                                         workspace.path() / "content",
-                                        workspace.path() / "content" / "assets" / "images" / "1.1"};
+                                        workspace.path() / "content" / "assets" / "images" / "1.1",
+                                        dir.path() / "logs",
+                                        workspace.path() / "releases" / "0.1.8",
+                                        workspace.path() / "app" / "packaging",
+                                        workspace.path() / "app" / "web"};
     std::vector<temp_file> running;
     for (const auto& folder : folders) {
         fs::create_directories(folder);
@@ -257,6 +269,82 @@ TEST(SetupHook, RemovesTemporaryFilesOfKilledRunsFromTheFoldersItWrites)
         EXPECT_EQ(left.size(), folders[i].filename() == "content_packs" ? 2U : 1U) << folders[i];
         EXPECT_TRUE(fs::exists(running[i].path)) << folders[i];
     }
+}
+
+// Every file written through a temporary file beside it has its folder on the
+// start-up sweep's list.
+TEST(SetupHook, EveryAtomicWritersFolderIsSwept)
+{
+    temp_folder dir;
+    const fs::path data = dir.path() / "data";
+    const test_app_handle app(data);
+    const workspace::workspace_paths workspace(dir.path() / "studio" / "app");
+    const auto release = workspace::make_release_context(workspace);
+    const auto releases = workspace.releases_dir();
+    const std::vector<fs::path> written{
+        workspace::credentials_path(app).value(),
+        data / "backend_config.json",
+        ai::model_stats_path(app).value(),
+        workspace::avatar_path(app, "p", "png").value(),
+        packs::packs_dir(app).value() / "g1.pack",
+        data / "logs" / generation::rejected_lesson_file_name,
+        workspace.lesson_file_path("bai-1"),
+        workspace.lesson_image_path("bai-1", 0, 1, 2),
+        workspace.money_image_path(1000),
+        workspace.tips_file_path(),
+        workspace.svg_library_path(),
+        workspace.shop_file_path(),
+        workspace.stories_file_path(),
+        workspace.dev_app_config_path(),
+        workspace.staging_app_config_path(),
+        workspace::release_history_path(releases),
+        workspace::release_journal_path(releases),
+        releases / "0.1.8" / "quillamo_0.1.8_amd64.deb",
+        release.app_dir / release.host_config,
+        release.app_dir / release.package_manifest,
+    };
+    const auto folders = temp_file_folders(data, workspace);
+    for (const auto& file : written) {
+        const auto folder = file.parent_path();
+        const bool swept = std::ranges::any_of(folders, [&](const temp_file_folder& entry) {
+            const auto relative = folder.lexically_relative(entry.path);
+            return relative == "." ||
+                   (entry.with_subfolders && !relative.empty() && *relative.begin() != "..");
+        });
+        EXPECT_TRUE(swept) << folder;
+    }
+}
+
+// The application-data folder is private whoever creates it, and one found
+// wider is narrowed at start-up.
+TEST(SetupHook, TheDataFolderIsPrivate)
+{
+    const auto mode_of = [](const fs::path& folder) {
+        struct stat info {};
+        EXPECT_EQ(::stat(folder.c_str(), &info), 0) << folder;
+        return info.st_mode & 07777;
+    };
+    temp_folder dir;
+    const auto data = dir.path() / "nested" / "data";
+    ASSERT_TRUE(create_data_folder(data));
+    EXPECT_EQ(mode_of(data), 0700u);
+    EXPECT_EQ(mode_of(data.parent_path()) & 0700, 0700u);
+
+    // The pack cache and the statistics writer, each first.
+    const test_app_handle cache_first(dir.path() / "cache-first");
+    ASSERT_TRUE(packs::packs_dir(cache_first));
+    EXPECT_EQ(mode_of(dir.path() / "cache-first"), 0700u);
+    ai::model_stats_store stats;
+    test_app_handle emitting(dir.path() / "stats-first");
+    ai::record_model_outcome(emitting, stats, "m", true);
+    EXPECT_EQ(mode_of(dir.path() / "stats-first"), 0700u);
+
+    ::chmod(data.c_str(), 0755);
+    temp_folder workspace;
+    scoped_env seam("QUILLAMO_APP_DIR", (workspace.path() / "app").string());
+    app_state state;
+    setup_app(test_app_handle(data), state);
+    EXPECT_EQ(mode_of(data), 0700u);
 }
 
 } // namespace

@@ -1,14 +1,9 @@
 #include "bridge/studio_log.hpp"
 
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
-#include <system_error>
+#include "bridge/studio_log_file.hpp"
 
 namespace quillamo::bridge {
 
@@ -36,34 +31,14 @@ void append_studio_log_line(const app_handle& app, std::string_view level, std::
         if (!dir) {
             return;
         }
-        const auto path = studio_log_path(*dir);
-        std::error_code ec;
-        std::filesystem::create_directories(path.parent_path(), ec);
-        if (ec) {
-            return;
-        }
-        struct stat info {};
-        if (::stat(path.c_str(), &info) == 0 &&
-            static_cast<std::uintmax_t>(info.st_size) > studio_log_limit) {
-            ::unlink(path.c_str()); // a failure leaves the file to be appended to
-        }
-        const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
-        if (fd < 0) {
-            return;
-        }
-        // The time of the write, read after the open.
         const auto since_epoch = clock().time_since_epoch();
         const auto seconds =
             since_epoch.count() < 0
                 ? std::int64_t{0}
                 : std::chrono::duration_cast<std::chrono::seconds>(since_epoch).count();
-        const std::string line = studio_log_line(seconds, level, message);
-        // One append write keeps concurrent lines whole; a short or failed write is ignored.
-        ssize_t written;
-        do {
-            written = ::write(fd, line.data(), line.size());
-        } while (written < 0 && errno == EINTR);
-        ::close(fd);
+        studio_log_file::shared().append(*dir, studio_log_path(*dir),
+                                         studio_log_line(seconds, level, message),
+                                         studio_log_limit);
     } catch (...) {
         // The log never reports a failure of its own.
     }

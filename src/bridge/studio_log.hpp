@@ -2,7 +2,8 @@
 
 // The studio log: progress lines of the authoring work, sent to
 // the page as the event "studio-log" and appended to
-// <app data>/logs/studio-generation.log. Never fails, never throws.
+// <app data>/logs/studio-generation.log (kept open between lines, each line
+// written at once). Never fails, never throws.
 
 #include <chrono>
 #include <cstdint>

@@ -104,6 +104,26 @@ TEST(StudioLog, FiveMebibyteRule)
     EXPECT_EQ(read_all(path), "[00:00:00Z] [info] again\n");
 }
 
+// The file stays open between lines; a file renamed or removed meanwhile is
+// followed by a fresh one at the log's path, and the data folder is private.
+TEST(StudioLog, FollowsRotationAndRemoval)
+{
+    temp_folder dir;
+    const auto data = dir.path() / "data";
+    test_app_handle app(data);
+    const auto path = studio_log_path(data);
+    append_studio_log_line(app, "info", "one", at(0));
+    std::filesystem::rename(path, dir.path() / "rotated.log");
+    append_studio_log_line(app, "info", "two", at(0));
+    std::filesystem::remove(path);
+    append_studio_log_line(app, "info", "three", at(0));
+    append_studio_log_line(app, "info", "four", at(0));
+
+    EXPECT_EQ(read_all(dir.path() / "rotated.log"), "[00:00:00Z] [info] one\n");
+    EXPECT_EQ(read_all(path), "[00:00:00Z] [info] three\n[00:00:00Z] [info] four\n");
+    EXPECT_EQ(std::filesystem::status(data).permissions(), std::filesystem::perms::owner_all);
+}
+
 TEST(StudioLog, FailuresAreSwallowed)
 {
     // No data folder: the event is still sent.

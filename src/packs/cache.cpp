@@ -1,5 +1,6 @@
 #include "packs/cache.hpp"
 
+#include "base/data_folder.hpp"
 #include "base/error_text.hpp"
 #include "base/plain_name.hpp"
 #include "base/utf8.hpp"
@@ -16,6 +17,9 @@ std::expected<std::filesystem::path, std::string> packs_dir(const app_handle& ap
     }
     std::filesystem::path dir = *base / cache_folder_name;
     std::error_code ec;
+    if (auto made = create_data_folder(*base); !made) {
+        return std::unexpected(made.error());
+    }
     std::filesystem::create_directories(dir, ec);
     if (ec) {
         return std::unexpected(error_text(ec));

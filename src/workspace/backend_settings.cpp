@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include "base/atomic_write.hpp"
+#include "base/data_folder.hpp"
 #include "base/file_io.hpp"
 #include "base/utf8.hpp"
 #include "workspace/paths.hpp"

@@ -95,7 +95,7 @@ void add_file_rows(std::vector<bridge::command_entry>& rows, const workspace_pat
         [p](i64 denomination) -> command_result { return check_money_image(p, denomination); },
         param<i64>{"denomination"}));
     rows.push_back(make_command(
-        "upload_image_asset", sync, authoring,
+        "upload_image_asset", task, authoring,
         [p](std::string lesson_id, u32 step, u32 item, opt_u32 pair,
             std::string src) -> command_result {
             return saved_path(upload_image_asset(p, lesson_id, step, item, pair, src));
@@ -103,7 +103,7 @@ void add_file_rows(std::vector<bridge::command_entry>& rows, const workspace_pat
         param<std::string>{"lessonId"}, param<u32>{"stepIndex"}, param<u32>{"itemIndex"},
         param<opt_u32>{"pairIndex"}, param<std::string>{"srcPath", bridge::dialog_kind::open}));
     rows.push_back(make_command(
-        "upload_money_image", sync, authoring,
+        "upload_money_image", task, authoring,
         [p](i64 denomination, std::string src) -> command_result {
             return saved_path(upload_money_image(p, denomination, src));
         },
@@ -159,6 +159,13 @@ void add_file_rows(std::vector<bridge::command_entry>& rows, const workspace_pat
         param<std::string>{"path"}));
 }
 
+release_context release_context_of(const workspace_setup& setup)
+{
+    auto context = make_release_context(setup.paths);
+    context.stopper = setup.release_builds;
+    return context;
+}
+
 } // namespace
 
 std::vector<bridge::command_entry> workspace_commands(app_handle& app, workspace_setup setup)
@@ -175,21 +182,25 @@ std::vector<bridge::command_entry> workspace_commands(app_handle& app, workspace
             }
             return answer;
         }));
-    rows.push_back(make_command("load_backend_config", sync, authoring, [&app]() -> command_result {
-        secret_service_key_store keys;
-        auto loaded = load_backend_config(app, keys);
-        if (!loaded) {
-            return std::unexpected(loaded.error());
-        }
-        if (!*loaded) {
-            return nullptr;
-        }
-        return to_json(**loaded);
-    }));
+    // The Secret Service may never answer (a locked keyring, a stuck bus): its
+    // calls run as tasks, each bounded.
+    const auto limit = setup.keyring_limit;
+    rows.push_back(
+        make_command("load_backend_config", task, authoring, [&app, limit]() -> command_result {
+            secret_service_key_store keys(limit);
+            auto loaded = load_backend_config(app, keys);
+            if (!loaded) {
+                return std::unexpected(loaded.error());
+            }
+            if (!*loaded) {
+                return nullptr;
+            }
+            return to_json(**loaded);
+        }));
     rows.push_back(make_command(
-        "save_backend_config", sync, authoring,
-        [&app](backend_config config) -> command_result {
-            secret_service_key_store keys;
+        "save_backend_config", task, authoring,
+        [&app, limit](backend_config config) -> command_result {
+            secret_service_key_store keys(limit);
             return null_answer(save_backend_config(app, config, keys));
         },
         param<backend_config>{"config"}));
@@ -201,7 +212,7 @@ std::vector<bridge::command_entry> workspace_commands(app_handle& app, workspace
         param<std::string>{"version"}));
     rows.push_back(make_command(
         "run_release_build", task, authoring,
-        [&app, context = make_release_context(setup.paths)](std::string note) -> command_result {
+        [&app, context = release_context_of(setup)](std::string note) -> command_result {
             const release_log log = [&app](std::string_view level, std::string_view line) {
                 bridge::studio_log(app, level, line);
             };

@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "base/data_folder.hpp"
 #include "base/error_text.hpp"
 #include "base/plain_name.hpp"
 
@@ -157,23 +158,6 @@ std::filesystem::path workspace_paths::staging_app_config_path() const
 std::filesystem::path workspace_paths::releases_dir() const
 {
     return project_root() / "releases";
-}
-
-std::expected<void, std::string> create_data_folder(const std::filesystem::path& folder)
-{
-    std::error_code ec;
-    if (std::filesystem::is_directory(folder, ec)) {
-        return {};
-    }
-    if (auto made = create_folders(folder); !made) {
-        return made;
-    }
-    std::filesystem::permissions(folder, std::filesystem::perms::owner_all,
-                                 std::filesystem::perm_options::replace, ec);
-    if (ec) {
-        return std::unexpected(error_text(ec));
-    }
-    return {};
 }
 
 std::expected<std::filesystem::path, std::string> credentials_path(const app_handle& app)

@@ -63,11 +63,6 @@ private:
     std::filesystem::path m_app_dir;
 };
 
-// Creates the application-data folder `folder` with every missing parent; a
-// folder made here is private (0700): it holds the key and the settings.
-// The system's error text.
-std::expected<void, std::string> create_data_folder(const std::filesystem::path& folder);
-
 // A / "credentials.json". Creates A with every missing parent. Fails with the
 // resolver's error text or the system's error text.
 std::expected<std::filesystem::path, std::string> credentials_path(const app_handle& app);

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 
+#include <algorithm>
 #include <optional>
 #include <thread>
 
@@ -12,6 +13,8 @@
 #include "base/error_text.hpp"
 #include "workspace/release_child.hpp"
 #include "workspace/release_files.hpp"
+#include "workspace/release_journal.hpp"
+#include "workspace/release_stopper.hpp"
 #include "workspace/release_version.hpp"
 
 namespace quillamo::workspace {
@@ -24,15 +27,22 @@ constexpr std::string_view retry_line =
     "⚠️ Lần đầu thất bại (có thể do Windows khoá file "
     "tạm thời) — thử lại sau 3 giây...";
 
+// Messages name the version file, not its place in the app folder.
+std::string config_file_name(const release_context& context)
+{
+    return std::filesystem::path(context.host_config).filename().string();
+}
+
 // An exclusive lock on the app folder for the whole build. The folder's own
-// handle carries it, so no lock file is left behind; it is close-on-exec so
-// the toolchain does not hold it.
+// handle carries it, so no lock file is left behind. It is close-on-exec, but
+// the toolchain is handed a copy (see build_ties), so the lock lives as long
+// as any process of the build, even past this program.
 std::expected<unique_fd, std::string> lock_app_folder(const release_context& context)
 {
     unique_fd folder(::open(context.app_dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (folder.get() < 0) {
         return std::unexpected(
-            fmt::format("Không đọc được {}: {}", context.host_config, errno_text(errno)));
+            fmt::format("Không đọc được {}: {}", config_file_name(context), errno_text(errno)));
     }
     while (::flock(folder.get(), LOCK_EX | LOCK_NB) != 0) {
         if (errno != EINTR) {
@@ -43,17 +53,53 @@ std::expected<unique_fd, std::string> lock_app_folder(const release_context& con
     return folder;
 }
 
+bool stopping(const release_context& context)
+{
+    return context.stopper && context.stopper->stopping();
+}
+
+// The version files as they were before the bump; failures are ignored.
+void restore_version_files(const release_context& context, const release_journal& journal)
+{
+    (void)rewrite_file(context.app_dir / context.host_config, journal.host_config);
+    if (journal.package_manifest) {
+        (void)rewrite_file(context.app_dir / context.package_manifest, *journal.package_manifest);
+    }
+}
+
+// Counts the build as running for the stopper while it lives.
+class stopper_entry {
+public:
+    explicit stopper_entry(release_stopper* stopper) : m_stopper(stopper)
+    {
+        m_entered = m_stopper == nullptr || m_stopper->enter();
+    }
+    ~stopper_entry()
+    {
+        if (m_stopper != nullptr && m_entered) {
+            m_stopper->leave();
+        }
+    }
+    stopper_entry(const stopper_entry&) = delete;
+    stopper_entry& operator=(const stopper_entry&) = delete;
+    bool entered() const { return m_entered; }
+
+private:
+    release_stopper* m_stopper;
+    bool m_entered = false;
+};
+
 // Both attempts of the build line; the combined message when both fail.
 std::expected<void, std::string> build_with_retry(const release_context& context,
-                                                  const release_log& log)
+                                                  const build_ties& ties, const release_log& log)
 {
-    auto first = run_build_process(context.app_dir, context.command_line, log);
-    if (first) {
-        return {};
+    auto first = run_build_process(context.app_dir, context.command_line, log, ties);
+    if (first || stopping(context)) {
+        return first;
     }
     log("warn", retry_line);
     context.sleep(3s);
-    auto second = run_build_process(context.app_dir, context.command_line, log);
+    auto second = run_build_process(context.app_dir, context.command_line, log, ties);
     if (second) {
         return {};
     }
@@ -65,11 +111,11 @@ std::expected<void, std::string> build_with_retry(const release_context& context
 // The build, then the installers copied into the release folder.
 std::expected<std::vector<std::string>, std::string>
 build_and_collect(const release_context& context, const std::string& version,
-                  const release_log& log)
+                  const build_ties& ties, const release_log& log)
 {
     const auto installers = context.app_dir / context.installer_dir;
     remove_stale_installers(installers, context.installer_extension);
-    if (auto built = build_with_retry(context, log); !built) {
+    if (auto built = build_with_retry(context, ties, log); !built) {
         return std::unexpected(built.error());
     }
     const auto found = collect_installers(installers, context.installer_extension);
@@ -108,6 +154,10 @@ release_context make_release_context(const workspace_paths& paths)
 std::expected<release_record, std::string>
 run_release_build(const release_context& context, std::string_view note, const release_log& log)
 {
+    const stopper_entry entry(context.stopper.get());
+    if (!entry.entered()) {
+        return std::unexpected(std::string(release_stopped_message));
+    }
     auto lock = lock_app_folder(context);
     if (!lock) {
         return std::unexpected(lock.error());
@@ -118,7 +168,7 @@ run_release_build(const release_context& context, std::string_view note, const r
     const auto config_text = read_utf8_file(config_path);
     if (!config_text) {
         return std::unexpected(
-            fmt::format("Không đọc được {}: {}", context.host_config, config_text.error()));
+            fmt::format("Không đọc được {}: {}", config_file_name(context), config_text.error()));
     }
     const auto manifest_path = context.app_dir / context.package_manifest;
     const auto manifest_text = read_utf8_file(manifest_path);
@@ -137,7 +187,14 @@ run_release_build(const release_context& context, std::string_view note, const r
     if (!new_config) {
         return std::unexpected(new_config.error());
     }
+    const auto releases = context.project_root / "releases";
+    const release_journal journal{*new_version, *old_version, *config_text,
+                                  manifest_text ? std::optional(*manifest_text) : std::nullopt};
+    if (auto noted = write_release_journal(releases, journal); !noted) {
+        return std::unexpected(noted.error());
+    }
     if (auto written = rewrite_file(config_path, *new_config); !written) {
+        remove_release_journal(releases);
         return std::unexpected(written.error());
     }
     if (manifest_text) {
@@ -146,12 +203,16 @@ run_release_build(const release_context& context, std::string_view note, const r
         }
     }
 
-    auto artifacts = build_and_collect(context, *new_version, log);
+    const build_ties ties{.lock_fd = lock->get(), .stopper = context.stopper.get()};
+    auto artifacts = build_and_collect(context, *new_version, ties, log);
     if (!artifacts) {
-        (void)rewrite_file(config_path, *config_text);
-        if (manifest_text) {
-            (void)rewrite_file(manifest_path, *manifest_text);
-        }
+        restore_version_files(context, journal);
+    }
+    if (!artifacts && stopping(context)) {
+        // Interrupted by the program's exit: no record of a build that did not run out.
+        remove_release_journal(releases);
+        log("warn", release_stopped_message);
+        return std::unexpected(std::string(release_stopped_message));
     }
 
     const auto elapsed =
@@ -170,11 +231,40 @@ run_release_build(const release_context& context, std::string_view note, const r
     } else {
         log("error", fmt::format("❌ Đóng gói thất bại: {}", artifacts.error()));
     }
-    (void)append_release_record(context.project_root / "releases", record);
+    (void)append_release_record(releases, record);
+    remove_release_journal(releases);
     if (!artifacts) {
         return std::unexpected(artifacts.error());
     }
     return record;
+}
+
+void restore_interrupted_release(const release_context& context, const release_log& log)
+{
+    const auto lock = lock_app_folder(context);
+    if (!lock) {
+        return; // a build runs, here or in a process it left behind
+    }
+    const auto releases = context.project_root / "releases";
+    const auto journal = read_release_journal(releases);
+    if (!journal) {
+        return;
+    }
+    const auto config = read_utf8_file(context.app_dir / context.host_config);
+    const auto current = config ? read_version_field(*config) : std::unexpected(std::string());
+    const auto history = load_release_history(releases);
+    const bool recorded = std::ranges::any_of(history, [&](const release_record& record) {
+        return record.version == journal->version && record.status == "success";
+    });
+    if (current && *current == journal->version && !recorded) {
+        restore_version_files(context, *journal);
+        log("warn", fmt::format("↩️ Bản {} chưa đóng gói xong (chương trình bị tắt giữa "
+                                "chừng) "
+                                "— "
+                                "đã trả phiên bản về {}.",
+                                journal->version, journal->previous_version));
+    }
+    remove_release_journal(releases);
 }
 
 } // namespace quillamo::workspace

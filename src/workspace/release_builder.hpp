@@ -9,12 +9,14 @@
 #include <expected>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "workspace/paths.hpp"
 #include "workspace/release_history.hpp"
 #include "workspace/release_runner.hpp"
+#include "workspace/release_stopper.hpp"
 #include "workspace/removals.hpp"
 
 namespace quillamo::workspace {
@@ -31,6 +33,8 @@ struct release_context {
     std::function<std::chrono::steady_clock::time_point()> monotonic_now;
     std::function<std::chrono::system_clock::time_point()> wall_now;
     sleeper sleep;
+    // Ends the build when the program exits; none: nothing can stop it.
+    std::shared_ptr<release_stopper> stopper = nullptr;
 };
 
 // The build constants for the workspace `paths`, with the system clocks and
@@ -41,10 +45,19 @@ release_context make_release_context(const workspace_paths& paths);
 inline constexpr std::string_view release_busy_message =
     "Đang đóng gói một bản khác — đợi bản đó xong rồi thử lại.";
 
+// The answer of a build ended because the program exits.
+inline constexpr std::string_view release_stopped_message =
+    "Đã dừng đóng gói vì chương trình đang đóng — phiên bản được trả về như cũ.";
+
 // One release build, reported through `log`. Only one runs at a time on an
 // app folder, in this program or another (a lock on the folder itself); a
 // second answers release_busy_message and changes nothing.
 std::expected<release_record, std::string>
 run_release_build(const release_context& context, std::string_view note, const release_log& log);
+
+// At start-up: a build that bumped the version and never recorded it (the
+// program was killed) has its version files put back, with one log line;
+// nothing happens while a build still holds the app folder's lock.
+void restore_interrupted_release(const release_context& context, const release_log& log);
 
 } // namespace quillamo::workspace

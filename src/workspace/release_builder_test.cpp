@@ -4,16 +4,20 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <set>
+#include <thread>
 
 #include "base/file_io.hpp"
 #include "workspace/release_builder.hpp"
 #include "workspace/release_fake_toolchain.hpp"
 #include "workspace/release_files.hpp"
+#include "workspace/release_journal.hpp"
 
 namespace quillamo::workspace {
 namespace {
@@ -189,10 +193,10 @@ TEST_F(ReleaseBuilder, RefusalsBeforeTheBump)
         std::string message;
     };
     for (const auto& [config, message] : std::initializer_list<refusal>{
-             {"", "Không đọc được packaging/host-config.json: No such file or directory (os error "
+             {"", "Không đọc được host-config.json: No such file or directory (os error "
                   "2)"},
              {"{\"version\": \"\xff\"}",
-              "Không đọc được packaging/host-config.json: stream did not contain valid UTF-8"},
+              "Không đọc được host-config.json: stream did not contain valid UTF-8"},
              {R"({"version" : "1.2.3"})", "Không tìm thấy trường \"version\""},
              {R"({"version": 3})", "Định dạng \"version\" không hợp lệ"},
              {R"({"version": 3, "name": "q"})", "major không phải số"},
@@ -237,13 +241,86 @@ TEST_F(ReleaseBuilder, OneBuildAtATimeOnAnAppFolder)
     EXPECT_FALSE(fs::exists(tree.app() / ".attempts"));
     ::close(other);
 
-    // The toolchain does not inherit the lock's handle; the lock ends with the build.
-    tree.toolchain({.before_exit = "ls -l /proc/$$/fd > .fds", .debs = {"a.deb"}});
+    // The toolchain holds the lock's handle as descriptor 3; the lock ends with the build.
+    tree.toolchain({.before_exit = "readlink /proc/$$/fd/3 > .fd3", .debs = {"a.deb"}});
     ASSERT_TRUE(build());
-    EXPECT_EQ(text_of(tree.app() / ".fds").find(" -> " + tree.app().string() + "\n"),
-              std::string::npos)
-        << text_of(tree.app() / ".fds");
+    EXPECT_EQ(text_of(tree.app() / ".fd3"), tree.app().string() + "\n");
     ASSERT_TRUE(build());
+}
+
+// A process the toolchain leaves behind keeps the lock: no second build and
+// no start-up restore run beside it; once it ends, both may.
+TEST_F(ReleaseBuilder, TheLockLivesAsLongAsAnyProcessOfTheBuild)
+{
+    // The orphan becomes ours to reap, for this test only.
+    struct subreaper {
+        subreaper() { EXPECT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0); }
+        ~subreaper() { ::prctl(PR_SET_CHILD_SUBREAPER, 0); }
+    } const reaper;
+    tree.toolchain({.before_exit = "sh -c 'echo $$ > orphan.pid; while [ ! -e go ]; do sleep "
+                                   "0.05; done' </dev/null >/dev/null 2>&1 &",
+                    .debs = {"a.deb"}});
+    ASSERT_TRUE(build());
+    const pid_t orphan = std::stoi(text_of(tree.app() / "orphan.pid"));
+    EXPECT_EQ(build().error(), release_busy_message);
+
+    // A journal as a killed run leaves it: not acted on while the lock is held.
+    put(tree.app() / "packaging/host-config.json", "{\n  \"version\": \"0.1.9\"\n}\n");
+    ASSERT_TRUE(write_release_journal(
+        tree.releases(), {"0.1.9", "0.1.8", "{\"version\": \"0.1.8\"}", std::nullopt}));
+    restore_interrupted_release(tree.context(), tree.log());
+    EXPECT_EQ(text_of(tree.app() / "packaging/host-config.json"),
+              "{\n  \"version\": \"0.1.9\"\n}\n");
+
+    put(tree.app() / "go", "");
+    int status = 0;
+    ASSERT_EQ(::waitpid(orphan, &status, 0), orphan);
+    restore_interrupted_release(tree.context(), tree.log());
+    EXPECT_EQ(text_of(tree.app() / "packaging/host-config.json"), "{\"version\": \"0.1.8\"}");
+    EXPECT_FALSE(fs::exists(release_journal_path(tree.releases())));
+    EXPECT_EQ(tree.lines().back(),
+              "warn|↩️ Bản 0.1.9 chưa đóng gói xong (chương trình bị tắt giữa "
+              "chừng) — đã trả phiên bản về 0.1.8.");
+    ASSERT_TRUE(build());
+}
+
+// Start-up leaves alone a journal whose build was recorded or whose version
+// file no longer holds the bumped version, and removes it.
+TEST_F(ReleaseBuilder, StartUpRestoresOnlyAnUnrecordedBump)
+{
+    tree.toolchain({.debs = {"a.deb"}});
+    ASSERT_TRUE(build()); // 0.1.8 recorded
+    const std::string recorded = text_of(tree.app() / "packaging/host-config.json");
+    for (const auto& version : {"0.1.8", "0.2.0"}) {
+        ASSERT_TRUE(write_release_journal(
+            tree.releases(), {version, "0.1.7", std::string(sample_host_config), std::nullopt}));
+        restore_interrupted_release(tree.context(), tree.log());
+        EXPECT_EQ(text_of(tree.app() / "packaging/host-config.json"), recorded) << version;
+        EXPECT_FALSE(fs::exists(release_journal_path(tree.releases())));
+    }
+}
+
+// The program's exit ends the toolchain's whole process group, puts both
+// version files back and records nothing; no build starts afterwards.
+TEST_F(ReleaseBuilder, ExitStopsARunningBuild)
+{
+    tree.toolchain({.before_exit = "sleep 600 & touch started; wait", .debs = {"a.deb"}});
+    auto context = tree.context();
+    context.stopper = std::make_shared<release_stopper>();
+    std::expected<release_record, std::string> outcome;
+    std::thread running([&] { outcome = run_release_build(context, "", tree.log()); });
+    while (!fs::exists(tree.app() / "started")) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    context.stopper->stop_all();
+    running.join();
+    EXPECT_EQ(outcome.error(), release_stopped_message);
+    expect_version_files_untouched();
+    EXPECT_TRUE(history().empty());
+    EXPECT_FALSE(fs::exists(release_journal_path(tree.releases())));
+    EXPECT_EQ(tree.lines().back(), "warn|" + std::string(release_stopped_message));
+    EXPECT_EQ(text_of(tree.app() / ".attempts"), "1\n"); // no retry
+    EXPECT_EQ(run_release_build(context, "", tree.log()).error(), release_stopped_message);
 }
 
 TEST_F(ReleaseBuilder, AClockBeforeTheEpochRecordsZero)

@@ -80,7 +80,12 @@ std::expected<child_process, std::string> spawn_child(const spawn_request& reque
     sigfillset(&all);
     ::posix_spawnattr_setsigmask(&setup.attr, &none);
     ::posix_spawnattr_setsigdefault(&setup.attr, &all);
-    ::posix_spawnattr_setflags(&setup.attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    short flags = POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF;
+    if (request.own_group) {
+        ::posix_spawnattr_setpgroup(&setup.attr, 0);
+        flags |= POSIX_SPAWN_SETPGROUP;
+    }
+    ::posix_spawnattr_setflags(&setup.attr, flags);
     if (request.working_dir) {
         ::posix_spawn_file_actions_addchdir_np(&setup.actions, request.working_dir->c_str());
     }
@@ -102,6 +107,13 @@ std::expected<child_process, std::string> spawn_child(const spawn_request& reque
         // is close-on-exec.
         ::posix_spawn_file_actions_adddup2(&setup.actions, out.write.get(), STDOUT_FILENO);
         ::posix_spawn_file_actions_adddup2(&setup.actions, err.write.get(), STDERR_FILENO);
+    }
+
+    if (request.inherited_fd) {
+        // After the pipes, which may sit at that number. dup2 clears
+        // close-on-exec, also when the numbers are equal.
+        ::posix_spawn_file_actions_adddup2(&setup.actions, *request.inherited_fd,
+                                           inherited_fd_number);
     }
 
     std::vector<char*> argv;

@@ -40,7 +40,16 @@ struct spawn_request {
     std::optional<std::filesystem::path> working_dir;
     // Standard output and standard error become pipes to the parent.
     bool pipe_output = false;
+    // The child leads a process group of its own, so it can be ended with
+    // everything it starts.
+    bool own_group = false;
+    // A descriptor the child (and what it starts) keeps open as descriptor
+    // 3, such as a lock that must live as long as the child does.
+    std::optional<int> inherited_fd = std::nullopt;
 };
+
+// The descriptor number `inherited_fd` has in the child.
+inline constexpr int inherited_fd_number = 3;
 
 struct child_process {
     pid_t pid = -1;

@@ -95,7 +95,7 @@ cp "$app/packaging/host-config.json" "$work/config"
 rm "$app/packaging/host-config.json"
 run "no host configuration" 1 '{"note":""}'
 check "no host configuration: answer" test "$answer" == \
-  "Không đọc được packaging/host-config.json: No such file or directory (os error 2)"
+  "Không đọc được host-config.json: No such file or directory (os error 2)"
 printf '{"version": "1.2.4294967295"}' >"$app/packaging/host-config.json"
 run "patch overflow" 1 '{"note":""}'
 check "patch overflow: answer" test "$answer" == "patch 4294967295 không tăng thêm được"
@@ -170,5 +170,50 @@ toolchain 0 -- 'mkdir -p build-release/installers; touch build-release/installer
 run "unreadable history" 0 '{"note":""}'
 check "unreadable history: moved aside" test "$(cat "$releases"/history.unreadable-*.json)" == "not a history"
 expect "unreadable history: a new one" 0 "[$answer]" list_release_history
+
+# dead PID: whether the process is gone (a zombie counts as gone: no reaper
+# of ours waits for it).
+dead() {
+  [[ ! -e /proc/$1 ]] || [[ $(sed 's/^.*) //' "/proc/$1/stat" | cut -c1) == Z ]]
+}
+version_is() { grep -qF "\"version\": \"$1\"" "$app/packaging/host-config.json"; }
+bumped_line="↩️ Bản 0.1.11 chưa đóng gói xong (chương trình bị tắt giữa chừng) — đã trả phiên bản về 0.1.10."
+studio_log=$XDG_DATA_HOME/com.merrowlane.app.release/logs/studio-generation.log
+
+# kill -9 during the build: the toolchain lives on and keeps the lock, so no
+# second build and no restore run beside it; once it ends, start-up puts
+# the version back and nothing is recorded.
+toolchain 0 -- 'echo $$ > toolchain.pid; while [ ! -e go ]; do sleep 0.05; done'
+"$invoke" run_release_build '{"note":"killed"}' >/dev/null 2>&1 &
+runner=$!
+for _ in $(seq 600); do [[ -s $app/toolchain.pid ]] && break; sleep 0.05; done
+kill -9 "$runner"
+wait "$runner" 2>/dev/null
+check "killed build: version left bumped" version_is 0.1.11
+run "beside the orphan" 1 '{"note":""}'
+check "beside the orphan: busy" test "$answer" == "Đang đóng gói một bản khác — đợi bản đó xong rồi thử lại."
+check "beside the orphan: no restore yet" version_is 0.1.11
+touch "$app/go"
+orphan=$(cat "$app/toolchain.pid")
+until dead "$orphan"; do sleep 0.05; done
+"$invoke" list_release_history >/dev/null 2>&1
+check "after the orphan: version restored" version_is 0.1.10
+check "after the orphan: one log line" test "$(grep -cF "$bumped_line" "$studio_log")" == 1
+check "after the orphan: nothing recorded" bash -c "! grep -qF '0.1.11' '$releases/history.json'"
+rm -f "$app/go" "$app/toolchain.pid"
+
+# kill -9 during the installer copy: no truncated installer under its own
+# name; start-up sweeps the temporary copy and restores the version.
+toolchain 0 -- 'mkdir -p build-release/installers; truncate -s 8G build-release/installers/big.deb'
+"$invoke" run_release_build '{"note":"copy"}' >/dev/null 2>&1 &
+runner=$!
+until ls -A "$releases/0.1.11" 2>/dev/null | grep -q quillamo-tmp; do sleep 0.01; done
+kill -9 "$runner"
+wait "$runner" 2>/dev/null
+check "killed copy: no installer under its name" test ! -e "$releases/0.1.11/big.deb"
+"$invoke" list_release_history >/dev/null 2>&1
+check "killed copy: temporary copy swept" test -z "$(ls -A "$releases/0.1.11")"
+check "killed copy: version restored" version_is 0.1.10
+rm -rf "$app/build-release"
 
 finish

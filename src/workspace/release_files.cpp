@@ -1,5 +1,7 @@
 #include "workspace/release_files.hpp"
 
+#include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <system_error>
@@ -69,6 +71,42 @@ void remove_stale_installers(const std::filesystem::path& folder, std::string_vi
     }
 }
 
+namespace {
+
+// Copies into a temporary file beside `target` renamed over it at the end, so
+// an interrupted copy never leaves a truncated installer under its own name.
+std::expected<void, std::string> copy_through_temp(const std::filesystem::path& source,
+                                                   const std::filesystem::path& target)
+{
+    auto from = open_regular_file(source, O_RDONLY);
+    if (!from) {
+        return std::unexpected(from.error());
+    }
+    auto temp = make_temp_beside(target);
+    if (!temp) {
+        return std::unexpected(temp.error());
+    }
+    auto copied = read_chunks(from->get(), [&temp](std::span<const std::byte> bytes) {
+        if (const int err = write_all(temp->fd.get(), bytes); err != 0) {
+            return std::expected<void, std::string>(std::unexpected(errno_text(err)));
+        }
+        return std::expected<void, std::string>();
+    });
+    if (copied && ::fchmod(temp->fd.get(), 0644) != 0) {
+        copied = std::unexpected(errno_text(errno));
+    }
+    if (copied && ::rename(temp->path.c_str(), target.c_str()) != 0) {
+        copied = std::unexpected(errno_text(errno));
+    }
+    if (!copied) {
+        std::error_code ignored;
+        std::filesystem::remove(temp->path, ignored);
+    }
+    return copied;
+}
+
+} // namespace
+
 std::expected<std::vector<std::string>, std::string>
 copy_release_artifacts(const std::filesystem::path& releases_dir, std::string_view version,
                        const std::vector<std::filesystem::path>& installers)
@@ -82,11 +120,9 @@ copy_release_artifacts(const std::filesystem::path& releases_dir, std::string_vi
     std::vector<std::string> copies;
     for (const auto& source : installers) {
         const auto target = folder / source.filename();
-        std::filesystem::copy_file(source, target,
-                                   std::filesystem::copy_options::overwrite_existing, ec);
-        if (ec) {
+        if (auto copied = copy_through_temp(source, target); !copied) {
             return std::unexpected(
-                fmt::format("Không copy được {}: {}", source.string(), error_text(ec)));
+                fmt::format("Không copy được {}: {}", source.string(), copied.error()));
         }
         copies.push_back(target.string());
     }

@@ -30,8 +30,9 @@ void remove_stale_installers(const std::filesystem::path& folder, std::string_vi
 
 // Copies each file, in order, into `releases_dir` / `version` (created with
 // its parents; failure: the system's error text), replacing a file of the same
-// name. A failed copy answers "Không copy được {source}: {error}" and leaves
-// the copies made before it. Answers the destination paths.
+// name. Each copy is written under a temporary name and renamed into place.
+// A failed copy answers "Không copy được {source}: {error}" and leaves the
+// copies made before it. Answers the destination paths.
 std::expected<std::vector<std::string>, std::string>
 copy_release_artifacts(const std::filesystem::path& releases_dir, std::string_view version,
                        const std::vector<std::filesystem::path>& installers);

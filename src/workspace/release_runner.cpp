@@ -11,6 +11,7 @@
 
 #include "base/utf8.hpp"
 #include "workspace/release_child.hpp"
+#include "workspace/release_stopper.hpp"
 
 namespace quillamo::workspace {
 
@@ -25,6 +26,18 @@ void hand_on(std::string_view line, std::string_view level, const release_log& l
     std::string text = is_valid_utf8(line) ? std::string(line) : to_utf8_lossy(line);
     log(level, text);
     tail.push(std::move(text));
+}
+
+// Where to cut a line of more than `limit` bytes: at `limit`, or up to three
+// bytes before it so a UTF-8 sequence is not split.
+std::size_t utf8_cut(std::string_view line, std::size_t limit)
+{
+    for (std::size_t cut = limit; cut + 3 >= limit && cut > 0; --cut) {
+        if ((static_cast<unsigned char>(line[cut]) & 0xC0) != 0x80) {
+            return cut;
+        }
+    }
+    return limit;
 }
 
 } // namespace
@@ -60,7 +73,16 @@ void forward_output_lines(int fd, std::string_view level, const release_log& log
                           build_log_tail& tail)
 {
     char buffer[8192];
-    std::string partial; // a line split across reads
+    std::string line; // the line being read, never longer than the limit
+    // Adds to the line, handing on the limit's worth at a time past it.
+    const auto take = [&](std::string_view piece) {
+        line.append(piece);
+        while (line.size() > output_line_limit) {
+            const auto cut = utf8_cut(line, output_line_limit);
+            hand_on(std::string_view(line).substr(0, cut), level, log, tail);
+            line.erase(0, cut);
+        }
+    };
     for (;;) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR) {
@@ -71,28 +93,32 @@ void forward_output_lines(int fd, std::string_view level, const release_log& log
         }
         std::string_view chunk(buffer, static_cast<std::size_t>(n));
         for (auto end = chunk.find('\n'); end != std::string_view::npos; end = chunk.find('\n')) {
-            if (partial.empty()) {
+            if (line.empty()) {
                 hand_on(chunk.substr(0, end), level, log, tail);
             } else {
-                partial.append(chunk.substr(0, end));
-                hand_on(partial, level, log, tail);
-                partial.clear();
+                take(chunk.substr(0, end));
+                hand_on(line, level, log, tail);
+                line.clear();
             }
             chunk.remove_prefix(end + 1);
         }
-        partial.append(chunk);
+        take(chunk);
     }
-    if (!partial.empty()) {
-        hand_on(partial, level, log, tail);
+    if (!line.empty()) {
+        hand_on(line, level, log, tail);
     }
 }
 
 std::expected<void, std::string> run_build_process(const std::filesystem::path& folder,
                                                    std::string_view command_line,
-                                                   const release_log& log)
+                                                   const release_log& log, const build_ties& ties)
 {
     log("info", fmt::format("$ {}", command_line));
-    auto child = spawn_child({build_shell_command(command_line), folder, true});
+    auto child = spawn_child({.argv = build_shell_command(command_line),
+                              .working_dir = folder,
+                              .pipe_output = true,
+                              .own_group = true,
+                              .inherited_fd = ties.lock_fd});
     if (!child) {
         return std::unexpected(
             fmt::format("Không chạy được \"{}\": {}", command_line, child.error()));
@@ -107,7 +133,13 @@ std::expected<void, std::string> run_build_process(const std::filesystem::path& 
     std::thread out = reader(std::move(child->out), "info");
     std::thread err = reader(std::move(child->err), "warn");
 
+    if (ties.stopper != nullptr) {
+        ties.stopper->track(child->pid);
+    }
     const auto exit_code = wait_child(child->pid);
+    if (ties.stopper != nullptr) {
+        ties.stopper->untrack(child->pid);
+    }
     if (!exit_code) {
         out.detach();
         err.detach();

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,20 +36,36 @@ private:
 // The program and arguments that run `command_line`: /bin/sh -c LINE.
 std::vector<std::string> build_shell_command(std::string_view command_line);
 
+// Lines longer than this are handed on in pieces of at most this length.
+inline constexpr std::size_t output_line_limit = 64 * 1024;
+
 // Reads `fd` to its end through an 8 KiB buffer and hands each line (without
 // its line feed and a carriage return before it; a last line without a line
-// feed counts) to `log` at `level`, then to `tail`. Bytes that are not UTF-8
+// feed counts; an over-long one cut into pieces of output_line_limit) to `log`
+// at `level`, then to `tail`. Bytes that are not UTF-8
 // become U+FFFD: reading never stops early, which would close the pipe and let
 // the toolchain die of SIGPIPE. A read error ends it.
 void forward_output_lines(int fd, std::string_view level, const release_log& log,
                           build_log_tail& tail);
 
-// Logs "$ LINE", runs build_shell_command(command_line) in `folder` with
+class release_stopper;
+
+// What ties one attempt to its build: a lock the toolchain keeps open (as
+// descriptor 3) for as long as any process of it lives, and the stopper that
+// may end its process group.
+struct build_ties {
+    std::optional<int> lock_fd = std::nullopt;
+    release_stopper* stopper = nullptr;
+};
+
+// Logs "$ LINE", runs build_shell_command(command_line) in `folder`, leading a
+// process group of its own, with
 // standard output (level "info") and standard error (level "warn") read by
 // two threads, and waits for it. A non-zero exit fails with the command line,
 // the exit code (Some(n), or None when a signal ended it) and the tail.
 std::expected<void, std::string> run_build_process(const std::filesystem::path& folder,
                                                    std::string_view command_line,
-                                                   const release_log& log);
+                                                   const release_log& log,
+                                                   const build_ties& ties = {});
 
 } // namespace quillamo::workspace

@@ -1,8 +1,9 @@
 // run_build_process on a toolchain that prints 200,000 lines of 100 bytes,
 // against the same script with its output sent to /dev/null, in the same
 // run; also with the studio log as the log callback (event and file line per
-// line). Goal: peak memory growth stays flat (under 8 MiB): the output is
-// streamed, never collected.
+// line). Goals: with the studio log at most 1.3x the script to /dev/null;
+// peak memory growth stays flat (under 8 MiB): the output is streamed, never
+// collected.
 
 #include <sys/stat.h>
 
@@ -17,6 +18,25 @@
 #include "workspace/release_child.hpp"
 #include "workspace/release_runner.hpp"
 #include "workspace/test_files.hpp"
+
+namespace {
+
+// An application whose events go nowhere, as in a window nobody listens to;
+// the test handle would keep every one of the 200,000 in memory.
+class quiet_app final : public quillamo::app_handle {
+public:
+    explicit quiet_app(std::filesystem::path data) : m_data(std::move(data)) {}
+    void emit(std::string_view, const nlohmann::ordered_json&) override {}
+    std::expected<std::filesystem::path, std::string> app_data_dir() const override
+    {
+        return m_data;
+    }
+
+private:
+    std::filesystem::path m_data;
+};
+
+} // namespace
 
 void quillamo::workspace::release_runner_figures(int runs)
 {
@@ -52,14 +72,17 @@ void quillamo::workspace::release_runner_figures(int runs)
 
     const double runner = test_support::best_seconds(runs, [&] { ours(count); });
     const double reference = test_support::best_seconds(runs, to_dev_null);
-    testing::test_app_handle app(dir.path() / "data");
-    const double logged = test_support::best_seconds(1, [&] {
+    quiet_app app(dir.path() / "data");
+    const double logged = test_support::best_seconds(runs, [&] {
         ours([&app](std::string_view level, std::string_view line) {
             bridge::studio_log(app, level, line);
         });
     });
     fmt::print("run_build_process, {} lines of 100 bytes: {:.0f} ms; the same script to "
-               "/dev/null {:.0f} ms: ratio {:.2f}x; with the studio log as callback {:.0f} ms\n",
-               lines, runner * 1e3, reference * 1e3, runner / reference, logged * 1e3);
+               "/dev/null {:.0f} ms: ratio {:.2f}x\n",
+               lines, runner * 1e3, reference * 1e3, runner / reference);
+    fmt::print("with the studio log as callback (event sent, file line per line): {:.0f} ms: "
+               "ratio {:.2f}x (goal <= 1.3x)\n",
+               logged * 1e3, logged / reference);
     fmt::print("peak RSS growth of one run: {:.2f} MiB (goal < 8 MiB)\n", growth_mib);
 }

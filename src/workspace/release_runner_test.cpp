@@ -61,6 +61,29 @@ TEST(ReleaseRunner, ForwardOutputLines)
     }
 }
 
+// A line past the limit goes on in pieces of the limit's length, never
+// splitting a UTF-8 sequence; a line of exactly the limit stays whole.
+TEST(ReleaseRunner, OverLongLinesAreCut)
+{
+    const std::size_t limit = output_line_limit;
+    const std::string full(limit, 'x');
+    const std::string ay = "\xe1\xba\xa1"; // "ạ", three bytes
+    const std::string straddling = std::string(limit - 1, 'y') + ay + "z";
+    struct cutting {
+        std::string bytes;
+        std::vector<std::string> lines;
+    };
+    for (const auto& [bytes, lines] : std::initializer_list<cutting>{
+             {full + "\n", {"info|" + full}},
+             {full + "a\nb\n", {"info|" + full, "info|a", "info|b"}},
+             {full + full + full + "end",
+              {"info|" + full, "info|" + full, "info|" + full, "info|end"}},
+             {straddling + "\n", {"info|" + std::string(limit - 1, 'y'), "info|" + ay + "z"}},
+         }) {
+        EXPECT_EQ(forwarded(bytes), lines) << bytes.size();
+    }
+}
+
 TEST(ReleaseRunner, TailKeepsTheLastTwentyLines)
 {
     build_log_tail tail;

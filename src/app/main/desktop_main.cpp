@@ -33,6 +33,8 @@ void run_desktop(int argc, char** argv, const launch_options& options, app_state
     // The setup hook runs once the window exists.
     setup_app(host, state);
     host.run();
+    // A release build is ended and puts its version back before the process ends.
+    state.release_builds->stop_all();
     std::_Exit(0);
 }
 

@@ -64,7 +64,9 @@ void run_serve(const launch_options& options, app_state& state, const app_contex
         loop.stop();
     });
     loop.run();
-    // Running tasks and open streams are not waited for: the process ends here.
+    // Running tasks and open streams are not waited for: the process ends
+    // here, once a release build has put its version back.
+    state.release_builds->stop_all();
     std::fflush(stdout);
     std::_Exit(0);
 }

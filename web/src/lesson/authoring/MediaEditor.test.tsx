@@ -158,6 +158,7 @@ describe('the media editor', () => {
     ['📤 Upload ảnh có sẵn', 'upload_image_asset', {}, 'Upload ảnh thất bại'],
     ['🗑️ Xoá ảnh', 'delete_image_asset', new Error(''), 'Xoá ảnh thất bại'],
     [GENERATE_AUDIO, 'generate_audio_asset', '', 'Tạo giọng đọc thất bại'],
+    ['🗑️ Chỉ xoá (đọc máy)', 'delete_audio_asset', '', 'Tạo giọng đọc thất bại'],
   ])(
     '"%s" (%s) failing with %j shows the message or its fallback until "Đóng"',
     async (name, command, error, fallback) => {

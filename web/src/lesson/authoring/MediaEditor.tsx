@@ -22,6 +22,9 @@ import {
 import { IMAGE_ITEM_TYPES, itemImageCount } from './mediaTypes';
 import { useCommandRunner } from './useCommandRunner';
 
+// Every failure of the narration section falls back to this one message.
+const NARRATION_FAILED = 'Tạo giọng đọc thất bại';
+
 export interface MediaEditorProps extends LessonSink {
   lesson: Lesson;
   at: ScreenRef;
@@ -64,9 +67,7 @@ export function MediaEditor({ lesson, at, onClose, ...sink }: MediaEditorProps) 
           <button
             type="button"
             disabled={busy}
-            onClick={() =>
-              act(() => generateAudioAsset(target, narration), 'Tạo giọng đọc thất bại')
-            }
+            onClick={() => act(() => generateAudioAsset(target, narration), NARRATION_FAILED)}
             className={ACTION_BUTTON}
           >
             {busy ? 'Đang xử lý...' : '🔊 Tạo giọng đọc AI mới'}
@@ -74,7 +75,7 @@ export function MediaEditor({ lesson, at, onClose, ...sink }: MediaEditorProps) 
           <button
             type="button"
             disabled={busy}
-            onClick={() => act(() => deleteAudioAsset(target), 'Xoá audio thất bại')}
+            onClick={() => act(() => deleteAudioAsset(target), NARRATION_FAILED)}
             className={ACTION_BUTTON}
           >
             {busy ? 'Đang xử lý...' : '🗑️ Chỉ xoá (đọc máy)'}

@@ -1,5 +1,11 @@
 import { ErrorLine } from './ErrorLine';
-import { LibraryGate, LibraryRow, SvgMarkup, useFreshSvgLibrary } from './iconLibrary';
+import {
+  LibraryGate,
+  LibraryRow,
+  SMALL_BUTTON,
+  SvgMarkup,
+  useFreshSvgLibrary,
+} from './iconLibrary';
 import { useCommandRunner } from './useCommandRunner';
 
 export interface SvgIconListPickerProps {
@@ -53,6 +59,7 @@ export function SvgIconListPicker({ svgKeys, onSave }: SvgIconListPickerProps) {
                           disabled={busy || i === 0}
                           onClick={() => save(swapped(svgKeys, i, i - 1))}
                           className={MOVE_BUTTON}
+                          style={SMALL_BUTTON}
                         >
                           ‹
                         </button>
@@ -62,6 +69,7 @@ export function SvgIconListPicker({ svgKeys, onSave }: SvgIconListPickerProps) {
                           disabled={busy}
                           onClick={() => save(svgKeys.filter((_, k) => k !== i))}
                           className={MOVE_BUTTON}
+                          style={SMALL_BUTTON}
                         >
                           ✕
                         </button>
@@ -71,6 +79,7 @@ export function SvgIconListPicker({ svgKeys, onSave }: SvgIconListPickerProps) {
                           disabled={busy || i === last}
                           onClick={() => save(swapped(svgKeys, i, i + 1))}
                           className={MOVE_BUTTON}
+                          style={SMALL_BUTTON}
                         >
                           ›
                         </button>

@@ -50,6 +50,9 @@ export function SvgMarkup({ svg, size }: { svg: string; size: number }) {
   );
 }
 
+/** Lifts the page's 64-pixel touch height off the panels' small buttons. */
+export const SMALL_BUTTON = { minHeight: 0 } as const;
+
 /** A 40 x 40 button of the library; a choice (`chosen` given) shows a mint border when current. */
 export function IconChoice({
   title,
@@ -71,8 +74,13 @@ export function IconChoice({
       aria-pressed={chosen}
       disabled={disabled}
       onClick={onClick}
-      className="flex h-10 w-10 items-center justify-center rounded-lg bg-white p-0.5 disabled:opacity-50"
-      style={{ border: `2px solid ${chosen === true ? 'var(--color-mint)' : 'transparent'}` }}
+      className="flex items-center justify-center rounded-lg bg-white p-0.5 disabled:opacity-50"
+      style={{
+        ...SMALL_BUTTON,
+        width: 40,
+        height: 40,
+        border: `2px solid ${chosen === true ? 'var(--color-mint)' : 'transparent'}`,
+      }}
     >
       {children}
     </button>

@@ -44,6 +44,16 @@ describe.each([
     expect(apple.innerHTML).not.toMatch(/script|onload|alert/);
   });
 
+  it('draws each library button 40 × 40, free of the touch-height floor', async () => {
+    await shown(picker());
+    const sizes = ['Táo', 'Cam', 'Lê'].map((title) => {
+      const { width, height, minHeight } = button(title).style;
+      return [width, height, minHeight];
+    });
+    expect(sizes).toEqual(Array(3).fill(['40px', '40px', '0px']));
+    expect(button('Táo').querySelector('span')!.style.width).toBe('32px');
+  });
+
   it.each([
     ['missing', null],
     ['not a list', { a: '<svg/>' }],
@@ -89,6 +99,14 @@ describe('SvgIconListPicker', () => {
       screen.getAllByTitle(title).map((b) => (b as HTMLButtonElement).disabled);
     expect(moves('Chuyển sang trái')).toEqual([true, false, false]);
     expect(moves('Chuyển sang phải')).toEqual([false, false, true]);
+    const listed = screen.getByRole('list', { name: 'Dãy icon' });
+    const icons = [...listed.querySelectorAll<HTMLElement>('li > span[aria-hidden]')];
+    expect(icons.map((icon) => [icon.style.width, icon.style.height])).toEqual(
+      Array(3).fill(['32px', '32px']),
+    );
+    expect(screen.getAllByTitle('Xoá icon này').map((b) => b.style.minHeight)).toEqual(
+      Array(3).fill('0px'),
+    );
 
     const nth = (title: string, i: number) =>
       act(async () => screen.getAllByTitle(title)[i]!.click());

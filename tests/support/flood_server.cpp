@@ -49,11 +49,13 @@ void read_request(int fd)
     }
 }
 
-bool send_all(int fd, std::string_view bytes)
+// Writes all of `bytes` unless the peer goes or the server stops; a busy
+// reader only makes it wait.
+bool send_all(int fd, std::string_view bytes, const std::atomic<bool>& stop)
 {
     while (!bytes.empty()) {
         const ssize_t n = ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
-        if (n < 0 && errno == EINTR) {
+        if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK) && !stop) {
             continue;
         }
         if (n <= 0) {
@@ -126,7 +128,8 @@ std::expected<void, std::string> flood_server::start()
 
 void flood_server::serve(int fd)
 {
-    // A stalled reader must not hold the server past its end.
+    // A stalled reader must not hold the server past its end: each wait ends
+    // to look at the stop flag.
     const timeval wait{1, 0};
     ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &wait, sizeof wait);
     read_request(fd);
@@ -143,7 +146,7 @@ void flood_server::serve(int fd)
         head += "Transfer-Encoding: chunked\r\n";
         break;
     }
-    if (!send_all(fd, head + "\r\n")) {
+    if (!send_all(fd, head + "\r\n", m_stop)) {
         return;
     }
     const std::string piece(piece_size, 'x');
@@ -154,7 +157,7 @@ void flood_server::serve(int fd)
     }();
     for (std::uint64_t left = m_bytes; !m_stop;) {
         if (m_kind == flood_body::endless_chunked) {
-            if (!send_all(fd, chunk)) {
+            if (!send_all(fd, chunk, m_stop)) {
                 return;
             }
             m_sent += piece.size();
@@ -164,7 +167,7 @@ void flood_server::serve(int fd)
             return;
         }
         const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(left, piece.size()));
-        if (!send_all(fd, std::string_view(piece).substr(0, n))) {
+        if (!send_all(fd, std::string_view(piece).substr(0, n), m_stop)) {
             return;
         }
         left -= n;

@@ -8,6 +8,7 @@
 #include "ai/service_account.hpp"
 #include "base/file_io.hpp"
 #include "base/json_text.hpp"
+#include "base/quoted_text.hpp"
 #include "net/status_text.hpp"
 #include "workspace/paths.hpp"
 
@@ -29,15 +30,17 @@ bool is_header_safe(std::string_view token)
     return std::ranges::all_of(token, [](char c) { return c >= 0x20 && c <= 0x7e; });
 }
 
-// The token service's own words for a refusal ("error", "error_description").
-std::string refusal_of(const post_reply& reply)
+// The token service's own words for a refusal ("error", "error_description"),
+// without the assertion a service may repeat.
+std::string refusal_of(const post_reply& reply, std::string_view assertion)
 {
     std::string out = fmt::format("the token service answered {}", net::status_text(reply.status));
-    const auto body = nlohmann::json::parse(*reply.body, nullptr, false);
+    const auto body =
+        nlohmann::json::parse(without_secrets(*reply.body, {assertion}), nullptr, false);
     if (body.is_object()) {
         for (const char* member : {"error", "error_description"}) {
             if (const auto it = body.find(member); it != body.end() && it->is_string()) {
-                out += ": " + it->get<std::string>();
+                out += ": " + quoted_text(it->get_ref<const std::string&>());
             }
         }
     }
@@ -80,7 +83,7 @@ access_token_for_key_file(const std::filesystem::path& path, const post_fn& post
         return token_failure(reply->body.error());
     }
     if (reply->status < 200 || reply->status > 299) {
-        return token_failure(refusal_of(*reply));
+        return token_failure(refusal_of(*reply, *assertion));
     }
     const auto answer = parse_json_redacted(*reply->body);
     if (!answer) {
@@ -109,7 +112,8 @@ std::expected<std::string, std::string> get_access_token(const app_handle& app)
     const auto now = std::chrono::duration_cast<std::chrono::seconds>(
                          std::chrono::system_clock::now().time_since_epoch())
                          .count();
-    return access_token_for_key_file(*path, net_poster(token_request_timeout), now);
+    return access_token_for_key_file(
+        *path, net_poster(token_request_timeout, max_token_answer_bytes), now);
 }
 
 } // namespace quillamo::ai

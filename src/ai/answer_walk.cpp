@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "ai/vertex_exchange.hpp"
+#include "base/quoted_text.hpp"
 
 namespace quillamo::ai {
 
@@ -36,8 +37,8 @@ std::expected<std::string, std::string> first_part_text(const nlohmann::json& an
 {
     const nlohmann::json* text = member(first(parts_of(answer)), "text");
     if (text == nullptr || !text->is_string()) {
-        return std::unexpected(
-            fmt::format("Không tìm thấy text trong phản hồi: {}", compact_json(answer)));
+        return std::unexpected(fmt::format("Không tìm thấy text trong phản hồi: {}",
+                                           quoted_text(compact_json(answer))));
     }
     return text->get<std::string>();
 }
@@ -46,8 +47,8 @@ std::expected<const nlohmann::json*, std::string> answer_parts(const nlohmann::j
 {
     const nlohmann::json* parts = parts_of(answer);
     if (parts == nullptr || !parts->is_array()) {
-        return std::unexpected(
-            fmt::format("Không tìm thấy parts trong phản hồi: {}", compact_json(answer)));
+        return std::unexpected(fmt::format("Không tìm thấy parts trong phản hồi: {}",
+                                           quoted_text(compact_json(answer))));
     }
     return parts;
 }
@@ -64,8 +65,8 @@ std::expected<std::string, std::string> first_inline_picture(const nlohmann::jso
             return data->get<std::string>();
         }
     }
-    return std::unexpected(
-        fmt::format("Không tìm thấy ảnh (inlineData) trong phản hồi: {}", compact_json(answer)));
+    return std::unexpected(fmt::format("Không tìm thấy ảnh (inlineData) trong phản hồi: {}",
+                                       quoted_text(compact_json(answer))));
 }
 
 } // namespace quillamo::ai

@@ -1,10 +1,11 @@
 #pragma once
 
 // The one kind of request the AI client sends: a POST whose whole answer is
-// read into memory. Tests hand in their own poster; the program's goes
+// read into memory, up to a cap. Tests hand in their own poster; the program's goes
 // through the general HTTP request of net/.
 
 #include <chrono>
+#include <cstddef>
 #include <expected>
 #include <functional>
 #include <string>
@@ -12,6 +13,11 @@
 #include <vector>
 
 namespace quillamo::ai {
+
+// The caps on answers: generateContent (text, pictures, speech), the token
+// exchange.
+inline constexpr std::size_t max_content_answer_bytes = 64 * 1024 * 1024;
+inline constexpr std::size_t max_token_answer_bytes = 1024 * 1024;
 
 // One POST.
 struct post_request {
@@ -29,12 +35,13 @@ struct post_reply {
 };
 
 // Sends one POST. The error is the client's description when no status
-// arrived (connection, TLS, name, time-out before the status, refused address).
+// arrived (connection, TLS, name, time-out before the status, refused address)
+// or when the answer passed the cap (a message naming it).
 using post_fn = std::function<std::expected<post_reply, std::string>(const post_request&)>;
 
 // The poster over net's general request: no redirects, http and https only
 // (plain http only to loopback), certificate checks on, nothing logged, the
-// whole exchange bounded by `timeout`.
-post_fn net_poster(std::chrono::milliseconds timeout);
+// whole exchange bounded by `timeout`, the answer by `max_answer_bytes`.
+post_fn net_poster(std::chrono::milliseconds timeout, std::size_t max_answer_bytes);
 
 } // namespace quillamo::ai

@@ -3,13 +3,14 @@
 #include <fmt/format.h>
 
 #include "ai/image_generation.hpp"
+#include "base/quoted_text.hpp"
 #include "workspace/workspace_files.hpp"
 
 namespace quillamo::ai {
 
 std::string quoted_excerpt(std::string_view text)
 {
-    return fmt::format("\"{}\"", truncate_with_ellipsis(text, 40));
+    return fmt::format("\"{}\"", quoted_text(truncate_with_ellipsis(text, 40), text.size()));
 }
 
 saved_path write_media_file(const std::filesystem::path& path, std::span<const std::byte> bytes)

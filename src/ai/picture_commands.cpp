@@ -8,9 +8,11 @@
 
 #include "ai/image_generation.hpp"
 #include "ai/numbered_file.hpp"
+#include "ai/picture_check.hpp"
 #include "ai/picture_styles.hpp"
 #include "ai/story_image.hpp"
 #include "base/file_io.hpp"
+#include "base/quoted_text.hpp"
 #include "workspace/workspace_files.hpp"
 
 namespace quillamo::ai {
@@ -54,6 +56,9 @@ saved_path run_picture_job(const media_context& media, const picture_job& job)
     auto picture = generate_image_with_fallback(ctx, *vertex, media.stats, request);
     if (!picture) {
         return std::unexpected(std::move(picture.error()));
+    }
+    if (auto checked = check_delivered_picture(*picture); !checked) {
+        return std::unexpected(std::move(checked.error()));
     }
     if (job.after_generation) {
         picture = job.after_generation(*picture);
@@ -126,7 +131,8 @@ saved_path generate_shop_image(const media_context& media, std::string_view item
 {
     const auto kind = std::ranges::find(shop_categories, category, &shop_category::name);
     if (kind == shop_categories.end()) {
-        return std::unexpected(fmt::format("Category cửa hàng không hợp lệ: {}", category));
+        return std::unexpected(
+            fmt::format("Category cửa hàng không hợp lệ: {}", quoted_text(category)));
     }
     if (auto plain = workspace::check_plain_name(item_id); !plain) {
         return std::unexpected(std::move(plain.error()));

@@ -5,7 +5,8 @@
 // before anything else (a refused name reads no file and sends no request),
 // opens the service, reads its reference picture, has the image models draw,
 // post-processes in memory and writes one file at the very end, answering its
-// path. A failed command writes nothing.
+// path. Bytes that are not a whole PNG or JPEG are refused with
+// "File không phải ảnh hợp lệ: {}". A failed command writes nothing.
 
 #include <cstdint>
 #include <expected>

@@ -87,9 +87,9 @@ TEST_F(PictureCommands, RefusedNamesAndCategoriesSendNothing)
         {"empty", [&] { return generate_story_image(media, "", 0, "p", args); },
          "Tên không hợp lệ để làm tên file: \"\""},
         {"nul", [&] { return generate_audio_asset(media, nul, 0, 0, "t", {}, {}); },
-         "Tên không hợp lệ để làm tên file: \"" + nul + "\""},
+         "Tên không hợp lệ để làm tên file: \"a\\u0000b\""},
         {"control", [&] { return generate_audio_asset(media, "a\nb", 0, 0, "t", {}, {}); },
-         "Tên không hợp lệ để làm tên file: \"a\nb\""},
+         "Tên không hợp lệ để làm tên file: \"a\\nb\""},
         {"capital", [&] { return generate_shop_image(media, "hat_01", "Look", "p", args); },
          "Category cửa hàng không hợp lệ: Look"},
         {"unknown", [&] { return generate_shop_image(media, "hat_01", "hat", "p", args); },
@@ -218,6 +218,25 @@ TEST_F(PictureCommands, StoryPicturesThatAreNoPictureFailAfterTheModelCounted)
         EXPECT_TRUE(failure.starts_with(message)) << failure;
     }
     EXPECT_EQ(stats.snapshot().at("m1"), (model_stat{2, 0}));
+    EXPECT_TRUE(content_files().empty());
+}
+
+TEST_F(PictureCommands, PicturesWrittenAsDeliveredMustBePictures)
+{
+    const std::function<saved_path()> commands[] = {
+        [&] { return generate_image_asset(media, "bai-1", 1, 3, "Cam", std::nullopt, one_model); },
+        [&] { return generate_encouragement_image(media, "Cố lên", one_model); },
+        [&] { return generate_shop_image(media, "nen-1", "background", "Bầu trời", one_model); },
+    };
+    const std::string gif = "GIF89a\x01\x00\x01\x00\x80\x00\x00";
+    const std::string cut_png = picture(8, 8, true).substr(0, 60);
+    for (const auto& command : commands) {
+        for (const std::string& bytes : {gif, cut_png}) {
+            script({{"m1", {picture_reply(bytes)}}});
+            const auto failure = seen_error(command());
+            EXPECT_TRUE(failure.starts_with("File không phải ảnh hợp lệ: ")) << failure;
+        }
+    }
     EXPECT_TRUE(content_files().empty());
 }
 

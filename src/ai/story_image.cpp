@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "ai/picture_check.hpp"
 #include "imagekit/image.hpp"
 #include "imagekit/resample.hpp"
 
@@ -12,7 +13,7 @@ recompress_story_image(std::span<const std::uint8_t> bytes)
 {
     auto decoded = imagekit::decode_rgb(std::as_bytes(bytes));
     if (!decoded) {
-        return std::unexpected(fmt::format("File không phải ảnh hợp lệ: {}", decoded.error()));
+        return std::unexpected(not_a_picture(decoded.error()));
     }
     const auto square = imagekit::resize_exact(*decoded, story_image_side, story_image_side);
     auto jpeg = imagekit::encode_jpeg(square, story_image_quality);

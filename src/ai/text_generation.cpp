@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "ai/answer_walk.hpp"
+#include "base/quoted_text.hpp"
 #include "base/unicode.hpp"
 #include "bridge/command.hpp"
 
@@ -20,8 +21,8 @@ std::string text_request_body(std::string_view prompt, const nlohmann::json& gen
 std::expected<std::string, std::string> check_json_string_answer(std::string_view text)
 {
     auto not_a_string = [&](std::string_view why) {
-        return std::unexpected(
-            fmt::format("Kết quả không phải chuỗi JSON hợp lệ: {}\n---\n{}", why, text));
+        return std::unexpected(fmt::format("Kết quả không phải chuỗi JSON hợp lệ: {}\n---\n{}", why,
+                                           quoted_text(text)));
     };
     auto value = parse_json_text(text);
     if (!value) {

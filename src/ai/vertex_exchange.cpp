@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "base/json_text.hpp"
+#include "base/quoted_text.hpp"
 #include "net/status_text.hpp"
 
 namespace quillamo::ai {
@@ -115,7 +116,8 @@ std::expected<nlohmann::json, std::string> parse_json_text(std::string_view text
         }
         return value;
     } catch (const nlohmann::json::exception& error) {
-        return std::unexpected(parser_message(error.what(), false));
+        // The parser's "last read" quotes the input, which may be the whole answer.
+        return std::unexpected(quoted_text(parser_message(error.what(), false)));
     }
 }
 
@@ -150,13 +152,16 @@ std::expected<nlohmann::json, std::string> vertex_exchange::exchange(std::string
     if (!reply->body) {
         return std::unexpected(fmt::format("Phản hồi không phải JSON: {}", reply->body.error()));
     }
-    auto answer = parse_json_text(*reply->body);
+    // A service that echoes the request's header must not carry the token on
+    // into messages, the studio log or events.
+    const std::string text = without_secrets(std::move(*reply->body), {m_access_token});
+    auto answer = parse_json_text(text);
     if (!answer) {
         return std::unexpected(fmt::format("Phản hồi không phải JSON: {}", answer.error()));
     }
     if (reply->status < 200 || reply->status > 299) {
         return std::unexpected(fmt::format("Vertex trả lỗi {}: {}", net::status_text(reply->status),
-                                           compact_json(*answer)));
+                                           quoted_text(compact_json(*answer))));
     }
     return std::move(*answer);
 }

@@ -28,7 +28,9 @@ public:
     std::string model_url(std::string_view model) const;
 
     // One attempt's exchange: the parsed answer of a 2xx status, or one of the
-    // messages "Lỗi mạng: {}", "Phản hồi không phải JSON: {}", "Vertex trả lỗi {}: {}".
+    // messages "Lỗi mạng: {}", "Phản hồi không phải JSON: {}", "Vertex trả lỗi {}: {}"
+    // (answers quoted by quoted_text). The bearer token is removed from the
+    // answer before anything reads it.
     std::expected<nlohmann::json, std::string> exchange(std::string_view model,
                                                         const std::string& body) const;
 
@@ -60,7 +62,7 @@ inline constexpr std::size_t max_json_depth = 512;
 
 // Exactly one JSON value, with JSON white space around it allowed (a
 // byte-order mark is not), nested at most max_json_depth levels: the value,
-// or the parser's message.
+// or the parser's message (its quote of the input cut by quoted_text).
 std::expected<nlohmann::json, std::string> parse_json_text(std::string_view text);
 
 } // namespace quillamo::ai

@@ -108,8 +108,8 @@ TEST_F(VertexExchange, EveryFailureHasItsMessage)
     EXPECT_EQ(
         error_of(vertex.exchange("m", "{}")),
         R"(Vertex trả lỗi 500 Internal Server Error: {"error":{"code":500,"message":"no scripted reply"}})");
-    const vertex_exchange stranger(net_poster(std::chrono::seconds(5)), standin.base_url(), "p-123",
-                                   "not-issued");
+    const vertex_exchange stranger(net_poster(std::chrono::seconds(5), max_content_answer_bytes),
+                                   standin.base_url(), "p-123", "not-issued");
     EXPECT_TRUE(
         error_of(stranger.exchange("m", "{}")).starts_with("Vertex trả lỗi 401 Unauthorized: "));
 }

@@ -32,8 +32,8 @@ std::expected<vertex_exchange, frame_failure> open_vertex(const app_handle& app,
     if (!token) {
         return std::unexpected(frame_failure{frame_step::access_token, token.error()});
     }
-    return vertex_exchange(net_poster(service.timeout), service.base_url, std::move(*project_id),
-                           std::move(*token));
+    return vertex_exchange(net_poster(service.timeout, service.max_answer_bytes), service.base_url,
+                           std::move(*project_id), std::move(*token));
 }
 
 } // namespace quillamo::ai

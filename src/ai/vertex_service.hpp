@@ -5,6 +5,7 @@
 // Their result is the exchange the command uses for all its requests.
 
 #include <chrono>
+#include <cstddef>
 #include <expected>
 #include <optional>
 #include <string>
@@ -23,6 +24,7 @@ struct vertex_service {
     std::string base_url = std::string(default_vertex_base_url);
     // One exchange, from sending to the end of the body (the general client's total).
     std::chrono::milliseconds timeout{std::chrono::seconds(120)};
+    std::size_t max_answer_bytes = max_content_answer_bytes;
 };
 
 // The setting's value as given at start-up (unset or empty: the default

@@ -10,6 +10,7 @@
 #include <fmt/format.h>
 
 #include "base/atomic_write.hpp"
+#include "base/quoted_text.hpp"
 #include "base/base64.hpp"
 #include "base/error_text.hpp"
 #include "base/file_io.hpp"
@@ -69,8 +70,8 @@ upload_avatar(const app_handle& app, const std::string& profile_id, const std::s
 {
     const std::string ext = avatar_extension(src_path);
     if (!is_plain_name(profile_id)) {
-        return std::unexpected(
-            fmt::format("Mã hồ sơ \"{}\" không dùng được làm tên file ảnh đại diện", profile_id));
+        return std::unexpected(fmt::format(
+            "Mã hồ sơ \"{}\" không dùng được làm tên file ảnh đại diện", quoted_text(profile_id)));
     }
     auto dest = workspace::avatar_path(app, profile_id, ext);
     if (!dest) {

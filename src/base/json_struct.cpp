@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "base/json_text.hpp"
+#include "base/quoted_text.hpp"
 
 #include <fmt/format.h>
 
@@ -178,8 +179,8 @@ public:
             m_out.set_string(*s->record, s->field, std::move(v));
             return done();
         }
-        return mismatch(*s,
-                        m_options.redact ? std::string("string") : fmt::format("string \"{}\"", v));
+        return mismatch(*s, m_options.redact ? std::string("string")
+                                             : fmt::format("string \"{}\"", quoted_text(v)));
     }
     bool binary(binary_t& /*v*/) { return scalar_type("byte array"); }
 

@@ -4,16 +4,7 @@
 
 namespace quillamo {
 
-namespace {
-
-struct step {
-    std::size_t length; // bytes taken
-    bool valid;         // a whole well-formed character
-};
-
-// The character at text[i], or the maximal ill-formed part there (at least
-// one byte), as Unicode's recommended replacement counts them.
-step scan(std::string_view text, std::size_t i)
+utf8_step scan_utf8(std::string_view text, std::size_t i)
 {
     const auto c = static_cast<unsigned char>(text[i]);
     if (c < 0x80) {
@@ -48,12 +39,10 @@ step scan(std::string_view text, std::size_t i)
     return {extra + 1, true};
 }
 
-} // namespace
-
 bool is_valid_utf8(std::string_view text)
 {
     for (std::size_t i = 0; i < text.size();) {
-        const step s = scan(text, i);
+        const utf8_step s = scan_utf8(text, i);
         if (!s.valid) {
             return false;
         }
@@ -67,7 +56,7 @@ std::string to_utf8_lossy(std::string_view text)
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size();) {
-        const step s = scan(text, i);
+        const utf8_step s = scan_utf8(text, i);
         if (s.valid) {
             out.append(text.substr(i, s.length));
         } else {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -11,6 +12,15 @@ bool is_valid_utf8(std::string_view text);
 
 // `text` with each maximal ill-formed part replaced by U+FFFD.
 std::string to_utf8_lossy(std::string_view text);
+
+struct utf8_step {
+    std::size_t length; // bytes taken
+    bool valid;         // a whole well-formed character
+};
+
+// The character at text[i], or the maximal ill-formed part there (at least
+// one byte), as Unicode's recommended replacement counts them.
+utf8_step scan_utf8(std::string_view text, std::size_t i);
 
 // The read error of a text file that is not UTF-8.
 inline constexpr std::string_view invalid_utf8_text = "stream did not contain valid UTF-8";

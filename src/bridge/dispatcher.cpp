@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "base/quoted_text.hpp"
 namespace quillamo::bridge {
 
 namespace {
@@ -47,7 +48,7 @@ void dispatcher::dispatch(invocation call, command_access allowed, const path_gr
             }
         }
         if (entry == nullptr) {
-            call.answer.reject(fmt::format("Command {} not found", call.name));
+            call.answer.reject(fmt::format("Command {} not found", quoted_text(call.name)));
             return;
         }
         if (entry->access == command_access::authoring && allowed == command_access::learner) {

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "base/quoted_text.hpp"
 namespace quillamo::bridge {
 
 void path_grants::grant(dialog_kind kind, const nlohmann::json& answer)
@@ -33,7 +34,7 @@ std::optional<std::string> path_grants::refusal(const command_entry& entry,
         }
         const auto& path = found->get_ref<const std::string&>();
         if (!m_granted.contains({marked.kind, path})) {
-            return fmt::format("Đường dẫn chưa được chọn qua hộp thoại: {}", path);
+            return fmt::format("Đường dẫn chưa được chọn qua hộp thoại: {}", quoted_text(path));
         }
     }
     return std::nullopt;

@@ -1,6 +1,7 @@
 #include "content/zeb_responder.hpp"
 
 #include "content/mime.hpp"
+#include "base/quoted_text.hpp"
 #include "packs/pack.hpp"
 
 #include <fmt/format.h>
@@ -44,7 +45,7 @@ response respond_zeb(packs::pack_store& packs, std::string_view, std::string_vie
         answer.headers.emplace(answer.headers.begin(), "Content-Type", answer.mime);
     } else {
         if (warn) {
-            warn(fmt::format("[zeb://] không tìm thấy hoặc giải mã lỗi: {}", path));
+            warn(fmt::format("[zeb://] không tìm thấy hoặc giải mã lỗi: {}", quoted_text(path)));
         }
         answer.status = 404;
     }

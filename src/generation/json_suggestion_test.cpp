@@ -8,6 +8,7 @@
 
 #include "ai/standin_fixture.hpp"
 #include "ai/test_helpers.hpp"
+#include "base/quoted_text.hpp"
 #include "generation/meo_cards.hpp"
 #include "generation/shop_items.hpp"
 #include "generation/story_text.hpp"
@@ -173,7 +174,7 @@ TEST_F(JsonSuggestion, TextThatIsNotJsonFailsTheAttemptWithTheTextAsReceived)
     const std::string attempt = "Gợi ý 2 ý tưởng câu chuyện toán học [model: m]: lỗi lần ";
     EXPECT_TRUE(lines[1].second.starts_with(attempt + "1: JSON ý tưởng không hợp lệ: parse error"))
         << lines[1].second;
-    EXPECT_TRUE(lines[1].second.ends_with("\n---\n" + fenced));
+    EXPECT_TRUE(lines[1].second.ends_with("\n---\n" + quoted_text(fenced)));
     EXPECT_TRUE(lines[4].second.starts_with(
         attempt + "2: JSON ý tưởng không hợp lệ: parse error at line 1, column 513: nesting "
                   "deeper than 512 levels\n---\n[[[["));

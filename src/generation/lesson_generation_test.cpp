@@ -11,6 +11,7 @@
 #include "ai/standin_fixture.hpp"
 #include "ai/text_generation.hpp"
 #include "base/file_io.hpp"
+#include "base/quoted_text.hpp"
 #include "generation/lesson_prompt.hpp"
 #include "lessons/lesson_schema.hpp"
 #include "lessons/lesson_validator.hpp"
@@ -182,7 +183,8 @@ TEST_F(LessonGeneration, EachAnswerIsCheckedStrictly)
         const std::string attempt_error = message.substr(prefix.size());
         if (c.attempt_error == not_json) {
             EXPECT_TRUE(attempt_error.starts_with(not_json)) << attempt_error.substr(0, 300);
-            EXPECT_TRUE(attempt_error.ends_with("\n---\n" + c.reply["text"].get<std::string>()));
+            EXPECT_TRUE(attempt_error.ends_with("\n---\n" +
+                                                quoted_text(c.reply["text"].get<std::string>())));
         } else {
             EXPECT_TRUE(attempt_error.starts_with(c.attempt_error)) << attempt_error;
         }
@@ -280,11 +282,22 @@ TEST_F(LessonGeneration, LessonFileThatCannotBeWrittenFailsTheCommand)
 TEST_F(LessonGeneration, UnusableIdsAreRefusedBeforeAnyFileOrRequest)
 {
     using namespace std::string_literals;
-    for (const std::string& id :
-         {""s, "."s, ".."s, "a/b"s, "a\\b"s, "g1:1"s, "g1\0x"s, "g1\n"s, "\x7f"s}) {
+    struct row {
+        std::string id;
+        std::string shown; // control characters visible
+    };
+    for (const auto& [id, shown] : std::initializer_list<row>{{""s, ""},
+                                                              {"."s, "."},
+                                                              {".."s, ".."},
+                                                              {"a/b"s, "a/b"},
+                                                              {"a\\b"s, "a\\b"},
+                                                              {"g1:1"s, "g1:1"},
+                                                              {"g1\0x"s, "g1\\u0000x"},
+                                                              {"g1\n"s, "g1\\n"},
+                                                              {"\x7f"s, "\\u007f"}}) {
         std::filesystem::remove(data / "credentials.json"); // a read would fail differently
         const auto result = generate_lesson_json(ctx, service(), paths, request(id));
-        EXPECT_EQ(error_of(result), fmt::format("Tên không hợp lệ để làm tên file: \"{}\"", id));
+        EXPECT_EQ(error_of(result), "Tên không hợp lệ để làm tên file: \"" + shown + "\"");
     }
     EXPECT_TRUE(standin.requests().empty());
     EXPECT_FALSE(std::filesystem::exists(paths.content_dir()));

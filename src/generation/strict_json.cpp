@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "ai/vertex_exchange.hpp"
+#include "base/quoted_text.hpp"
 
 namespace quillamo::generation {
 
@@ -11,7 +12,8 @@ std::expected<nlohmann::json, std::string> parse_answer_json(std::string_view te
 {
     auto value = ai::parse_json_text(text);
     if (!value) {
-        return std::unexpected(fmt::format("{}: {}\n---\n{}", what, value.error(), text));
+        return std::unexpected(
+            fmt::format("{}: {}\n---\n{}", what, value.error(), quoted_text(text)));
     }
     return value;
 }

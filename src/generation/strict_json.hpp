@@ -14,7 +14,7 @@
 namespace quillamo::generation {
 
 // The text as one JSON value (ai::parse_json_text), or
-// "{what}: {parser message}\n---\n{text}", the text exactly as received.
+// "{what}: {parser message}\n---\n{text}", the text as quoted_text shows it.
 std::expected<nlohmann::json, std::string> parse_answer_json(std::string_view text,
                                                              std::string_view what);
 

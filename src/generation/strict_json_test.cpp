@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "base/quoted_text.hpp"
+
 namespace quillamo::generation {
 namespace {
 
@@ -36,7 +38,7 @@ TEST(StrictJson, OnlyJsonWhiteSpaceMayStandAroundTheValue)
         const auto parsed = parse_answer_json(text, what);
         ASSERT_FALSE(parsed.has_value()) << text;
         EXPECT_TRUE(parsed.error().starts_with("JSON bài học không hợp lệ: ")) << parsed.error();
-        EXPECT_TRUE(parsed.error().ends_with("\n---\n" + std::string(text))) << parsed.error();
+        EXPECT_TRUE(parsed.error().ends_with("\n---\n" + quoted_text(text))) << parsed.error();
     }
 }
 
@@ -48,6 +50,17 @@ TEST(StrictJson, AZeroByteIsPlacedInTheMessage)
         "JSON bài học không hợp lệ: parse error at line 2, column 4: syntax error while parsing "
         "value - invalid literal; last read: '<U+0000>'"))
         << parsed.error();
+}
+
+TEST(StrictJson, TheRefusedTextIsQuotedInPartWithControlsShown)
+{
+    const std::string text = "Đây là bài:\n\x01" + std::string(2'000'000, 'x');
+    const std::string message = parse_answer_json(text, what).error();
+    // The parser quotes the first byte of "Đ" alone: not UTF-8, so replaced.
+    EXPECT_EQ(message, "JSON bài học không hợp lệ: parse error at line 1, column 1: syntax error "
+                       "while parsing value - invalid literal; last read: '\xEF\xBF\xBD'\n---\n"
+                       "Đây là bài:\\n\\u0001" +
+                           std::string(487, 'x') + "… (còn 1.999.513 ký tự)");
 }
 
 TEST(StrictJson, NestingBeyond512LevelsIsNotJson)
@@ -62,7 +75,7 @@ TEST(StrictJson, NestingBeyond512LevelsIsNotJson)
     };
     EXPECT_EQ(too_deep(nested(513)),
               "parse error at line 1, column 513: nesting deeper than 512 levels\n---\n" +
-                  nested(513));
+                  std::string(500, '[') + "… (còn 527 ký tự)");
     EXPECT_TRUE(too_deep("[\n" + nested(512) + "]")
                     .starts_with("parse error at line 2, column 512: nesting deeper than 512 "
                                  "levels\n---\n"));

@@ -17,7 +17,10 @@ nlohmann::ordered_json to_json(const connection_test_result& result)
 std::expected<connection_test_result, std::string>
 test_vertex_connection(ai::loop_context& ctx, const ai::vertex_service& service)
 {
-    auto vertex = ai::open_vertex(ctx.app, service);
+    // A check's answer is one word; a long one fails it rather than filling memory.
+    ai::vertex_service checked = service;
+    checked.max_answer_bytes = max_connection_answer_bytes;
+    auto vertex = ai::open_vertex(ctx.app, checked);
     if (!vertex) {
         if (vertex.error().step == ai::frame_step::credentials_path) {
             return std::unexpected(std::move(vertex.error().message));

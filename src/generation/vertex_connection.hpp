@@ -3,6 +3,7 @@
 // Checking from the Vertex settings that the stored key works and a model
 // answers: one short request along the lesson generation path.
 
+#include <cstddef>
 #include <expected>
 #include <string>
 #include <string_view>
@@ -17,6 +18,7 @@ namespace quillamo::generation {
 inline constexpr std::string_view connection_test_prompt = "Trả lời đúng 1 chữ: OK";
 inline constexpr std::string_view connection_test_label = "Test connection";
 inline constexpr std::string_view connection_test_model = "gemini-2.5-pro";
+inline constexpr std::size_t max_connection_answer_bytes = 1024 * 1024;
 
 struct connection_test_result {
     bool ok = false;

@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iostream>
 #include <string>
 
 #include "ai/standin_fixture.hpp"
 #include "ai/text_generation.hpp"
 #include "base/file_io.hpp"
+#include "flood_server.hpp"
 #include "lessons/lesson_schema.hpp"
 
 namespace quillamo::generation {
@@ -156,6 +158,27 @@ TEST_F(VertexConnection, KeyAndTokenFailuresAreAnsweredInTheResult)
     quillamo::testing::test_app_handle lost{std::filesystem::path(), "no data folder"};
     ai::loop_context lost_ctx{lost, [](std::chrono::milliseconds) {}};
     EXPECT_EQ(error_of(test_vertex_connection(lost_ctx, service())), "no data folder");
+}
+
+TEST_F(VertexConnection, AnOverLongAnswerFailsAtTheCap)
+{
+    store_key(key_json());
+    test_support::flood_server flood(test_support::flood_body::endless_chunked, 0);
+    ASSERT_TRUE(flood.start());
+    const test_support::peak_resident_meter meter;
+    auto result = test_vertex_connection(ctx, {flood.base_url(), std::chrono::seconds(60)});
+    std::cout << "Vertex connection test: peak memory +" << meter.growth() / (1024 * 1024)
+              << " MiB for a cap of 1 MiB\n";
+    ASSERT_TRUE(result.has_value());
+    EXPECT_FALSE(result->ok);
+    EXPECT_EQ(seen(result->message),
+              failed_with("Lỗi mạng: Phản hồi từ " + flood.base_url() +
+                          "/v1beta1/projects/p-123/locations/global/publishers/google/models/"
+                          "gemini-2.5-pro:generateContent vượt quá giới hạn 1 MiB."));
+    EXPECT_LT(meter.growth(), 2 * max_connection_answer_bytes + 100'000'000);
+
+    script({{"gemini-2.5-pro", {{{"text", "OK"}}}}});
+    EXPECT_TRUE(run().ok);
 }
 
 TEST(ConnectionTestResult, OkComesBeforeMessage)

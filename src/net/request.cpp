@@ -1,6 +1,7 @@
 #include "net/request.hpp"
 
 #include <algorithm>
+#include <charconv>
 #include <memory>
 
 #include <fmt/format.h>
@@ -76,7 +77,28 @@ struct exchange {
     CURL* handle = nullptr;
     http_answer answer;
     bool status_received = false;
+    bool expect_body = true; // false for HEAD, whose Content-Length announces nothing
+    std::size_t max_body_bytes = 0;
+    bool too_large = false;
 };
+
+std::string cap_text(std::size_t bytes)
+{
+    if (bytes % mebibyte == 0) {
+        return fmt::format("{} MiB", bytes / mebibyte);
+    }
+    return fmt::format("{} byte", bytes);
+}
+
+bool announces_more_than(const http_answer& answer, std::size_t limit)
+{
+    const auto length = answer.header("content-length");
+    std::uint64_t announced = 0;
+    return length &&
+           std::from_chars(length->data(), length->data() + length->size(), announced).ec ==
+               std::errc() &&
+           announced > limit;
+}
 
 std::size_t on_header(char* data, std::size_t size, std::size_t count, void* user)
 {
@@ -90,6 +112,10 @@ std::size_t on_header(char* data, std::size_t size, std::size_t count, void* use
     if (status < 100 || status >= 200) { // not an interim 1xx block
         x->answer.status = status;
         x->status_received = true;
+        if (x->expect_body && announces_more_than(x->answer, x->max_body_bytes)) {
+            x->too_large = true;
+            return 0; // ends the transfer before the body
+        }
     }
     return n;
 }
@@ -97,13 +123,23 @@ std::size_t on_header(char* data, std::size_t size, std::size_t count, void* use
 std::size_t on_body(char* data, std::size_t size, std::size_t count, void* user)
 {
     auto* x = static_cast<exchange*>(user);
-    x->answer.body.append(data, size * count);
-    return size * count;
+    const std::size_t n = size * count;
+    if (n > x->max_body_bytes - x->answer.body.size()) {
+        x->too_large = true;
+        return CURL_WRITEFUNC_ERROR;
+    }
+    x->answer.body.append(data, n);
+    return n;
 }
 
 request_failure not_sent(std::string description)
 {
     return {failure_stage::not_sent, 0, std::move(description)};
+}
+
+request_failure no_handle(std::string description)
+{
+    return {failure_stage::no_handle, 0, std::move(description)};
 }
 
 } // namespace
@@ -118,7 +154,12 @@ std::optional<std::string_view> http_answer::header(std::string_view name) const
     return std::nullopt;
 }
 
-std::expected<http_answer, request_failure> send_request(const http_request& request)
+request_result send_request(const http_request& request)
+{
+    return send_request(request, curl_easy_init);
+}
+
+request_result send_request(const http_request& request, handle_maker make_handle)
 {
     curl_init_once();
     const auto pins = loopback_pins(request.resolve);
@@ -142,30 +183,32 @@ std::expected<http_answer, request_failure> send_request(const http_request& req
         has_content_type = has_content_type || iequals(name, "content-type");
         // "Name;" is libcurl's way of sending a header with an empty value.
         if (!append(headers, value.empty() ? name + ";" : name + ": " + value)) {
-            return std::unexpected(not_sent("builder error: out of memory"));
+            return std::unexpected(no_handle("builder error: out of memory"));
         }
     }
     // libcurl would add "Content-Type: application/x-www-form-urlencoded" to a
     // body, and "Expect: 100-continue" to a large one.
     if ((request.body && !has_content_type && !append(headers, "Content-Type:")) ||
         !append(headers, "Expect:")) {
-        return std::unexpected(not_sent("builder error: out of memory"));
+        return std::unexpected(no_handle("builder error: out of memory"));
     }
     slist resolve;
     for (const std::string& entry : request.resolve) {
         if (!append(resolve, entry)) {
-            return std::unexpected(not_sent("builder error: out of memory"));
+            return std::unexpected(no_handle("builder error: out of memory"));
         }
     }
 
-    easy_handle easy(curl_easy_init());
+    easy_handle easy(static_cast<CURL*>(make_handle()));
     if (!easy) {
         return std::unexpected(
-            not_sent(fmt::format("error sending request for url ({}): out of memory", shown)));
+            no_handle(fmt::format("error sending request for url ({}): out of memory", shown)));
     }
     CURL* h = easy.get();
     exchange x;
     x.handle = h;
+    x.expect_body = request.method != "HEAD";
+    x.max_body_bytes = request.max_body_bytes;
     char error_buffer[CURL_ERROR_SIZE] = {0};
     set_transfer_basics(h, request.url.c_str(), error_buffer);
     curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);
@@ -192,6 +235,12 @@ std::expected<http_answer, request_failure> send_request(const http_request& req
     }
 
     const CURLcode rc = curl_easy_perform(h);
+    if (x.too_large) {
+        return std::unexpected(
+            request_failure{failure_stage::too_large, x.answer.status,
+                            fmt::format("Phản hồi từ {} vượt quá giới hạn {}.", shown,
+                                        cap_text(request.max_body_bytes))});
+    }
     if (rc != CURLE_OK) {
         const std::string detail = error_buffer[0] != '\0' ? error_buffer : curl_easy_strerror(rc);
         if (x.status_received) {

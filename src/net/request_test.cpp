@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <iostream>
+
+#include "flood_server.hpp"
 #include "net/request.hpp"
 #include "net/status_text.hpp"
+#include "net/url_policy.hpp"
 #include "scripted_server.hpp"
 #include "silent_listener.hpp"
 
@@ -147,6 +151,76 @@ TEST_F(GeneralRequest, ResolveListPinsAHostToLoopback)
         {"GET", "http://acct-1.example:1/", {}, std::nullopt, 5s, {"acct-1.example:1:10.0.0.1"}});
     ASSERT_FALSE(away);
     EXPECT_NE(away.error().description.find("loopback"), std::string::npos);
+}
+
+TEST_F(GeneralRequest, AnswersStopAtTheirCap)
+{
+    using test_support::flood_body;
+    constexpr std::uint64_t flood_bytes = 200 * mebibyte;
+    for (const auto kind :
+         {flood_body::announced, flood_body::unannounced, flood_body::endless_chunked}) {
+        test_support::flood_server flood(kind, flood_bytes);
+        ASSERT_TRUE(flood.start());
+        const test_support::peak_resident_meter meter;
+        auto got = send_request({"POST", flood.base_url() + "/x?sig=s", {}, "{}", 60s, {}});
+        const auto growth = meter.growth();
+        std::cout << "flood kind " << static_cast<int>(kind) << ": peak memory +"
+                  << growth / mebibyte << " MiB for a cap of 1 MiB\n";
+        ASSERT_FALSE(got);
+        EXPECT_EQ(got.error().stage, failure_stage::too_large);
+        EXPECT_EQ(got.error().status, 200);
+        EXPECT_EQ(got.error().description,
+                  "Phản hồi từ " + flood.base_url() + "/x vượt quá giới hạn 1 MiB.");
+        EXPECT_LT(growth, 2 * mebibyte + 100 * 1000 * 1000);
+        EXPECT_LT(flood.body_bytes_sent(), flood_bytes);
+    }
+    // The client goes on serving.
+    auto after = send_request({"GET", url(), {}, std::nullopt, 5s, {}});
+    ASSERT_TRUE(after) << after.error().description;
+    EXPECT_EQ(after->body, "[]");
+}
+
+TEST_F(GeneralRequest, TheCapIsTheLargestBodyAccepted)
+{
+    for (const std::size_t cap : {std::size_t{2}, std::size_t{1}}) {
+        auto got = send_request({"GET", url(), {}, std::nullopt, 5s, {}, cap});
+        EXPECT_EQ(got.has_value(), cap == 2);
+        if (!got) {
+            EXPECT_EQ(got.error().description,
+                      "Phản hồi từ " + url() + " vượt quá giới hạn 1 byte.");
+        }
+    }
+    // HEAD announces a length it does not send.
+    m_server.queue("HEAD", {200, {{"Content-Length", "5000000"}}, ""});
+    EXPECT_TRUE(send_request({"HEAD", url(), {}, std::nullopt, 5s, {}}));
+}
+
+TEST_F(GeneralRequest, AHandleThatCannotBeMadeIsItsOwnFailure)
+{
+    auto got =
+        send_request({"GET", url(), {}, std::nullopt, 5s, {}}, []() -> void* { return nullptr; });
+    ASSERT_FALSE(got);
+    EXPECT_EQ(got.error().stage, failure_stage::no_handle);
+    EXPECT_EQ(got.error().description,
+              "error sending request for url (" + url() + "): out of memory");
+    EXPECT_TRUE(m_server.requests().empty());
+}
+
+TEST(UrlPolicy, PlainHttpToAnotherHost)
+{
+    struct row {
+        const char* url;
+        bool remote;
+    };
+    for (const auto& r : std::initializer_list<row>{{"http://example.com", true},
+                                                    {"HTTP://abc.supabase.co/", true},
+                                                    {"http://127.0.0.1:5/", false},
+                                                    {"http://localhost", false},
+                                                    {"http://[::1]:8/", false},
+                                                    {"https://example.com", false},
+                                                    {"not a url", false}}) {
+        EXPECT_EQ(is_plain_http_to_remote(r.url), r.remote) << r.url;
+    }
 }
 
 TEST(StatusText, RegisteredPhrasesElseUnknown)

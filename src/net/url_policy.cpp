@@ -47,6 +47,43 @@ bool is_ipv4_loopback(std::string_view host)
     return parts == 4 && first == 127;
 }
 
+struct url_parts {
+    std::string scheme;
+    std::string host;
+};
+
+std::expected<url_parts, std::string> parse_url(std::string_view url)
+{
+    std::unique_ptr<CURLU, url_deleter> h(curl_url());
+    if (!h) {
+        return std::unexpected(std::string("builder error: out of memory"));
+    }
+    const std::string owned(url);
+    // curl reads the address up to a zero byte, which would check less than was given.
+    if (const CURLUcode rc = owned.find('\0') == std::string::npos
+                                 ? curl_url_set(h.get(), CURLUPART_URL, owned.c_str(), 0)
+                                 : CURLUE_MALFORMED_INPUT;
+        rc != CURLUE_OK) {
+        return std::unexpected(fmt::format("builder error for url ({}): {}", url_without_query(url),
+                                           curl_url_strerror(rc)));
+    }
+    char* scheme = nullptr;
+    char* host = nullptr;
+    curl_url_get(h.get(), CURLUPART_SCHEME, &scheme, 0);
+    curl_url_get(h.get(), CURLUPART_HOST, &host, 0);
+    url_parts out{scheme ? scheme : "", host ? host : ""};
+    curl_free(scheme);
+    curl_free(host);
+    return out;
+}
+
+bool is_plain_http_to_remote(const url_parts& url, std::span<const std::string> loopback_names)
+{
+    const bool pinned = std::ranges::any_of(
+        loopback_names, [&](const std::string& name) { return iequals(name, url.host); });
+    return iequals(url.scheme, "http") && !pinned && !is_loopback_host(url.host);
+}
+
 } // namespace
 
 bool iequals(std::string_view a, std::string_view b)
@@ -67,45 +104,29 @@ std::string url_without_query(std::string_view url)
     return std::string(url.substr(0, std::min(url.find_first_of("?#"), url.size())));
 }
 
+bool is_plain_http_to_remote(std::string_view url, std::span<const std::string> loopback_names)
+{
+    const auto parts = parse_url(url);
+    return parts && is_plain_http_to_remote(*parts, loopback_names);
+}
+
 std::expected<void, std::string> check_url(std::string_view url,
                                            std::span<const std::string> loopback_names)
 {
-    std::unique_ptr<CURLU, url_deleter> h(curl_url());
-    if (!h) {
-        return std::unexpected(std::string("builder error: out of memory"));
+    const auto parts = parse_url(url);
+    if (!parts) {
+        return std::unexpected(parts.error());
     }
-    const std::string owned(url);
     const std::string shown = url_without_query(url);
-    // curl reads the address up to a zero byte, which would check less than was given.
-    if (const CURLUcode rc = owned.find('\0') == std::string::npos
-                                 ? curl_url_set(h.get(), CURLUPART_URL, owned.c_str(), 0)
-                                 : CURLUE_MALFORMED_INPUT;
-        rc != CURLUE_OK) {
-        return std::unexpected(
-            fmt::format("builder error for url ({}): {}", shown, curl_url_strerror(rc)));
-    }
-    char* scheme = nullptr;
-    char* host = nullptr;
-    curl_url_get(h.get(), CURLUPART_SCHEME, &scheme, 0);
-    curl_url_get(h.get(), CURLUPART_HOST, &host, 0);
-    const std::string s = scheme ? scheme : "";
-    const std::string hostname = host ? host : "";
-    curl_free(scheme);
-    curl_free(host);
-    if (iequals(s, "https")) {
-        return {};
-    }
-    if (iequals(s, "http")) {
-        const bool pinned = std::ranges::any_of(
-            loopback_names, [&](const std::string& name) { return iequals(name, hostname); });
-        if (pinned || is_loopback_host(hostname)) {
-            return {};
-        }
+    if (is_plain_http_to_remote(*parts, loopback_names)) {
         return std::unexpected(fmt::format(
             "refused url ({}): plain http is allowed only for loopback hosts, use https", shown));
     }
+    if (iequals(parts->scheme, "https") || iequals(parts->scheme, "http")) {
+        return {};
+    }
     return std::unexpected(
-        fmt::format("refused url ({}): scheme \"{}\" is not http or https", shown, s));
+        fmt::format("refused url ({}): scheme \"{}\" is not http or https", shown, parts->scheme));
 }
 
 } // namespace quillamo::net

@@ -19,6 +19,11 @@ bool is_loopback_host(std::string_view host);
 // can carry a signature.
 std::string url_without_query(std::string_view url);
 
+// True when `url` is well formed, plain http, and its host neither loopback
+// nor one of `loopback_names`: the address check_url refuses as insecure.
+bool is_plain_http_to_remote(std::string_view url,
+                             std::span<const std::string> loopback_names = {});
+
 // Refuses a malformed address, a scheme other than http/https, and plain http
 // to a host that is not loopback. `loopback_names` are host names that this
 // request pins to a loopback address (its resolve list).

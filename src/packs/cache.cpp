@@ -3,6 +3,7 @@
 #include "base/data_folder.hpp"
 #include "base/error_text.hpp"
 #include "base/plain_name.hpp"
+#include "base/quoted_text.hpp"
 #include "base/utf8.hpp"
 
 #include <fmt/format.h>
@@ -81,19 +82,10 @@ std::string join_url(std::string_view base, std::string_view path)
 std::expected<void, std::string> check_grade_name(std::string_view grade)
 {
     if (!is_plain_name(grade)) {
-        std::string shown;
-        for (const char c : grade) {
-            const auto u = static_cast<unsigned char>(c);
-            if (u < 0x20 || u == 0x7f) {
-                shown += fmt::format("\\x{:02x}", u);
-            } else {
-                shown.push_back(c);
-            }
-        }
         return std::unexpected(fmt::format(
             "Tên gói không hợp lệ: '{}' (không được rỗng, là \".\" hoặc \"..\", hay chứa \"/\", "
             "\"\\\", \":\" hoặc ký tự điều khiển)",
-            shown));
+            quoted_text(grade)));
     }
     return {};
 }

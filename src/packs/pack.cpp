@@ -4,6 +4,7 @@
 #include "base/file_io.hpp"
 #include "base/sha256.hpp"
 #include "base/json_struct.hpp"
+#include "base/quoted_text.hpp"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -232,7 +233,7 @@ std::expected<std::string, std::string> read_pack_entry(pack& p, std::string_vie
     const auto& entries = p.manifest().entries;
     const auto found = entries.find(name);
     if (found == entries.end()) {
-        return std::unexpected(fmt::format("không tìm thấy '{}' trong pack", name));
+        return std::unexpected(fmt::format("không tìm thấy '{}' trong pack", quoted_text(name)));
     }
     const manifest_entry& entry = found->second;
     const auto length = file_length(p.fd());
@@ -248,7 +249,8 @@ std::expected<std::string, std::string> read_pack_entry(pack& p, std::string_vie
         return std::unexpected(bytes.error());
     }
     if (sha256_hex(std::string_view(*bytes)) != entry.sha256) {
-        return std::unexpected(fmt::format("sha256 không khớp cho '{}' (dữ liệu hỏng?)", name));
+        return std::unexpected(
+            fmt::format("sha256 không khớp cho '{}' (dữ liệu hỏng?)", quoted_text(name)));
     }
     return bytes;
 }

@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <iostream>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "flood_server.hpp"
 #include "scripted_server.hpp"
 #include "silent_listener.hpp"
 #include "standin_process.hpp"
@@ -207,9 +209,10 @@ protected:
     }
     json requests() { return json::parse(s_standin->call("GET", "/__control/requests").value()); }
     std::expected<void, std::string> check(std::string_view account = "acct-1",
-                                           std::string_view secret = "r2-s3cret")
+                                           std::string_view secret = "r2-s3cret",
+                                           std::string_view bucket = "my bucket")
     {
-        return test_r2_connection(account, "AKID", secret, "my bucket", options);
+        return test_r2_connection(account, "AKID", secret, bucket, options);
     }
 
     static inline test_support::standin_process* s_standin = nullptr;
@@ -286,12 +289,39 @@ TEST_F(R2Check, TheStandInHoldsUsToOurSignature)
 TEST_F(R2Check, AccountIdsThatCannotNameAHostSendNothing)
 {
     for (const std::string& account : std::initializer_list<std::string>{
-             "", "a b", "a.b", "acct/x", "acct:1", std::string(64, 'a'), "ả"}) {
+             "", "a b", "a.b", "acct/x", "acct:1", std::string(64, 'a'), "ả", "-", "-a", "a-"}) {
         EXPECT_EQ(check(account).error(), "Không kết nối được — kiểm tra lại Account ID.")
             << account;
     }
     EXPECT_TRUE(requests().empty());
     EXPECT_TRUE(check(std::string(63, 'a')));
+}
+
+TEST_F(R2Check, BucketsThatAreNoPathSegmentSendNothing)
+{
+    for (const std::string_view bucket : {"", ".", ".."}) {
+        EXPECT_EQ(check("acct-1", "r2-s3cret", bucket).error(),
+                  "Không tìm thấy bucket — kiểm tra lại tên bucket.")
+            << bucket;
+    }
+    EXPECT_TRUE(requests().empty());
+}
+
+TEST_F(R2Check, AnOverLongErrorAnswerFailsAtTheCap)
+{
+    test_support::flood_server flood(test_support::flood_body::unannounced, 200 * 1024 * 1024, 403);
+    ASSERT_TRUE(flood.start());
+    options.r2_loopback_port = static_cast<std::uint16_t>(flood.port());
+    const test_support::peak_resident_meter meter;
+    const auto failed = check();
+    std::cout << "R2 error answer: peak memory +" << meter.growth() / (1024 * 1024)
+              << " MiB for a cap of 1 MiB\n";
+    EXPECT_EQ(failed.error(), fmt::format("Phản hồi từ http://acct-1.localhost:{}/my%20bucket/"
+                                          "__zeb_connection_test_probe__ vượt quá giới hạn 1 MiB.",
+                                          flood.port()));
+    EXPECT_LT(meter.growth(), 2 * max_connection_answer_bytes + 100'000'000);
+    options.r2_loopback_port = static_cast<std::uint16_t>(s_standin->port());
+    EXPECT_TRUE(check());
 }
 
 TEST_F(R2Check, NoAnswerInTime)
@@ -361,13 +391,49 @@ TEST_F(SupabaseCheck, StatusMessages)
 TEST_F(SupabaseCheck, UnusableAddressesAndKeysSendNothing)
 {
     const std::string connection = "Không kết nối được tới URL này — kiểm tra lại Project URL.";
-    for (const std::string& url :
-         {std::string(""), std::string("not a url"), std::string("http://example.com"),
-          std::string("ftp://127.0.0.1/"), std::string("file:///etc")}) {
+    for (const std::string& url : {std::string(""), std::string("not a url"),
+                                   std::string("ftp://127.0.0.1/"), std::string("file:///etc")}) {
         EXPECT_EQ(check(url).error(), connection) << url;
+    }
+    // The service key must not travel in clear to another machine.
+    for (const std::string& url : {"http://example.com", "HTTP://abc.supabase.co/"}) {
+        EXPECT_EQ(check(url).error(),
+                  "Project URL phải dùng https (http chỉ dùng được với máy này).")
+            << url;
     }
     EXPECT_EQ(check(server.base_url(), "key\r\nX-Injected: 1").error(), connection);
     EXPECT_EQ(check(server.base_url(), "key\n").error(), connection);
+    EXPECT_TRUE(server.requests().empty());
+}
+
+TEST_F(SupabaseCheck, OverLongAnswersFailAtTheCap)
+{
+    using test_support::flood_body;
+    for (const auto kind :
+         {flood_body::announced, flood_body::unannounced, flood_body::endless_chunked}) {
+        test_support::flood_server flood(kind, 200 * 1024 * 1024);
+        ASSERT_TRUE(flood.start());
+        const test_support::peak_resident_meter meter;
+        const auto failed = check(flood.base_url());
+        const auto growth = meter.growth();
+        std::cout << "Supabase, flood kind " << static_cast<int>(kind) << ": peak memory +"
+                  << growth / (1024 * 1024) << " MiB for a cap of 1 MiB\n";
+        ASSERT_FALSE(failed) << "an over-long answer is never a success";
+        EXPECT_EQ(failed.error(),
+                  "Phản hồi từ " + flood.base_url() + "/rest/v1/ vượt quá giới hạn 1 MiB.");
+        EXPECT_LT(growth, 2 * max_connection_answer_bytes + 100'000'000);
+    }
+    EXPECT_TRUE(check(server.base_url()));
+}
+
+TEST_F(SupabaseCheck, AHandleThatCannotBeMadeHasItsOwnMessage)
+{
+    options.send = [](const net::http_request& request) {
+        return net::send_request(request, []() -> void* { return nullptr; });
+    };
+    EXPECT_EQ(check(server.base_url()).error(),
+              "Không khởi tạo được HTTP client để test kết nối: error sending request for url (" +
+                  server.base_url() + "/rest/v1/): out of memory");
     EXPECT_TRUE(server.requests().empty());
 }
 

@@ -66,10 +66,14 @@ TEST_F(FileCommands, SaveLessonRefusesNamesThatAreNotPlain)
         save_lesson(paths, "g2-1.1", nlohmann::json::parse(R"({"b":1,"a":{"d":2,"c":3}})")));
     EXPECT_EQ(read_file(content / "lessons/g2-1.1.json").value(),
               "{\n  \"a\": {\n    \"c\": 3,\n    \"d\": 2\n  },\n  \"b\": 1\n}");
-    for (const std::string& bad :
-         std::initializer_list<std::string>{"", "..", "a\\b", "a/b", std::string("a\0b", 3)}) {
+    for (const auto& [bad, shown] : std::initializer_list<std::pair<std::string, std::string>>{
+             {"", ""},
+             {"..", ".."},
+             {"a\\b", "a\\b"},
+             {"a/b", "a/b"},
+             {std::string("a\0b", 3), "a\\u0000b"}}) {
         EXPECT_EQ(save_lesson(paths, bad, nlohmann::json::object()).error(),
-                  "Tên không hợp lệ để làm tên file: \"" + bad + "\"");
+                  "Tên không hợp lệ để làm tên file: \"" + shown + "\"");
     }
     EXPECT_EQ(std::distance(fs::directory_iterator(content / "lessons"), fs::directory_iterator()),
               1);

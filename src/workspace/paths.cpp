@@ -7,6 +7,7 @@
 #include "base/data_folder.hpp"
 #include "base/error_text.hpp"
 #include "base/plain_name.hpp"
+#include "base/quoted_text.hpp"
 
 namespace quillamo::workspace {
 
@@ -37,7 +38,8 @@ std::expected<void, std::string> create_folders(const std::filesystem::path& fol
 std::expected<void, std::string> check_plain_name(std::string_view name)
 {
     if (!is_plain_name(name)) {
-        return std::unexpected(fmt::format("Tên không hợp lệ để làm tên file: \"{}\"", name));
+        return std::unexpected(
+            fmt::format("Tên không hợp lệ để làm tên file: \"{}\"", quoted_text(name)));
     }
     return {};
 }

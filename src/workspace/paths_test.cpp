@@ -69,10 +69,22 @@ TEST(WorkspacePaths, PlainNames)
     for (const char* ok : {"g2-1.1", "a b", "tiếng việt", "...", ".hidden"}) {
         EXPECT_TRUE(check_plain_name(ok)) << ok;
     }
-    for (const std::string& bad : std::initializer_list<std::string>{
-             "", ".", "..", "a/b", "a\\b", "c:d", std::string("a\0b", 3), "a\nb", "\x7f"}) {
+    struct row {
+        std::string name;
+        std::string shown; // control characters visible
+    };
+    for (const auto& [bad, shown] :
+         std::initializer_list<row>{{"", ""},
+                                    {".", "."},
+                                    {"..", ".."},
+                                    {"a/b", "a/b"},
+                                    {"a\\b", "a\\b"},
+                                    {"c:d", "c:d"},
+                                    {std::string("a\0b", 3), "a\\u0000b"},
+                                    {"a\nb", "a\\nb"},
+                                    {"\x7f", "\\u007f"}}) {
         EXPECT_EQ(check_plain_name(bad).error(),
-                  "Tên không hợp lệ để làm tên file: \"" + bad + "\"");
+                  "Tên không hợp lệ để làm tên file: \"" + shown + "\"");
     }
 }
 

@@ -9,6 +9,7 @@
 #include "base/error_text.hpp"
 #include "base/file_io.hpp"
 #include "base/file_name.hpp"
+#include "base/quoted_text.hpp"
 #include "imagekit/image.hpp"
 #include "imagekit/resample.hpp"
 #include "workspace/removals.hpp"
@@ -115,7 +116,7 @@ std::expected<std::filesystem::path, std::string>
 upload_sfx(const workspace_paths& paths, std::string_view kind, const std::string& src_path)
 {
     if (std::ranges::find(sfx_kinds, kind) == sfx_kinds.end()) {
-        return std::unexpected(fmt::format("Loại âm thanh không hợp lệ: {}", kind));
+        return std::unexpected(fmt::format("Loại âm thanh không hợp lệ: {}", quoted_text(kind)));
     }
     const std::string ext = file_extension(src_path).value_or("mp3");
     if (auto plain = check_plain_name(fmt::format("{}.{}", kind, ext)); !plain) {

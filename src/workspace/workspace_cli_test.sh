@@ -171,7 +171,7 @@ check "supabase request" test "$(control "$supabase_port" /__control/requests | 
 control "$supabase_port" /__control/replies '{"GET":[{"status":401},{"status":404}]}' >/dev/null
 expect "supabase 401" 1 'Sai Project URL hoặc service_role key.' test_supabase_connection "{\"url\":\"http://127.0.0.1:$supabase_port\",\"serviceKey\":\"k\"}"
 expect "supabase 404" 1 'Supabase trả về lỗi không mong đợi: 404 Not Found' test_supabase_connection "{\"url\":\"http://127.0.0.1:$supabase_port\",\"serviceKey\":\"k\"}"
-expect "supabase plain http elsewhere" 1 'Không kết nối được tới URL này — kiểm tra lại Project URL.' \
+expect "supabase plain http elsewhere" 1 'Project URL phải dùng https (http chỉ dùng được với máy này).' \
   test_supabase_connection '{"url":"http://example.com","serviceKey":"k"}'
 
 # No secret in the settings file, on standard error, or anywhere under the data folder.

@@ -1,0 +1,191 @@
+#include "flood_server.hpp"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string_view>
+
+namespace quillamo::test_support {
+
+namespace {
+
+constexpr std::size_t piece_size = 64 * 1024;
+
+// Reads the request's head and its announced body (so the client's send
+// completes), or gives up when the peer goes.
+void read_request(int fd)
+{
+    std::string head;
+    char buffer[4096];
+    std::size_t end = std::string::npos;
+    while ((end = head.find("\r\n\r\n")) == std::string::npos) {
+        const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+        if (n <= 0) {
+            return;
+        }
+        head.append(buffer, static_cast<std::size_t>(n));
+    }
+    std::string lower = head.substr(0, end);
+    std::ranges::transform(lower, lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::size_t body = 0;
+    if (const auto at = lower.find("\r\ncontent-length:"); at != std::string::npos) {
+        body = std::strtoull(lower.c_str() + at + 17, nullptr, 10);
+    }
+    std::size_t have = head.size() - end - 4;
+    while (have < body) {
+        const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+        if (n <= 0) {
+            return;
+        }
+        have += static_cast<std::size_t>(n);
+    }
+}
+
+// Writes all of `bytes` unless the peer goes or the server stops; a busy
+// reader only makes it wait.
+bool send_all(int fd, std::string_view bytes, const std::atomic<bool>& stop)
+{
+    while (!bytes.empty()) {
+        const ssize_t n = ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+        if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK) && !stop) {
+            continue;
+        }
+        if (n <= 0) {
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+long status_kib(std::string_view key)
+{
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.starts_with(key)) {
+            return std::atol(line.c_str() + key.size());
+        }
+    }
+    return -1;
+}
+
+} // namespace
+
+flood_server::flood_server(flood_body kind, std::uint64_t bytes, int status)
+    : m_kind(kind), m_bytes(bytes), m_status(status)
+{
+}
+
+flood_server::~flood_server()
+{
+    m_stop = true;
+    if (m_fd >= 0) {
+        ::shutdown(m_fd, SHUT_RDWR);
+    }
+    if (m_thread.joinable()) {
+        m_thread.join();
+    }
+    if (m_fd >= 0) {
+        ::close(m_fd);
+    }
+}
+
+std::expected<void, std::string> flood_server::start()
+{
+    m_fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    if (m_fd < 0 || ::bind(m_fd, reinterpret_cast<sockaddr*>(&address), size) != 0 ||
+        ::listen(m_fd, 16) != 0 ||
+        ::getsockname(m_fd, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
+        return std::unexpected(std::string("flood server: ") + std::strerror(errno));
+    }
+    m_port = ntohs(address.sin_port);
+    m_thread = std::thread([this] {
+        while (!m_stop) {
+            pollfd p{m_fd, POLLIN, 0};
+            if (::poll(&p, 1, 50) > 0) {
+                if (const int fd = ::accept4(m_fd, nullptr, nullptr, SOCK_CLOEXEC); fd >= 0) {
+                    serve(fd);
+                    ::close(fd);
+                }
+            }
+        }
+    });
+    return {};
+}
+
+void flood_server::serve(int fd)
+{
+    // A stalled reader must not hold the server past its end: each wait ends
+    // to look at the stop flag.
+    const timeval wait{1, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &wait, sizeof wait);
+    read_request(fd);
+    std::string head = "HTTP/1.1 " + std::to_string(m_status) + " Flood\r\n";
+    head += "Content-Type: application/json\r\n";
+    switch (m_kind) {
+    case flood_body::announced:
+        head += "Content-Length: " + std::to_string(m_bytes) + "\r\n";
+        break;
+    case flood_body::unannounced:
+        head += "Connection: close\r\n";
+        break;
+    case flood_body::endless_chunked:
+        head += "Transfer-Encoding: chunked\r\n";
+        break;
+    }
+    if (!send_all(fd, head + "\r\n", m_stop)) {
+        return;
+    }
+    const std::string piece(piece_size, 'x');
+    const std::string chunk = [&] {
+        char size_line[32];
+        std::snprintf(size_line, sizeof size_line, "%zx\r\n", piece.size());
+        return std::string(size_line) + piece + "\r\n";
+    }();
+    for (std::uint64_t left = m_bytes; !m_stop;) {
+        if (m_kind == flood_body::endless_chunked) {
+            if (!send_all(fd, chunk, m_stop)) {
+                return;
+            }
+            m_sent += piece.size();
+            continue;
+        }
+        if (left == 0) {
+            return;
+        }
+        const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(left, piece.size()));
+        if (!send_all(fd, std::string_view(piece).substr(0, n), m_stop)) {
+            return;
+        }
+        left -= n;
+        m_sent += n;
+    }
+}
+
+peak_resident_meter::peak_resident_meter()
+{
+    // "5" resets the peak resident size to the current one.
+    std::ofstream("/proc/self/clear_refs") << "5";
+    m_start_kib = static_cast<std::uint64_t>(std::max(status_kib("VmRSS:"), 0L));
+}
+
+std::uint64_t peak_resident_meter::growth() const
+{
+    const auto peak = static_cast<std::uint64_t>(std::max(status_kib("VmHWM:"), 0L));
+    return peak > m_start_kib ? (peak - m_start_kib) * 1024 : 0;
+}
+
+} // namespace quillamo::test_support

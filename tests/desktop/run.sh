@@ -4,6 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 export QUILLAMO_BUILD_DIR=${QUILLAMO_BUILD_DIR:-build}
+export QUILLAMO_TEST_SEAMS=1
 # -noreset: after each window closes the server would reset, and a window
 # opened meanwhile could not connect.
 xvfb-run -a -s "-screen 0 1600x1000x24 -noreset" node --test --test-concurrency=1 tests/desktop/smoke.test.mjs tests/desktop/lesson.test.mjs \

@@ -143,9 +143,11 @@ std::expected<void, std::string> gtk_shell::open_window(scheme_routes routes, in
     set_window_icon(GTK_WINDOW(window), m_impl->routes.assets);
     gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(m_impl->view));
     g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
+#ifdef QUILLAMO_TEST_SEAMS
     if (const char* probe = std::getenv("QUILLAMO_DESKTOP_PROBE"); probe != nullptr) {
         attach_probe(m_impl->view, GTK_WINDOW(window), probe);
     }
+#endif
     webkit_web_view_load_uri(m_impl->view, app_page_uri);
     gtk_widget_show_all(window);
     return {};

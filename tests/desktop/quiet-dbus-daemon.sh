@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
 # The session bus of the desktop tests (dbus-run-session --dbus-daemon=THIS):
-# the daemon, and the services it starts, report on standard error what the
-# tests do not check (fd limits, service activations); it goes nowhere.
-exec dbus-daemon "$@" 2>/dev/null
+# the daemon, and the services it starts (the accessibility bus, the
+# keyring), report what the tests do not check (fd limits, activations,
+# their addresses); it goes nowhere. The bus address goes out on its own
+# descriptor.
+exec dbus-daemon "$@" >/dev/null 2>&1

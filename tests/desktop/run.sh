@@ -8,7 +8,7 @@ export QUILLAMO_TEST_SEAMS=1
 # No sound card and no session bus on test machines: sound goes to the null
 # device (ALSA, and OpenAL under WebKit) and the windows share a private
 # session bus, instead of each window failing loudly to reach them.
-export ALSA_CONFIG_PATH=$PWD/tests/desktop/alsa-null.conf ALSOFT_DRIVERS=null
+export ALSA_CONFIG_PATH=$PWD/tests/desktop/alsa-null.conf ALSOFT_DRIVERS=null ALSOFT_LOGLEVEL=0
 # -noreset: after each window closes the server would reset, and a window
 # opened meanwhile could not connect.
 dbus-run-session --dbus-daemon=tests/desktop/quiet-dbus-daemon.sh -- xvfb-run -a -s "-screen 0 1600x1000x24 -noreset" node --test --test-concurrency=1 tests/desktop/smoke.test.mjs tests/desktop/lesson.test.mjs \

@@ -8,8 +8,9 @@ export QUILLAMO_TEST_SEAMS=1
 # No sound card and no session bus on test machines: OpenAL (the web view's
 # sound output) gets no backend, so the player falls back without trying ALSA
 # and logging each failure, and the windows share a private session bus
-# instead of each failing to start one.
-export ALSOFT_DRIVERS=none ALSOFT_LOGLEVEL=0
+# instead of each failing to start one; no accessibility bridge reaches out to
+# the accessibility bus, whose socket other sessions of the machine share.
+export ALSOFT_DRIVERS=none ALSOFT_LOGLEVEL=0 NO_AT_BRIDGE=1
 # -noreset: after each window closes the server would reset, and a window
 # opened meanwhile could not connect.
 dbus-run-session --dbus-daemon=tests/desktop/quiet-dbus-daemon.sh -- xvfb-run -a -s "-screen 0 1600x1000x24 -noreset" node --test --test-concurrency=1 tests/desktop/smoke.test.mjs tests/desktop/lesson.test.mjs \

@@ -33,6 +33,7 @@ tests/desktop/run.sh
 
 step "release: the Debian package from the real release build"
 scripts/build-release.sh packaging/release.cmake
+ctest --test-dir build-release --output-on-failure
 packaging/check-deb.sh
 
 step "fuzz: every reader of outside input, short fixed runs"

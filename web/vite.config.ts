@@ -2,7 +2,7 @@ import { defineConfig } from 'vitest/config';
 import react from '@vitejs/plugin-react';
 import tailwindcss from '@tailwindcss/vite';
 import type { Plugin } from 'vite';
-import { startupWaitingHtml } from './src/app/startupWaiting';
+import { startupWaitingHtml } from './src/app/startupWaiting.ts';
 
 // The page file carries the waiting view, drawn before any script runs.
 const waitingViewInPage: Plugin = {

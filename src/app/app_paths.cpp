@@ -24,18 +24,24 @@ std::expected<std::filesystem::path, std::string> app_data_dir_from_env()
 
 std::filesystem::path app_dir_from_env()
 {
+#ifdef QUILLAMO_TEST_SEAMS
     if (const char* seam = std::getenv("QUILLAMO_APP_DIR"); seam != nullptr) {
         const auto folder = std::filesystem::path(seam).lexically_normal();
         if (folder.is_absolute() && folder.has_relative_path()) {
             return folder;
         }
     }
+#endif
     return QUILLAMO_RECORDED_APP_DIR;
 }
 
 std::optional<std::uint16_t> r2_loopback_port_from_env()
 {
+#ifdef QUILLAMO_TEST_SEAMS
     const char* text = std::getenv("QUILLAMO_R2_LOOPBACK_PORT");
+#else
+    const char* text = nullptr;
+#endif
     if (text == nullptr) {
         return std::nullopt;
     }

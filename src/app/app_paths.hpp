@@ -19,11 +19,13 @@ std::expected<std::filesystem::path, std::string> app_data_dir_from_env();
 
 // The app folder whose parent is the authoring workspace: the source tree
 // this program was built from, or, for tests, $QUILLAMO_APP_DIR when that is
-// an absolute path below the root folder (any other value is ignored).
+// an absolute path below the root folder (any other value is ignored; release
+// builds have no such variable).
 std::filesystem::path app_dir_from_env();
 
 // Test seam: $QUILLAMO_R2_LOOPBACK_PORT (1 to 65535) sends the R2 connection
-// test to http://{accountId}.localhost:PORT on 127.0.0.1; anything else: none.
+// test to http://{accountId}.localhost:PORT on 127.0.0.1; anything else, and
+// every release build: none.
 std::optional<std::uint16_t> r2_loopback_port_from_env();
 
 } // namespace quillamo

@@ -47,7 +47,11 @@ std::expected<std::unique_ptr<app_state>, std::string> create_app_state()
     auto state = std::make_unique<app_state>();
     state->http_client = std::move(*http);
     state->download_client = std::move(*download);
+#ifdef QUILLAMO_TEST_SEAMS
     const char* ai_base_url = std::getenv(ai::vertex_base_url_variable.data());
+#else
+    const char* ai_base_url = nullptr; // release builds reach the real service only
+#endif
     state->ai_service = ai::vertex_service_from(
         ai_base_url != nullptr ? std::optional<std::string_view>(ai_base_url) : std::nullopt,
         general_timeout);

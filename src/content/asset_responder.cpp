@@ -1,9 +1,9 @@
 #include "content/asset_responder.hpp"
 
+#include "base/file_io.hpp"
+
 #include <algorithm>
 #include <array>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -114,15 +114,14 @@ response respond_asset(const std::filesystem::path& allowed_root, std::string_vi
     if (!std::filesystem::is_regular_file(file, ec)) {
         return status(404);
     }
-    std::ifstream in(file, std::ios::binary);
-    std::string body((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in.good() && !in.eof()) {
+    auto body = read_file(file);
+    if (!body) {
         return status(404);
     }
     response answer{200, std::string(mime_for(file)), {}, {}};
     answer.headers.emplace_back("Content-Type", answer.mime);
     answer.headers.emplace_back("X-Content-Type-Options", "nosniff");
-    answer.body = std::move(body);
+    answer.body = std::move(*body);
     return answer;
 }
 

@@ -5,9 +5,11 @@
 // web view, lands in the build folder. A first run of the window stores a
 // learner who has finished the lesson before 2.3, so it is open (and the
 // first lesson's welcome card no longer shows).
-// The window cannot be asked where its buttons are, so Chromium, on the same
-// page through `quillamo --serve`, counts the presses of Tab that reach them,
-// and xdotool presses them.
+// xdotool presses the keys; a beacon the page draws in the window's corner
+// shows each press of Tab arriving and which of the controls sought holds the
+// focus, so the test presses Tab until the window shows the control focused,
+// however busy the machine. Chromium, on the same page through
+// `quillamo --serve` at the window's size, tells where the first items draw.
 //
 //   xvfb-run -a -s "-screen 0 1600x1000x24 -noreset" node --test tests/desktop/lesson.test.mjs
 import assert from 'node:assert/strict';
@@ -23,8 +25,7 @@ import {
   seedProgress,
   waitForHome,
 } from '../e2e/learnerHarness.mjs';
-import { pixel } from '../e2e/pictures.mjs';
-import { launchWindow } from './certificateWindow.mjs';
+import { launchWindow, until } from './certificateWindow.mjs';
 
 const hasXdotool = spawnSync('xdotool', ['version']).status === 0;
 const work = mkdtempSync(path.join(tmpdir(), 'quillamo-desktop-lesson-'));
@@ -68,13 +69,32 @@ async function seedWindow() {
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 const xdotool = (...args) => execFileSync('xdotool', args.map(String), { encoding: 'utf8' }).trim();
 
-/** Takes shots of the window until the pixel at `spot` passes `test`; answers the last shot. */
+/** The colours of the window's pixels in the `width` x `height` box at `x`, `y`, row by row. */
+function windowPixels(windowId, [x, y], width = 1, height = 1) {
+  const text = execFileSync(
+    'import',
+    [
+      '-window',
+      windowId,
+      '-crop',
+      `${width}x${height}+${x}+${y}`,
+      '+repage',
+      '-depth',
+      '8',
+      'txt:-',
+    ],
+    { encoding: 'utf8' },
+  );
+  return [...text.matchAll(/^\d+,\d+: \((\d+),(\d+),(\d+)/gm)].map((m) =>
+    m.slice(1, 4).map(Number),
+  );
+}
+
+/** Reads the pixel at `spot` of the window until it passes `test`. */
 async function waitForPixel(windowId, spot, test, name) {
-  const shot = path.join(work, `${name}.png`);
-  for (const deadline = Date.now() + 20000; ; await sleep(200)) {
-    execFileSync('import', ['-window', windowId, shot]);
-    const rgb = pixel(shot, ...spot);
-    if (test(rgb)) return shot;
+  for (const deadline = Date.now() + 60000; ; await sleep(200)) {
+    const [rgb] = windowPixels(windowId, spot);
+    if (test(rgb)) return;
     if (Date.now() > deadline) assert.fail(`${name}: the pixel stayed ${rgb}`);
   }
 }
@@ -88,7 +108,8 @@ async function openWindow() {
       XDG_DATA_HOME: path.join(work, 'data'),
       ZEB_PACKS_DIR: packs.dir,
       QUILLAMO_DESKTOP_PROBE: report,
-      QUILLAMO_DESKTOP_PROBE_HOLD_MS: '60000',
+      QUILLAMO_DESKTOP_PROBE_SCENARIO: beaconScript(),
+      QUILLAMO_DESKTOP_PROBE_HOLD_MS: '600000',
     },
     stdio: ['ignore', 'inherit', 'inherit'],
   });
@@ -116,60 +137,117 @@ async function middleOf(locator) {
   return [Math.round(box.x + box.width / 2), Math.round(box.y + box.height / 2)];
 }
 
+// The controls the test opens, each with the colour the beacon shows while it holds the focus.
+const CONTROLS = {
+  clocks: [`[data-lesson-id="${CLOCKS}"]`, [255, 0, 255]],
+  leave: ['button[aria-label="Thoát bài"]', [0, 255, 255]],
+  angles: [`[data-lesson-id="${ANGLES}"]`, [255, 255, 0]],
+};
+// The beacon's two halves, 6 px square each, in the window's top-left corner.
+const TICK_SPOT = [2, 2];
+const HELD_SPOT = [8, 2];
+
+/**
+ * The scenario the probe runs in the window's page: the beacon, whose left
+ * half changes colour at each press of Tab the page receives and whose right
+ * half shows the colour of the control in CONTROLS holding the focus (grey:
+ * none). It repaints in the frame after the press, once the focus has moved.
+ */
+function beaconScript() {
+  const script = path.join(work, 'beacon.js');
+  writeFileSync(
+    script,
+    `const controls = ${JSON.stringify(Object.values(CONTROLS))};
+     const ticks = ['rgb(255,0,0)', 'rgb(0,160,0)', 'rgb(0,0,255)'];
+     const beacon = document.createElement('div');
+     beacon.style.cssText = 'position:fixed;left:0;top:0;z-index:2147483647;display:flex;pointer-events:none';
+     const [tick, held] = [0, 1].map(() => {
+       const half = document.createElement('div');
+       half.style.cssText = 'width:6px;height:6px';
+       beacon.append(half);
+       return half;
+     });
+     document.body.append(beacon);
+     let presses = 0;
+     const paint = () => {
+       tick.style.background = ticks[presses % ticks.length];
+       const focused = controls.find(([selector]) => document.activeElement?.matches(selector));
+       held.style.background = focused ? 'rgb(' + focused[1].join(',') + ')' : 'rgb(128,128,128)';
+     };
+     paint();
+     document.addEventListener('keydown', (event) => {
+       if (event.key !== 'Tab') return;
+       presses += 1;
+       requestAnimationFrame(paint);
+     }, true);
+     return 'beacon';`,
+  );
+  return script;
+}
+
+/** The beacon's two colours as the window shows them now. */
+function readBeacon(windowId) {
+  // One row from the tick's spot to the held control's spot.
+  const row = windowPixels(windowId, TICK_SPOT, HELD_SPOT[0] - TICK_SPOT[0] + 1);
+  return { tick: row[0].join(), held: row.at(-1).join() };
+}
+
+/**
+ * Presses Tab in the focused window, one press at a time and each time until
+ * the beacon shows it arrived, until the beacon shows `control` focused; then
+ * presses Return.
+ */
+async function focusAndOpen(windowId, [, colour], name) {
+  const wanted = colour.join();
+  for (let presses = 0; ; presses++) {
+    const shown = readBeacon(windowId);
+    if (shown.held === wanted) break;
+    assert.ok(presses < 80, `${name}: not reached with Tab`);
+    xdotool('key', 'Tab');
+    await until(() => readBeacon(windowId).tick !== shown.tick, `${name}: press ${presses + 1}`, {
+      ms: 50,
+      limit: 60000,
+    });
+  }
+  xdotool('key', 'Return');
+}
+
 /**
  * In Chromium, on the same page through `quillamo --serve` at the window's
- * size: how many presses of Tab reach lesson 2.3 on home's map, then the
- * lesson's "Thoát bài", then lesson 1.1 back on home; also the lesson screen's
- * background colour, where the hub of the first clock lies and where the
- * vertex of the first angle lies, with its colour.
+ * size: the lesson screen's background colour, where the hub of the first
+ * clock lies and where the vertex of the first angle lies, with its colour.
  */
-async function keyboardPath(viewport) {
+async function firstItems(viewport) {
   const host = await startHost({ packsDir: packs.dir });
   try {
     const { page } = await host.openPage();
     await page.setViewportSize(viewport);
     await waitForHome(page);
     await seedProgress(page, { lessons: FINISHED }, CLOCKS);
-    const tabsTo = async (locator) => {
-      for (let presses = 1; presses <= 40; presses++) {
-        await page.keyboard.press('Tab');
-        if (await locator.evaluate((element) => element === document.activeElement)) {
-          return presses;
-        }
-      }
-      throw new Error('not reached with Tab');
-    };
     const main = page.locator('main');
-    const leave = main.getByRole('button', { name: 'Thoát bài' });
+    const leave = main.locator(CONTROLS.leave[0]);
 
-    const toClocks = await tabsTo(page.locator(`[data-lesson-id="${CLOCKS}"]`));
-    await page.keyboard.press('Enter');
+    await page.locator(CONTROLS.clocks[0]).click();
     await leave.waitFor();
     const background = await main.evaluate((m) =>
       getComputedStyle(m).backgroundColor.match(/\d+/g).slice(0, 3).map(Number),
     );
     const hub = await middleOf(page.getByTestId('analog-clock'));
 
-    const toLeave = await tabsTo(leave);
-    await page.keyboard.press('Enter');
+    await leave.click();
     await waitForHome(page, CLOCKS);
-    const toAngles = await tabsTo(page.locator(`[data-lesson-id="${ANGLES}"]`));
-    await page.keyboard.press('Enter');
+    await page.locator(CONTROLS.angles[0]).click();
     const dot = main.locator('section svg circle').first();
     await dot.waitFor();
     const vertex = await middleOf(dot);
     const dotColour = await dot.evaluate((c) =>
       getComputedStyle(c).fill.match(/\d+/g).slice(0, 3).map(Number),
     );
-    return { toClocks, toLeave, toAngles, background, hub, vertex, dotColour };
+    return { background, hub, vertex, dotColour };
   } finally {
     await host.stop();
   }
 }
-
-/** Presses Tab `count` times, then Enter, in the focused window. */
-const tabThenEnter = (count) =>
-  xdotool('key', '--delay', 60, ...Array.from({ length: count }, () => 'Tab'), 'Return');
 
 const near = (colour) => (rgb) => rgb.every((c, i) => Math.abs(c - colour[i]) < 40);
 
@@ -188,27 +266,27 @@ test(
     await seedWindow();
     const shell = await openWindow();
     try {
-      const keys = await keyboardPath({ width: shell.width, height: shell.height });
+      const items = await firstItems({ width: shell.width, height: shell.height });
       // A spot low in the sidebar: white on home, the lesson screen's ground
       // once a lesson shows.
       const spot = [Math.round(shell.width / 10), shell.height - 40];
       const white = (rgb) => rgb.every((c) => c === 255);
-      const lessonGround = (rgb) => rgb.every((c, i) => c === keys.background[i]);
+      const lessonGround = (rgb) => rgb.every((c, i) => c === items.background[i]);
       await waitForPixel(shell.id, spot, white, 'home');
 
       xdotool('windowfocus', '--sync', shell.id);
-      tabThenEnter(keys.toClocks);
+      await focusAndOpen(shell.id, CONTROLS.clocks, 'clock lesson');
       await waitForPixel(shell.id, spot, lessonGround, 'lesson');
       // The first item drawn: the ink hub in the middle of its clock.
-      await waitForPixel(shell.id, keys.hub, near([43, 39, 64]), 'clock');
+      await waitForPixel(shell.id, items.hub, near([43, 39, 64]), 'clock');
       keepScreenshot('desktop-lesson.png');
 
-      tabThenEnter(keys.toLeave);
+      await focusAndOpen(shell.id, CONTROLS.leave, 'leave');
       await waitForPixel(shell.id, spot, white, 'home-again');
-      tabThenEnter(keys.toAngles);
+      await focusAndOpen(shell.id, CONTROLS.angles, 'angle lesson');
       await waitForPixel(shell.id, spot, lessonGround, 'angle-lesson');
       // The first item drawn: the sun-coloured dot on the vertex of its angle.
-      await waitForPixel(shell.id, keys.vertex, near(keys.dotColour), 'angle');
+      await waitForPixel(shell.id, items.vertex, near(items.dotColour), 'angle');
       keepScreenshot('desktop-lesson-angles.png');
     } finally {
       await shell.close();

@@ -4,9 +4,16 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 export QUILLAMO_BUILD_DIR=${QUILLAMO_BUILD_DIR:-build}
+export QUILLAMO_TEST_SEAMS=1
+# No sound card and no session bus on test machines: OpenAL (the web view's
+# sound output) gets no backend, so the player falls back without trying ALSA
+# and logging each failure, and the windows share a private session bus
+# instead of each failing to start one; no accessibility bridge reaches out to
+# the accessibility bus, whose socket other sessions of the machine share.
+export ALSOFT_DRIVERS=none ALSOFT_LOGLEVEL=0 NO_AT_BRIDGE=1
 # -noreset: after each window closes the server would reset, and a window
 # opened meanwhile could not connect.
-xvfb-run -a -s "-screen 0 1600x1000x24 -noreset" node --test --test-concurrency=1 tests/desktop/smoke.test.mjs tests/desktop/lesson.test.mjs \
+dbus-run-session --dbus-daemon=tests/desktop/quiet-dbus-daemon.sh -- xvfb-run -a -s "-screen 0 1600x1000x24 -noreset" node --test --test-concurrency=1 tests/desktop/smoke.test.mjs tests/desktop/lesson.test.mjs \
   tests/desktop/mode.test.mjs \
   tests/desktop/dialogs.test.mjs tests/desktop/certificate.test.mjs tests/desktop/narration.test.mjs \
   tests/desktop/story.test.mjs tests/desktop/emoji.test.mjs

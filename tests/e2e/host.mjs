@@ -50,6 +50,8 @@ export async function startHost(options = {}) {
   const child = spawn(path.join(buildDir, 'quillamo'), args, {
     env: {
       ...process.env,
+      // Dialog answers and events come through the __test/ seams.
+      QUILLAMO_TEST_SEAMS: '1',
       XDG_DATA_HOME: dataHome,
       ZEB_PACKS_DIR: packsDir,
       // The authoring workspace is the app folder's parent: a temporary one, never the checkout.

@@ -21,10 +21,12 @@ void fail_startup(std::string_view message_and_description)
     std::_Exit(startup_failure_exit_code);
 }
 
+#ifdef QUILLAMO_TEST_SEAMS
 bool injected_failure(std::string_view step)
 {
     const char* chosen = std::getenv("QUILLAMO_FAIL_STARTUP_STEP");
     return chosen != nullptr && step == chosen;
 }
+#endif
 
 } // namespace quillamo::app_main

@@ -19,6 +19,14 @@ inline constexpr std::string_view application_failure = "Chạy ứng dụng th�
 // Test seam: true when QUILLAMO_FAIL_STARTUP_STEP names `step` ("http-client",
 // "download-client", "context-thread", "context", "application"), so tests
 // can see each failure path end the process the way a real failure would.
+// Release builds never fail on purpose.
+#ifdef QUILLAMO_TEST_SEAMS
 bool injected_failure(std::string_view step);
+#else
+constexpr bool injected_failure(std::string_view /*step*/)
+{
+    return false;
+}
+#endif
 
 } // namespace quillamo::app_main

@@ -1,6 +1,8 @@
 #include "shell/browser/serve_transport.hpp"
 
 #include <atomic>
+#include <cstdlib>
+#include <string_view>
 #include <utility>
 
 #include "shell/browser/request_guard.hpp"
@@ -65,8 +67,11 @@ struct serve_transport::impl {
     void serve(http_request request, http_reply reply);
     void serve_app(const http_request& request, http_reply reply);
     void serve_ipc(http_request request, const http_reply& reply);
+#ifdef QUILLAMO_TEST_SEAMS
+    static bool test_seams_enabled();
     void serve_test_seam(const std::string& name, const bridge::payload& args,
                          const http_reply& reply);
+#endif
 };
 
 std::optional<http_answer> serve_transport::impl::check(const http_request& request) const
@@ -164,9 +169,14 @@ void serve_transport::impl::serve_ipc(http_request request, const http_reply& re
         }
         args = std::move(parsed);
     }
+#ifdef QUILLAMO_TEST_SEAMS
     if (name.starts_with("__test/")) {
+        if (!test_seams_enabled()) {
+            return reply.send(ipc_answer(text_answer(404, "not found")));
+        }
         return serve_test_seam(name, args, reply);
     }
+#endif
     // Commands run on the main thread, as in the desktop shell; the
     // connection waits aside until the answer comes, from whichever thread.
     host.post_to_main([this, name = std::move(name), args = std::move(args), reply]() mutable {
@@ -182,7 +192,15 @@ void serve_transport::impl::serve_ipc(http_request request, const http_reply& re
     });
 }
 
-// Seams for end-to-end tests; they exist only in this transport.
+#ifdef QUILLAMO_TEST_SEAMS
+// Seams for end-to-end tests: only in this transport, only in development
+// builds, and only when the harness asks for them.
+bool serve_transport::impl::test_seams_enabled()
+{
+    const char* asked = std::getenv("QUILLAMO_TEST_SEAMS");
+    return asked != nullptr && std::string_view(asked) == "1";
+}
+
 void serve_transport::impl::serve_test_seam(const std::string& name, const bridge::payload& args,
                                             const http_reply& reply)
 {
@@ -197,6 +215,7 @@ void serve_transport::impl::serve_test_seam(const std::string& name, const bridg
     }
     reply.send(ipc_answer({200, {{"Content-Type", "application/json"}}, "null", false}));
 }
+#endif
 
 serve_transport::serve_transport(browser_shell& host, event_stream& streams, serve_routes routes,
                                  std::string token, http_limits limits)

@@ -27,7 +27,8 @@ struct serve_routes {
 // The HTTP side of `quillamo --serve` on 127.0.0.1: routes by Host header,
 // refuses foreign Hosts and Origins and requests without the run's token
 // (query on IPC and events, query or cookie on the page) before reading any
-// body, and offers the test seams under ipc.localhost/__test/.
+// body. Development builds offer the test seams under ipc.localhost/__test/
+// when the environment holds QUILLAMO_TEST_SEAMS=1.
 class serve_transport {
 public:
     serve_transport(browser_shell& host, event_stream& streams, serve_routes routes,

@@ -1,5 +1,7 @@
 #include "shell/browser/serve_transport.hpp"
 
+#include <cstdlib>
+
 #include <gtest/gtest.h>
 
 #include "shell/browser/serve_fixture.hpp"
@@ -97,6 +99,42 @@ TEST_F(serve_transport_test, EventsReachEveryOpenStream)
         EXPECT_NE(reader->read_some().find(R"(data: {"event":"tick","payload":{"n":1}})"),
                   std::string::npos);
     }
+}
+
+// The __test/ seams answer only when the harness asks for them; otherwise
+// they are unknown paths and do nothing.
+TEST_F(serve_transport_test, TestSeamsAnswerOnlyWhenTheEnvironmentAsksForThem)
+{
+    start();
+    listeners.listen("tick");
+    raw_client reader(port);
+    reader.send(fmt::format("GET /__events?token={} HTTP/1.1\r\nHost: ipc.localhost\r\n"
+                            "Origin: http://app.localhost\r\n\r\n",
+                            token));
+    ASSERT_TRUE(reader.read_answer());
+    const auto tick = [](int n) {
+        return fmt::format(R"({{"event":"tick","payload":{{"n":{}}}}})", n);
+    };
+
+    for (const char* asked : {static_cast<const char*>(nullptr), "0", "yes"}) {
+        if (asked == nullptr) {
+            ::unsetenv("QUILLAMO_TEST_SEAMS");
+        } else {
+            ::setenv("QUILLAMO_TEST_SEAMS", asked, 1);
+        }
+        const std::string label = asked == nullptr ? "unset" : asked;
+        EXPECT_EQ(ask(port, ipc_post("__test/emit", tick(1)))->status, 404) << label;
+        EXPECT_EQ(ask(port, ipc_post("__test/dialog-answer", R"("/tmp/x")"))->status, 404) << label;
+    }
+
+    ::setenv("QUILLAMO_TEST_SEAMS", "1", 1);
+    EXPECT_EQ(ask(port, ipc_post("__test/dialog-answer", R"("/tmp/x")"))->status, 200);
+    EXPECT_EQ(ask(port, ipc_post("__test/emit", tick(2)))->status, 200);
+    ::unsetenv("QUILLAMO_TEST_SEAMS");
+    // The first event the stream carries is the one sent with the seams on.
+    const auto events = reader.read_some();
+    EXPECT_NE(events.find(R"(data: {"event":"tick","payload":{"n":2}})"), std::string::npos);
+    EXPECT_EQ(events.find(R"("n":1)"), std::string::npos);
 }
 
 } // namespace

@@ -70,6 +70,20 @@ void set_window_icon(GtkWindow* window, std::span<const embedded_asset> assets)
     g_object_unref(loader);
 }
 
+// The web process frees caches once it holds more than the conservative
+// share of the limit, and harder past the strict share; it is never killed.
+WebKitMemoryPressureSettings* web_memory_pressure()
+{
+    constexpr guint limit_mb = 200;
+    WebKitMemoryPressureSettings* settings = webkit_memory_pressure_settings_new();
+    webkit_memory_pressure_settings_set_memory_limit(settings, limit_mb);
+    webkit_memory_pressure_settings_set_conservative_threshold(settings, 0.33);
+    webkit_memory_pressure_settings_set_strict_threshold(settings, 0.5);
+    webkit_memory_pressure_settings_set_kill_threshold(settings, 0);
+    webkit_memory_pressure_settings_set_poll_interval(settings, 2);
+    return settings;
+}
+
 } // namespace
 
 struct gtk_shell::impl {
@@ -106,7 +120,14 @@ std::expected<void, std::string> gtk_shell::open_window(scheme_routes routes, in
     WebKitWebsiteDataManager* data = webkit_website_data_manager_new(
         "base-data-directory", (web_data / "data").c_str(), "base-cache-directory",
         (web_data / "cache").c_str(), nullptr);
-    WebKitWebContext* context = webkit_web_context_new_with_website_data_manager(data);
+    // One page from the program itself: no caches of pages visited before,
+    // and caches given back under memory pressure.
+    WebKitMemoryPressureSettings* pressure = web_memory_pressure();
+    auto* context =
+        WEBKIT_WEB_CONTEXT(g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "website-data-manager", data,
+                                        "memory-pressure-settings", pressure, nullptr));
+    webkit_memory_pressure_settings_free(pressure);
+    webkit_web_context_set_cache_model(context, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
     g_object_unref(data);
     register_schemes(context, m_impl->routes);
 
@@ -143,9 +164,11 @@ std::expected<void, std::string> gtk_shell::open_window(scheme_routes routes, in
     set_window_icon(GTK_WINDOW(window), m_impl->routes.assets);
     gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(m_impl->view));
     g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
+#ifdef QUILLAMO_TEST_SEAMS
     if (const char* probe = std::getenv("QUILLAMO_DESKTOP_PROBE"); probe != nullptr) {
         attach_probe(m_impl->view, GTK_WINDOW(window), probe);
     }
+#endif
     webkit_web_view_load_uri(m_impl->view, app_page_uri);
     gtk_widget_show_all(window);
     return {};

@@ -1,8 +1,9 @@
 // webkit-bare-window: the floor the desktop start-up is measured against. A
 // GTK window of the program's size with one WebKit view showing a small page
 // from a private scheme; prints "first-frame MS" (ms since the epoch, when the
-// first frame showing the page was drawn) and exits. Built only for the
-// start-up benchmark (tests/desktop/measure-first-frame.mjs).
+// first frame showing the page was drawn) and exits, or with --hold stays
+// open until it is ended. Built only for the benchmarks
+// (tests/desktop/measure-first-frame.mjs, tests/desktop/measure-memory.mjs).
 
 #include <cstdio>
 #include <cstdlib>
@@ -29,13 +30,15 @@ void on_page_request(WebKitURISchemeRequest* request, gpointer)
     g_object_unref(stream);
 }
 
-void on_frame(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer)
+void on_frame(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer hold)
 {
     char* text = jsc_value_to_string(webkit_javascript_result_get_js_value(result));
     std::printf("first-frame %.0f\n", std::atof(text));
     std::fflush(stdout);
     g_free(text);
-    gtk_main_quit();
+    if (hold == nullptr) {
+        gtk_main_quit();
+    }
 }
 
 } // namespace
@@ -60,7 +63,9 @@ int main(int argc, char** argv)
 
     WebKitUserContentManager* content = webkit_user_content_manager_new();
     webkit_user_content_manager_register_script_message_handler(content, "frame");
-    g_signal_connect(content, "script-message-received::frame", G_CALLBACK(on_frame), nullptr);
+    const bool hold = argc > 1 && std::string(argv[1]) == "--hold";
+    g_signal_connect(content, "script-message-received::frame", G_CALLBACK(on_frame),
+                     hold ? GINT_TO_POINTER(1) : nullptr);
     GtkWidget* view = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context,
                                               "user-content-manager", content, nullptr));
     g_object_unref(content);

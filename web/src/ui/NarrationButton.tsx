@@ -1,6 +1,6 @@
 // Reads a text aloud: the recorded clip from the packs when one exists,
 // otherwise speech synthesis. Only the latest play reports onEnded.
-import { useCallback, useEffect, useLayoutEffect, useRef, useState } from 'react';
+import { useCallback, useEffect, useLayoutEffect, useRef } from 'react';
 import { fetchClip, playClip, type NarrationClip } from '../content/narrationClip';
 import { probeLessonAssets } from '../content/probeLessonAssets';
 import { cancelSpeech, speakWithSynthesis } from '../content/speech';
@@ -20,26 +20,15 @@ export function NarrationButton(props: NarrationButtonProps) {
   const { text, lessonId, stepIndex, itemIndex, autoplay = false } = props;
   const defaultRate = usePlayerSettingsStore((s) => s.defaultReadingRate);
   const rate = props.rate ?? defaultRate;
-  const [hasClip, setHasClip] = useState<boolean | null>(null);
+  // Whether the packs hold a clip: it changes what a press plays, not what
+  // shows, so it is no state (null until the host has answered).
+  const hasClip = useRef<boolean | null>(null);
   const playCounter = useRef(0);
   const clip = useRef<NarrationClip | null>(null);
   const latest = useRef(props);
   useLayoutEffect(() => {
     latest.current = props;
   });
-
-  useEffect(() => {
-    let stale = false;
-    probeLessonAssets(lessonId, stepIndex, itemIndex).then(
-      (probe) => {
-        if (!stale) setHasClip(probe.hasAudio);
-      },
-      () => undefined,
-    );
-    return () => {
-      stale = true;
-    };
-  }, [lessonId, stepIndex, itemIndex]);
 
   useEffect(
     () => () => {
@@ -58,7 +47,7 @@ export function NarrationButton(props: NarrationButtonProps) {
       if (isLatest()) latest.current.onEnded?.();
     };
     const speak = () => speakWithSynthesis(latest.current.text, complete, rate);
-    if (hasClip !== true) {
+    if (hasClip.current !== true) {
       speak();
       return;
     }
@@ -78,13 +67,32 @@ export function NarrationButton(props: NarrationButtonProps) {
         if (isLatest()) speak();
       },
     );
-  }, [hasClip, rate, lessonId, stepIndex, itemIndex]);
+  }, [rate, lessonId, stepIndex, itemIndex]);
+  const latestPlay = useRef(play);
+  useLayoutEffect(() => {
+    latestPlay.current = play;
+  });
+
+  // Autoplay starts once the host has answered, and again when the flag or the rate changes.
+  useEffect(() => {
+    let stale = false;
+    hasClip.current = null;
+    probeLessonAssets(lessonId, stepIndex, itemIndex).then(
+      (probe) => {
+        if (stale) return;
+        hasClip.current = probe.hasAudio;
+        if (latest.current.autoplay) latestPlay.current();
+      },
+      () => undefined,
+    );
+    return () => {
+      stale = true;
+    };
+  }, [lessonId, stepIndex, itemIndex]);
 
   useEffect(() => {
-    if (hasClip !== null && autoplay) play();
-    // Autoplay follows the clip answer, the flag and the rate, not every new play function.
-    // eslint-disable-next-line react-hooks/exhaustive-deps
-  }, [hasClip, autoplay, rate]);
+    if (hasClip.current !== null && autoplay) latestPlay.current();
+  }, [autoplay, rate]);
 
   return (
     <button

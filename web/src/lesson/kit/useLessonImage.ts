@@ -15,12 +15,14 @@ export function useLessonImage(
   n?: number,
 ): LessonImage {
   const path = lessonImageUrl(lessonId, stepIndex, itemIndex, n);
-  const [known, setKnown] = useState<{ path: string; exists: boolean } | null>(null);
+  // The path of the picture known to exist: an answer of "no picture" leaves
+  // it null, so a screen without pictures draws only once.
+  const [existing, setExisting] = useState<string | null>(null);
   useEffect(() => {
     let current = true;
     probeLessonAssets(lessonId, stepIndex, itemIndex, n).then(
       (probe) => {
-        if (current) setKnown({ path, exists: probe.hasImage });
+        if (current) setExisting(probe.hasImage ? path : null);
       },
       () => undefined,
     );
@@ -28,5 +30,5 @@ export function useLessonImage(
       current = false;
     };
   }, [lessonId, stepIndex, itemIndex, n, path]);
-  return { path, exists: known?.path === path && known.exists };
+  return { path, exists: existing === path };
 }

@@ -1,4 +1,4 @@
-import { render, screen, within } from '@testing-library/react';
+import { act, render, screen, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { MeoScreen } from './MeoScreen';
 
@@ -100,7 +100,8 @@ test.each([
   setUp();
   const onBack = vi.fn();
   render(<MeoScreen onBack={onBack} />);
-  await new Promise((r) => setTimeout(r, 0));
+  // The empty line shows while loading too: let the answer arrive first.
+  await act(() => new Promise((r) => setTimeout(r, 0)));
   expect(screen.getByText('Chưa có mẹo nào cho lựa chọn này.')).toBeTruthy();
   await userEvent.click(screen.getByRole('button', { name: '← Quay lại' }));
   expect(onBack).toHaveBeenCalled();

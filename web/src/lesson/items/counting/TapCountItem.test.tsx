@@ -58,10 +58,11 @@ describe('TapCountItem', () => {
     expect(screen.getAllByText('⚪')).toHaveLength(4);
   });
 
-  it('runs the answer cycle: one wrong sound, the right sound, onSolved(false) after 900 ms', () => {
+  it('runs the answer cycle: one wrong sound, the right sound, onSolved(false) after 900 ms', async () => {
     useExperienceStore.setState({ sfx: { correct: 'ok.mp3', wrong: 'no.mp3', celebrate: null } });
     const onSolved = vi.fn();
     renderItem(TapCountItem, makeItem('tap_count', { answer: 3, image_hint: 'táo' }), onSolved);
+    await settle();
     fireEvent.click(screen.getByRole('button', { name: '2' }));
     fireEvent.click(screen.getByRole('button', { name: '4' }));
     expect(screen.getByText('🤔 Thử lại nhé')).toBeTruthy();

@@ -9,4 +9,4 @@ export QUILLAMO_BUILD_DIR=${QUILLAMO_BUILD_DIR:-build}
 xvfb-run -a -s "-screen 0 1600x1000x24 -noreset" node --test --test-concurrency=1 tests/desktop/smoke.test.mjs tests/desktop/lesson.test.mjs \
   tests/desktop/mode.test.mjs \
   tests/desktop/dialogs.test.mjs tests/desktop/certificate.test.mjs tests/desktop/narration.test.mjs \
-  tests/desktop/story.test.mjs
+  tests/desktop/story.test.mjs tests/desktop/page-messages.test.mjs

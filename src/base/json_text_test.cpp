@@ -26,9 +26,9 @@ TEST(ReadJson, NestingIsLimitedBeforeAnythingDeeperIsBuilt)
         const auto read = read_json(text);
         ASSERT_FALSE(read.has_value());
         EXPECT_TRUE(read.error().too_deep);
-        EXPECT_EQ(read.error().message,
-                  "parse error at line 1, column 513: nesting deeper than 512 levels");
     }
+    EXPECT_EQ(read_json(nested(1'000'000)).error().message,
+              "parse error at line 1, column 513: nesting deeper than 512 levels");
     // A fault before the limit is reported as the parser's.
     const auto broken = read_json("[[x" + nested(1000));
     ASSERT_FALSE(broken.has_value());

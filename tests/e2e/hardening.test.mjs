@@ -83,7 +83,7 @@ describe('file commands from the page take only paths a dialog answered', () => 
       { ok: true, value: null },
     );
     assert.equal(await readFile(certificate, 'utf8'), 'foo');
-    assert.equal(await readFile(picture, 'utf8'), 'picture bytes');
+    assert.deepEqual(await readFile(picture), pictureBytes);
   });
 });
 

@@ -18,56 +18,6 @@ bool is_unreserved(char c)
            c == '.' || c == '_' || c == '~';
 }
 
-struct text_position {
-    std::size_t line = 1;
-    std::size_t column = 0;
-};
-
-// Where `json_text` (known to be valid JSON) first opens a level deeper than
-// `limit`, if it does.
-std::optional<text_position> first_opening_beyond(std::string_view json_text, std::size_t limit)
-{
-    text_position at;
-    std::size_t depth = 0;
-    bool in_string = false;
-    bool escaped = false;
-    for (const char c : json_text) {
-        ++at.column;
-        if (in_string) {
-            if (escaped) {
-                escaped = false;
-            } else if (c == '\\') {
-                escaped = true;
-            } else if (c == '"') {
-                in_string = false;
-            }
-            continue;
-        }
-        switch (c) {
-        case '"':
-            in_string = true;
-            break;
-        case '[':
-        case '{':
-            if (++depth > limit) {
-                return at;
-            }
-            break;
-        case ']':
-        case '}':
-            --depth;
-            break;
-        case '\n':
-            ++at.line;
-            at.column = 0;
-            break;
-        default:
-            break;
-        }
-    }
-    return std::nullopt;
-}
-
 } // namespace
 
 std::string path_segment(std::string_view text)
@@ -87,38 +37,6 @@ std::string path_segment(std::string_view text)
 std::string compact_json(const nlohmann::json& value)
 {
     return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-}
-
-std::expected<nlohmann::json, std::string> parse_json_text(std::string_view text)
-{
-    // A byte-order mark is not JSON white space.
-    if (text.starts_with("\xEF\xBB\xBF")) {
-        return std::unexpected(
-            std::string("parse error at line 1, column 1: syntax error while parsing value - "
-                        "invalid literal; last read: '<U+FEFF>'"));
-    }
-    // nlohmann takes a zero byte for the end of the text, which would let
-    // anything after it through; JSON has no place for one.
-    if (const auto zero = text.find('\0'); zero != std::string_view::npos) {
-        const auto line_start = text.rfind('\n', zero);
-        return std::unexpected(fmt::format(
-            "parse error at line {}, column {}: syntax error while parsing value - invalid "
-            "literal; last read: '<U+0000>'",
-            std::count(text.begin(), text.begin() + zero, '\n') + 1,
-            line_start == std::string_view::npos ? zero + 1 : zero - line_start));
-    }
-    try {
-        auto value = nlohmann::json::parse(text);
-        if (const auto at = first_opening_beyond(text, max_json_depth)) {
-            return std::unexpected(
-                fmt::format("parse error at line {}, column {}: nesting deeper than {} levels",
-                            at->line, at->column, max_json_depth));
-        }
-        return value;
-    } catch (const nlohmann::json::exception& error) {
-        // The parser's "last read" quotes the input, which may be the whole answer.
-        return std::unexpected(quoted_text(parser_message(error.what(), false)));
-    }
 }
 
 vertex_exchange::vertex_exchange(post_fn post, std::string base_url, std::string project_id,

@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ai/http_post.hpp"
+#include "base/json_text.hpp"
 
 namespace quillamo::ai {
 
@@ -56,13 +57,9 @@ std::string path_segment(std::string_view text);
 // Compact JSON with members in byte order (how the messages quote answers).
 std::string compact_json(const nlohmann::json& value);
 
-// Deeper values count as text that is not JSON: quoting, writing or
-// answering them would recurse once per level and exhaust the stack.
-inline constexpr std::size_t max_json_depth = 512;
-
-// Exactly one JSON value, with JSON white space around it allowed (a
-// byte-order mark is not), nested at most max_json_depth levels: the value,
-// or the parser's message (its quote of the input cut by quoted_text).
-std::expected<nlohmann::json, std::string> parse_json_text(std::string_view text);
+// The shared reader of outside JSON (base/json_text.hpp): one value, no
+// byte-order mark, nested at most max_json_depth levels.
+using quillamo::max_json_depth;
+using quillamo::parse_json_text;
 
 } // namespace quillamo::ai

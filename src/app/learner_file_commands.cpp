@@ -16,6 +16,7 @@
 #include "base/file_io.hpp"
 #include "base/file_name.hpp"
 #include "base/plain_name.hpp"
+#include "imagekit/image.hpp"
 #include "workspace/paths.hpp"
 
 namespace quillamo {
@@ -24,15 +25,59 @@ namespace {
 
 constexpr std::array<std::string_view, 4> usual_extensions{"jpg", "jpeg", "png", "webp"};
 
-// Copies what is left of `from` into `to`.
-std::expected<void, std::string> copy_into(int from, int to)
+const std::string avatar_too_large =
+    fmt::format("Ảnh đại diện lớn quá: tối đa {} MiB", max_avatar_bytes / (1024 * 1024));
+constexpr std::string_view avatar_not_picture =
+    "Ảnh đại diện phải là file ảnh PNG, JPEG, WebP hoặc GIF";
+
+// Copies what is left of `from` into `to`, at most `limit` bytes.
+std::expected<void, std::string> copy_into(int from, int to, std::uint64_t limit)
 {
-    return read_chunks(from, [to](std::span<const std::byte> bytes) {
+    std::uint64_t copied = 0;
+    return read_chunks(from, [to, limit, &copied](std::span<const std::byte> bytes) {
+        copied += bytes.size();
+        if (copied > limit) {
+            return std::expected<void, std::string>(std::unexpect, avatar_too_large);
+        }
         if (const int err = write_all(to, bytes); err != 0) {
             return std::expected<void, std::string>(std::unexpect, errno_text(err));
         }
         return std::expected<void, std::string>{};
     });
+}
+
+// Whether the first bytes are those of a PNG, JPEG, WebP or GIF picture.
+bool starts_as_picture(std::span<const std::byte> head)
+{
+    const auto text = std::string_view(reinterpret_cast<const char*>(head.data()), head.size());
+    const bool webp = text.size() >= 12 && text.starts_with("RIFF") && text.substr(8, 4) == "WEBP";
+    const bool gif = text.starts_with("GIF87a") || text.starts_with("GIF89a");
+    return webp || gif || imagekit::sniff_format(head).has_value();
+}
+
+// Refuses a source that is too large or no picture, from its size and its
+// first bytes, before anything is written.
+std::expected<void, std::string> check_avatar_source(int fd)
+{
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        return std::unexpected(errno_text(errno));
+    }
+    if (static_cast<std::uint64_t>(info.st_size) > max_avatar_bytes) {
+        return std::unexpected(avatar_too_large);
+    }
+    std::array<std::byte, 12> head{};
+    ssize_t got = 0;
+    do {
+        got = ::pread(fd, head.data(), head.size(), 0);
+    } while (got < 0 && errno == EINTR);
+    if (got < 0) {
+        return std::unexpected(errno_text(errno));
+    }
+    if (!starts_as_picture(std::span(head.data(), static_cast<std::size_t>(got)))) {
+        return std::unexpected(std::string(avatar_not_picture));
+    }
+    return {};
 }
 
 // Holds an exclusive flock on a folder while it lives, so that two programs
@@ -77,11 +122,6 @@ upload_avatar(const app_handle& app, const std::string& profile_id, const std::s
     if (!dest) {
         return std::unexpected(dest.error());
     }
-    std::error_code ec;
-    std::filesystem::create_directories(dest->parent_path(), ec);
-    if (ec) {
-        return std::unexpected(error_text(ec));
-    }
 
     // Copy beside the destination, then rename into place: a failed copy keeps
     // the stored picture, and choosing the stored file itself cannot truncate it.
@@ -97,6 +137,14 @@ upload_avatar(const app_handle& app, const std::string& profile_id, const std::s
     if (!source) {
         return copy_failed(source.error());
     }
+    if (auto checked = check_avatar_source(source->get()); !checked) {
+        return std::unexpected(std::move(checked.error()));
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(dest->parent_path(), ec);
+    if (ec) {
+        return std::unexpected(error_text(ec));
+    }
     auto temp = make_temp_beside(*dest);
     if (!temp) {
         return copy_failed(temp.error());
@@ -105,7 +153,8 @@ upload_avatar(const app_handle& app, const std::string& profile_id, const std::s
         std::filesystem::remove(temp->path, ec);
         return copy_failed(why);
     };
-    if (auto copied = copy_into(source->get(), temp->fd.get()); !copied) {
+    // The file may grow after the check: the copy stops at the limit too.
+    if (auto copied = copy_into(source->get(), temp->fd.get(), max_avatar_bytes); !copied) {
         return discard(copied.error());
     }
     if (::fchmod(temp->fd.get(), 0644) != 0) {
@@ -140,22 +189,15 @@ std::expected<void, std::string> write_binary_file(const std::string& path,
     if (!bytes) {
         return std::unexpected(fmt::format("Không giải mã được base64: {}", bytes.error()));
     }
-    auto failed = [&](int err) {
-        return std::unexpected(fmt::format("Không ghi được {}: {}", path, errno_text(err)));
+    auto failed = [&](const std::string& why) {
+        return std::unexpected(fmt::format("Không ghi được {}: {}", path, why));
     };
     if (holds_nul(path)) {
-        return failed(EINVAL);
+        return failed(errno_text(EINVAL));
     }
-    // Written in place at the path the user chose: created, or emptied when it exists.
-    unique_fd out{::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666)};
-    if (!out.valid()) {
-        return failed(errno);
-    }
-    if (const int err = write_all(out.get(), std::as_bytes(std::span(*bytes))); err != 0) {
-        return failed(err);
-    }
-    if (const int err = out.close(); err != 0) {
-        return failed(err);
+    // Written in place at the path the user chose.
+    if (auto written = write_file_in_place(path, std::as_bytes(std::span(*bytes))); !written) {
+        return failed(written.error());
     }
     return {};
 }

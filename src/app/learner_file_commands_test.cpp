@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <sstream>
@@ -27,6 +29,12 @@ std::string read_all(const fs::path& path)
     return out.str();
 }
 
+// `rest` after a PNG signature: what a chosen picture starts with.
+std::string picture(std::string_view rest)
+{
+    return std::string("\x89PNG\r\n\x1a\n") + std::string(rest);
+}
+
 void write(const fs::path& path, std::string_view text)
 {
     fs::create_directories(path.parent_path());
@@ -39,10 +47,11 @@ protected:
     test_app_handle app{dir.path() / "data"};
     fs::path avatars = dir.path() / "data" / "user-content" / "avatar";
 
+    // A chosen picture: `content` after a PNG signature.
     fs::path source(const std::string& name, std::string_view content)
     {
         const auto path = dir.path() / "chosen" / name;
-        write(path, content);
+        write(path, picture(content));
         return path;
     }
 
@@ -101,7 +110,7 @@ TEST_F(LearnerFiles, UpperCaseExtensionIsKeptAndTheUsualOnesDeleted)
     const auto saved = upload_avatar(app, "p1", source("Pic.PNG", "new").string());
     ASSERT_TRUE(saved.has_value()) << saved.error();
     EXPECT_EQ(*saved, avatars / "p1.PNG");
-    EXPECT_EQ(read_all(*saved), "new");
+    EXPECT_EQ(read_all(*saved), picture("new"));
     EXPECT_EQ(stored(), (std::vector<std::string>{"p1.PNG", "p1.gif", "p2.png"}));
 }
 
@@ -125,11 +134,11 @@ TEST_F(LearnerFiles, SameFileTwiceGivesTheSamePath)
 {
     const auto src = source("a.webp", "one").string();
     const auto first = upload_avatar(app, "p1", src);
-    write(src, "two");
+    write(src, picture("two"));
     const auto second = upload_avatar(app, "p1", src);
     ASSERT_TRUE(first && second);
     EXPECT_EQ(*first, *second);
-    EXPECT_EQ(read_all(*second), "two");
+    EXPECT_EQ(read_all(*second), picture("two"));
 }
 
 TEST_F(LearnerFiles, ChoosingTheStoredPictureItselfKeepsIt)
@@ -138,7 +147,7 @@ TEST_F(LearnerFiles, ChoosingTheStoredPictureItselfKeepsIt)
     ASSERT_TRUE(first.has_value());
     const auto again = upload_avatar(app, "p1", first->string());
     ASSERT_TRUE(again.has_value()) << again.error();
-    EXPECT_EQ(read_all(*again), "picture bytes");
+    EXPECT_EQ(read_all(*again), picture("picture bytes"));
     EXPECT_EQ(stored(), (std::vector<std::string>{"p1.png"}));
 }
 
@@ -171,6 +180,49 @@ TEST_F(LearnerFiles, PipeAsSourceIsRefusedAtOnceAndLeavesNothing)
     ASSERT_FALSE(refused.has_value());
     EXPECT_EQ(refused.error(), "Không sao chép được ảnh đại diện: not a regular file");
     EXPECT_EQ(stored(), (std::vector<std::string>{"p1.jpg"}));
+}
+
+TEST_F(LearnerFiles, OnlyPicturesOfAtMost16MiBAreTaken)
+{
+    using namespace std::string_literals;
+    write(avatars / "p1.jpg", "stored jpg");
+    const std::string gif = "GIF89a" + std::string(20, 'x');
+    const struct {
+        std::string name;
+        std::string bytes;
+        bool taken;
+    } cases[] = {
+        {"a.png", picture("x"), true},
+        {"a.jpg", "\xFF\xD8\xFF\xE0 jfif", true},
+        {"a.webp", "RIFF\x10\0\0\0WEBPVP8 "s, true},
+        {"a.gif", gif, true},
+        {"a.gif", "GIF87a", true},
+        {"a.png", "\x89PNG", false},
+        {"a.webp", "RIFF\x10\0\0\0WAVEfmt "s, false},
+        {"a.jpg", "not a picture", false},
+        {"a.jpg", "", false},
+        {"a.svg", "<svg xmlns='http://www.w3.org/2000/svg'/>", false},
+    };
+    for (const auto& c : cases) {
+        const auto path = dir.path() / "chosen" / c.name;
+        write(path, c.bytes);
+        const auto saved = upload_avatar(app, "p1", path.string());
+        EXPECT_EQ(saved.has_value(), c.taken) << c.bytes;
+        if (!c.taken) {
+            EXPECT_EQ(saved.error(), "Ảnh đại diện phải là file ảnh PNG, JPEG, WebP hoặc GIF");
+        }
+    }
+    ASSERT_TRUE(upload_avatar(app, "p1", source("b.jpg", "jpg").string()));
+
+    // One byte past the limit (a sparse file: nothing of it is read).
+    const auto large = source("large.png", "");
+    fs::resize_file(large, max_avatar_bytes + 1);
+    EXPECT_EQ(upload_avatar(app, "p1", large.string()).error(),
+              "Ảnh đại diện lớn quá: tối đa 16 MiB");
+    fs::resize_file(large, max_avatar_bytes);
+    EXPECT_TRUE(upload_avatar(app, "p1", large.string()));
+    EXPECT_EQ(fs::file_size(avatars / "p1.png"), max_avatar_bytes);
+    EXPECT_EQ(stored(), (std::vector<std::string>{"p1.gif", "p1.png"}));
 }
 
 TEST_F(LearnerFiles, TwoUploadsAtOnceLeaveOnePicture)
@@ -239,6 +291,28 @@ TEST_F(LearnerFiles, WriteBinaryFileRefusesBadBase64AndWritesNothing)
     }
     EXPECT_EQ(write_binary_file(target.string(), "Zg").error(),
               "Không giải mã được base64: Invalid padding");
+}
+
+TEST_F(LearnerFiles, WriteBinaryFileRefusesAPipeWithoutWaiting)
+{
+    // A save dialog can answer any path: a pipe with a reader, or none, is
+    // refused at once and nothing is written to it.
+    const auto fifo = dir.path() / "giay-khen.png";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_TRUE(write_binary_file(fifo.string(), "Zm9v")
+                    .error()
+                    .starts_with("Không ghi được " + fifo.string() + ": "));
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    EXPECT_EQ(write_binary_file(fifo.string(), "Zm9v").error(),
+              "Không ghi được " + fifo.string() + ": not a regular file");
+    char byte = 0;
+    EXPECT_LE(::read(reader, &byte, 1), 0); // nothing arrived
+    ::close(reader);
+
+    // The legitimate save beside it still works.
+    ASSERT_TRUE(write_binary_file((dir.path() / "ok.png").string(), "Zm9v"));
+    EXPECT_EQ(read_all(dir.path() / "ok.png"), "foo");
 }
 
 TEST_F(LearnerFiles, WriteBinaryFileNeverCreatesFolders)

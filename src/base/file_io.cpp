@@ -24,8 +24,10 @@ std::expected<unique_fd, std::string> open_regular_file(const std::filesystem::p
                                                         int flags, int mode)
 {
     // O_NONBLOCK keeps the open itself from waiting for a pipe's other end;
-    // it is cleared again below, for regular files it changes nothing.
-    unique_fd file{::open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, mode)};
+    // it is cleared again below, for regular files it changes nothing. The
+    // file is emptied only once it is known to be a regular file.
+    unique_fd file{
+        ::open(path.c_str(), (flags & ~O_TRUNC) | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, mode)};
     if (!file.valid()) {
         return std::unexpected(errno_text(errno));
     }
@@ -38,6 +40,9 @@ std::expected<unique_fd, std::string> open_regular_file(const std::filesystem::p
     }
     const int status = ::fcntl(file.get(), F_GETFL);
     if (status < 0 || ::fcntl(file.get(), F_SETFL, status & ~O_NONBLOCK) != 0) {
+        return std::unexpected(errno_text(errno));
+    }
+    if ((flags & O_TRUNC) != 0 && ::ftruncate(file.get(), 0) != 0) {
         return std::unexpected(errno_text(errno));
     }
     return file;
@@ -80,6 +85,24 @@ std::expected<std::string, std::string> read_file(const std::filesystem::path& p
         return std::unexpected(std::move(read.error()));
     }
     return text;
+}
+
+std::expected<void, std::string> write_file_in_place(const std::filesystem::path& path,
+                                                     std::span<const std::byte> bytes)
+{
+    auto file = open_regular_file(path, O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    if (!file) {
+        return std::unexpected(std::move(file.error()));
+    }
+    int err = write_all(file->get(), bytes);
+    const int closed = file->close();
+    if (err == 0) {
+        err = closed;
+    }
+    if (err != 0) {
+        return std::unexpected(errno_text(err));
+    }
+    return {};
 }
 
 int write_all(int fd, std::span<const std::byte> bytes)

@@ -48,7 +48,8 @@ inline constexpr std::string_view not_regular_file_text = "not a regular file";
 // Opens `path` with `flags` (O_CLOEXEC is added) without waiting on it: a
 // named pipe or a device gives no wait, and anything that is not a regular
 // file (after following links) is refused with not_regular_file_text before
-// a byte is read or written. Nothing is created unless `flags` holds O_CREAT.
+// a byte is read, written or emptied (O_TRUNC applies once the file is known
+// regular). Nothing is created unless `flags` holds O_CREAT.
 // Fails with the system's error text.
 std::expected<unique_fd, std::string> open_regular_file(const std::filesystem::path& path,
                                                         int flags, int mode = 0644);
@@ -65,6 +66,13 @@ std::expected<void, std::string> read_chunks(int fd, const chunk_consumer& consu
 // The whole content of the regular file at `path` (see open_regular_file).
 // Fails with the system's error text.
 std::expected<std::string, std::string> read_file(const std::filesystem::path& path);
+
+// Writes `bytes` at `path` in place, as at a path a person chose to save to:
+// created (0666 less the umask), or emptied when it is a regular file.
+// Anything else (a named pipe, a device) is refused as open_regular_file
+// does, without waiting on it. Fails with the system's error text.
+std::expected<void, std::string> write_file_in_place(const std::filesystem::path& path,
+                                                     std::span<const std::byte> bytes);
 
 // Writes all of `bytes` to `fd`; 0, or the errno of the first failed write.
 int write_all(int fd, std::span<const std::byte> bytes);

@@ -100,6 +100,31 @@ TEST(FileIo, PipesAndFoldersAreRefusedWithoutWaiting)
     EXPECT_EQ(::fcntl(file->get(), F_GETFL) & (O_NONBLOCK | O_APPEND), O_APPEND);
 }
 
+TEST(FileIo, WritingInPlaceTakesRegularOrNewFilesOnly)
+{
+    const temp_file holder;
+    ASSERT_TRUE(write_file_in_place(holder.path(), as_span("a longer first text")));
+    ASSERT_TRUE(write_file_in_place(holder.path(), as_span("short")));
+    EXPECT_EQ(read_file(holder.path()).value(), "short");
+    const auto fresh = holder.path().string() + ".new";
+    ASSERT_TRUE(write_file_in_place(fresh, as_span("new")));
+    EXPECT_EQ(read_file(fresh).value(), "new");
+    ::unlink(fresh.c_str());
+
+    // A pipe with a reader would take the bytes, one without would block the
+    // writer: both are refused at once.
+    const auto fifo = holder.path().string() + ".fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_FALSE(write_file_in_place(fifo, as_span("x")));
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    EXPECT_EQ(write_file_in_place(fifo, as_span("x")).error(), not_regular_file_text);
+    char byte = 0;
+    EXPECT_LE(::read(reader, &byte, 1), 0);
+    ::close(reader);
+    ::unlink(fifo.c_str());
+}
+
 TEST(FileIo, FailuresAreTheSystemsText)
 {
     const auto missing = read_file("/nonexistent-folder/none");

@@ -1,7 +1,9 @@
 #pragma once
 
-// The JSON parser's complaints in a form fit for messages.
+// Reading JSON that comes from outside, and the parser's complaints in a form
+// fit for messages.
 
+#include <cstddef>
 #include <expected>
 #include <string>
 #include <string_view>
@@ -10,14 +12,33 @@
 
 namespace quillamo {
 
+// Deeper values count as text that is not JSON: copying, quoting, writing or
+// answering them would recurse once per level and exhaust the stack.
+inline constexpr std::size_t max_json_depth = 512;
+
+// Why a text was not read.
+struct json_read_failure {
+    // The parser's message without its tag, with line and column.
+    std::string message;
+    // The text nests deeper than max_json_depth (it may be valid JSON).
+    bool too_deep = false;
+};
+
+// Exactly one JSON value, with JSON white space (and a leading byte-order
+// mark) around it allowed, nested at most max_json_depth levels. Reading
+// stops at the first level too deep, before anything below it is built.
+std::expected<nlohmann::json, json_read_failure> read_json(std::string_view text);
+
+// read_json, a byte-order mark refused, with the failure's message alone.
+std::expected<nlohmann::json, std::string> parse_json_text(std::string_view text);
+
 // nlohmann's error text without its "[json.exception.…] " tag. With `redact`,
 // the "; last read: '…'" quote of the input and what follows it are dropped,
 // leaving the kind of error with its line and column: the quote can hold a
 // secret of the document.
 std::string parser_message(std::string_view what, bool redact);
 
-// One JSON document (only white space may follow it); the error is the
-// parser's redacted message.
+// read_json, failing with the redacted message.
 std::expected<nlohmann::json, std::string> parse_json_redacted(std::string_view text);
 
 } // namespace quillamo

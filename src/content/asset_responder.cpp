@@ -1,13 +1,18 @@
 #include "content/asset_responder.hpp"
 
-#include "base/file_io.hpp"
-
 #include <algorithm>
 #include <array>
+#include <cerrno>
+#include <expected>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <system_error>
 #include <utility>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace quillamo::content {
 
@@ -66,10 +71,46 @@ std::string_view mime_for(const std::filesystem::path& file)
     return "application/octet-stream";
 }
 
-bool lies_below(const std::filesystem::path& file, const std::filesystem::path& root)
+// What `file` adds below `root` ("a/b.png"); nullopt unless it lies strictly below.
+std::optional<std::filesystem::path> below(const std::filesystem::path& file,
+                                           const std::filesystem::path& root)
 {
     auto [root_end, file_it] = std::mismatch(root.begin(), root.end(), file.begin(), file.end());
-    return root_end == root.end() && file_it != file.end();
+    if (root_end != root.end() || file_it == file.end()) {
+        return std::nullopt;
+    }
+    std::filesystem::path rest;
+    for (; file_it != file.end(); ++file_it) {
+        if (!file_it->empty()) {
+            rest /= *file_it;
+        }
+    }
+    return rest.empty() ? std::nullopt : std::optional(rest);
+}
+
+// Opens `relative` below the open folder `root` one component at a time,
+// following no symbolic link on the way, and the file itself without
+// waiting (a named pipe gives no wait). The answer's descriptor is the file
+// that is served: nothing is looked up by name again.
+std::expected<unique_fd, int> open_beneath(int root, const std::filesystem::path& relative)
+{
+    unique_fd folder;
+    int at = root;
+    for (auto it = relative.begin(); it != relative.end(); ++it) {
+        const bool last = std::next(it) == relative.end();
+        const int flags = O_NOFOLLOW | O_CLOEXEC | O_NOCTTY |
+                          (last ? O_RDONLY | O_NONBLOCK : O_PATH | O_DIRECTORY);
+        unique_fd next{::openat(at, it->c_str(), flags)};
+        if (!next.valid()) {
+            return std::unexpected(errno);
+        }
+        if (last) {
+            return next;
+        }
+        folder = std::move(next);
+        at = folder.get();
+    }
+    return std::unexpected(ENOENT);
 }
 
 response status(int code)
@@ -102,26 +143,48 @@ response respond_asset(const std::filesystem::path& allowed_root, std::string_vi
     if (!requested.is_absolute()) {
         return status(403);
     }
+    const auto wanted = requested.lexically_normal();
     std::error_code ec;
     const auto root = std::filesystem::canonical(allowed_root, ec);
     if (ec) {
         return status(403);
     }
-    const auto file = std::filesystem::weakly_canonical(requested, ec);
-    if (ec || !lies_below(file, root)) {
+    // The page names files by the folder's path as the program knows it, or
+    // by its real path.
+    auto relative = below(wanted, root);
+    if (!relative) {
+        relative = below(wanted, allowed_root.lexically_normal());
+    }
+    if (!relative) {
         return status(403);
     }
-    if (!std::filesystem::is_regular_file(file, ec)) {
+    unique_fd root_fd{::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)};
+    if (!root_fd.valid()) {
+        return status(403);
+    }
+    auto opened = open_beneath(root_fd.get(), *relative);
+    if (!opened) {
+        // A symbolic link anywhere on the way, or a folder that is none.
+        return status(opened.error() == ENOENT ? 404 : 403);
+    }
+    struct stat info {};
+    if (::fstat(opened->get(), &info) != 0 || !S_ISREG(info.st_mode)) {
         return status(404);
     }
-    auto body = read_file(file);
-    if (!body) {
+    // A second name elsewhere (a hard link) would serve a file from outside
+    // the folder; the program writes each picture under one name.
+    if (info.st_nlink != 1) {
+        return status(403);
+    }
+    const int flags = ::fcntl(opened->get(), F_GETFL);
+    if (flags < 0 || ::fcntl(opened->get(), F_SETFL, flags & ~O_NONBLOCK) != 0) {
         return status(404);
     }
-    response answer{200, std::string(mime_for(file)), {}, {}};
+    response answer{200, std::string(mime_for(*relative)), {}, {}};
     answer.headers.emplace_back("Content-Type", answer.mime);
     answer.headers.emplace_back("X-Content-Type-Options", "nosniff");
-    answer.body = std::move(*body);
+    answer.file = std::make_shared<streamed_file>(
+        streamed_file{std::move(*opened), static_cast<std::uint64_t>(info.st_size)});
     return answer;
 }
 

@@ -12,9 +12,12 @@ namespace quillamo::content {
 std::filesystem::path avatar_dir(const std::filesystem::path& app_data);
 
 // Answers GET or HEAD of "/<percent-encoded absolute path>" (query ignored):
-// 200 with the file (the transport drops the body of a HEAD) when its canonical path lies below
-// `allowed_root`, 403 when it lies elsewhere, 404 when it is missing or not a regular file, 405 for
-// other methods.
+// 200 with the open file as a streamed body (the transport drops the body of
+// a HEAD) when the path lies below `allowed_root` and is reached without
+// following a symbolic link; 403 when it lies elsewhere, passes a link or has
+// a second name (a hard link); 404 when it is missing or not a regular file;
+// 405 for other methods. The file is opened once, without waiting on it, and
+// served from that descriptor.
 response respond_asset(const std::filesystem::path& allowed_root, std::string_view method,
                        std::string_view path_and_query);
 

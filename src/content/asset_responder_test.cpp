@@ -1,13 +1,18 @@
 #include "content/asset_responder.hpp"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cctype>
 #include <fstream>
+#include <thread>
 
 #include <fmt/format.h>
 
 #include <gtest/gtest.h>
+
+#include "bench_measure.hpp"
 
 namespace quillamo::content {
 namespace {
@@ -23,6 +28,26 @@ std::string encode(const std::string& path)
         }
     }
     return out;
+}
+
+// The body of an answer, read from its file when it is streamed.
+std::string body_of(const response& answer)
+{
+    if (!answer.file) {
+        return answer.body;
+    }
+    std::string text(answer.file->size, '\0');
+    std::size_t got = 0;
+    while (got < text.size()) {
+        const auto n = ::pread(answer.file->fd.get(), text.data() + got, text.size() - got,
+                               static_cast<off_t>(got));
+        if (n <= 0) {
+            break;
+        }
+        got += static_cast<std::size_t>(n);
+    }
+    text.resize(got);
+    return text;
 }
 
 class AssetResponder : public ::testing::Test {
@@ -51,7 +76,23 @@ TEST_F(AssetResponder, ServesPictureBelowTheAvatarFolder)
                                       "/" + encode((avatar_dir(m_root) / "p1.png").string()));
     EXPECT_EQ(answer.status, 200);
     EXPECT_EQ(answer.mime, "image/png");
-    EXPECT_EQ(answer.body, "PNG");
+    EXPECT_EQ(body_of(answer), "PNG");
+}
+
+TEST_F(AssetResponder, ALargePictureIsStreamedNotRead)
+{
+    const auto big = avatar_dir(m_root) / "big.png";
+    write(big, "");
+    std::filesystem::resize_file(big, std::uint64_t{1536} * 1024 * 1024); // sparse
+    test_support::reset_peak_rss();
+    const auto answer = respond_asset(avatar_dir(m_root), "GET", "/" + encode(big.string()));
+    const long peak_mib = test_support::status_kib("VmHWM:") / 1024;
+    fmt::print("Answering a 1.5 GiB picture: peak memory {} MiB\n", peak_mib);
+    EXPECT_EQ(answer.status, 200);
+    ASSERT_TRUE(answer.file);
+    EXPECT_EQ(answer.file->size, std::uint64_t{1536} * 1024 * 1024);
+    EXPECT_TRUE(answer.body.empty());
+    EXPECT_LT(peak_mib, 100);
 }
 
 TEST_F(AssetResponder, RefusesEverythingElse)
@@ -71,12 +112,61 @@ TEST_F(AssetResponder, RefusesEverythingElse)
         {"/%2", 403},
         {"/" + encode((avatars / "p1.png").string()) + "%00", 403},
         {"/" + encode((avatars / "missing.png").string()), 404},
+        {"/" + encode((avatars / "link.png").string()), 403},
+        {"/" + encode((avatars / "hard.png").string()), 403},
+        {"/" + encode((avatars / "pipe.png").string()), 404},
+        {"/" + encode((avatars / "folder").string()), 404},
     };
+    std::filesystem::create_symlink(m_root / "service-account.json", avatars / "link.png");
+    std::filesystem::create_hard_link(m_root / "service-account.json", avatars / "hard.png");
+    // Nobody writes to the pipe: a blocking open would never return.
+    ASSERT_EQ(::mkfifo((avatars / "pipe.png").c_str(), 0600), 0);
+    std::filesystem::create_directory(avatars / "folder");
     for (const auto& c : cases) {
         EXPECT_EQ(respond_asset(avatars, "GET", c.path).status, c.status) << c.path;
     }
     EXPECT_EQ(respond_asset(avatars, "POST", "/" + encode((avatars / "p1.png").string())).status,
               405);
+}
+
+TEST_F(AssetResponder, SwappingThePictureForALinkNeverServesTheLinkedFile)
+{
+    // Another process swaps the picture for a link to the key file and back
+    // while the page keeps asking: no answer may carry the key file's bytes.
+    const auto avatars = avatar_dir(m_root);
+    const auto picture = avatars / "p1.png";
+    const auto as_file = avatars / "swap-file";
+    const auto as_link = avatars / "swap-link";
+    std::atomic<bool> stop = false;
+    std::thread swapper([&] {
+        while (!stop) {
+            write(as_file, "PNG");
+            std::filesystem::rename(as_file, picture);
+            std::filesystem::create_symlink(m_root / "service-account.json", as_link);
+            std::filesystem::rename(as_link, picture);
+        }
+    });
+    const auto target = "/" + encode(picture.string());
+    int served = 0;
+    int refused = 0;
+    for (int i = 0; i < 5000; ++i) {
+        const auto answer = respond_asset(avatars, "GET", target);
+        const auto body = body_of(answer);
+        ASSERT_EQ(body.find("secret"), std::string::npos) << i;
+        if (answer.status == 200) {
+            EXPECT_EQ(body, "PNG");
+            ++served;
+        } else {
+            ++refused;
+        }
+    }
+    stop = true;
+    swapper.join();
+    fmt::print("Swap loop: {} answers with the picture, {} refused, none with the key file\n",
+               served, refused);
+    write(as_file, "PNG");
+    std::filesystem::rename(as_file, picture);
+    EXPECT_EQ(body_of(respond_asset(avatars, "GET", target)), "PNG");
 }
 
 } // namespace

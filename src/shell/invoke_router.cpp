@@ -13,9 +13,10 @@ invoke_router::invoke_router(shell& host, event_hub& events, const bridge::dispa
 void invoke_router::invoke(std::string name, bridge::payload args, bridge::reply answer)
 {
     if (name.starts_with("plugin:")) {
+        static const nlohmann::json no_args;
         const auto* json = std::get_if<nlohmann::json>(&args);
-        run_plugin_command(m_host, m_events, m_grants, name,
-                           json != nullptr ? *json : nlohmann::json(), std::move(answer));
+        run_plugin_command(m_host, m_events, m_grants, name, json != nullptr ? *json : no_args,
+                           std::move(answer));
         return;
     }
     m_commands.dispatch(bridge::invocation{std::move(name), std::move(args), std::move(answer)},

@@ -31,9 +31,10 @@ std::string invalid(std::string_view name, std::string_view key)
 void run_dialog(shell& host, bridge::path_grants& grants, dialog_kind kind,
                 const nlohmann::json& args, bridge::reply answer)
 {
+    static const nlohmann::json no_options = nlohmann::json::object();
     const nlohmann::json* options = member(args, "options");
-    const nlohmann::json given =
-        options != nullptr && options->is_object() ? *options : nlohmann::json::object();
+    const nlohmann::json& given =
+        options != nullptr && options->is_object() ? *options : no_options;
     auto shared = std::make_shared<bridge::reply>(std::move(answer));
     host.show_dialog(kind, given, [shared, &grants, kind](nlohmann::json chosen) {
         grants.grant(kind, chosen);

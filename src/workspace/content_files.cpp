@@ -1,8 +1,6 @@
 #include "workspace/content_files.hpp"
 
 #include <cerrno>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <fmt/format.h>
 
@@ -29,20 +27,16 @@ save_lesson(const workspace_paths& paths, std::string_view lesson_id, const nloh
 
 std::expected<void, std::string> write_text_file(const std::string& path, std::string_view content)
 {
-    auto failed = [&](int err) {
-        return std::unexpected(fmt::format("Không ghi được {}: {}", path, errno_text(err)));
+    auto failed = [&](const std::string& why) {
+        return std::unexpected(fmt::format("Không ghi được {}: {}", path, why));
     };
     if (holds_nul(path)) {
-        return failed(EINVAL);
+        return failed(errno_text(EINVAL));
     }
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        return failed(errno);
-    }
-    const int written = write_all(fd, std::as_bytes(std::span(content.data(), content.size())));
-    const int closed = ::close(fd) == 0 ? 0 : errno;
-    if (written != 0 || closed != 0) {
-        return failed(written != 0 ? written : closed);
+    auto written =
+        write_file_in_place(path, std::as_bytes(std::span(content.data(), content.size())));
+    if (!written) {
+        return failed(written.error());
     }
     return {};
 }

@@ -16,6 +16,11 @@ const hasXdotool = spawnSync('xdotool', ['version']).status === 0;
 const work = mkdtempSync(path.join(tmpdir(), 'quillamo-desktop-dialogs-'));
 after(() => rmSync(work, { recursive: true, force: true }));
 
+// A chosen profile picture must start as a picture does.
+const pictureBytes = Buffer.concat([
+  Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]),
+  Buffer.from('picture bytes'),
+]);
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 const xdotool = (...args) => spawnSync('xdotool', args.map(String), { encoding: 'utf8' });
 
@@ -45,7 +50,7 @@ test(
     const elsewhere = path.join(work, 'chosen', 'other.png');
     const certificate = path.join(work, 'chosen', 'giay-khen.png');
     execFileSync('mkdir', ['-p', path.dirname(picture)]);
-    writeFileSync(picture, 'picture bytes');
+    writeFileSync(picture, pictureBytes);
     writeFileSync(elsewhere, 'not chosen');
     const scenario = path.join(work, 'scenario.js');
     writeFileSync(
@@ -89,7 +94,7 @@ return JSON.stringify({ before, opened, saved, other, target, written });
       target: certificate,
       written: null,
     });
-    assert.equal(readFileSync(path.join(avatar, 'p1.png'), 'utf8'), 'picture bytes');
+    assert.deepEqual(readFileSync(path.join(avatar, 'p1.png')), pictureBytes);
     assert.equal(readFileSync(certificate, 'utf8'), 'foo');
     assert.equal(existsSync(path.join(avatar, 'p1.jpg')), false);
   },

@@ -13,6 +13,11 @@ import { hostCall, startHost } from './host.mjs';
 import { copySamplePacks, pageUrl, startContentServer } from './learnerHarness.mjs';
 
 const refusal = (p) => `Đường dẫn chưa được chọn qua hộp thoại: ${p}`;
+// A chosen profile picture must start as a picture does.
+const pictureBytes = Buffer.concat([
+  Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]),
+  Buffer.from('picture bytes'),
+]);
 
 describe('file commands from the page take only paths a dialog answered', () => {
   let host;
@@ -23,7 +28,7 @@ describe('file commands from the page take only paths a dialog answered', () => 
     host = await startHost();
     ({ page } = await host.openPage());
     outside = await mkdtemp(path.join(tmpdir(), 'quillamo-chosen-'));
-    await writeFile(path.join(outside, 'me.png'), 'picture bytes');
+    await writeFile(path.join(outside, 'me.png'), pictureBytes);
     await mkdir(host.appData, { recursive: true });
     await writeFile(path.join(host.appData, 'service-account.json'), '{"private_key":"secret"}');
   });
@@ -59,7 +64,7 @@ describe('file commands from the page take only paths a dialog answered', () => 
     });
     const saved = await hostCall(page, 'upload_avatar', { profileId: 'p1', srcPath: picture });
     assert.deepEqual(saved, { ok: true, value: { path: path.join(avatars(), 'p1.png') } });
-    assert.equal(await readFile(saved.value.path, 'utf8'), 'picture bytes');
+    assert.deepEqual(await readFile(saved.value.path), pictureBytes);
 
     const certificate = path.join(outside, 'giay-khen.png');
     await answerNextDialog(certificate);
@@ -78,7 +83,47 @@ describe('file commands from the page take only paths a dialog answered', () => 
       { ok: true, value: null },
     );
     assert.equal(await readFile(certificate, 'utf8'), 'foo');
-    assert.equal(await readFile(picture, 'utf8'), 'picture bytes');
+    assert.deepEqual(await readFile(picture), pictureBytes);
+  });
+});
+
+describe('page messages nested too deep', () => {
+  let host;
+  let page;
+
+  before(async () => {
+    host = await startHost();
+    ({ page } = await host.openPage());
+  });
+  after(async () => {
+    await host?.stop();
+  });
+
+  test('a million levels are refused for every kind of call; the next command is answered', async () => {
+    const answers = await page.evaluate(
+      async (commands) => {
+        const token = document.querySelector('meta[name="quillamo-token"]').content;
+        const deep = '['.repeat(1000000) + ']'.repeat(1000000);
+        const answers = [];
+        for (const command of commands) {
+          const response = await fetch(
+            `http://ipc.localhost/${encodeURIComponent(command)}?token=${token}`,
+            { method: 'POST', body: deep },
+          );
+          answers.push({ status: response.status, text: await response.text() });
+        }
+        return answers;
+      },
+      ['upload_avatar', 'save_lesson', 'plugin:event|listen', '__test/emit'],
+    );
+    const refused = {
+      status: 400,
+      text: 'Dữ liệu gửi kèm lệnh lồng nhau sâu quá 512 cấp nên không được đọc',
+    };
+    assert.deepEqual(answers, Array(4).fill(refused));
+    const next = await hostCall(page, 'plugin:event|listen', { event: 'after' });
+    assert.equal(next.ok, true);
+    assert.equal(typeof next.value, 'number');
   });
 });
 

@@ -17,6 +17,7 @@
 #include "app/startup.hpp"
 #include "base/app_handle.hpp"
 #include "bridge/dispatcher.hpp"
+#include "bridge/page_json.hpp"
 
 namespace {
 
@@ -38,11 +39,13 @@ int main(int argc, char** argv)
     const std::string name = argv[1];
     nlohmann::json args = nlohmann::json::object();
     if (argc == 3) {
-        args = nlohmann::json::parse(argv[2], nullptr, false);
-        if (args.is_discarded()) {
-            write_line(stderr, "quillamo-invoke: the arguments are not valid JSON");
+        // Read as the shells read the page's arguments.
+        auto given = bridge::read_page_json(argv[2]);
+        if (!given) {
+            write_line(stderr, "quillamo-invoke: " + given.error());
             return 2;
         }
+        args = std::move(*given);
     }
 
     auto log = diagnostic_log::from_env();

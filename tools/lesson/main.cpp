@@ -10,6 +10,7 @@
 //   the lesson prompt's bytes exactly, without a line feed added.
 // Exit 2 on a usage, reading or argument error.
 
+#include "base/json_text.hpp"
 #include "bridge/row_kit.hpp"
 #include "generation/lesson_prompt.hpp"
 #include "lessons/lesson_schema.hpp"
@@ -62,12 +63,12 @@ int validate(const std::string& path)
         std::cerr << "Không đọc được file: " << path << "\n";
         return 2;
     }
-    auto document = json::parse(*text, nullptr, false);
-    if (document.is_discarded()) {
+    auto document = quillamo::parse_json_redacted(*text);
+    if (!document) {
         std::cerr << "Không phân tích được JSON: " << path << "\n";
         return 2;
     }
-    auto lesson = quillamo::lessons::normalize_lesson(std::move(document));
+    auto lesson = quillamo::lessons::normalize_lesson(std::move(*document));
     if (!lesson) {
         std::cout << lesson.error() << "\n";
         return 1;
@@ -105,11 +106,12 @@ int prompt(const std::string& argument)
     if (argument == "-") {
         text = read_input("-").value_or("");
     }
-    const auto args = json::parse(text, nullptr, false);
-    if (args.is_discarded()) {
+    const auto read = quillamo::parse_json_redacted(text);
+    if (!read) {
         std::cerr << "Không phân tích được JSON: " << argument << "\n";
         return 2;
     }
+    const json& args = *read;
     // The arguments are read by the readers of the generation command.
     const auto row = make_command(
         "prompt", kit::sync, kit::authoring,

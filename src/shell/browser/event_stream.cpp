@@ -4,6 +4,13 @@
 
 namespace quillamo::shell::browser {
 
+namespace {
+
+// "data: " and the blank line around each message.
+constexpr std::size_t framing_bytes = 8;
+
+} // namespace
+
 std::shared_ptr<event_stream::subscriber> event_stream::subscribe(std::function<void()> wake)
 {
     auto who = std::make_shared<subscriber>();
@@ -35,7 +42,18 @@ void event_stream::publish(const std::string& message)
     {
         std::lock_guard lock(m_mutex);
         for (auto& who : m_subscribers) {
-            who->pending.push_back(message);
+            if (who->closed) {
+                continue;
+            }
+            const std::size_t framed = message.size() + framing_bytes;
+            if (who->pending_bytes + framed > max_pending_bytes) {
+                who->closed = true;
+                who->pending.clear();
+                who->pending_bytes = 0;
+            } else {
+                who->pending.push_back(message);
+                who->pending_bytes += framed;
+            }
             if (auto wake = unpark(*who)) {
                 wakes.push_back(std::move(wake));
             }
@@ -53,10 +71,12 @@ std::optional<std::string> event_stream::take(subscriber& who, const std::functi
         return std::nullopt;
     }
     std::string text;
+    text.reserve(who.pending_bytes);
     for (const auto& message : who.pending) {
         text += "data: " + message + "\n\n";
     }
     who.pending.clear();
+    who.pending_bytes = 0;
     if (text.empty()) {
         who.parked = true;
         park();

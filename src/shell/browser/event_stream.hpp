@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -15,10 +16,15 @@ namespace quillamo::shell::browser {
 // next message or close() calls the wake function it subscribed with.
 class event_stream {
 public:
+    // A stream whose reader lets this much stream text wait unsent ends
+    // instead of queueing more: a stalled reader costs bounded memory.
+    static constexpr std::size_t max_pending_bytes = 8 * 1024 * 1024;
+
     class subscriber {
         friend class event_stream;
         std::function<void()> wake;
         std::deque<std::string> pending;
+        std::size_t pending_bytes = 0;
         bool parked = false;
         bool closed = false;
     };
@@ -28,7 +34,8 @@ public:
     void unsubscribe(const std::shared_ptr<subscriber>& who);
     void publish(const std::string& message);
     // The stream text ready for `who` ("data: ...\n\n" per message); nullopt
-    // once it is closed. Empty when nothing is ready: `park` has then run
+    // once it is closed (by its peer, by shutdown, or because more than
+    // max_pending_bytes waited for it). Empty when nothing is ready: `park` has then run
     // under the lock, so no message can slip past it.
     std::optional<std::string> take(subscriber& who, const std::function<void()>& park);
     // Ends one stream (its peer left), or every stream now and later (shutdown).

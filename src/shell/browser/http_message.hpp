@@ -1,10 +1,13 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "content/response.hpp"
 
 namespace quillamo::shell::browser {
 
@@ -31,6 +34,9 @@ struct http_answer {
     std::string body;
     // The body is the host's event stream, open until either side ends it.
     bool events = false;
+    // When set, the body is this file, sent from its descriptor as the peer
+    // takes it; the server takes the descriptor.
+    std::shared_ptr<content::streamed_file> file = nullptr;
 };
 
 // A plain-text answer (refusals and errors).

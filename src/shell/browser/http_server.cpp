@@ -9,9 +9,13 @@
 #include <utility>
 #include <vector>
 
+#include <arpa/inet.h>
 #include <microhttpd.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
+#include "shell/browser/connection_limits.hpp"
 #include "shell/browser/connection_watch.hpp"
 #include "shell/browser/listen_socket.hpp"
 
@@ -58,6 +62,22 @@ connection_context* connection_of(MHD_Connection* connection)
     return info != nullptr ? static_cast<connection_context*>(info->socket_context) : nullptr;
 }
 
+// The peer's address without its port.
+std::string peer_of(MHD_Connection* connection)
+{
+    const auto* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CLIENT_ADDRESS);
+    if (info == nullptr || info->client_addr == nullptr) {
+        return {};
+    }
+    char text[INET6_ADDRSTRLEN] = {};
+    const auto* address = info->client_addr;
+    const void* bytes =
+        address->sa_family == AF_INET6
+            ? static_cast<const void*>(&reinterpret_cast<const sockaddr_in6*>(address)->sin6_addr)
+            : static_cast<const void*>(&reinterpret_cast<const sockaddr_in*>(address)->sin_addr);
+    return ::inet_ntop(address->sa_family, bytes, text, sizeof text) != nullptr ? text : "";
+}
+
 // Paths and queries stay as sent: content paths are looked up byte for byte.
 std::size_t keep_escaped(void*, MHD_Connection*, char* text)
 {
@@ -98,6 +118,17 @@ MHD_Response* buffer_response(std::string body)
         owned);
     if (response == nullptr) {
         delete owned;
+    }
+    return response;
+}
+
+// A file sent from its descriptor (the library reads it as the socket drains,
+// never whole); the response closes the descriptor.
+MHD_Response* file_response(content::streamed_file& file)
+{
+    auto* response = MHD_create_response_from_fd64(file.size, file.fd.get());
+    if (response != nullptr) {
+        file.fd.release();
     }
     return response;
 }
@@ -154,6 +185,7 @@ struct http_server::impl {
     event_stream& events;
     http_limits limits;
     connection_watch watch;
+    connection_limits waiting_heads; // the loop thread's alone
     MHD_Daemon* daemon = nullptr;
     std::uint64_t next_connection = 1; // the loop thread's alone
     std::mutex mutex;
@@ -161,7 +193,8 @@ struct http_server::impl {
     std::set<std::shared_ptr<http_reply::state>> waiting;
 
     impl(http_handler h, event_stream& e, http_limits l)
-        : handler(std::move(h)), events(e), limits(l), watch(l.head_deadline)
+        : handler(std::move(h)), events(e), limits(l), watch(l.head_deadline),
+          waiting_heads(l.max_waiting_per_peer, l.max_waiting)
     {
     }
 
@@ -203,8 +236,9 @@ MHD_Response* http_server::impl::event_response(MHD_Connection* connection)
 
 MHD_Result http_server::impl::queue(MHD_Connection* connection, http_answer answer)
 {
-    MHD_Response* response =
-        answer.events ? event_response(connection) : buffer_response(std::move(answer.body));
+    MHD_Response* response = answer.events ? event_response(connection)
+                             : answer.file ? file_response(*answer.file)
+                                           : buffer_response(std::move(answer.body));
     if (response == nullptr) {
         return MHD_NO;
     }
@@ -296,6 +330,7 @@ MHD_Result http_server::impl::on_request(void* self, MHD_Connection* connection,
         *request_cls = context;
         if (const auto* where = connection_of(connection)) {
             server.watch.head_arrived(where->id);
+            server.waiting_heads.head_arrived(where->id);
         }
         context->request = read_head(connection, path, method);
         if (auto refusal = server.check_head(connection, context->request)) {
@@ -338,6 +373,7 @@ void http_server::impl::on_completed(void* self, MHD_Connection* connection, voi
     // The connection may carry another request: its head gets a fresh deadline.
     if (const auto* where = connection_of(connection)) {
         server.watch.expect_head(where->id, where->fd);
+        server.waiting_heads.answered(where->id);
     }
 }
 
@@ -353,6 +389,11 @@ void http_server::impl::on_connection(void* self, MHD_Connection* connection, vo
         auto* where = new connection_context{server.next_connection++, info->connect_fd};
         *socket_cls = where;
         server.watch.expect_head(where->id, where->fd);
+        // The loop reads the end of a shut-down socket and closes it itself.
+        for (const int fd :
+             server.waiting_heads.opened(where->id, where->fd, peer_of(connection))) {
+            ::shutdown(fd, SHUT_RDWR);
+        }
         return;
     }
     // Called before the library closes the socket: the watch lets go of it first.
@@ -360,6 +401,7 @@ void http_server::impl::on_connection(void* self, MHD_Connection* connection, vo
     *socket_cls = nullptr;
     if (where != nullptr) {
         server.watch.forget(where->id);
+        server.waiting_heads.closed(where->id);
         delete where;
     }
 }

@@ -22,6 +22,10 @@ struct http_limits {
     std::size_t max_body_bytes = 32 * 1024 * 1024;
     // A body or answer that stops moving for this long ends its connection.
     unsigned stalled_seconds = 30;
+    // Connections waiting for a request head, from one peer address and in
+    // all (see connection_limits).
+    std::size_t max_waiting_per_peer = 64;
+    std::size_t max_waiting = 256;
 };
 
 // Hands one request's answer to the server, from any thread; the first

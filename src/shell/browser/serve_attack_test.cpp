@@ -1,11 +1,14 @@
 // Bad clients against the transport: none of them stalls it, exhausts it, or
 // keeps a legitimate client from being served.
 #include <chrono>
+#include <cstdio>
+#include <filesystem>
 #include <thread>
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include "bench_measure.hpp"
 #include "shell/browser/serve_fixture.hpp"
 
 namespace quillamo::shell::browser::testing {
@@ -217,6 +220,136 @@ TEST_F(serve_attack_test, StoppingEndsWaitingCommandsAndStreams)
     EXPECT_TRUE(!answer || answer->status == 503);
     while (!stream.read_some().empty()) {
     }
+}
+
+// This process's peak memory since the last reset_peak_rss(), in MiB.
+long peak_mib()
+{
+    return test_support::status_kib("VmHWM:") / 1024;
+}
+
+TEST_F(serve_attack_test, DeepJsonIsRefusedBeforeItIsCopiedForEveryKindOfCall)
+{
+    start();
+    const std::string deep = std::string(1'000'000, '[') + std::string(1'000'000, ']');
+    const std::string deep_payload = R"({"event":"tick","payload":)" + deep + "}";
+    const std::string refusal = "Dữ liệu gửi kèm lệnh lồng nhau sâu quá 512 cấp nên không được đọc";
+    const struct {
+        std::string_view command;
+        const std::string& body;
+    } cases[] = {
+        {"echo", deep},        {"plugin%3Aevent%7Clisten", deep}, {"plugin%3Adialog%7Copen", deep},
+        {"__test/emit", deep}, {"__test/emit", deep_payload},     {"__test/dialog-answer", deep},
+    };
+    listeners.listen("tick");
+    for (const auto& c : cases) {
+        const auto answer = ask(port, ipc_post(c.command, c.body));
+        ASSERT_TRUE(answer) << c.command;
+        EXPECT_EQ(answer->status, 400) << c.command;
+        EXPECT_EQ(answer->body, refusal) << c.command;
+    }
+    // 512 levels are read; the transport goes on serving.
+    const std::string within = std::string(512, '[') + std::string(512, ']');
+    EXPECT_EQ(ask(port, ipc_post("echo", within))->status, 200);
+    EXPECT_EQ(ask(port, ipc_post("echo"))->body, "\"echo\"");
+}
+
+TEST_F(serve_attack_test, AFloodOfSilentConnectionsLeavesThePageServed)
+{
+    start();
+    const auto before = open_descriptors();
+    test_support::reset_peak_rss();
+    constexpr std::size_t flood = 3000;
+    std::vector<std::unique_ptr<raw_client>> silent;
+    for (std::size_t i = 0; i < flood; ++i) {
+        silent.push_back(std::make_unique<raw_client>(port));
+    }
+    raw_client stream(port);
+    stream.send(events_request(token));
+    ASSERT_EQ(stream.read_answer()->status, 200);
+    EXPECT_EQ(ask(port, ipc_post("echo"))->status, 200);
+    EXPECT_EQ(ask(port, "GET /entry.bin HTTP/1.1\r\nHost: zeb.localhost\r\n\r\n")->status, 200);
+
+    // The server let go of all but the newest few silent connections: what
+    // stays open is the flood's client ends and a bounded number of server ends.
+    const auto bound = before + flood + 64 + 8;
+    for (int i = 0; i < 5000 && open_descriptors() > bound; ++i) {
+        std::this_thread::sleep_for(1ms);
+    }
+    fmt::print("{} silent connections: {} descriptors held by both ends, peak memory {} MiB\n",
+               flood, open_descriptors() - before, peak_mib());
+    EXPECT_LE(open_descriptors(), bound);
+    // The stream opened amid the flood still carries events.
+    listeners.listen("tick");
+    host.emit("tick", {});
+    EXPECT_NE(stream.read_some().find("\"tick\""), std::string::npos);
+}
+
+TEST_F(serve_attack_test, AStalledEventReaderIsEndedPastItsCap)
+{
+    start(short_deadline());
+    listeners.listen("tick");
+    raw_client stalled(port);
+    stalled.send(events_request(token));
+    ASSERT_EQ(stalled.read_answer(false)->status, 200);
+
+    // 256 MiB of events while the reader takes nothing.
+    test_support::reset_peak_rss();
+    const nlohmann::ordered_json payload = std::string(64 * 1024, 'e');
+    constexpr int messages = 4096;
+    for (int i = 0; i < messages; ++i) {
+        host.emit("tick", payload);
+    }
+    const long peak = peak_mib();
+    const long cap_mib = event_stream::max_pending_bytes / (1024 * 1024);
+    fmt::print("256 MiB of events to a stalled reader: peak memory {} MiB (cap {} MiB)\n", peak,
+               cap_mib);
+    EXPECT_LT(peak, 2 * cap_mib + 100);
+
+    // The reader gets what was queued before the cap, then the stream's end.
+    std::size_t received = 0;
+    std::string tail;
+    for (std::string chunk; !(chunk = stalled.read_some()).empty();) {
+        received += chunk.size();
+        tail = (tail + chunk).substr(std::max<std::size_t>(tail.size() + chunk.size(), 5) - 5);
+    }
+    EXPECT_EQ(tail, "0\r\n\r\n"); // the last chunk of the stream
+    EXPECT_LT(received, std::size_t{messages} * payload.get_ref<const std::string&>().size());
+    EXPECT_TRUE(stalled.closed_by_server());
+
+    // A reader that keeps up is served as before.
+    raw_client reader(port);
+    reader.send(events_request(token));
+    ASSERT_EQ(reader.read_answer(false)->status, 200);
+    host.emit("tick", "after");
+    EXPECT_NE(reader.read_some().find("after"), std::string::npos);
+}
+
+TEST_F(serve_attack_test, APictureIsStreamedFromItsFile)
+{
+    asset_file = std::filesystem::temp_directory_path() /
+                 fmt::format("serve-attack-picture-{}.png", ::getpid());
+    std::fclose(std::fopen(asset_file.c_str(), "wb"));
+    constexpr std::uintmax_t size = std::uintmax_t{512} * 1024 * 1024;
+    std::filesystem::resize_file(asset_file, size); // sparse: no disk is used
+    start();
+    test_support::reset_peak_rss();
+    for (int request = 0; request < 2; ++request) {
+        raw_client client(port);
+        client.send("GET /picture HTTP/1.1\r\nHost: asset.localhost\r\n\r\n");
+        const auto head = client.read_answer(false);
+        ASSERT_TRUE(head);
+        EXPECT_EQ(head->status, 200);
+        EXPECT_EQ(head->header("Content-Length"), std::to_string(size));
+        std::uintmax_t received = 0;
+        for (std::string chunk; received < size && !(chunk = client.read_some()).empty();) {
+            received += chunk.size();
+        }
+        EXPECT_EQ(received, size);
+    }
+    fmt::print("Two 512 MiB pictures through the transport: peak memory {} MiB\n", peak_mib());
+    EXPECT_LT(peak_mib(), 100);
+    std::filesystem::remove(asset_file);
 }
 
 } // namespace

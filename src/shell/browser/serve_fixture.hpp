@@ -4,6 +4,7 @@
 // client, for the transport's tests.
 
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -66,6 +67,8 @@ protected:
     // - commands: "wait" holds its answer until release_waiting(), any other
     //   name answers its own name as a JSON string;
     // - zeb: "/entry.bin" is `entry` (200), anything else 404;
+    // - asset: "/picture" is `asset_file`, streamed from its descriptor;
+    //   anything else 403;
     // - the page files: the program's own.
     void start(http_limits limits = {});
     void release_waiting();
@@ -76,6 +79,7 @@ protected:
     std::string page_get(std::string_view target, std::string_view extra_headers = "") const;
 
     const std::string entry = std::string(100'000, 'z');
+    std::filesystem::path asset_file;
     const std::string token = make_token();
     int port = 0;
 

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <fmt/format.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -151,8 +152,19 @@ void serve_fixture::start(http_limits limits)
             }
             return content::response{};
         },
-        [](std::string_view, std::string_view) {
-            return content::response{403, "", {}, ""};
+        [this](std::string_view, std::string_view path) {
+            auto file = path == "/picture" ? open_regular_file(asset_file, O_RDONLY)
+                                           : std::unexpected(std::string("refused"));
+            if (!file) {
+                return content::response{403, "", {}, ""};
+            }
+            const auto size = std::filesystem::file_size(asset_file);
+            return content::response{200,
+                                     "image/png",
+                                     {},
+                                     "",
+                                     std::make_shared<content::streamed_file>(
+                                         content::streamed_file{std::move(*file), size})};
         },
         embedded_assets()};
     transport = std::make_unique<serve_transport>(host, streams, std::move(routes), token, limits);

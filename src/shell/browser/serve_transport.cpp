@@ -5,6 +5,7 @@
 #include <string_view>
 #include <utility>
 
+#include "bridge/page_json.hpp"
 #include "shell/browser/request_guard.hpp"
 #include "shell/browser/work_pool.hpp"
 
@@ -17,7 +18,7 @@ constexpr std::size_t content_threads = 4;
 
 http_answer from_content(content::response answer)
 {
-    http_answer out{answer.status, {}, std::move(answer.body), false};
+    http_answer out{answer.status, {}, std::move(answer.body), false, std::move(answer.file)};
     bool typed = false;
     for (auto& [name, value] : answer.headers) {
         typed = typed || same_field_name(name, "Content-Type");
@@ -69,8 +70,7 @@ struct serve_transport::impl {
     void serve_ipc(http_request request, const http_reply& reply);
 #ifdef QUILLAMO_TEST_SEAMS
     static bool test_seams_enabled();
-    void serve_test_seam(const std::string& name, const bridge::payload& args,
-                         const http_reply& reply);
+    void serve_test_seam(const std::string& name, bridge::payload args, const http_reply& reply);
 #endif
 };
 
@@ -163,18 +163,18 @@ void serve_transport::impl::serve_ipc(http_request request, const http_reply& re
     if (request.header("Content-Type") == "application/octet-stream") {
         args = std::vector<std::uint8_t>(request.body.begin(), request.body.end());
     } else if (!request.body.empty()) {
-        auto parsed = nlohmann::json::parse(request.body, nullptr, false);
-        if (parsed.is_discarded()) {
-            return reply.send(ipc_answer(text_answer(400, "the body is not JSON")));
+        auto parsed = bridge::read_page_json(request.body);
+        if (!parsed) {
+            return reply.send(ipc_answer(text_answer(400, parsed.error())));
         }
-        args = std::move(parsed);
+        args = std::move(*parsed);
     }
 #ifdef QUILLAMO_TEST_SEAMS
     if (name.starts_with("__test/")) {
         if (!test_seams_enabled()) {
             return reply.send(ipc_answer(text_answer(404, "not found")));
         }
-        return serve_test_seam(name, args, reply);
+        return serve_test_seam(name, std::move(args), reply);
     }
 #endif
     // Commands run on the main thread, as in the desktop shell; the
@@ -201,15 +201,19 @@ bool serve_transport::impl::test_seams_enabled()
     return asked != nullptr && std::string_view(asked) == "1";
 }
 
-void serve_transport::impl::serve_test_seam(const std::string& name, const bridge::payload& args,
+void serve_transport::impl::serve_test_seam(const std::string& name, bridge::payload args,
                                             const http_reply& reply)
 {
-    const auto* json = std::get_if<nlohmann::json>(&args);
+    auto* json = std::get_if<nlohmann::json>(&args);
+    const bool is_emit = json != nullptr && json->is_object() && name == "__test/emit" &&
+                         json->contains("event") && (*json)["event"].is_string();
     if (json != nullptr && name == "__test/dialog-answer") {
-        host.queue_dialog_answer(*json);
-    } else if (json != nullptr && json->is_object() && name == "__test/emit" &&
-               json->contains("event") && (*json)["event"].is_string()) {
-        host.emit((*json)["event"].get<std::string>(), json->value("payload", nlohmann::json()));
+        host.queue_dialog_answer(std::move(*json));
+    } else if (is_emit) {
+        const auto payload = json->find("payload");
+        host.emit((*json)["event"].get<std::string>(),
+                  payload != json->end() ? nlohmann::ordered_json(std::move(*payload))
+                                         : nlohmann::ordered_json());
     } else {
         return reply.send(ipc_answer(text_answer(400, "unknown test seam or arguments")));
     }

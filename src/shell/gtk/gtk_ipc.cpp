@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "bridge/page_json.hpp"
 #include "shell/gtk/gtk_main_thread.hpp"
 
 namespace quillamo::shell::gtk {
@@ -48,14 +49,21 @@ gboolean on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMess
         return TRUE;
     }
     char* text = jsc_value_to_string(value);
-    auto message = nlohmann::json::parse(text, nullptr, false);
+    auto message = bridge::read_page_json(text);
     g_free(text);
-    if (!message.is_object() || !message.contains("cmd") || !message["cmd"].is_string()) {
+    if (!message) {
+        answer.reject(std::move(message.error()));
+        return TRUE;
+    }
+    const auto cmd = message->find("cmd");
+    if (!message->is_object() || cmd == message->end() || !cmd->is_string()) {
         answer.reject("IPC messages are {cmd, args}");
         return TRUE;
     }
-    nlohmann::json args = message.value("args", nlohmann::json::object());
-    ctx->router->invoke(message["cmd"].get<std::string>(), std::move(args), std::move(answer));
+    // The arguments are moved out whole, never copied level by level.
+    const auto given = message->find("args");
+    nlohmann::json args = given != message->end() ? std::move(*given) : nlohmann::json::object();
+    ctx->router->invoke(cmd->get<std::string>(), std::move(args), std::move(answer));
     return TRUE;
 }
 

@@ -3,6 +3,8 @@
 #include <string>
 #include <thread>
 
+#include <gio/gunixinputstream.h>
+
 #include "shell/gtk/gtk_main_thread.hpp"
 
 namespace quillamo::shell::gtk {
@@ -25,13 +27,27 @@ std::string path_and_query(const char* uri)
     return path == std::string_view::npos ? "/" : std::string(text.substr(path));
 }
 
+// The answer's body as a stream: a file is read from its descriptor as the
+// web view takes it (off the main thread, as files cannot be polled).
+GInputStream* body_stream(const content::response& answer, bool head)
+{
+    if (head) {
+        return g_memory_input_stream_new();
+    }
+    if (answer.file) {
+        return g_unix_input_stream_new(answer.file->fd.release(), TRUE);
+    }
+    GBytes* bytes = g_bytes_new(answer.body.data(), answer.body.size());
+    GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
+    g_bytes_unref(bytes);
+    return stream;
+}
+
 void finish(WebKitURISchemeRequest* request, const content::response& answer, bool head)
 {
-    const std::string_view body = head ? std::string_view() : std::string_view(answer.body);
-    GBytes* bytes = g_bytes_new(body.data(), body.size());
-    GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
+    GInputStream* stream = body_stream(answer, head);
     WebKitURISchemeResponse* response =
-        webkit_uri_scheme_response_new(stream, static_cast<gint64>(body.size()));
+        webkit_uri_scheme_response_new(stream, head ? 0 : static_cast<gint64>(answer.body_size()));
     webkit_uri_scheme_response_set_status(response, static_cast<guint>(answer.status), nullptr);
     webkit_uri_scheme_response_set_content_type(response, answer.mime.c_str());
     // The headers must carry Content-Type too, or fetch() does not see it.
@@ -46,13 +62,12 @@ void finish(WebKitURISchemeRequest* request, const content::response& answer, bo
     }
     if (head) {
         // The stream is empty; the length is the one a GET would get.
-        soup_message_headers_set_content_length(headers, static_cast<goffset>(answer.body.size()));
+        soup_message_headers_set_content_length(headers, static_cast<goffset>(answer.body_size()));
     }
     webkit_uri_scheme_response_set_http_headers(response, headers);
     webkit_uri_scheme_request_finish_with_response(request, response);
     g_object_unref(response);
     g_object_unref(stream);
-    g_bytes_unref(bytes);
 }
 
 void on_app_request(WebKitURISchemeRequest* request, gpointer data)

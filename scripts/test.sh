@@ -37,7 +37,7 @@ tests/desktop/run.sh
 step "release: the Debian package from the real release build"
 scripts/build-release.sh packaging/release.cmake
 packaging/check-deb.sh
-lintian --fail-on error,warning --suppress-tags running-with-root-privileges build-release/installers/*.deb
+lintian --fail-on error,warning build-release/installers/*.deb
 xvfb-run -a node --test tests/desktop/installed.test.mjs
 
 step "README: the two set-up commands come first"

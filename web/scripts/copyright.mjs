@@ -63,6 +63,21 @@ function holders(licenseText, pkg) {
   return [author.replace(/\s*[<(].*$/, '')];
 }
 
+// Licences whose full text Debian keeps in /usr/share/common-licenses are named, not copied.
+const COMMON_LICENSES = [
+  [/^Apache License\s+Version 2\.0/, 'Apache-2.0'],
+  [/^Mozilla Public License Version 2\.0/, 'MPL-2.0'],
+];
+
+function commonLicense(text) {
+  for (const [start, name] of COMMON_LICENSES) {
+    if (start.test(text)) {
+      return `On Debian systems, the full text of the ${name} licence is in\n/usr/share/common-licenses/${name}.`;
+    }
+  }
+  return text;
+}
+
 function packageParagraph(web, name) {
   const folder = path.join(web, NODE_MODULES, name);
   const pkg = JSON.parse(readFileSync(path.join(folder, 'package.json'), 'utf8'));
@@ -72,7 +87,7 @@ function packageParagraph(web, name) {
     .sort();
   if (files.length === 0) fail(`${name}: no LICENSE file in ${folder}`);
   const text = files
-    .map((file) => readFileSync(path.join(folder, file), 'utf8').trim())
+    .map((file) => commonLicense(readFileSync(path.join(folder, file), 'utf8').trim()))
     .join('\n\n');
   return [
     `Files: web/node_modules/${name}/*`,

@@ -77,6 +77,25 @@ if(CMAKE_SCRIPT_MODE_FILE)
     return()
   endif()
 
+  if(MODE STREQUAL "digest")
+    # Script mode: -DMODE=digest -DDIST=... -DSCRIPTS=... -DOUT=...
+    # The names and SHA-256 of every file, written only when they differ from
+    # OUT's: a page rebuilt to the same bytes leaves the embedding alone.
+    set(listing "")
+    foreach(dir "${DIST}" "${SCRIPTS}")
+      file(GLOB_RECURSE files RELATIVE "${dir}" "${dir}/*")
+      list(SORT files)
+      foreach(rel IN LISTS files)
+        file(SHA256 "${dir}/${rel}" sum)
+        string(APPEND listing "${sum}  ${dir}/${rel}\n")
+      endforeach()
+    endforeach()
+    file(WRITE "${OUT}.tmp" "${listing}")
+    file(COPY_FILE "${OUT}.tmp" "${OUT}" ONLY_IF_DIFFERENT)
+    file(REMOVE "${OUT}.tmp")
+    return()
+  endif()
+
   # Script mode: -DDIST=... -DSCRIPTS=... -DOUT=... -DBROTLI=...
   if(NOT EXISTS "${DIST}/release.html")
     message(FATAL_ERROR "Front end not built: ${DIST}/release.html is missing. "
@@ -125,12 +144,21 @@ find_program(QUILLAMO_BROTLI brotli REQUIRED)
 function(quillamo_embed_web_assets target)
   cmake_parse_arguments(ARG "" "DIST;SCRIPTS" "" ${ARGN})
   set(out "${CMAKE_CURRENT_BINARY_DIR}/${target}.cpp")
+  set(digest "${CMAKE_CURRENT_BINARY_DIR}/${target}.sha256")
   file(GLOB_RECURSE inputs CONFIGURE_DEPENDS "${ARG_DIST}/*" "${ARG_SCRIPTS}/*")
+  # The embedding depends on the files' content, through the digest (which
+  # Ninja sees unchanged when the script leaves it alone), not on their times.
+  add_custom_command(
+    OUTPUT "${digest}"
+    COMMAND ${CMAKE_COMMAND} -DMODE=digest -DDIST=${ARG_DIST} -DSCRIPTS=${ARG_SCRIPTS}
+            -DOUT=${digest} -P ${CMAKE_SOURCE_DIR}/cmake/QuillamoEmbed.cmake
+    DEPENDS ${inputs} ${CMAKE_SOURCE_DIR}/cmake/QuillamoEmbed.cmake
+    VERBATIM)
   add_custom_command(
     OUTPUT "${out}"
     COMMAND ${CMAKE_COMMAND} -DDIST=${ARG_DIST} -DSCRIPTS=${ARG_SCRIPTS} -DOUT=${out}
             -DBROTLI=${QUILLAMO_BROTLI} -P ${CMAKE_SOURCE_DIR}/cmake/QuillamoEmbed.cmake
-    DEPENDS ${inputs} ${CMAKE_SOURCE_DIR}/cmake/QuillamoEmbed.cmake
+    DEPENDS "${digest}" ${CMAKE_SOURCE_DIR}/cmake/QuillamoEmbed.cmake
     COMMENT "Embedding the front end (Brotli)"
     VERBATIM)
   add_library(${target} STATIC "${out}")

@@ -14,6 +14,17 @@ for tool in quillamo-lesson quillamo-pack; do
   [[ -x $build/$tool ]] || { echo "build-sample-packs: $build/$tool not built" >&2; exit 1; }
 done
 
+# Nothing to do when the sources and both tools are those of the last packing.
+stamp="$out/sources.sha256"
+sum=$(
+  find "$src" -type f -print0 | sort -z | xargs -0 sha256sum | sed "s|$root/||"
+  sha256sum "$build/quillamo-lesson" "$build/quillamo-pack" | cut -d' ' -f1
+)
+sum=$(sha256sum <<<"$sum")
+if [[ -f $stamp && $(<"$stamp") == "$sum" ]]; then
+  exit 0
+fi
+
 for file in "$src"/g?/lessons/*.json; do
   name="${file#"$root"/}"
   id="$(basename "$file" .json)"
@@ -41,3 +52,4 @@ done
   IFS=,
   printf '{"packs":[%s]}\n' "${entries[*]}"
 ) >"$out/catalog.json"
+printf '%s\n' "$sum" >"$stamp"

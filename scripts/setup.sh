@@ -14,7 +14,7 @@ packages=(
   clang-format clang-19 libclang-rt-19-dev python3
   chromium xvfb xauth curl imagemagick xdotool openssl
   opus-tools gstreamer1.0-tools gstreamer1.0-plugins-base-apps espeak-ng sox
-  dpkg-dev file xdg-utils
+  dpkg-dev file xdg-utils lintian librsvg2-bin
 )
 command -v node >/dev/null 2>&1 || packages+=(nodejs npm)
 

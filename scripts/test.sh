@@ -22,6 +22,9 @@ git ls-files -co --exclude-standard -- '*.cpp' '*.hpp' | xargs -r clang-format -
 step "build: page, host, sample packs"
 scripts/build.sh
 
+step "build: a build after no change"
+scripts/noop-build-time.sh
+
 step "host: unit tests"
 ctest --test-dir build --output-on-failure -j"$(nproc)"
 
@@ -35,6 +38,11 @@ step "release: the Debian package from the real release build"
 scripts/build-release.sh packaging/release.cmake
 ctest --test-dir build-release --output-on-failure
 packaging/check-deb.sh
+lintian --fail-on error,warning build-release/installers/*.deb
+xvfb-run -a node --test tests/desktop/installed.test.mjs
+
+step "README: the two set-up commands come first"
+[[ $(grep -E '^    scripts/' README.md | head -n 2 | tr -d ' ') == $'scripts/run.sh\nscripts/test.sh' ]]
 
 step "fuzz: every reader of outside input, short fixed runs"
 scripts/fuzz.sh

@@ -3,6 +3,7 @@ import react from '@vitejs/plugin-react';
 import tailwindcss from '@tailwindcss/vite';
 import type { Plugin } from 'vite';
 import { startupWaitingHtml } from './src/app/startupWaiting.ts';
+import { bundleModuleList } from './scripts/bundleModules.ts';
 
 // The page file carries the waiting view, drawn before any script runs.
 const waitingViewInPage: Plugin = {
@@ -15,7 +16,8 @@ const waitingViewInPage: Plugin = {
 };
 
 export default defineConfig({
-  plugins: [react(), tailwindcss(), waitingViewInPage],
+  // The module list lies beside dist/, not in it: dist/ is embedded whole.
+  plugins: [react(), tailwindcss(), waitingViewInPage, bundleModuleList('dist-info/modules.json')],
   base: './',
   build: {
     outDir: 'dist',

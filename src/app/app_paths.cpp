@@ -35,6 +35,16 @@ std::filesystem::path app_dir_from_env()
     return QUILLAMO_RECORDED_APP_DIR;
 }
 
+std::filesystem::path shipped_packs_dir()
+{
+    std::error_code error;
+    const auto program = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error) {
+        return {};
+    }
+    return (program.parent_path() / ".." / "share" / "quillamo" / "packs").lexically_normal();
+}
+
 std::optional<std::uint16_t> r2_loopback_port_from_env()
 {
 #ifdef QUILLAMO_TEST_SEAMS

@@ -23,6 +23,11 @@ std::expected<std::filesystem::path, std::string> app_data_dir_from_env();
 // builds have no such variable).
 std::filesystem::path app_dir_from_env();
 
+// Where an installed program finds the sample packs it ships: share/quillamo/packs
+// beside the program's bin folder (/usr/bin/quillamo -> /usr/share/quillamo/packs).
+// Empty when the program's own path cannot be read.
+std::filesystem::path shipped_packs_dir();
+
 // Test seam: $QUILLAMO_R2_LOOPBACK_PORT (1 to 65535) sends the R2 connection
 // test to http://{accountId}.localhost:PORT on 127.0.0.1; anything else, and
 // every release build: none.

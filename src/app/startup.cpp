@@ -58,14 +58,19 @@ std::expected<std::unique_ptr<app_state>, std::string> create_app_state()
     return state;
 }
 
-void preload_packs(app_state& state, diagnostic_log& log)
+void preload_packs(app_state& state, diagnostic_log& log, const std::filesystem::path& shipped)
 {
     const char* value = std::getenv("ZEB_PACKS_DIR");
-    if (value == nullptr || !is_valid_utf8(value)) {
+    std::filesystem::path folder;
+    if (value != nullptr && is_valid_utf8(value)) {
+        folder = std::string(value);
+    } else if (std::error_code error;
+               !shipped.empty() && std::filesystem::is_directory(shipped, error)) {
+        folder = shipped;
+    } else {
         log.info("ZEB_PACKS_DIR không được set — app chạy không có content pack nào (Phase B dev)");
         return;
     }
-    const std::filesystem::path folder{std::string(value)};
     for (const auto name : preload_names) {
         const auto path = folder / fmt::format("{}.pack", name);
         struct stat info {};

@@ -31,8 +31,10 @@ std::expected<std::unique_ptr<app_state>, std::string> create_app_state();
 
 // Opens g1..g5 and common from the folder ZEB_PACKS_DIR into state.packs,
 // writing one entry per pack loaded or refused (or one for a missing
-// ZEB_PACKS_DIR) to `log`. Never fails.
-void preload_packs(app_state& state, diagnostic_log& log);
+// ZEB_PACKS_DIR) to `log`. Without ZEB_PACKS_DIR, `shipped` (the sample packs
+// of an installed program) is read the same way when it is a folder. Never fails.
+void preload_packs(app_state& state, diagnostic_log& log,
+                   const std::filesystem::path& shipped = {});
 
 // A folder this program writes through temporary files (see atomic_write),
 // with or without the folders below it.

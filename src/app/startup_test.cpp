@@ -197,6 +197,34 @@ TEST_F(Preload, LoadsWhatIsThereAndReportsDamage)
     EXPECT_EQ(names, (std::vector<std::string>{"common", "g2"}));
 }
 
+TEST_F(Preload, WithoutTheVariableTheShippedFolderIsRead)
+{
+    temp_folder shipped;
+    write_pack(shipped.path() / "g1.pack", "g1");
+    scoped_env env("ZEB_PACKS_DIR", std::nullopt);
+    preload_packs(state, log, shipped.path());
+    EXPECT_EQ(state.packs.names(), (std::vector<std::string>{"g1"}));
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].message, "[content_pack] đã nạp g1.pack");
+
+    entries.clear();
+    preload_packs(state, log, shipped.path() / "missing"); // a build that ships none
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_TRUE(entries[0].message.starts_with("ZEB_PACKS_DIR không được set"))
+        << entries[0].message;
+}
+
+TEST_F(Preload, TheVariableWinsOverTheShippedFolder)
+{
+    temp_folder named;
+    temp_folder shipped;
+    write_pack(named.path() / "g2.pack", "g2");
+    write_pack(shipped.path() / "g1.pack", "g1");
+    scoped_env env("ZEB_PACKS_DIR", named.path().string());
+    preload_packs(state, log, shipped.path());
+    EXPECT_EQ(state.packs.names(), (std::vector<std::string>{"g2"}));
+}
+
 TEST_F(Preload, EmptyValueMeansTheCurrentFolder)
 {
     temp_folder dir;

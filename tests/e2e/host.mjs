@@ -39,25 +39,31 @@ function waitForListening(child, stderr) {
 }
 
 /**
- * @param {{ authoring?: boolean, packsDir?: string, env?: Record<string, string> }} options
+ * `program` replaces the build's quillamo; `packsDir: null` leaves ZEB_PACKS_DIR unset.
+ * @param {{ authoring?: boolean, packsDir?: string | null, program?: string, env?: Record<string, string> }} options
  */
 export async function startHost(options = {}) {
   const work = await mkdtemp(path.join(tmpdir(), 'quillamo-e2e-'));
   const dataHome = path.join(work, 'data');
-  const packsDir = options.packsDir ?? path.join(work, 'packs');
-  await mkdir(packsDir, { recursive: true });
+  const packsDir =
+    options.packsDir === null ? null : (options.packsDir ?? path.join(work, 'packs'));
+  if (packsDir !== null) await mkdir(packsDir, { recursive: true });
+  // --authoring needs the workspace folder (the app folder's parent) to exist.
+  await mkdir(path.join(work, 'studio'));
   const args = ['--serve', ...(options.authoring ? ['--authoring'] : [])];
-  const child = spawn(path.join(buildDir, 'quillamo'), args, {
-    env: {
-      ...process.env,
-      // Dialog answers and events come through the __test/ seams.
-      QUILLAMO_TEST_SEAMS: '1',
-      XDG_DATA_HOME: dataHome,
-      ZEB_PACKS_DIR: packsDir,
-      // The authoring workspace is the app folder's parent: a temporary one, never the checkout.
-      QUILLAMO_APP_DIR: path.join(work, 'studio', 'app'),
-      ...options.env,
-    },
+  const env = {
+    ...process.env,
+    // Dialog answers and events come through the __test/ seams.
+    QUILLAMO_TEST_SEAMS: '1',
+    XDG_DATA_HOME: dataHome,
+    ZEB_PACKS_DIR: packsDir,
+    // The authoring workspace is the app folder's parent: a temporary one, never the checkout.
+    QUILLAMO_APP_DIR: path.join(work, 'studio', 'app'),
+    ...options.env,
+  };
+  if (packsDir === null) delete env.ZEB_PACKS_DIR;
+  const child = spawn(options.program ?? path.join(buildDir, 'quillamo'), args, {
+    env,
     stdio: ['ignore', 'pipe', 'pipe'],
   });
   const stderr = [];

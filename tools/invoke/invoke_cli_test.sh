@@ -17,6 +17,10 @@ source "$(dirname "$0")/../../tests/support/cli_expect.sh"
 u32() { printf '{"lessonId":"l","stepIndex":%s,"itemIndex":0}' "$1"; }
 bad_u32() { printf 'invalid args `stepIndex` for command `check_asset`: %s' "$1"; }
 
+# --help answers before start-up: no application-data folder appears.
+expect "help" 0 'usage: quillamo-invoke COMMAND [JSON]' --help
+check "help runs no start-up" test ! -e "$XDG_DATA_HOME"
+
 # Names: whole, case-sensitive.
 expect "unknown" 1 'Command nope not found' nope
 expect "case" 1 'Command Get_model_stats not found' Get_model_stats

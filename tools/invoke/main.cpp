@@ -3,6 +3,7 @@
 // (authoring commands included) and prints the answer's JSON on stdout (exit 0)
 // or the rejection message (exit 1). Events, studio-log lines included, go to
 // stderr as JSON lines {"event": ..., "payload": ...}.
+// --help prints the usage line on stdout and runs nothing.
 
 #include <cstdio>
 #include <future>
@@ -23,9 +24,11 @@ namespace {
 
 using namespace quillamo;
 
+constexpr char usage_line[] = "usage: quillamo-invoke COMMAND [JSON]";
+
 int usage()
 {
-    write_line(stderr, "usage: quillamo-invoke COMMAND [JSON]");
+    write_line(stderr, usage_line);
     return 2;
 }
 
@@ -37,6 +40,10 @@ int main(int argc, char** argv)
         return usage();
     }
     const std::string name = argv[1];
+    if (name == "--help" || name == "-h") {
+        write_line(stdout, usage_line);
+        return 0;
+    }
     nlohmann::json args = nlohmann::json::object();
     if (argc == 3) {
         // Read as the shells read the page's arguments.

@@ -6,8 +6,10 @@
 
 #include <fmt/format.h>
 
+#include "app/app_paths.hpp"
 #include "app/diagnostic_log.hpp"
 #include "app/main/app_context.hpp"
+#include "app/main/authoring_workspace.hpp"
 #include "app/main/big_stack_thread.hpp"
 #include "app/main/launch_options.hpp"
 #include "app/main/run_modes.hpp"
@@ -24,6 +26,11 @@ int main(int argc, char** argv)
         fmt::print(stderr, "{}\n", options.error());
         return 2;
     }
+    if (options->access == bridge::command_access::authoring) {
+        if (auto workspace = check_authoring_workspace(app_dir_from_env()); !workspace) {
+            fail_startup(workspace.error());
+        }
+    }
     auto log = diagnostic_log::from_env();
 
     // The shell, its plugins and the zeb scheme are fixed parts of each shell;
@@ -38,8 +45,8 @@ int main(int argc, char** argv)
     if (!state) {
         fail_startup(state.error());
     }
-    // Packs named by ZEB_PACKS_DIR.
-    preload_packs(**state, log);
+    // Packs named by ZEB_PACKS_DIR, else the sample packs an installed program ships.
+    preload_packs(**state, log, shipped_packs_dir());
     // The state, the setup hook and the command handler are wired by the shell.
     // The application context is built on a thread with an 8 MiB stack.
     std::expected<app_context, std::string> context = std::unexpected(std::string());

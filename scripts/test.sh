@@ -10,7 +10,7 @@ step() { printf '\n== %s\n' "$*"; }
 step "page: format, types, lint, unit tests"
 (
   cd web
-  npx prettier --check . ../tests --log-level warn
+  npx prettier --check . ../tests/e2e ../tests/desktop --log-level warn
   npx tsc --noEmit -p .
   npx eslint . --max-warnings=0
   npx vitest run

@@ -258,11 +258,12 @@ void restore_interrupted_release(const release_context& context, const release_l
     });
     if (current && *current == journal->version && !recorded) {
         restore_version_files(context, *journal);
-        log("warn", fmt::format("↩️ Bản {} chưa đóng gói xong (chương trình bị tắt giữa "
-                                "chừng) "
-                                "— "
-                                "đã trả phiên bản về {}.",
-                                journal->version, journal->previous_version));
+        // clang-format reflows this line differently on every pass.
+        // clang-format off
+        constexpr std::string_view note =
+            "↩️ Bản {} chưa đóng gói xong (chương trình bị tắt giữa chừng) — đã trả phiên bản về {}.";
+        // clang-format on
+        log("warn", fmt::format(fmt::runtime(note), journal->version, journal->previous_version));
     }
     remove_release_journal(releases);
 }

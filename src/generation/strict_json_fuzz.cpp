@@ -1,9 +1,10 @@
 // libFuzzer target: parse_answer_json on arbitrary answer texts. Properties:
 // it accepts exactly what nlohmann accepts (a byte-order mark and a zero byte
 // aside) nested at most ai::max_json_depth levels, with the same value, and a
-// refusal quotes the text as received.
+// refusal quotes the text through quoted_text.
 
 #include "ai/vertex_exchange.hpp"
+#include "base/quoted_text.hpp"
 #include "fuzz_input.hpp"
 #include "generation/strict_json.hpp"
 
@@ -51,7 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         !theirs.is_discarded() && !outside_json && nesting(theirs) <= quillamo::ai::max_json_depth;
     check(ours.has_value() == expected);
     check(!ours || *ours == theirs);
-    check(ours || (ours.error().starts_with("answer: ") &&
-                   ours.error().ends_with(std::string("\n---\n").append(text))));
+    check(ours ||
+          (ours.error().starts_with("answer: ") &&
+           ours.error().ends_with(std::string("\n---\n").append(quillamo::quoted_text(text)))));
     return 0;
 }

@@ -201,16 +201,18 @@ TEST_F(OpenReleaseFolder, RefusesWhatIsNoReleaseFolder)
 TEST_F(OpenReleaseFolder, StartsTheFileManagerOnTheFolderAndReapsIt)
 {
     fs::create_directories(releases / "0.1.8 beta");
+    // Children that other tests left to end on their own are not this one's.
+    const auto before = zombie_children();
     ASSERT_TRUE(open_release_folder(releases, "0.1.8 beta"));
     while (!fs::exists(calls)) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     EXPECT_EQ(read_file(calls).value(), "1\n" + (releases / "0.1.8 beta").string() + "\n");
     // The stand-in has ended; nothing is left unreaped for long.
-    for (int tries = 0; zombie_children() > 0 && tries < 2000; ++tries) {
+    for (int tries = 0; zombie_children() > before && tries < 2000; ++tries) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    EXPECT_EQ(zombie_children(), 0);
+    EXPECT_LE(zombie_children(), before);
 }
 
 TEST_F(OpenReleaseFolder, NoFileManager)

@@ -98,18 +98,19 @@ expect "write missing folder" 1 \
 
 # upload_avatar, with the mend: a failed copy keeps the stored picture.
 avatars=$XDG_DATA_HOME/com.merrowlane.app.release/user-content/avatar
-printf 'png bytes' >"$work/pic.PNG"
+# A picture by its first bytes: PNG and JPEG signatures.
+printf '\211PNG\r\n\032\npng bytes' >"$work/pic.PNG"
 expect "avatar upper-case" 0 "{\"path\":\"$avatars/p1.PNG\"}" upload_avatar \
   "{\"profileId\":\"p1\",\"srcPath\":\"$work/pic.PNG\"}"
-printf 'jpg bytes' >"$work/pic.jpg"
+printf '\377\330\377jpg bytes' >"$work/pic.jpg"
 expect "avatar jpg" 0 "{\"path\":\"$avatars/p1.jpg\"}" upload_avatar \
   "{\"profileId\":\"p1\",\"srcPath\":\"$work/pic.jpg\"}"
 expect "avatar copy fails" 1 'Không sao chép được ảnh đại diện: No such file or directory (os error 2)' \
   upload_avatar "{\"profileId\":\"p1\",\"srcPath\":\"$work/missing.jpg\"}"
-check "avatar kept" test "$(cat "$avatars/p1.jpg")" == 'jpg bytes'
+check "avatar kept" cmp -s "$avatars/p1.jpg" "$work/pic.jpg"
 expect "avatar itself" 0 "{\"path\":\"$avatars/p1.jpg\"}" upload_avatar \
   "{\"profileId\":\"p1\",\"srcPath\":\"$avatars/p1.jpg\"}"
-check "avatar not truncated" test "$(cat "$avatars/p1.jpg")" == 'jpg bytes'
+check "avatar not truncated" cmp -s "$avatars/p1.jpg" "$work/pic.jpg"
 "$invoke" upload_avatar "{\"profileId\":\"../x\",\"srcPath\":\"$work/pic.jpg\"}" >/dev/null 2>&1
 check "avatar refuses ../x" test $? == 1
 

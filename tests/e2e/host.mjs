@@ -48,8 +48,6 @@ export async function startHost(options = {}) {
   const packsDir =
     options.packsDir === null ? null : (options.packsDir ?? path.join(work, 'packs'));
   if (packsDir !== null) await mkdir(packsDir, { recursive: true });
-  // --authoring needs the workspace folder (the app folder's parent) to exist.
-  await mkdir(path.join(work, 'studio'));
   const args = ['--serve', ...(options.authoring ? ['--authoring'] : [])];
   const env = {
     ...process.env,
@@ -62,6 +60,8 @@ export async function startHost(options = {}) {
     ...options.env,
   };
   if (packsDir === null) delete env.ZEB_PACKS_DIR;
+  // --authoring needs the workspace folder (the app folder's parent) to exist.
+  await mkdir(path.dirname(env.QUILLAMO_APP_DIR), { recursive: true });
   const child = spawn(options.program ?? path.join(buildDir, 'quillamo'), args, {
     env,
     stdio: ['ignore', 'pipe', 'pipe'],

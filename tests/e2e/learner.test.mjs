@@ -118,7 +118,9 @@ describe('learner front end from a fresh start', () => {
       assert.deepEqual([shown[0], shown.at(-1)], [0, 100], grade);
     }
     assert.deepEqual(seen[`Lớp ${grades[3]}`], [0]);
+    // Start-up reads the catalog to choose its screen, and the download screen reads it again.
     assert.deepEqual(await server.requestedPaths(), [
+      '/catalog.json',
       '/catalog.json',
       ...grades.slice(0, 3).map((g) => `/${g}.pack`),
     ]);

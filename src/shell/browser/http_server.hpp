@@ -23,9 +23,10 @@ struct http_limits {
     // A body or answer that stops moving for this long ends its connection.
     unsigned stalled_seconds = 30;
     // Connections waiting for a request head, from one peer address and in
-    // all (see connection_limits).
-    std::size_t max_waiting_per_peer = 64;
-    std::size_t max_waiting = 256;
+    // all (see connection_limits): room for the page's own bursts of a few
+    // hundred requests, within the server's own limit of about a thousand.
+    std::size_t max_waiting_per_peer = 600;
+    std::size_t max_waiting = 800;
 };
 
 // Hands one request's answer to the server, from any thread; the first

@@ -272,7 +272,7 @@ TEST_F(serve_attack_test, AFloodOfSilentConnectionsLeavesThePageServed)
 
     // The server let go of all but the newest few silent connections: what
     // stays open is the flood's client ends and a bounded number of server ends.
-    const auto bound = before + flood + 64 + 8;
+    const auto bound = before + flood + http_limits{}.max_waiting_per_peer + 8;
     for (int i = 0; i < 5000 && open_descriptors() > bound; ++i) {
         std::this_thread::sleep_for(1ms);
     }

@@ -13,6 +13,9 @@
 #include <fstream>
 #include <string_view>
 
+#include "bench_measure.hpp"
+#include "loopback_socket.hpp"
+
 namespace quillamo::test_support {
 
 namespace {
@@ -66,18 +69,6 @@ bool send_all(int fd, std::string_view bytes, const std::atomic<bool>& stop)
     return true;
 }
 
-long status_kib(std::string_view key)
-{
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.starts_with(key)) {
-            return std::atol(line.c_str() + key.size());
-        }
-    }
-    return -1;
-}
-
 } // namespace
 
 flood_server::flood_server(flood_body kind, std::uint64_t bytes, int status)
@@ -101,17 +92,12 @@ flood_server::~flood_server()
 
 std::expected<void, std::string> flood_server::start()
 {
-    m_fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t size = sizeof address;
-    if (m_fd < 0 || ::bind(m_fd, reinterpret_cast<sockaddr*>(&address), size) != 0 ||
-        ::listen(m_fd, 16) != 0 ||
-        ::getsockname(m_fd, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
-        return std::unexpected(std::string("flood server: ") + std::strerror(errno));
+    auto socket = listen_on_loopback("flood server");
+    if (!socket) {
+        return std::unexpected(socket.error());
     }
-    m_port = ntohs(address.sin_port);
+    m_fd = socket->fd;
+    m_port = socket->port;
     m_thread = std::thread([this] {
         while (!m_stop) {
             pollfd p{m_fd, POLLIN, 0};

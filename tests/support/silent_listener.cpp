@@ -1,13 +1,13 @@
 #include "silent_listener.hpp"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+
+#include "loopback_socket.hpp"
 
 namespace quillamo::test_support {
 
@@ -27,17 +27,12 @@ silent_listener::~silent_listener()
 
 std::expected<void, std::string> silent_listener::start()
 {
-    m_fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t size = sizeof address;
-    if (m_fd < 0 || ::bind(m_fd, reinterpret_cast<sockaddr*>(&address), size) != 0 ||
-        ::listen(m_fd, 16) != 0 ||
-        ::getsockname(m_fd, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
-        return std::unexpected(std::string("silent listener: ") + std::strerror(errno));
+    auto socket = listen_on_loopback("silent listener");
+    if (!socket) {
+        return std::unexpected(socket.error());
     }
-    m_port = ntohs(address.sin_port);
+    m_fd = socket->fd;
+    m_port = socket->port;
     m_thread = std::thread([this] {
         while (!m_stop) {
             pollfd p{m_fd, POLLIN, 0};

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,11 @@ namespace quillamo::bridge {
 
 // Sends the event, then appends the line with the current time.
 void studio_log(app_handle& app, std::string_view level, std::string_view message);
+
+// studio_log for several lines at once: an event for each, then all of them
+// appended with one write.
+void studio_log_lines(app_handle& app, std::string_view level,
+                      std::span<const std::string> messages);
 
 // The clock the file half reads; tests inject their own.
 using studio_clock = std::function<std::chrono::system_clock::time_point()>;

@@ -66,6 +66,26 @@ TEST(StudioLog, SendsTheEventThenAppendsTheLine)
     EXPECT_EQ(text.back(), '\n');
 }
 
+// Several lines at once: an event for each, all of them in the file.
+TEST(StudioLog, LinesTogether)
+{
+    temp_folder dir;
+    test_app_handle app(dir.path());
+    studio_log(app, "info", "$ build");
+    const std::vector<std::string> lines{"one", "", "ba"};
+    studio_log_lines(app, "warn", lines);
+    ASSERT_EQ(app.events().size(), 4u);
+    EXPECT_EQ(app.events()[3].payload["message"], "ba");
+    EXPECT_EQ(app.events()[3].payload["level"], "warn");
+    std::istringstream text(read_all(studio_log_path(dir.path())));
+    std::vector<std::string> written;
+    for (std::string line; std::getline(text, line);) {
+        written.push_back(line.substr(12));
+    }
+    EXPECT_EQ(written,
+              (std::vector<std::string>{"[info] $ build", "[warn] one", "[warn] ", "[warn] ba"}));
+}
+
 TEST(StudioLog, InjectedClock)
 {
     temp_folder dir;

@@ -12,6 +12,7 @@
 #include "workspace/content_files.hpp"
 #include "workspace/release_builder.hpp"
 #include "workspace/release_history.hpp"
+#include "workspace/release_studio_log.hpp"
 #include "workspace/removals.hpp"
 #include "workspace/uploads.hpp"
 #include "workspace/workspace_files.hpp"
@@ -213,10 +214,7 @@ std::vector<bridge::command_entry> workspace_commands(app_handle& app, workspace
     rows.push_back(make_command(
         "run_release_build", task, authoring,
         [&app, context = release_context_of(setup)](std::string note) -> command_result {
-            const release_log log = [&app](std::string_view level, std::string_view line) {
-                bridge::studio_log(app, level, line);
-            };
-            auto record = run_release_build(context, note, log);
+            auto record = run_release_build(context, note, studio_release_log(app));
             if (!record) {
                 return std::unexpected(record.error());
             }

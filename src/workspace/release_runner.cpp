@@ -17,16 +17,57 @@ namespace quillamo::workspace {
 
 namespace {
 
-void hand_on(std::string_view line, std::string_view level, const release_log& log,
-             build_log_tail& tail)
-{
-    if (line.ends_with('\r')) {
-        line.remove_suffix(1);
+// Gathers the lines of one read and hands them on at its end, to the log
+// (one by one, or together when it takes them so) and then to the tail. The
+// line buffers are reused from read to read.
+class line_handler {
+public:
+    line_handler(std::string_view level, const release_log& log, build_log_tail& tail)
+        : m_level(level), m_log(log), m_tail(tail)
+    {
     }
-    std::string text = is_valid_utf8(line) ? std::string(line) : to_utf8_lossy(line);
-    log(level, text);
-    tail.push(std::move(text));
-}
+
+    void operator()(std::string_view line)
+    {
+        if (line.ends_with('\r')) {
+            line.remove_suffix(1);
+        }
+        if (m_count == m_read.size()) {
+            m_read.emplace_back();
+        }
+        auto& text = m_read[m_count++];
+        if (is_valid_utf8(line)) {
+            text.assign(line);
+        } else {
+            text = to_utf8_lossy(line);
+        }
+    }
+
+    // The end of one read: its lines go out before waiting for more output.
+    void end_of_read()
+    {
+        if (m_count == 0) {
+            return;
+        }
+        const std::span<const std::string> lines(m_read.data(), m_count);
+        if (m_log.together) {
+            m_log.together(m_level, lines);
+        } else {
+            for (const auto& line : lines) {
+                m_log(m_level, line);
+            }
+        }
+        m_tail.push(lines);
+        m_count = 0;
+    }
+
+private:
+    std::string_view m_level;
+    const release_log& m_log;
+    build_log_tail& m_tail;
+    std::vector<std::string> m_read;
+    std::size_t m_count = 0;
+};
 
 // Where to cut a line of more than `limit` bytes: at `limit`, or up to three
 // bytes before it so a UTF-8 sequence is not split.
@@ -42,10 +83,13 @@ std::size_t utf8_cut(std::string_view line, std::size_t limit)
 
 } // namespace
 
-void build_log_tail::push(std::string line)
+void build_log_tail::push(std::span<const std::string> lines)
 {
+    if (lines.size() > limit) {
+        lines = lines.last(limit);
+    }
     std::lock_guard lock(m_mutex);
-    m_lines.push_back(std::move(line));
+    m_lines.insert(m_lines.end(), lines.begin(), lines.end());
     while (m_lines.size() > limit) {
         m_lines.pop_front();
     }
@@ -73,13 +117,14 @@ void forward_output_lines(int fd, std::string_view level, const release_log& log
                           build_log_tail& tail)
 {
     char buffer[8192];
+    line_handler hand_on(level, log, tail);
     std::string line; // the line being read, never longer than the limit
     // Adds to the line, handing on the limit's worth at a time past it.
     const auto take = [&](std::string_view piece) {
         line.append(piece);
         while (line.size() > output_line_limit) {
             const auto cut = utf8_cut(line, output_line_limit);
-            hand_on(std::string_view(line).substr(0, cut), level, log, tail);
+            hand_on(std::string_view(line).substr(0, cut));
             line.erase(0, cut);
         }
     };
@@ -94,19 +139,21 @@ void forward_output_lines(int fd, std::string_view level, const release_log& log
         std::string_view chunk(buffer, static_cast<std::size_t>(n));
         for (auto end = chunk.find('\n'); end != std::string_view::npos; end = chunk.find('\n')) {
             if (line.empty()) {
-                hand_on(chunk.substr(0, end), level, log, tail);
+                hand_on(chunk.substr(0, end));
             } else {
                 take(chunk.substr(0, end));
-                hand_on(line, level, log, tail);
+                hand_on(line);
                 line.clear();
             }
             chunk.remove_prefix(end + 1);
         }
         take(chunk);
+        hand_on.end_of_read();
     }
     if (!line.empty()) {
-        hand_on(line, level, log, tail);
+        hand_on(line);
     }
+    hand_on.end_of_read();
 }
 
 std::expected<void, std::string> run_build_process(const std::filesystem::path& folder,

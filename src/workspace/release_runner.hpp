@@ -10,21 +10,42 @@
 #include <functional>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace quillamo::workspace {
 
-// Receives (level, line); called from several threads at once.
-using release_log = std::function<void(std::string_view level, std::string_view line)>;
+// Where the build's lines go; called from several threads at once. A sink
+// given `together` receives the build's output one read at a time (every
+// line of it, in order), so it can write them with one call.
+struct release_log {
+    using each_line = std::function<void(std::string_view level, std::string_view line)>;
+    using lines_of_read =
+        std::function<void(std::string_view level, std::span<const std::string> lines)>;
+
+    template <std::invocable<std::string_view, std::string_view> Sink>
+    release_log(Sink sink) : each(std::move(sink))
+    {
+    }
+    release_log(each_line sink, lines_of_read lines)
+        : each(std::move(sink)), together(std::move(lines))
+    {
+    }
+
+    void operator()(std::string_view level, std::string_view line) const { each(level, line); }
+
+    each_line each;
+    lines_of_read together;
+};
 
 // The most recent output lines of one attempt, both streams interleaved.
 class build_log_tail {
 public:
     static constexpr std::size_t limit = 20;
 
-    void push(std::string line);
+    void push(std::span<const std::string> lines);
     // The lines joined by line feeds.
     std::string joined() const;
 
@@ -42,7 +63,8 @@ inline constexpr std::size_t output_line_limit = 64 * 1024;
 // Reads `fd` to its end through an 8 KiB buffer and hands each line (without
 // its line feed and a carriage return before it; a last line without a line
 // feed counts; an over-long one cut into pieces of output_line_limit) to `log`
-// at `level`, then to `tail`. Bytes that are not UTF-8
+// at `level` (the lines of each read together, when it takes them so), and to
+// `tail`. Bytes that are not UTF-8
 // become U+FFFD: reading never stops early, which would close the pipe and let
 // the toolchain die of SIGPIPE. A read error ends it.
 void forward_output_lines(int fd, std::string_view level, const release_log& log,

@@ -19,8 +19,9 @@ using testing::release_tree;
 
 constexpr std::string_view command_line = "scripts/build-release.sh packaging/release.cmake";
 
-// The lines forward_output_lines hands on for `bytes`, as "level|line".
-std::vector<std::string> forwarded(const std::string& bytes)
+// The lines forward_output_lines hands on for `bytes`, as "level|line", to a
+// log that takes them one by one or the lines of each read together.
+std::vector<std::string> forwarded_to(const std::string& bytes, bool together)
 {
     int fds[2];
     EXPECT_EQ(::pipe2(fds, O_CLOEXEC), 0);
@@ -29,15 +30,26 @@ std::vector<std::string> forwarded(const std::string& bytes)
         ::close(fds[1]);
     });
     std::vector<std::string> lines;
+    const auto each = [&](std::string_view level, std::string_view line) {
+        lines.push_back(fmt::format("{}|{}", level, line));
+    };
+    const auto all = [&](std::string_view level, std::span<const std::string> read) {
+        for (const auto& line : read) {
+            each(level, line);
+        }
+    };
     build_log_tail tail;
-    forward_output_lines(
-        fds[0], "info",
-        [&](std::string_view level, std::string_view line) {
-            lines.push_back(fmt::format("{}|{}", level, line));
-        },
-        tail);
+    forward_output_lines(fds[0], "info", together ? release_log(each, all) : release_log(each),
+                         tail);
     writer.join();
     ::close(fds[0]);
+    return lines;
+}
+
+std::vector<std::string> forwarded(const std::string& bytes)
+{
+    auto lines = forwarded_to(bytes, false);
+    EXPECT_EQ(forwarded_to(bytes, true), lines);
     return lines;
 }
 
@@ -88,9 +100,13 @@ TEST(ReleaseRunner, TailKeepsTheLastTwentyLines)
 {
     build_log_tail tail;
     EXPECT_EQ(tail.joined(), "");
+    // Two reads: a short one, then one longer than the tail.
+    std::vector<std::string> lines;
     for (int i = 1; i <= 25; ++i) {
-        tail.push(std::to_string(i));
+        lines.push_back(std::to_string(i));
     }
+    tail.push(std::span(lines).first(3));
+    tail.push(std::span(lines).subspan(3));
     EXPECT_EQ(tail.joined(),
               "6\n7\n8\n9\n10\n11\n12\n13\n14\n15\n16\n17\n18\n19\n20\n21\n22\n23\n24\n25");
 }

@@ -7,8 +7,14 @@
 # replay runs from then on. Prints one line per target; fails on any finding.
 # Usage: scripts/fuzz.sh [SECONDS [TARGET...]]   (default 20 s per target;
 # QUILLAMO_FUZZ_JOBS targets at once, default one per core)
+#        scripts/fuzz.sh --build-only   (builds every target, runs none)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+build_only=false
+if [[ ${1:-} == --build-only ]]; then
+  build_only=true
+  shift
+fi
 seconds=${1:-20}
 shift || true
 if (($# > 0)); then
@@ -24,6 +30,9 @@ mkdir -p build-fuzz/fuzz-logs
 if ! cmake --build build-fuzz --target "${targets[@]}" >build-fuzz/fuzz-logs/build.log 2>&1; then
   cat build-fuzz/fuzz-logs/build.log
   exit 1
+fi
+if $build_only; then
+  exit 0
 fi
 
 # One target: the run's log stays in build-fuzz/fuzz-logs; the summary line

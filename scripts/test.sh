@@ -28,14 +28,28 @@ scripts/noop-build-time.sh
 step "host: unit tests"
 ctest --test-dir build --output-on-failure -j"$(nproc)"
 
+step "background: the release, fuzz and sanitizer builds, while the browser tests wait on pages"
+background_log=build/background-builds.log
+setsid nice -n 15 bash -c 'scripts/build-release.sh packaging/release.cmake &&
+  scripts/fuzz.sh --build-only && scripts/build-asan.sh' >"$background_log" 2>&1 &
+background=$!
+trap 'kill -- "-$background" 2>/dev/null || true' EXIT
+
 step "end to end: Chromium against quillamo --serve"
 tests/e2e/run.sh
 
 step "desktop: the real window under Xvfb"
 tests/desktop/run.sh
 
+step "background builds: finished"
+if ! wait "$background"; then
+  cat "$background_log"
+  exit 1
+fi
+trap - EXIT
+tail -n 3 "$background_log"
+
 step "release: the Debian package from the real release build"
-scripts/build-release.sh packaging/release.cmake
 ctest --test-dir build-release --output-on-failure
 packaging/check-deb.sh
 lintian --fail-on error,warning build-release/installers/*.deb
@@ -48,9 +62,6 @@ step "fuzz: every reader of outside input, short fixed runs"
 scripts/fuzz.sh
 
 step "host: unit tests under AddressSanitizer and UndefinedBehaviorSanitizer"
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUILLAMO_SANITIZE=ON \
-  -DQUILLAMO_DESKTOP=OFF -DQUILLAMO_BENCHMARKS=OFF >/dev/null
-cmake --build build-asan
 # A small quarantine, so the tests that measure peak memory see what the code holds.
 ASAN_OPTIONS=detect_leaks=1:quarantine_size_mb=16 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure -j"$(nproc)"

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "bridge/row_kit.hpp"
-#include "bridge/studio_log.hpp"
 #include "workspace/backend_config.hpp"
 #include "workspace/backend_settings.hpp"
 #include "workspace/connection_tests.hpp"

@@ -137,6 +137,13 @@ describe('match_pairs cards at three window sizes', () => {
           await rightButtonOf(page, item, numberOf(await cards.nth(1).textContent())).click();
           await expectWrong(page);
           assert.deepEqual(await outsideWindow(page), [], name);
+          // The picture shows the feedback once it has faded in.
+          await page.waitForFunction(() =>
+            document
+              .querySelector('[role="status"]')
+              .getAnimations({ subtree: true })
+              .every((a) => a.playState === 'finished'),
+          );
           await page.screenshot({ path: path.join(shots, `${name}.png`) });
           checked += 1;
         },

@@ -1,3 +1,4 @@
+import './animationEvents';
 import { afterEach } from 'vitest';
 import { cleanup, configure } from '@testing-library/react';
 

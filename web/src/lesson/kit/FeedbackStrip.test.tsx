@@ -1,4 +1,4 @@
-import { render } from '@testing-library/react';
+import { fireEvent, render, screen } from '@testing-library/react';
 import { useExperienceStore } from '../../stores/experienceStore';
 import { FeedbackStrip } from './FeedbackStrip';
 
@@ -17,4 +17,50 @@ test('the sound of a state stops when the strip goes with its screen', () => {
   expect(playSoundOnce).toHaveBeenCalledTimes(1);
   view.unmount();
   expect(stop).toHaveBeenCalled();
+});
+
+describe('a changed message', () => {
+  const WRONG = '🤔 Thử lại nhé';
+  const RIGHT = '🎉 Giỏi quá!';
+
+  test('the first one comes in at once', () => {
+    const view = render(<FeedbackStrip state="idle" />);
+    view.rerender(<FeedbackStrip state="wrong" />);
+    const message = screen.getByText(WRONG);
+    expect(message.className).not.toContain('feedback-after-fade');
+    expect(view.container.querySelectorAll('p')).toHaveLength(1);
+  });
+
+  test('the old one fades out, hidden from screen readers, before the new one shows', () => {
+    const view = render(<FeedbackStrip state="wrong" hint="đếm lại" />);
+    view.rerender(<FeedbackStrip state="correct" />);
+    const old = screen.getByText('🤔 Thử lại nhé — đếm lại');
+    expect(old.getAttribute('aria-hidden')).toBe('true');
+    expect(old.className).toContain('feedback-fade-out');
+    expect(screen.getByRole('status').textContent).toContain(RIGHT);
+    expect(screen.getByText(RIGHT).className).toContain('feedback-after-fade');
+
+    fireEvent.animationEnd(old);
+    expect(screen.queryByText('🤔 Thử lại nhé — đếm lại')).toBeNull();
+    // Still waiting the same delay, so its animation is not restarted.
+    expect(screen.getByText(RIGHT).className).toContain('feedback-after-fade');
+  });
+
+  test('a message gone to nothing fades out too', () => {
+    const view = render(<FeedbackStrip state="wrong" />);
+    view.rerender(<FeedbackStrip state="idle" />);
+    const old = screen.getByText(WRONG);
+    expect(old.getAttribute('aria-hidden')).toBe('true');
+    fireEvent.animationEnd(old);
+    expect(screen.queryByText(WRONG)).toBeNull();
+  });
+
+  test('a message back while it fades is shown once', () => {
+    const view = render(<FeedbackStrip state="wrong" />);
+    view.rerender(<FeedbackStrip state="idle" />);
+    view.rerender(<FeedbackStrip state="wrong" />);
+    const message = screen.getByText(WRONG);
+    expect(message.getAttribute('aria-hidden')).toBeNull();
+    expect(message.className).not.toContain('feedback-after-fade');
+  });
 });

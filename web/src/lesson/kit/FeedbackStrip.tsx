@@ -1,4 +1,4 @@
-import { useEffect } from 'react';
+import { useEffect, useState } from 'react';
 import { useExperienceStore } from '../../stores/experienceStore';
 import { playSoundOnce } from '../audio';
 import type { FeedbackState } from './itemProps';
@@ -6,6 +6,43 @@ import type { FeedbackState } from './itemProps';
 export interface FeedbackStripProps {
   state: FeedbackState;
   hint?: string | null | undefined;
+}
+
+interface Message {
+  state: 'correct' | 'wrong';
+  text: string;
+}
+
+interface Shown {
+  current: Message | null;
+  /** The previous message while it fades out; hidden from assistive tech. */
+  leaving: Message | null;
+  /** The current message waits for the leaving one to finish fading. */
+  waits: boolean;
+}
+
+const TYPE_STYLE = {
+  correct: 'text-2xl font-bold text-[var(--color-mint)]',
+  wrong: 'text-lg font-semibold text-[var(--color-coral)]',
+};
+
+const ENTRANCE = { correct: 'feedback-grow-in', wrong: 'feedback-slide-in' };
+
+function messageFor(state: FeedbackState, hint: string | null | undefined): Message | null {
+  if (state === 'correct') return { state, text: '🎉 Giỏi quá!' };
+  if (state === 'wrong')
+    return { state, text: hint ? `🤔 Thử lại nhé — ${hint}` : '🤔 Thử lại nhé' };
+  return null;
+}
+
+const sameText = (a: Message | null, b: Message | null) => a?.text === b?.text;
+
+/** What replaces `shown` when the message becomes `next`: the old one fades, the new one waits. */
+function change(shown: Shown, next: Message | null): Shown {
+  const fading = shown.current ?? shown.leaving;
+  // A message coming back while it fades simply stays.
+  const leaving = sameText(fading, next) ? null : fading;
+  return { current: next, leaving, waits: leaving !== null };
 }
 
 /** The answer message under an item, with its sound. */
@@ -18,22 +55,32 @@ export function FeedbackStrip({ state, hint }: FeedbackStripProps) {
     // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [state]);
 
+  const message = messageFor(state, hint);
+  const [shown, setShown] = useState<Shown>({ current: message, leaving: null, waits: false });
+  // The new message is in the document at once, for screen readers; it shows once the old one is gone.
+  if (!sameText(shown.current, message)) setShown(change(shown, message));
+  const { leaving, current, waits } = shown;
+
   return (
-    <div className="flex h-14 items-center justify-center" role="status">
-      {state === 'correct' && (
+    <div className="grid h-14 place-items-center" role="status">
+      {leaving && (
         <p
-          key="correct"
-          className="scale-100 text-2xl font-bold text-[var(--color-mint)] opacity-100 transition-all duration-300 starting:scale-50 starting:opacity-0"
+          key={leaving.text}
+          aria-hidden="true"
+          className={`feedback-fade-out col-start-1 row-start-1 ${TYPE_STYLE[leaving.state]}`}
+          onAnimationEnd={() =>
+            setShown((s) => (s.leaving === leaving ? { ...s, leaving: null } : s))
+          }
         >
-          🎉 Giỏi quá!
+          {leaving.text}
         </p>
       )}
-      {state === 'wrong' && (
+      {current && (
         <p
-          key="wrong"
-          className="translate-x-0 text-lg font-semibold text-[var(--color-coral)] opacity-100 transition-all duration-300 starting:-translate-x-1.5 starting:opacity-0"
+          key={current.text}
+          className={`col-start-1 row-start-1 ${TYPE_STYLE[current.state]} ${ENTRANCE[current.state]} ${waits ? 'feedback-after-fade' : ''}`}
         >
-          {hint ? `🤔 Thử lại nhé — ${hint}` : '🤔 Thử lại nhé'}
+          {current.text}
         </p>
       )}
     </div>

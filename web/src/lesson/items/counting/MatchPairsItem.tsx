@@ -33,7 +33,7 @@ function rightButtonText(pair: MatchPair): { text: string; sizeClass: string } {
 }
 
 /** Match each left card with the number (or written sum) on the right. */
-export function MatchPairsItem(props: ItemProps) {
+export function MatchPairsItem(props: ItemProps<'match_pairs'>) {
   const { item, lessonId, stepIndex, itemIndex, onSolved } = props;
   const pairs = (Array.isArray(item.pairs) ? item.pairs : []) as MatchPair[];
   const numbers = pairs.map((p) => p.number);

@@ -15,6 +15,7 @@ interface SchemaNode {
   items?: SchemaNode;
   properties?: Record<string, SchemaNode>;
   required?: string[];
+  anyOf?: SchemaNode[];
 }
 
 const web = path.join(path.dirname(fileURLToPath(import.meta.url)), '..');
@@ -27,7 +28,10 @@ const NUMBERS_WHERE_NUMERIC = new Set(['answer', 'options', 'denomination']);
 
 const isNumberText = (text: string) => /^-?\d+(\.\d+)?$/.test(text);
 const pascalCase = (name: string) =>
-  name.replace(/(^|_)([a-z0-9])/g, (_, __, letter: string) => letter.toUpperCase());
+  name
+    .split('_')
+    .map((word) => word.charAt(0).toUpperCase() + word.slice(1))
+    .join('');
 const literal = (text: string) => JSON.stringify(text);
 const comment = (text: string) => `/** ${text.replaceAll('*/', '*\\/')} */`;
 
@@ -67,12 +71,12 @@ function membersOf(node: SchemaNode, skip: readonly string[] = []): string[] {
 /** The item forms of the schema, in its order; one form may serve several types. */
 function itemForms(schema: SchemaNode): SchemaNode[] {
   const step = schema.properties!.cac_buoc!.items!;
-  return (step.properties!.items!.items as unknown as { anyOf: SchemaNode[] }).anyOf;
+  return step.properties!.items!.items!.anyOf!;
 }
 
 const typesOf = (form: SchemaNode) => form.properties!.type!.enum!;
 
-export async function itemContractSource(schemaText: string): Promise<string> {
+async function itemContractSource(schemaText: string): Promise<string> {
   const forms = itemForms(JSON.parse(schemaText) as SchemaNode);
   const types = forms.flatMap(typesOf);
   // The shapes a child taps: every shape the host knows.
@@ -87,6 +91,7 @@ export async function itemContractSource(schemaText: string): Promise<string> {
     '',
     `export const ITEM_TYPES = [${types.map(literal).join(', ')}] as const;`,
     'export type ItemType = (typeof ITEM_TYPES)[number];',
+    '',
     `export const SHAPE_IDS = [${shapes.map(literal).join(', ')}] as const;`,
     'export type ShapeId = (typeof SHAPE_IDS)[number];',
     '',

@@ -53,6 +53,7 @@ export const ITEM_TYPES = [
   'bai_toan_3_dai_luong',
 ] as const;
 export type ItemType = (typeof ITEM_TYPES)[number];
+
 export const SHAPE_IDS = [
   'vuong',
   'tron',

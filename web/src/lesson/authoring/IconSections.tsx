@@ -66,9 +66,10 @@ export function iconSections(item: LessonItem, saveItem: ItemSaver): ReactNode[]
             <SvgIconPicker
               svgKey={category.svg_key}
               onSave={(key) =>
-                saveItem((copy) =>
-                  setOrRemove((copy.categories as Record<string, unknown>[])[i]!, 'svg_key', key),
-                )
+                saveItem((copy) => {
+                  if (copy.type === CATEGORY_ICON_ITEM_TYPE)
+                    setOrRemove(copy.categories[i] as Category, 'svg_key', key);
+                })
               }
             />
           </div>

@@ -9,7 +9,7 @@ import {
   renderPanels,
 } from '../testing/authoringTestKit';
 import { makeItem, resetLessonStores, stubContent } from '../testing/lessonTestKit';
-import type { Lesson } from '../types';
+import type { ItemOf, Lesson } from '../types';
 
 vi.mock('../../bridge', () => import('../../bridge/fake'));
 
@@ -211,7 +211,7 @@ describe('the media editor icons', () => {
     await screen.findAllByText('🖼 Chọn ảnh có sẵn (SVG)');
     const pickers = screen.getAllByRole('button', { name: 'Con cá' });
     await act(async () => pickers[1]!.click());
-    expect(savedItem(4).categories).toEqual([
+    expect((savedItem(4) as ItemOf<'bieu_do_tranh'>).categories).toEqual([
       { label: 'Táo', svg_key: 'qua_tao' },
       { label: 'Cá', svg_key: 'con_ca' },
     ]);

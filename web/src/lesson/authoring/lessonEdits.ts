@@ -56,7 +56,11 @@ export function withItemChange(
 }
 
 /** Sets a member, or removes it when there is no value. */
-export function setOrRemove(record: Record<string, unknown>, key: string, value: unknown): void {
+export function setOrRemove<R extends object, K extends keyof R>(
+  record: R,
+  key: K,
+  value: R[K] | null | undefined,
+): void {
   if (value === null || value === undefined) delete record[key];
   else record[key] = value;
 }

@@ -31,7 +31,7 @@ export const MULTI_ICON_ITEM_TYPES: ReadonlySet<ItemType> = new Set<ItemType>([
 ]);
 
 /** The type that keeps one icon per category, in `categories[i].svg_key`. */
-export const CATEGORY_ICON_ITEM_TYPE: ItemType = 'bieu_do_tranh';
+export const CATEGORY_ICON_ITEM_TYPE = 'bieu_do_tranh' satisfies ItemType;
 
 /**
  * The number of pictures of an item with one picture per choice or pair;

@@ -1,7 +1,7 @@
 import { createElement, type ComponentType } from 'react';
 import type { ItemProps } from '../kit/itemProps';
 import { answerValues, isAnswerValue } from '../kit/choices';
-import { assertNever, type ItemType, type LessonItem } from '../types';
+import type { ItemOf, ItemType, LessonItem } from '../types';
 import { ChooseSignItem } from './counting/ChooseSignItem';
 import { MatchPairsItem } from './counting/MatchPairsItem';
 import { TapBiggerSmallerItem } from './counting/TapBiggerSmallerItem';
@@ -52,112 +52,71 @@ import { GhepHinhItem } from './shapesAndTexts/GhepHinhItem';
 import { TapShapeItem } from './shapesAndTexts/TapShapeItem';
 import { TapTextItem } from './shapesAndTexts/TapTextItem';
 
+/** The renderer of each item type; a type left out of the table does not compile. */
+const RENDERERS: { [T in ItemType]: ComponentType<ItemProps<T>> } = {
+  tap_count: TapCountItem,
+  tap_bigger: TapBiggerSmallerItem,
+  tap_smaller: TapBiggerSmallerItem,
+  choose_sign: ChooseSignItem,
+  drag_number: DragNumberItem,
+  drag_group: DragGroupItem,
+  match_pairs: MatchPairsItem,
+  tap_shape: TapShapeItem,
+  ghep_hinh: GhepHinhItem,
+  xem_gio: XemGioItem,
+  tap_text: TapTextItem,
+  so_sanh_do_dai: SoSanhDoDaiItem,
+  do_do_dai: DoDoDaiItem,
+  tia_so: TiaSoItem,
+  doc_can: DocCanItem,
+  doc_binh_dong: DocBinhDongItem,
+  so_sanh_can: SoSanhCanItem,
+  bar_model: BarModelItem,
+  mul_array: MulArrayItem,
+  bieu_do_tranh: BieuDoTranhItem,
+  phan_so: PhanSoItem,
+  bien_doi_phan_so: BienDoiPhanSoItem,
+  phep_tinh_phan_so: PhepTinhPhanSoItem,
+  so_do_diem: SoDoDiemItem,
+  duong_tron_nhan: DuongTronNhanItem,
+  goc: GocItem,
+  tap_goc: TapGocItem,
+  quan_he_duong_thang: QuanHeDuongThangItem,
+  suy_luan_duong_thang: SuyLuanDuongThangItem,
+  so_sanh_hinh: SoSanhHinhItem,
+  tim_x: TimXItem,
+  nhiet_ke: NhietKeItem,
+  bieu_thuc: BieuThucItem,
+  bieu_thuc_chu: BieuThucChuItem,
+  hinh_luoi: HinhLuoiItem,
+  da_giac_canh: DaGiacCanhItem,
+  tien_viet_nam: TienVietNamItem,
+  so_thap_phan: SoThapPhanItem,
+  phep_tinh_thap_phan: PhepTinhThapPhanItem,
+  dien_tich_hinh: DienTichHinhItem,
+  ti_so: TiSoItem,
+  ti_so_phan_tram: TiSoPhanTramItem,
+  gia_tri_phan_tram: GiaTriPhanTramItem,
+  tim_hai_so_tu_ti_so: TimHaiSoTuTiSoItem,
+  dem_khoi_don_vi: DemKhoiDonViItem,
+  the_tich_dien_tich_khoi: TheTichDienTichKhoiItem,
+  hinh_khai_trien: HinhKhaiTrienItem,
+  so_do_thoi_gian: SoDoThoiGianItem,
+  bai_toan_3_dai_luong: BaiToan3DaiLuongItem,
+};
+
 /**
- * The renderer of each item type. A type outside the 49 reaches assertNever,
- * which throws, so the render-error boundary shows the lesson-error screen.
+ * The renderer of an item type. A type outside the list (only an unchecked
+ * document has one) throws, so the render-error boundary shows the
+ * lesson-error screen.
  */
-export function rendererFor(type: ItemType): ComponentType<ItemProps> {
-  switch (type) {
-    case 'tap_count':
-      return TapCountItem;
-    case 'tap_bigger':
-    case 'tap_smaller':
-      return TapBiggerSmallerItem;
-    case 'choose_sign':
-      return ChooseSignItem;
-    case 'drag_number':
-      return DragNumberItem;
-    case 'drag_group':
-      return DragGroupItem;
-    case 'match_pairs':
-      return MatchPairsItem;
-    case 'phan_so':
-      return PhanSoItem;
-    case 'bien_doi_phan_so':
-      return BienDoiPhanSoItem;
-    case 'phep_tinh_phan_so':
-      return PhepTinhPhanSoItem;
-    case 'duong_tron_nhan':
-      return DuongTronNhanItem;
-    case 'goc':
-      return GocItem;
-    case 'tap_goc':
-      return TapGocItem;
-    case 'quan_he_duong_thang':
-      return QuanHeDuongThangItem;
-    case 'suy_luan_duong_thang':
-      return SuyLuanDuongThangItem;
-    case 'so_sanh_hinh':
-      return SoSanhHinhItem;
-    case 'tim_x':
-      return TimXItem;
-    case 'bieu_thuc':
-      return BieuThucItem;
-    case 'bieu_thuc_chu':
-      return BieuThucChuItem;
-    case 'hinh_luoi':
-      return HinhLuoiItem;
-    case 'da_giac_canh':
-      return DaGiacCanhItem;
-    case 'so_thap_phan':
-      return SoThapPhanItem;
-    case 'phep_tinh_thap_phan':
-      return PhepTinhThapPhanItem;
-    case 'dien_tich_hinh':
-      return DienTichHinhItem;
-    case 'ti_so':
-      return TiSoItem;
-    case 'ti_so_phan_tram':
-      return TiSoPhanTramItem;
-    case 'gia_tri_phan_tram':
-      return GiaTriPhanTramItem;
-    case 'tim_hai_so_tu_ti_so':
-      return TimHaiSoTuTiSoItem;
-    case 'dem_khoi_don_vi':
-      return DemKhoiDonViItem;
-    case 'the_tich_dien_tich_khoi':
-      return TheTichDienTichKhoiItem;
-    case 'hinh_khai_trien':
-      return HinhKhaiTrienItem;
-    case 'tap_shape':
-      return TapShapeItem;
-    case 'ghep_hinh':
-      return GhepHinhItem;
-    case 'xem_gio':
-      return XemGioItem;
-    case 'tap_text':
-      return TapTextItem;
-    case 'so_sanh_do_dai':
-      return SoSanhDoDaiItem;
-    case 'do_do_dai':
-      return DoDoDaiItem;
-    case 'tia_so':
-      return TiaSoItem;
-    case 'bar_model':
-      return BarModelItem;
-    case 'doc_can':
-      return DocCanItem;
-    case 'doc_binh_dong':
-      return DocBinhDongItem;
-    case 'so_sanh_can':
-      return SoSanhCanItem;
-    case 'mul_array':
-      return MulArrayItem;
-    case 'bieu_do_tranh':
-      return BieuDoTranhItem;
-    case 'so_do_diem':
-      return SoDoDiemItem;
-    case 'nhiet_ke':
-      return NhietKeItem;
-    case 'tien_viet_nam':
-      return TienVietNamItem;
-    case 'so_do_thoi_gian':
-      return SoDoThoiGianItem;
-    case 'bai_toan_3_dai_luong':
-      return BaiToan3DaiLuongItem;
-    default:
-      return assertNever(type);
-  }
+export function rendererFor<T extends ItemType>(type: T): ComponentType<ItemProps<T>> {
+  // Own members only: "constructor" is no item type.
+  return Object.hasOwn(RENDERERS, type) ? RENDERERS[type] : unknownItemType(type);
+}
+
+function unknownItemType(type: string): never {
+  throw new Error(`Loại bài tập không xác định: ${type}`);
 }
 
 /**
@@ -178,13 +137,11 @@ const ANSWER_NOT_NEEDED: ReadonlySet<ItemType> = new Set([
 ]);
 
 /** The answer of a two-bar or two-scale item is the label of one of them. */
-const answerIsOneOfTwo = (item: LessonItem) =>
-  answerValues(item.options)
-    .slice(0, 2)
-    .includes(item.answer as never);
+const answerIsOneOfTwo = (item: ItemOf<'so_sanh_do_dai' | 'so_sanh_can'>) =>
+  answerValues(item.options).slice(0, 2).includes(item.answer);
 
 /** Types whose answer is given by a control only when it has a certain form. */
-const ANSWERABLE: Partial<Record<ItemType, (item: LessonItem) => boolean>> = {
+const ANSWERABLE: { [T in ItemType]?: (item: ItemOf<T>) => boolean } = {
   do_do_dai: (item) => Number.isInteger(item.group_a),
   so_sanh_do_dai: answerIsOneOfTwo,
   so_sanh_can: answerIsOneOfTwo,
@@ -192,8 +149,11 @@ const ANSWERABLE: Partial<Record<ItemType, (item: LessonItem) => boolean>> = {
 
 /** False when no control of the item can give its answer: skipping it is no answer to score. */
 export function canPlay(item: LessonItem): boolean {
-  if (!ANSWER_NOT_NEEDED.has(item.type) && !isAnswerValue(item.answer)) return false;
-  return ANSWERABLE[item.type]?.(item) ?? true;
+  const answer = 'answer' in item ? item.answer : undefined;
+  if (!ANSWER_NOT_NEEDED.has(item.type) && !isAnswerValue(answer)) return false;
+  // The table's entry for the item's type takes that type's items.
+  const answerable = ANSWERABLE[item.type] as ((item: LessonItem) => boolean) | undefined;
+  return answerable?.(item) ?? true;
 }
 
 /** The screen of one item: its renderer, with every property passed through. */

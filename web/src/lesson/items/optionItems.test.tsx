@@ -1,7 +1,12 @@
 import { fireEvent, screen } from '@testing-library/react';
 import { choiceButtons, expectWrongThenRight } from '../testing/choiceTests';
-import { makeItem, renderItem, setUpItemTests } from '../testing/lessonTestKit';
-import type { AnswerValue, ItemType, LessonItem } from '../types';
+import {
+  makeItem,
+  renderItem,
+  setUpItemTests,
+  type DocumentFields,
+} from '../testing/lessonTestKit';
+import type { AnswerValue, ItemType } from '../types';
 import { ItemRenderer } from './ItemRenderer';
 import { undrawableParts } from './testing/drawable';
 
@@ -12,7 +17,7 @@ setUpItemTests();
 
 // One valid item of each type whose options are tapped, in the canonical form,
 // with a wrong option to tap first.
-const SAMPLES: [ItemType, Partial<LessonItem>, AnswerValue][] = [
+const SAMPLES: [ItemType, DocumentFields, AnswerValue][] = [
   [
     'duong_tron_nhan',
     {
@@ -199,7 +204,7 @@ describe('items whose options are tapped', () => {
 
 // Documents saved without validation: measures, counts and totals that are
 // zero, missing or unreadable leave their figure out.
-const UNREADABLE: [ItemType, Partial<LessonItem>][] = [
+const UNREADABLE: [ItemType, DocumentFields][] = [
   ['goc', { vertex_label: 'O', ray_labels: ['A'], angle_deg: 'tù', options: ['x'], answer: 'x' }],
   ['tap_goc', { options: ['nhọn', 0, -40, 90], answer: 90 }],
   ['duong_tron_nhan', { center_label: 7, diameter_points: 'AB', options: ['x'], answer: 'x' }],

@@ -2,8 +2,13 @@
 // show NaN or put NaN, Infinity or a negative size into the page.
 import { renderToStaticMarkup } from 'react-dom/server';
 import { LessonEnvironmentContext } from '../kit/lessonEnvironment';
-import { FIXED_ENVIRONMENT, makeItem, setUpItemTests } from '../testing/lessonTestKit';
-import type { ItemType, LessonItem } from '../types';
+import {
+  FIXED_ENVIRONMENT,
+  makeItem,
+  setUpItemTests,
+  type ItemFields,
+} from '../testing/lessonTestKit';
+import type { ItemType } from '../types';
 import { rendererFor } from './ItemRenderer';
 
 vi.mock('../../bridge', () => import('../../bridge/fake'));
@@ -35,7 +40,7 @@ const MEMBERS: Partial<Record<ItemType, string[]>> = {
   bai_toan_3_dai_luong: ['quang_duong', 'thoi_gian', 'van_toc'],
 };
 
-const EXTRA: Partial<Record<ItemType, Partial<LessonItem>[]>> = {
+const EXTRA: { [T in ItemType]?: ItemFields<T>[] } = {
   bar_model: [
     { model: 'part_whole', unknown: 'whole' },
     { model: 'compare', unknown: 'difference' },

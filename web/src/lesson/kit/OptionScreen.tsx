@@ -1,12 +1,13 @@
 import type { ReactNode } from 'react';
-import type { AnswerValue } from '../types';
+import type { AnswerValue, LessonItem } from '../types';
 import { ItemFrame } from './ItemFrame';
 import { ItemIllustration } from './ItemIllustration';
 import type { ItemProps } from './itemProps';
-import { useChoiceItem } from './useChoiceItem';
+import { useChoiceItem, type ChoiceMembers } from './useChoiceItem';
 import { ValueChoices } from './ValueChoices';
 
 export interface OptionScreenProps extends ItemProps {
+  item: LessonItem & ChoiceMembers;
   /** The item's icons or picture above the exercise, at this side before the display scale. */
   illustrationSide?: number;
   narrowQuestion?: boolean;

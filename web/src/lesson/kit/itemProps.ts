@@ -1,7 +1,8 @@
-import type { LessonItem } from '../types';
+import type { ItemOf, ItemType } from '../types';
 
-export interface ItemProps {
-  item: LessonItem;
+/** The properties of a renderer of the items of type `T` (any item is one of `ItemType`). */
+export interface ItemProps<T extends ItemType = ItemType> {
+  item: ItemOf<T>;
   /** The document's lesson_id: with the two indexes it names the item's media. */
   lessonId: string;
   stepIndex: number;

@@ -1,6 +1,6 @@
 import { useState } from 'react';
-import type { AnswerValue, LessonItem } from '../types';
-import { useChoiceItem, type ChoiceItem } from './useChoiceItem';
+import type { AnswerValue } from '../types';
+import { useChoiceItem, type ChoiceItem, type ChoiceMembers } from './useChoiceItem';
 import { useTimer } from './useTimer';
 
 /** How long a wrong value stays in the picture before it is cleared. */
@@ -15,7 +15,7 @@ export interface PlacedChoice extends ChoiceItem {
 
 /** The answer cycle of an item whose tapped choice goes into a gap of its picture. */
 export function usePlacedChoice(
-  item: LessonItem,
+  item: ChoiceMembers,
   onSolved: (firstTry: boolean) => void,
 ): PlacedChoice {
   const choiceItem = useChoiceItem(item, onSolved);

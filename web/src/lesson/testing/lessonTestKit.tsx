@@ -8,7 +8,7 @@ import { useGenerationSettingsStore } from '../../stores/generationSettingsStore
 import { useProgressStore } from '../../stores/progressStore';
 import type { ItemProps } from '../kit/itemProps';
 import { LessonEnvironmentContext, type LessonEnvironment } from '../kit/lessonEnvironment';
-import type { ItemType, LessonItem } from '../types';
+import type { AnswerValue, ItemOf, ItemType } from '../types';
 
 /** Randomness that leaves every shuffled list in its given order. */
 export const keepOrder = () => 0.999;
@@ -24,13 +24,26 @@ export function renderInEnvironment(
   );
 }
 
-export function makeItem(type: ItemType, fields: Partial<LessonItem> = {}): LessonItem {
-  return { type, audio: `Câu hỏi ${type}`, ...fields };
+/**
+ * Members of an item of type `T`, named as the contract names them; their
+ * values may be of any kind, as in a pack edited by hand.
+ */
+export type ItemFields<T extends ItemType> = T extends ItemType
+  ? { [K in keyof ItemOf<T>]?: unknown }
+  : never;
+
+/** Members of an item of any type, as a table of cases over several types gives them. */
+export type DocumentFields = ItemFields<ItemType> & { answer?: AnswerValue };
+
+/** An item of `type` with the given members; the members left out stay out. */
+export function makeItem<T extends ItemType>(type: T, fields?: ItemFields<T>): ItemOf<T> {
+  // Taken as given: the values need not be of the contract's kinds.
+  return { type, audio: `Câu hỏi ${type}`, ...fields } as unknown as ItemOf<T>;
 }
 
-export function renderItem(
-  Renderer: (props: ItemProps) => ReactElement,
-  item: LessonItem,
+export function renderItem<T extends ItemType>(
+  Renderer: (props: ItemProps<T>) => ReactElement,
+  item: ItemOf<T>,
   onSolved: (firstTry: boolean) => void = () => undefined,
 ): RenderResult {
   return renderInEnvironment(

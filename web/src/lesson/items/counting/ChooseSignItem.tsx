@@ -9,7 +9,7 @@ import { ValueChoices } from '../../kit/ValueChoices';
 import { signPromptLayout } from './signPrompt';
 
 /** Put the right comparison sign between the two sides. */
-export function ChooseSignItem(props: ItemProps) {
+export function ChooseSignItem(props: ItemProps<'choose_sign'>) {
   const { item, onSolved } = props;
   const cycle = useAnswerCycle(onSolved);
   const signs = useShuffled(() => choicesWithAnswer(item.options, item.answer));

@@ -4,18 +4,11 @@ import { ItemFrame } from '../../kit/ItemFrame';
 import type { ItemProps } from '../../kit/itemProps';
 import { useAnswerCycle } from '../../kit/useAnswerCycle';
 import { useShuffled } from '../../kit/useShuffled';
+import type { ItemOf } from '../../types';
 import { allMatched, EMPTY_BOARD, tapCard, type Side } from './matchBoard';
 import { MatchPairCard } from './MatchPairCard';
 
-export interface MatchPair {
-  image_hint?: string | null;
-  number: number;
-  hundreds?: number | null;
-  tens?: number | null;
-  units?: number | null;
-  label?: string | null;
-  sum_label?: string | null;
-}
+type MatchPair = ItemOf<'match_pairs'>['pairs'][number];
 
 function rightButtonText(pair: MatchPair): { text: string; sizeClass: string } {
   if (typeof pair.sum_label === 'string') {
@@ -33,9 +26,9 @@ function rightButtonText(pair: MatchPair): { text: string; sizeClass: string } {
 }
 
 /** Match each left card with the number (or written sum) on the right. */
-export function MatchPairsItem(props: ItemProps) {
+export function MatchPairsItem(props: ItemProps<'match_pairs'>) {
   const { item, lessonId, stepIndex, itemIndex, onSolved } = props;
-  const pairs = (Array.isArray(item.pairs) ? item.pairs : []) as MatchPair[];
+  const pairs = Array.isArray(item.pairs) ? item.pairs : [];
   const numbers = pairs.map((p) => p.number);
   const cycle = useAnswerCycle(onSolved);
   const leftOrder = useShuffled(() => pairs.map((_, i) => i));

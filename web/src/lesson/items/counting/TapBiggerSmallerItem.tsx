@@ -5,7 +5,7 @@ import { useAnswerCycle } from '../../kit/useAnswerCycle';
 import { QuantityCard } from './QuantityCard';
 
 /** Two quantities side by side; the question asks for the bigger or the smaller one. */
-export function TapBiggerSmallerItem(props: ItemProps) {
+export function TapBiggerSmallerItem(props: ItemProps<'tap_bigger' | 'tap_smaller'>) {
   const { item, lessonId, stepIndex, itemIndex, onSolved } = props;
   const cycle = useAnswerCycle(onSolved);
   const options = choicesWithAnswer(item.options, item.answer);

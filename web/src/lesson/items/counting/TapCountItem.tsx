@@ -13,7 +13,7 @@ import { ValueChoices } from '../../kit/ValueChoices';
 const PICTURE_SIZE = 224;
 
 /** Count the things (or the sides of one shape) and tap the number. */
-export function TapCountItem(props: ItemProps) {
+export function TapCountItem(props: ItemProps<'tap_count'>) {
   const { item, lessonId, stepIndex, itemIndex, onSolved } = props;
   const answer = item.answer;
   const count = typeof answer === 'number' ? answer : 0;

@@ -19,7 +19,7 @@ export const QUANTITY_LABELS: ReadonlyMap<string, string> = new Map([
 const withUnit = (value: string, unit: string) => (unit ? `${value} ${unit}` : value);
 
 /** Two of speed, distance and time are given; the child taps the third. */
-export function BaiToan3DaiLuongItem(props: ItemProps) {
+export function BaiToan3DaiLuongItem(props: ItemProps<'bai_toan_3_dai_luong'>) {
   const { item } = props;
   const asked = textOf(item.hoi);
   const speedUnit = textOf(item.don_vi);

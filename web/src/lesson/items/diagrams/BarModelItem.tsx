@@ -10,7 +10,7 @@ import { SegmentBar } from './SegmentBar';
 import { NUMBER_CHOICE_CLASS } from './TiaSoItem';
 
 /** Bars for two parts and their whole, or for two compared amounts; one bar is asked. */
-export function BarModelItem(props: ItemProps) {
+export function BarModelItem(props: ItemProps<'bar_model'>) {
   const { item, onSolved } = props;
   const { cycle, choices, placed, place } = usePlacedChoice(item, onSolved);
   const a = readNumber(item.part_a) ?? 0;

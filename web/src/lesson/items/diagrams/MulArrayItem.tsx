@@ -5,7 +5,7 @@ import { readNumber } from '../../kit/readNumber';
 import { DotGrid } from './DotGrid';
 
 /** Rows and columns of dots for a multiplication; the child taps the asked number. */
-export function MulArrayItem(props: ItemProps) {
+export function MulArrayItem(props: ItemProps<'mul_array'>) {
   const { item } = props;
   return (
     <OptionScreen

@@ -15,7 +15,7 @@ function ratiosOf(list: unknown): number[] | null {
 }
 
 /** Points on a line with the lengths between them; the child taps the asked length. */
-export function SoDoDiemItem(props: ItemProps) {
+export function SoDoDiemItem(props: ItemProps<'so_do_diem'>) {
   const { item } = props;
   return (
     <OptionScreen

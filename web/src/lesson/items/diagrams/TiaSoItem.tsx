@@ -19,7 +19,7 @@ function lineNumbers(start: number | null, end: number | null): number[] {
 export const NUMBER_CHOICE_CLASS = 'min-w-16 border-[3px] border-[var(--color-sun)] px-3 text-2xl';
 
 /** A number line with one number missing; the tapped number goes into the gap. */
-export function TiaSoItem(props: ItemProps) {
+export function TiaSoItem(props: ItemProps<'tia_so'>) {
   const { item, onSolved } = props;
   const { cycle, choices, placed, place } = usePlacedChoice(item, onSolved);
   const missing = readNumber(item.missing_value);

@@ -15,7 +15,7 @@ import { BOWL_ID, GroupBowl } from './GroupBowl';
 const count = (value: unknown) => (typeof value === 'number' ? value : Number(value) || 0);
 
 /** Drag both groups into the bowl, then say how many things there are. */
-export function DragGroupItem(props: ItemProps) {
+export function DragGroupItem(props: ItemProps<'drag_group'>) {
   const { item, onSolved } = props;
   const cycle = useAnswerCycle(onSolved);
   const sensors = useDragSensors();

@@ -12,7 +12,7 @@ import { isWrittenOut, parseColumnPrompt } from './parseColumnPrompt';
 import { useSlotAnswer } from './useSlotAnswer';
 
 /** Drag the result of the calculation into the empty box. */
-export function DragNumberItem(props: ItemProps) {
+export function DragNumberItem(props: ItemProps<'drag_number'>) {
   const { item } = props;
   const sensors = useDragSensors();
   const { cycle, choices: chips, placed, onDragEnd } = useSlotAnswer(props);

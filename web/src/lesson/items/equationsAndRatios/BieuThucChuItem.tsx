@@ -9,7 +9,7 @@ import { DropSlot } from '../dragAndDrop/DropSlot';
 import { useSlotAnswer } from '../dragAndDrop/useSlotAnswer';
 
 /** An expression with a letter, its value told aloud: drag the expression's value into the slot. */
-export function BieuThucChuItem(props: ItemProps) {
+export function BieuThucChuItem(props: ItemProps<'bieu_thuc_chu'>) {
   const { item } = props;
   const sensors = useDragSensors();
   const { cycle, choices: chips, placed, onDragEnd } = useSlotAnswer(props);

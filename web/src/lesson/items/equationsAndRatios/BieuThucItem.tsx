@@ -6,7 +6,7 @@ import { textOf } from '../../kit/members';
 import { OptionScreen } from '../../kit/OptionScreen';
 
 /** The value of a numeric expression. */
-export function BieuThucItem(props: ItemProps) {
+export function BieuThucItem(props: ItemProps<'bieu_thuc'>) {
   const { item } = props;
   return (
     <OptionScreen

@@ -5,7 +5,7 @@ import type { ItemProps } from '../../kit/itemProps';
 import { OptionScreen } from '../../kit/OptionScreen';
 
 /** A percentage of a number: "20% của 1.500". */
-export function GiaTriPhanTramItem(props: ItemProps) {
+export function GiaTriPhanTramItem(props: ItemProps<'gia_tri_phan_tram'>) {
   const { item } = props;
   return (
     <OptionScreen

@@ -5,7 +5,7 @@ import type { ItemProps } from '../../kit/itemProps';
 import { OptionScreen } from '../../kit/OptionScreen';
 
 /** The ratio of two numbers, in lowest terms. */
-export function TiSoItem(props: ItemProps) {
+export function TiSoItem(props: ItemProps<'ti_so'>) {
   const { item } = props;
   return (
     <OptionScreen

@@ -5,7 +5,7 @@ import type { ItemProps } from '../../kit/itemProps';
 import { OptionScreen } from '../../kit/OptionScreen';
 
 /** What percentage the first number is of the second. */
-export function TiSoPhanTramItem(props: ItemProps) {
+export function TiSoPhanTramItem(props: ItemProps<'ti_so_phan_tram'>) {
   const { item } = props;
   return (
     <OptionScreen

@@ -7,7 +7,7 @@ import { OptionScreen } from '../../kit/OptionScreen';
 import { RatioBar } from './RatioBar';
 
 /** Two numbers from their sum or difference and their ratio, drawn as bars of parts. */
-export function TimHaiSoTuTiSoItem(props: ItemProps) {
+export function TimHaiSoTuTiSoItem(props: ItemProps<'tim_hai_so_tu_ti_so'>) {
   const { item } = props;
   const relation = item.quan_he === 'tong' ? 'Tổng' : 'Hiệu';
   const ratio = `${numberText(item.ti_so_a)}:${numberText(item.ti_so_b)}`;

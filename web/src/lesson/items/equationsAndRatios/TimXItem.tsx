@@ -7,7 +7,7 @@ import { OptionScreen } from '../../kit/OptionScreen';
 import { EquationTerm } from './EquationTerm';
 
 /** a op b = c with one number hidden as x: find it. */
-export function TimXItem(props: ItemProps) {
+export function TimXItem(props: ItemProps<'tim_x'>) {
   const { item } = props;
   const hidden = textOf(item.unknown_slot);
   return (

@@ -6,7 +6,7 @@ import { OptionScreen } from '../../kit/OptionScreen';
 import { FractionText } from './FractionText';
 
 /** Simplify a fraction, bring two to one denominator, or say whether two are equal. */
-export function BienDoiPhanSoItem(props: ItemProps) {
+export function BienDoiPhanSoItem(props: ItemProps<'bien_doi_phan_so'>) {
   const { item } = props;
   const b = textOf(item.b);
   return (

@@ -3,11 +3,11 @@ import type { ItemProps } from '../../kit/itemProps';
 import { textOf } from '../../kit/members';
 import { readNumber } from '../../kit/readNumber';
 import { OptionScreen } from '../../kit/OptionScreen';
-import type { LessonItem } from '../../types';
+import type { ItemOf } from '../../types';
 import { FractionEmojiRow, FractionIconRow, FractionPie, FractionStrip } from './fractionFigures';
 
 /** The drawing of shaded parts of a whole; none without a whole number of parts. */
-function PartsFigure({ item }: { item: LessonItem }) {
+function PartsFigure({ item }: { item: ItemOf<'phan_so'> }) {
   const total = readNumber(item.total_parts);
   if (total === null || !Number.isInteger(total) || total < 1) return null;
   const parts = { total, shaded: readNumber(item.shaded_parts) ?? 0 };
@@ -22,7 +22,7 @@ function PartsFigure({ item }: { item: LessonItem }) {
 }
 
 /** Some equal parts of a whole are shaded: which fraction is it? */
-export function PhanSoItem(props: ItemProps) {
+export function PhanSoItem(props: ItemProps<'phan_so'>) {
   const { item } = props;
   return (
     <OptionScreen

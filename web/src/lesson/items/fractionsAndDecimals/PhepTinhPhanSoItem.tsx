@@ -6,7 +6,7 @@ import { OptionScreen } from '../../kit/OptionScreen';
 import { FractionText } from './FractionText';
 
 /** a op b = ? with two fractions; the choices are stacked fractions too. */
-export function PhepTinhPhanSoItem(props: ItemProps) {
+export function PhepTinhPhanSoItem(props: ItemProps<'phep_tinh_phan_so'>) {
   const { item } = props;
   return (
     <OptionScreen

@@ -6,7 +6,7 @@ import { textOf } from '../../kit/members';
 import { OptionScreen } from '../../kit/OptionScreen';
 
 /** a op b = ? with two decimals. */
-export function PhepTinhThapPhanItem(props: ItemProps) {
+export function PhepTinhThapPhanItem(props: ItemProps<'phep_tinh_thap_phan'>) {
   const { item } = props;
   return (
     <OptionScreen

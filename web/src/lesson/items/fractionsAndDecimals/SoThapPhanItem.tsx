@@ -6,7 +6,7 @@ import { textOf } from '../../kit/members';
 import { OptionScreen } from '../../kit/OptionScreen';
 
 /** Compare, round, read or write a decimal; decimals show with a comma, readings as written. */
-export function SoThapPhanItem(props: ItemProps) {
+export function SoThapPhanItem(props: ItemProps<'so_thap_phan'>) {
   const { item } = props;
   const b = textOf(item.b);
   let exercise = null;

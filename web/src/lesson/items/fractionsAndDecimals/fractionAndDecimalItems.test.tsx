@@ -1,7 +1,12 @@
 import { fireEvent, screen } from '@testing-library/react';
 import { choiceButtons } from '../../testing/choiceTests';
-import { advance, makeItem, renderItem, setUpItemTests } from '../../testing/lessonTestKit';
-import type { LessonItem } from '../../types';
+import {
+  advance,
+  makeItem,
+  renderItem,
+  setUpItemTests,
+  type ItemFields,
+} from '../../testing/lessonTestKit';
 import { BienDoiPhanSoItem } from './BienDoiPhanSoItem';
 import { PhanSoItem } from './PhanSoItem';
 import { PhepTinhPhanSoItem } from './PhepTinhPhanSoItem';
@@ -14,7 +19,7 @@ vi.mock('../../audio', () => ({ playSoundOnce: vi.fn(), stopAllAudio: vi.fn() })
 setUpItemTests();
 
 const SUN = 'var(--color-sun)';
-const parts = (fields: Partial<LessonItem>) =>
+const parts = (fields: ItemFields<'phan_so'>) =>
   makeItem('phan_so', { options: ['1/4'], answer: '1/4', ...fields });
 
 describe('PhanSoItem', () => {

@@ -14,7 +14,7 @@ import { UnitIcon } from './UnitIcon';
 const MAX_UNITS = 15;
 
 /** One object above a row of units exactly as long; the child taps how many units. */
-export function DoDoDaiItem(props: ItemProps) {
+export function DoDoDaiItem(props: ItemProps<'do_do_dai'>) {
   const { item, onSolved } = props;
   const cycle = useAnswerCycle(onSolved);
   const length = readNumber(item.group_a) ?? 0;

@@ -7,7 +7,7 @@ import { lengthBarWidths } from './lengthColours';
 import { LengthBar } from './LengthBar';
 
 /** Two coloured bars of one object; the child taps the longer or the shorter one. */
-export function SoSanhDoDaiItem(props: ItemProps) {
+export function SoSanhDoDaiItem(props: ItemProps<'so_sanh_do_dai'>) {
   const { item, onSolved } = props;
   const cycle = useAnswerCycle(onSolved);
   const [labelA, labelB] = answerValues(item.options);

@@ -4,7 +4,7 @@ import { InstrumentReadingItem } from './InstrumentReadingItem';
 import { MeasuringJug } from './MeasuringJug';
 
 /** Read the litres in a measuring jug. */
-export function DocBinhDongItem(props: ItemProps) {
+export function DocBinhDongItem(props: ItemProps<'doc_binh_dong'>) {
   const { item } = props;
   return (
     <InstrumentReadingItem

@@ -4,7 +4,7 @@ import { DialScale } from './DialScale';
 import { InstrumentReadingItem } from './InstrumentReadingItem';
 
 /** Read the weight on a dial scale. */
-export function DocCanItem(props: ItemProps) {
+export function DocCanItem(props: ItemProps<'doc_can'>) {
   const { item } = props;
   return (
     <InstrumentReadingItem

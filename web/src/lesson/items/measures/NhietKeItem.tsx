@@ -4,7 +4,7 @@ import { readNumber } from '../../kit/readNumber';
 import { Thermometer } from './Thermometer';
 
 /** Read the temperature on a thermometer. */
-export function NhietKeItem(props: ItemProps) {
+export function NhietKeItem(props: ItemProps<'nhiet_ke'>) {
   const { item } = props;
   return (
     <OptionScreen

@@ -12,7 +12,7 @@ export const TIME_OP_SIGNS: Readonly<Record<string, string>> = {
 };
 
 /** A calculation with durations, "2 giờ 45 phút − 1 giờ 30 phút = ?". */
-export function SoDoThoiGianItem(props: ItemProps) {
+export function SoDoThoiGianItem(props: ItemProps<'so_do_thoi_gian'>) {
   const { item } = props;
   const op = numberText(item.op);
   const b = op === 'x' || op === ':' ? numberText(item.b) : formatDuration(item.b);

@@ -7,7 +7,7 @@ import type { AnswerValue } from '../../types';
 import { DialScale } from './DialScale';
 
 /** Two dial scales in a fixed order; the child taps the one the question asks for. */
-export function SoSanhCanItem(props: ItemProps) {
+export function SoSanhCanItem(props: ItemProps<'so_sanh_can'>) {
   const { item, onSolved } = props;
   const cycle = useAnswerCycle(onSolved);
   const [labelA, labelB] = answerValues(item.options);

@@ -4,7 +4,7 @@ import { readNumber } from '../../kit/readNumber';
 import { AnalogClock } from './AnalogClock';
 
 /** A clock showing a whole hour; the child taps the hour. */
-export function XemGioItem(props: ItemProps) {
+export function XemGioItem(props: ItemProps<'xem_gio'>) {
   return (
     <OptionScreen
       {...props}

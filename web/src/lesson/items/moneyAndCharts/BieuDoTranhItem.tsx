@@ -29,7 +29,7 @@ function Chart({ display, categories }: { display: unknown; categories: ChartCat
 }
 
 /** A small chart of 2 to 4 groups (pictures, a table, bars or a pie) and a question on it. */
-export function BieuDoTranhItem(props: ItemProps) {
+export function BieuDoTranhItem(props: ItemProps<'bieu_do_tranh'>) {
   const { item } = props;
   return (
     <OptionScreen

@@ -4,7 +4,7 @@ import { OptionScreen } from '../../kit/OptionScreen';
 import { MoneyGroupView } from './MoneyGroupView';
 
 /** Banknotes in one group (how much?) or two (who has more?). */
-export function TienVietNamItem(props: ItemProps) {
+export function TienVietNamItem(props: ItemProps<'tien_viet_nam'>) {
   const { item } = props;
   const hasGroupB = item.group_b !== undefined && item.group_b !== null;
   return (

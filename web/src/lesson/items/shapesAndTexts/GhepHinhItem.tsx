@@ -10,7 +10,7 @@ import { shapeChoices } from './shapeChoices';
 const BOX = 'flex h-24 w-24 shrink-0 items-center justify-center';
 
 /** A repeating row of shapes with its last place empty; the right shape fills it. */
-export function GhepHinhItem(props: ItemProps) {
+export function GhepHinhItem(props: ItemProps<'ghep_hinh'>) {
   const { item, onSolved } = props;
   const { cycle, choices, pick } = useChoiceItem(item, onSolved);
   const missing = readNumber(item.missing_index);

@@ -31,7 +31,7 @@ const optionLabel = (option: string | number) => {
 };
 
 /** A short text answer, with a clock, icons or a picture when the question needs one. */
-export function TapTextItem(props: ItemProps) {
+export function TapTextItem(props: ItemProps<'tap_text'>) {
   const { item } = props;
   const shown = typeof item.prompt === 'string' ? item.prompt : String(item.audio ?? '');
   const hasClock = item.gio !== undefined && item.gio !== null;

@@ -6,7 +6,7 @@ import { VIOLET_TEXT_BUTTON } from '../../../kit/choiceButtonStyles';
 import { CircleLabelFigure } from './CircleLabelFigure';
 
 /** A circle with its centre, and maybe a diameter and a radius: name what is asked. */
-export function DuongTronNhanItem(props: ItemProps) {
+export function DuongTronNhanItem(props: ItemProps<'duong_tron_nhan'>) {
   const { item } = props;
   const [first, second] = textsOf(item.diameter_points);
   const radiusPoint = textOf(item.radius_point);

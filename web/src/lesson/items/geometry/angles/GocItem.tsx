@@ -6,7 +6,7 @@ import { AngleFigure } from './AngleFigure';
 import { readOpening } from './angleLayout';
 
 /** One labelled angle, its measure shown when the document gives it. */
-export function GocItem(props: ItemProps) {
+export function GocItem(props: ItemProps<'goc'>) {
   const { item } = props;
   const [first = '', second = ''] = textsOf(item.ray_labels);
   return (

@@ -8,7 +8,7 @@ import { LinePairFigure } from './LinePairFigure';
 import { drawLinePairLook } from './lineLayout';
 
 /** Two lines turned at random: perpendicular, parallel or just crossing? */
-export function QuanHeDuongThangItem(props: ItemProps) {
+export function QuanHeDuongThangItem(props: ItemProps<'quan_he_duong_thang'>) {
   const { item } = props;
   const { random } = useLessonEnvironment();
   const relation = textOf(item.relation);

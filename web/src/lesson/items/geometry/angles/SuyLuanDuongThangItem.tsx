@@ -8,7 +8,7 @@ import { drawLineColor } from './lineLayout';
 import { LineTripleFigure } from './LineTripleFigure';
 
 /** Lines a, b, c drawn from how a meets b and b meets c: work out how a meets c. */
-export function SuyLuanDuongThangItem(props: ItemProps) {
+export function SuyLuanDuongThangItem(props: ItemProps<'suy_luan_duong_thang'>) {
   const { item } = props;
   const { random } = useLessonEnvironment();
   const [color] = useState(() => drawLineColor(random));

@@ -9,7 +9,7 @@ import { SmallAngleFigure } from './SmallAngleFigure';
 const openingOf = (value: AnswerValue) => readOpening(Number(value));
 
 /** Several unlabelled angles on the buttons themselves: tap the one asked for. */
-export function TapGocItem(props: ItemProps) {
+export function TapGocItem(props: ItemProps<'tap_goc'>) {
   const { item } = props;
   const viewBox = sharedSmallAngleBox(
     // The order of the choices does not change the box they share.

@@ -6,7 +6,7 @@ import { VALUE_ROW } from './comparison';
 import { UnitCubesFigure } from './UnitCubesFigure';
 
 /** A block built of unit cubes: how many cubes? */
-export function DemKhoiDonViItem(props: ItemProps) {
+export function DemKhoiDonViItem(props: ItemProps<'dem_khoi_don_vi'>) {
   const { item } = props;
   const [a, b, c] = [item.a, item.b, item.c].map((n) => readNumber(n) ?? 0) as [
     number,

@@ -1,13 +1,13 @@
 import type { ItemProps } from '../../../kit/itemProps';
 import { textOf } from '../../../kit/members';
 import { OptionScreen } from '../../../kit/OptionScreen';
-import type { LessonItem } from '../../../types';
+import type { ItemOf } from '../../../types';
 import { VALUE_BUTTON } from '../../../kit/choiceButtonStyles';
 import { ComparisonRow, GivenValue, VALUE_ROW, valueLabel } from './comparison';
 import { measureText } from './measures';
 import { PlaneFormulaFigure, type PlaneMeasures } from './PlaneFormulaFigure';
 
-const measuresOf = (item: LessonItem, suffix: '' | '_b'): PlaneMeasures => ({
+const measuresOf = (item: ItemOf<'dien_tich_hinh'>, suffix: '' | '_b'): PlaneMeasures => ({
   day: item[`day${suffix}`],
   cao: item[`cao${suffix}`],
   dayLon: item[`day_lon${suffix}`],
@@ -17,7 +17,7 @@ const measuresOf = (item: LessonItem, suffix: '' | '_b'): PlaneMeasures => ({
 });
 
 /** A triangle, trapezium or circle by its measures: its area or circumference, or a comparison. */
-export function DienTichHinhItem(props: ItemProps) {
+export function DienTichHinhItem(props: ItemProps<'dien_tich_hinh'>) {
   const { item } = props;
   const unit = textOf(item.unit);
   const comparison = item.mode === 'so_sanh';

@@ -9,7 +9,7 @@ import { NetFigure } from './NetFigure';
 const SOLID_SCALE = 0.85;
 
 /** A flat net: which solid does it fold into? */
-export function HinhKhaiTrienItem(props: ItemProps) {
+export function HinhKhaiTrienItem(props: ItemProps<'hinh_khai_trien'>) {
   const { item } = props;
   return (
     <OptionScreen

@@ -1,7 +1,7 @@
 import type { ItemProps } from '../../../kit/itemProps';
 import { textOf } from '../../../kit/members';
 import { OptionScreen } from '../../../kit/OptionScreen';
-import type { LessonItem } from '../../../types';
+import type { ItemOf } from '../../../types';
 import { VALUE_BUTTON } from '../../../kit/choiceButtonStyles';
 import { BoxMeasureFigure } from './BoxMeasureFigure';
 import { ComparisonRow, GivenValue, VALUE_ROW, valueLabel } from './comparison';
@@ -14,12 +14,13 @@ function Solid({
   unit,
   scale,
 }: {
-  item: LessonItem;
+  item: ItemOf<'the_tich_dien_tich_khoi'>;
   suffix: '' | '_b';
   unit: string;
   scale: number;
 }) {
-  const read = (name: string) => measureText(item[`${name}${suffix}`]) ?? (suffix ? '1' : '');
+  const read = (name: 'canh' | 'dai' | 'rong' | 'cao') =>
+    measureText(item[`${name}${suffix}`]) ?? (suffix ? '1' : '');
   const isCube = item[`shape${suffix}`] === 'lap_phuong';
   const [dai, rong, cao] = isCube
     ? [read('canh'), read('canh'), read('canh')]
@@ -37,7 +38,7 @@ function Solid({
 }
 
 /** A cube or cuboid by its measures: its volume or surface area, or a comparison. */
-export function TheTichDienTichKhoiItem(props: ItemProps) {
+export function TheTichDienTichKhoiItem(props: ItemProps<'the_tich_dien_tich_khoi'>) {
   const { item } = props;
   const unit = textOf(item.unit);
   const comparison = item.mode === 'so_sanh';

@@ -1,8 +1,12 @@
 import { screen } from '@testing-library/react';
 import { choiceLabels } from '../../../testing/choiceTests';
-import { makeItem, renderItem, setUpItemTests } from '../../../testing/lessonTestKit';
+import {
+  makeItem,
+  renderItem,
+  setUpItemTests,
+  type ItemFields,
+} from '../../../testing/lessonTestKit';
 import { labelsCrossingLines } from '../../../../testing/svgLabels';
-import type { LessonItem } from '../../../types';
 import { DemKhoiDonViItem } from './DemKhoiDonViItem';
 import { DienTichHinhItem } from './DienTichHinhItem';
 import { HinhKhaiTrienItem } from './HinhKhaiTrienItem';
@@ -23,7 +27,7 @@ const NO_MEASURES = {
   ban_kinh: '0',
   duong_kinh: '0',
 };
-const area = (fields: Partial<LessonItem>) =>
+const area = (fields: ItemFields<'dien_tich_hinh'>) =>
   makeItem('dien_tich_hinh', {
     ...NO_MEASURES,
     unit: 'cm',
@@ -176,7 +180,7 @@ describe('DemKhoiDonViItem', () => {
 });
 
 describe('TheTichDienTichKhoiItem', () => {
-  const solid = (fields: Partial<LessonItem>) =>
+  const solid = (fields: ItemFields<'the_tich_dien_tich_khoi'>) =>
     makeItem('the_tich_dien_tich_khoi', {
       unit: 'cm',
       options: ['24', '26'],

@@ -11,7 +11,7 @@ const lengthsOf = (list: unknown) =>
   Array.isArray(list) ? list.map((length) => readNumber(length) ?? 0) : [];
 
 /** A polygon with its side lengths, or the item's picture: add them up. */
-export function DaGiacCanhItem(props: ItemProps) {
+export function DaGiacCanhItem(props: ItemProps<'da_giac_canh'>) {
   const { item, lessonId, stepIndex, itemIndex } = props;
   const unit = textOf(item.unit);
   return (

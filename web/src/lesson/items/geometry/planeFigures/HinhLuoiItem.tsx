@@ -8,7 +8,7 @@ import { PictureOrDrawing } from './PictureOrDrawing';
 import { UnitGridFigure } from './UnitGridFigure';
 
 /** A grid of unit squares, or the item's picture: count the area or the perimeter. */
-export function HinhLuoiItem(props: ItemProps) {
+export function HinhLuoiItem(props: ItemProps<'hinh_luoi'>) {
   const { item, lessonId, stepIndex, itemIndex } = props;
   return (
     <OptionScreen

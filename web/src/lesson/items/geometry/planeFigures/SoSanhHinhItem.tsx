@@ -13,7 +13,7 @@ function ShapeBox({ id }: { id: string }) {
 }
 
 /** Two plane figures side by side: the same or different in the asked property? */
-export function SoSanhHinhItem(props: ItemProps) {
+export function SoSanhHinhItem(props: ItemProps<'so_sanh_hinh'>) {
   const { item } = props;
   return (
     <OptionScreen

@@ -5,10 +5,11 @@ import {
   setUpItemTests,
   settle,
   stubContent,
+  type DocumentFields,
 } from '../../../testing/lessonTestKit';
 import type { ReactElement } from 'react';
 import type { ItemProps } from '../../../kit/itemProps';
-import type { ItemType, LessonItem } from '../../../types';
+import type { ItemType } from '../../../types';
 import { DaGiacCanhItem } from './DaGiacCanhItem';
 import { HinhLuoiItem } from './HinhLuoiItem';
 import { SoSanhHinhItem } from './SoSanhHinhItem';
@@ -78,8 +79,9 @@ describe('the item picture', () => {
   const PICTURE = 'assets/images/bai-test/1-2.jpg';
   const cases: [
     ItemType,
-    (props: ItemProps) => ReactElement,
-    Partial<LessonItem>,
+    // Each row's renderer takes the items of its row's type.
+    (props: ItemProps<never>) => ReactElement,
+    DocumentFields,
     string,
     boolean,
   ][] = [
@@ -105,7 +107,7 @@ describe('the item picture', () => {
     async (type, Renderer, fields, figure, figureStays) => {
       stubContent({}, [PICTURE]);
       const { container } = renderItem(
-        Renderer,
+        Renderer as (props: ItemProps) => ReactElement,
         makeItem(type, { ...fields, options: ['x'], answer: 'x' }),
       );
       expect(screen.queryAllByTestId(figure).length > 0).toBe(true);

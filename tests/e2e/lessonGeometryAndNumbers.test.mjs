@@ -1,5 +1,5 @@
-// The sample lessons of the geometry, fraction, decimal, equation and ratio
-// items, each played from the lesson map: the first item of every type
+// The sample lessons of written calculations, money, solids, areas, fraction,
+// decimal, equation and ratio items, each played from the lesson map: the first item of every type
 // answered wrong and then right, the rest right, then the stars and the score.
 // A screenshot of every such item screen lands in BUILD_DIR/lesson-items/,
 // and no item screen shows or holds NaN.

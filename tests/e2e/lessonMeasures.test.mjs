@@ -1,5 +1,5 @@
 // The sample lessons of shapes and texts, number lines and diagrams, measures
-// and time, lengths, money and charts, each played from the lesson map: every
+// and time, lengths, angles and lines, and charts, each played from the lesson map: every
 // item answered wrong first and then right, except the last test item,
 // answered right at once; then the stars and the score. A screenshot of each
 // drawing the item types tell apart lands in BUILD_DIR/lesson-screens/, and no

@@ -1,8 +1,8 @@
 // The real desktop window (under Xvfb) with the sample packs preloaded opens
-// the clock lesson 2.3 from the map with the keyboard, leaves it, and opens
-// lesson 1.1, which here holds the document of the grade-4 lesson on acute,
-// obtuse and straight angles; a screenshot of each first item, drawn by the
-// web view, lands in the build folder. A first run of the window stores a
+// lesson 2.3 from the map with the keyboard, leaves it, and opens lesson 1.1;
+// here both hold the grade-5 review of geometry and measures, 2.3 opening on
+// its clock and 1.1 on its first angle; a screenshot of each first item, drawn
+// by the web view, lands in the build folder. A first run of the window stores a
 // learner who has finished the lesson before 2.3, so it is open (and the
 // first lesson's welcome card no longer shows).
 // xdotool presses the keys; a beacon the page draws in the window's corner
@@ -34,8 +34,18 @@ const CLOCKS = '2.3';
 // The lesson before it on the map, finished: lesson 2.3 is open.
 const FINISHED = { 2.2: { completed: true, bestScore: 1, stars: 3 } };
 const ANGLES = '1.1';
+const REVIEW = sampleLesson('g5-1.8');
+const [warmUp] = REVIEW.cac_buoc;
+const firstAngle = REVIEW.cac_buoc
+  .flatMap((step) => step.items ?? [])
+  .find((item) => item.type === 'goc');
 const packs = await samplePacksWithGrade1({
-  [`lessons/${ANGLES}.json`]: JSON.stringify({ ...sampleLesson('g4-1.2'), lesson_id: ANGLES }),
+  [`lessons/${CLOCKS}.json`]: JSON.stringify({ ...REVIEW, lesson_id: CLOCKS }),
+  [`lessons/${ANGLES}.json`]: JSON.stringify({
+    ...REVIEW,
+    lesson_id: ANGLES,
+    cac_buoc: [{ ...warmUp, items: [firstAngle] }, ...REVIEW.cac_buoc],
+  }),
 });
 after(async () => {
   rmSync(work, { recursive: true, force: true });

@@ -13,7 +13,7 @@ import {
 } from './learnerHarness.mjs';
 import { playLesson } from './lessonWalk.mjs';
 
-// Addition by joining groups: groups and numbers to drag, pairs to match, an explanation.
+// The review of numbers to 10: counts, signs, groups to drag, pairs to match, an explanation.
 const lessonId = '1.8';
 const lesson = sampleLesson(lessonId);
 const prerequisite = '1.7';

@@ -1,6 +1,6 @@
-// The sample lessons of the geometry, fraction, decimal, equation and ratio
-// items, each played from the lesson map: the first item of every type
-// answered wrong and then right, the rest right, then the stars and the score.
+// The sample lessons of written calculations, money, fraction, decimal,
+// equation and ratio items, each played from the lesson map: the first item
+// of every type answered wrong and then right, the rest right, then the stars and the score.
 // A screenshot of every such item screen lands in BUILD_DIR/lesson-items/,
 // and no item screen shows or holds NaN.
 import assert from 'node:assert/strict';
@@ -37,15 +37,19 @@ function firstOfEachType(lesson) {
   return ({ stepIndex, itemIndex }) => chosen.has(`${stepIndex}-${itemIndex}`);
 }
 
-describeLessonsFromMap('the geometry, fraction, decimal, equation and ratio lessons', LESSONS, {
-  async prepare() {
-    await rm(shots, { recursive: true, force: true });
-    await mkdir(shots, { recursive: true });
+describeLessonsFromMap(
+  'the calculation, money, fraction, decimal, equation and ratio lessons',
+  LESSONS,
+  {
+    async prepare() {
+      await rm(shots, { recursive: true, force: true });
+      await mkdir(shots, { recursive: true });
+    },
+    wrongFirst: firstOfEachType,
+    async onItem(page, { stepIndex, itemIndex, item }, lessonId) {
+      const name = `${lessonId}-${stepIndex}-${itemIndex}-${item.type}.png`;
+      await page.screenshot({ path: path.join(shots, name), fullPage: true });
+      assert.deepEqual(await undrawable(page), [], name);
+    },
   },
-  wrongFirst: firstOfEachType,
-  async onItem(page, { stepIndex, itemIndex, item }, lessonId) {
-    const name = `${lessonId}-${stepIndex}-${itemIndex}-${item.type}.png`;
-    await page.screenshot({ path: path.join(shots, name), fullPage: true });
-    assert.deepEqual(await undrawable(page), [], name);
-  },
-});
+);

@@ -1,6 +1,6 @@
 // The sample lessons of shapes and texts, number lines and diagrams, measures
-// and time, lengths, money and charts, each played from the lesson map: every
-// item answered wrong first and then right, except the last test item,
+// and time, lengths, angles, lines, solids and charts, each played from the
+// lesson map: every item answered wrong first and then right, except the last test item,
 // answered right at once; then the stars and the score. A screenshot of each
 // drawing the item types tell apart lands in BUILD_DIR/lesson-screens/, and no
 // item screen shows or holds NaN.
@@ -37,7 +37,7 @@ function allButTheLastTestItem(lesson) {
 // One screenshot per drawing, whichever tab meets it first.
 const shot = new Set();
 
-describeLessonsFromMap('the measurement, money and chart lessons', LESSONS, {
+describeLessonsFromMap('the shape, measurement, geometry and chart lessons', LESSONS, {
   async prepare() {
     await rm(screensDir, { recursive: true, force: true });
     await mkdir(screensDir, { recursive: true });

@@ -1,9 +1,10 @@
 // The common sample pack holds what the tips, stories and mini-games screens
 // show: a picture for every page of every story, the narration of one whole
-// story, and tips cards of every figure kind with two topics in one grade.
+// story, and tips cards of every figure kind with two topics in one grade. The
+// grades' sample lessons between them use every item type of the lesson schema.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { readFileSync } from 'node:fs';
+import { readdirSync, readFileSync } from 'node:fs';
 import path from 'node:path';
 import { test } from 'node:test';
 import { fileURLToPath } from 'node:url';
@@ -69,4 +70,30 @@ test('the tips cards draw every figure kind, and one grade has two topics', () =
   );
   const topics = (grade) => new Set(cards.filter((c) => c.grade === grade).map((c) => c.chu_de));
   assert.ok([1, 2, 3, 4, 5].some((grade) => topics(grade).size >= 2));
+});
+
+/** The item types of the lesson schema: the type names of its item forms. */
+function schemaItemTypes() {
+  const schema = JSON.parse(
+    execFileSync(path.join(buildDir, 'quillamo-lesson'), ['schema'], { encoding: 'utf8' }),
+  );
+  const forms = schema.properties.cac_buoc.items.properties.items.items.anyOf;
+  return forms.flatMap((form) => form.properties.type.enum);
+}
+
+test('the sample lessons use every item type', () => {
+  const used = new Set();
+  for (const grade of ['g1', 'g2', 'g3', 'g4', 'g5']) {
+    const folder = path.join(root, 'content/sample', grade, 'lessons');
+    for (const name of readdirSync(folder)) {
+      const lesson = JSON.parse(readFileSync(path.join(folder, name), 'utf8'));
+      for (const step of lesson.cac_buoc) for (const item of step.items ?? []) used.add(item.type);
+    }
+  }
+  const types = schemaItemTypes();
+  assert.ok(types.includes('tap_count') && types.includes('tap_smaller'));
+  assert.deepEqual(
+    types.filter((type) => !used.has(type)),
+    [],
+  );
 });

@@ -9,33 +9,14 @@
 //
 //   node tests/desktop/measure-first-frame.mjs [runs]   (default 5; starts Xvfb itself)
 // Assumes scripts/build.sh has run; QUILLAMO_BUILD_DIR picks another build folder.
-import { execFileSync, spawn } from 'node:child_process';
+import { spawn } from 'node:child_process';
 import { mkdirSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
-import { fileURLToPath } from 'node:url';
+import { buildDir, runsAsked, runUnderXvfb } from './benchmarkStart.mjs';
 
-const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
-const buildDir = path.resolve(root, process.env.QUILLAMO_BUILD_DIR ?? 'build');
-const runs = Number(process.argv[2] ?? 5);
-
-if (!process.env.QUILLAMO_FIRST_FRAME_UNDER_XVFB) {
-  execFileSync('cmake', ['--build', buildDir, '--target', 'webkit-bare-window'], {
-    stdio: 'ignore',
-  });
-  execFileSync(
-    'xvfb-run',
-    [
-      '-a',
-      '-s',
-      '-screen 0 1600x1000x24 -noreset',
-      process.execPath,
-      fileURLToPath(import.meta.url),
-    ].concat(process.argv.slice(2)),
-    { stdio: 'inherit', env: { ...process.env, QUILLAMO_FIRST_FRAME_UNDER_XVFB: '1' } },
-  );
-  process.exit(0);
-}
+const runs = runsAsked(5);
+runUnderXvfb(import.meta.url);
 
 const work = mkdtempSync(path.join(tmpdir(), 'quillamo-first-frame-'));
 const quiet = { GSETTINGS_BACKEND: 'memory' };

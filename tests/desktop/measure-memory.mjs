@@ -8,33 +8,14 @@
 //
 //   node tests/desktop/measure-memory.mjs [runs]   (default 3; starts Xvfb itself)
 // Assumes scripts/build.sh has run; QUILLAMO_BUILD_DIR picks another build folder.
-import { execFileSync, spawn } from 'node:child_process';
+import { spawn } from 'node:child_process';
 import { mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
-import { fileURLToPath } from 'node:url';
+import { buildDir, runsAsked, runUnderXvfb } from './benchmarkStart.mjs';
 
-const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
-const buildDir = path.resolve(root, process.env.QUILLAMO_BUILD_DIR ?? 'build');
-const runs = Number(process.argv[2] ?? 3);
-
-if (!process.env.QUILLAMO_MEMORY_UNDER_XVFB) {
-  execFileSync('cmake', ['--build', buildDir, '--target', 'webkit-bare-window'], {
-    stdio: 'ignore',
-  });
-  execFileSync(
-    'xvfb-run',
-    [
-      '-a',
-      '-s',
-      '-screen 0 1600x1000x24 -noreset',
-      process.execPath,
-      fileURLToPath(import.meta.url),
-    ].concat(process.argv.slice(2)),
-    { stdio: 'inherit', env: { ...process.env, QUILLAMO_MEMORY_UNDER_XVFB: '1' } },
-  );
-  process.exit(0);
-}
+const runs = runsAsked(3);
+runUnderXvfb(import.meta.url);
 
 // Imported here: the harness module looks for the build folder's packs.
 const { launchWindow } = await import('./certificateWindow.mjs');

@@ -143,9 +143,15 @@ std::expected<void, std::string> gtk_shell::open_window(scheme_routes routes, in
 
     WebKitWebsitePolicies* policies =
         webkit_website_policies_new_with_policies("autoplay", WEBKIT_AUTOPLAY_ALLOW, nullptr);
+    // The page is flat pictures and text with light animations: painted
+    // without compositing layers, the web process keeps no layer tiles or
+    // graphics caches, well over half of its memory on home.
+    WebKitSettings* settings = webkit_settings_new_with_settings(
+        "hardware-acceleration-policy", WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER, nullptr);
     m_impl->view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context,
                                                 "user-content-manager", content, "website-policies",
-                                                policies, nullptr));
+                                                policies, "settings", settings, nullptr));
+    g_object_unref(settings);
     g_object_unref(policies);
     g_object_unref(content);
     g_object_unref(context);

@@ -163,7 +163,11 @@ test('the first-run reset clears progress and purchases once, then sets the flag
 });
 
 describe('router transitions', () => {
-  const click = (name: string) => userEvent.click(screen.getByRole('button', { name }));
+  // Screens other than home load on first opening, which a busy machine may
+  // take seconds over: wait for what they show, up to the test's own limit.
+  const opened = { timeout: 15_000 };
+  const click = async (name: string) =>
+    userEvent.click(await screen.findByRole('button', { name }, opened));
   const BACK = '← Quay lại';
   test.each([
     [['Mẹo học'], '💡 Mẹo học toán', BACK, 'home'],
@@ -179,19 +183,19 @@ describe('router transitions', () => {
     render(<App />);
     await home();
     for (const name of path) await click(name);
-    expect(screen.getByRole('heading', { name: heading })).toBeTruthy();
+    expect(await screen.findByRole('heading', { name: heading }, opened)).toBeTruthy();
     await click(backLabel);
     if (back === 'home') await home();
-    else expect(screen.getByRole('heading', { name: '🏪 Cửa hàng' })).toBeTruthy();
+    else expect(await screen.findByRole('heading', { name: '🏪 Cửa hàng' }, opened)).toBeTruthy();
   });
 
   test('lesson: play, next lesson, done', async () => {
     render(<App />);
     await home();
     await click('1.1 Các số 1, 2, 3');
-    expect(screen.getByRole('heading', { name: 'Bài 1.1' })).toBeTruthy();
+    expect(await screen.findByRole('heading', { name: 'Bài 1.1' }, opened)).toBeTruthy();
     await click('Bài tiếp theo ▶️');
-    expect(screen.getByRole('heading', { name: 'Bài 1.2' })).toBeTruthy();
+    expect(await screen.findByRole('heading', { name: 'Bài 1.2' }, opened)).toBeTruthy();
     await click('Về trang chủ');
     await home();
   });

@@ -1,18 +1,37 @@
 // Shows the screen of the current router state and wires each callback to
 // the next state.
-import type { ReactNode } from 'react';
-import { LessonScreen } from '../lesson/LessonScreen';
-import { AchievementsScreen } from '../screens/achievements/AchievementsScreen';
-import { CollectionScreen } from '../screens/collection/CollectionScreen';
+import { Suspense, type ReactNode } from 'react';
+import { lazyNamed } from '../lib/lazyNamed';
 import { HomeScreen } from '../screens/home/HomeScreen';
-import { MinigameScreen } from '../screens/minigames/MinigameScreen';
-import { ParentScreen } from '../screens/parents/ParentScreen';
-import { ProfilePickerScreen } from '../screens/profiles/ProfilePickerScreen';
-import { SettingsScreen } from '../screens/settings/SettingsScreen';
-import { ShopScreen } from '../screens/shop/ShopScreen';
-import { StoriesScreen } from '../screens/stories/StoriesScreen';
-import { MeoScreen } from '../screens/tips/MeoScreen';
 import { openLesson, show, type RouterState, type ScreenId } from './router';
+import { StartupWaiting } from './StartupViews';
+
+// Home is the first screen; every other one loads when first opened.
+const LessonScreen = lazyNamed(() => import('../lesson/LessonScreen'), 'LessonScreen');
+const AchievementsScreen = lazyNamed(
+  () => import('../screens/achievements/AchievementsScreen'),
+  'AchievementsScreen',
+);
+const CollectionScreen = lazyNamed(
+  () => import('../screens/collection/CollectionScreen'),
+  'CollectionScreen',
+);
+const MinigameScreen = lazyNamed(
+  () => import('../screens/minigames/MinigameScreen'),
+  'MinigameScreen',
+);
+const ParentScreen = lazyNamed(() => import('../screens/parents/ParentScreen'), 'ParentScreen');
+const ProfilePickerScreen = lazyNamed(
+  () => import('../screens/profiles/ProfilePickerScreen'),
+  'ProfilePickerScreen',
+);
+const SettingsScreen = lazyNamed(
+  () => import('../screens/settings/SettingsScreen'),
+  'SettingsScreen',
+);
+const ShopScreen = lazyNamed(() => import('../screens/shop/ShopScreen'), 'ShopScreen');
+const StoriesScreen = lazyNamed(() => import('../screens/stories/StoriesScreen'), 'StoriesScreen');
+const MeoScreen = lazyNamed(() => import('../screens/tips/MeoScreen'), 'MeoScreen');
 
 export interface RouterProps {
   state: RouterState;
@@ -55,6 +74,10 @@ function homeScreen(go: Go) {
 }
 
 export function Router({ state, navigate, baseUrl }: RouterProps) {
+  return <Suspense fallback={<StartupWaiting />}>{screen(state, navigate, baseUrl)}</Suspense>;
+}
+
+function screen(state: RouterState, navigate: RouterProps['navigate'], baseUrl: string) {
   const go: Go = (next) => () => navigate(next);
   if (state.screen === 'lesson') {
     return (

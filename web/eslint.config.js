@@ -52,6 +52,12 @@ export default tseslint.config(
           selector: 'Literal[value=/quillamo-mode/]',
           message: 'The page learns its mode from the bridge: import authoringMode.',
         },
+        {
+          selector:
+            'CallExpression[callee.name="invoke"][arguments.0.type=/^(Literal|TemplateLiteral)$/]',
+          message:
+            'Call the host through the typed wrappers of src/bridge/commands or src/bridge/plugins.',
+        },
       ],
       'import-x/no-restricted-paths': [
         'error',

@@ -46,7 +46,7 @@ std::vector<bridge::command_entry> ai_commands(app_handle& app, model_stats_stor
     std::vector<bridge::command_entry> rows;
 
     rows.push_back(make_command(
-        "save_credentials", sync, authoring,
+        "save_credentials", sync, authoring, answers{"CredentialsInfo"},
         [&app](std::string path) -> command_result {
             auto project_id = save_credentials(app, path);
             if (!project_id) {
@@ -57,11 +57,11 @@ std::vector<bridge::command_entry> ai_commands(app_handle& app, model_stats_stor
             return info;
         },
         param<std::string>{"path", bridge::dialog_kind::open}));
-    rows.push_back(make_command("get_model_stats", sync, authoring, [&stats]() -> command_result {
-        return model_stats_to_json(stats.snapshot());
-    }));
     rows.push_back(make_command(
-        "generate_image_asset", task, authoring,
+        "get_model_stats", sync, authoring, answers{"ModelStats"},
+        [&stats]() -> command_result { return model_stats_to_json(stats.snapshot()); }));
+    rows.push_back(make_command(
+        "generate_image_asset", task, authoring, answers{"SavedPath"},
         [media](std::string lesson_id, u32 step, u32 item, std::string prompt, opt_u32 pair,
                 opt_string_list models, opt_u32 retries, opt_u64 delay) -> command_result {
             return saved_path_answer(generate_image_asset(media, lesson_id, step, item, prompt,
@@ -71,7 +71,7 @@ std::vector<bridge::command_entry> ai_commands(app_handle& app, model_stats_stor
         param<std::string>{"prompt"}, param<opt_u32>{"pairIndex"}, models, max_retries,
         retry_delay_ms));
     rows.push_back(make_command(
-        "generate_audio_asset", task, authoring,
+        "generate_audio_asset", task, authoring, answers{"SavedPath"},
         [media](std::string lesson_id, u32 step, u32 item, std::string text, opt_u32 retries,
                 opt_u64 delay) -> command_result {
             return saved_path_answer(
@@ -80,7 +80,7 @@ std::vector<bridge::command_entry> ai_commands(app_handle& app, model_stats_stor
         param<std::string>{"lessonId"}, param<u32>{"stepIndex"}, param<u32>{"itemIndex"},
         param<std::string>{"text"}, max_retries, retry_delay_ms));
     rows.push_back(make_command(
-        "generate_story_image", task, authoring,
+        "generate_story_image", task, authoring, answers{"SavedPath"},
         [media](std::string asset_id, u32 page, std::string prompt, opt_string_list models,
                 opt_u32 retries, opt_u64 delay) -> command_result {
             return saved_path_answer(generate_story_image(media, asset_id, page, prompt,
@@ -89,7 +89,7 @@ std::vector<bridge::command_entry> ai_commands(app_handle& app, model_stats_stor
         param<std::string>{"storyAssetId"}, param<u32>{"pageIndex"}, param<std::string>{"prompt"},
         models, max_retries, retry_delay_ms));
     rows.push_back(make_command(
-        "generate_shop_image", task, authoring,
+        "generate_shop_image", task, authoring, answers{"SavedPath"},
         [media](std::string item_id, std::string category, std::string prompt,
                 opt_string_list models, opt_u32 retries, opt_u64 delay) -> command_result {
             return saved_path_answer(generate_shop_image(media, item_id, category, prompt,
@@ -98,7 +98,7 @@ std::vector<bridge::command_entry> ai_commands(app_handle& app, model_stats_stor
         param<std::string>{"itemId"}, param<std::string>{"category"}, param<std::string>{"prompt"},
         models, max_retries, retry_delay_ms));
     rows.push_back(make_command(
-        "generate_encouragement_image", task, authoring,
+        "generate_encouragement_image", task, authoring, answers{"SavedPath"},
         [media](std::string prompt, opt_string_list models, opt_u32 retries,
                 opt_u64 delay) -> command_result {
             return saved_path_answer(
@@ -106,7 +106,7 @@ std::vector<bridge::command_entry> ai_commands(app_handle& app, model_stats_stor
         },
         param<std::string>{"prompt"}, models, max_retries, retry_delay_ms));
     rows.push_back(make_command(
-        "generate_mascot_image", task, authoring,
+        "generate_mascot_image", task, authoring, answers{"SavedPath"},
         [media](std::string prompt, opt_string_list models, opt_u32 retries,
                 opt_u64 delay) -> command_result {
             return saved_path_answer(

@@ -23,6 +23,7 @@ template <class T> bridge::command_entry row_of(std::string name)
 {
     return bridge::make_command(
         std::move(name), bridge::command_mode::sync, bridge::command_access::learner,
+        bridge::answers{"unknown"},
         [](T) -> bridge::command_result { return nlohmann::ordered_json(); }, param<T>{"value"});
 }
 
@@ -43,6 +44,7 @@ std::vector<bridge::command_entry> rows()
     out.push_back(row_of<workspace::backend_config>("backend"));
     out.push_back(bridge::make_command(
         "several", bridge::command_mode::sync, bridge::command_access::learner,
+        bridge::answers{"unknown"},
         [](std::string, std::uint32_t, std::optional<std::uint32_t>,
            std::vector<std::string>) -> bridge::command_result { return nlohmann::ordered_json(); },
         param<std::string>{"lessonId"}, param<std::uint32_t>{"stepIndex"},

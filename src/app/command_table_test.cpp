@@ -116,9 +116,11 @@ TEST_F(CommandTable, PathsFromThePageMustComeFromADialog)
         {"write_text_file", "path save"}};
     std::map<std::string, std::string> marked;
     for (const auto& row : table) {
-        for (const auto& path : row.dialog_paths) {
-            marked[row.name] =
-                path.key + (path.kind == bridge::dialog_kind::open ? " open" : " save");
+        for (const auto& path : row.params) {
+            if (path.chosen_by) {
+                marked[row.name] =
+                    path.key + (*path.chosen_by == bridge::dialog_kind::open ? " open" : " save");
+            }
         }
     }
     EXPECT_EQ(marked, expected);

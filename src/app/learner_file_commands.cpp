@@ -204,6 +204,7 @@ std::expected<void, std::string> write_binary_file(const std::string& path,
 
 std::vector<bridge::command_entry> learner_file_commands(app_handle& app)
 {
+    using bridge::answers;
     using bridge::command_access;
     using bridge::command_mode;
     using bridge::command_result;
@@ -211,7 +212,7 @@ std::vector<bridge::command_entry> learner_file_commands(app_handle& app)
 
     std::vector<bridge::command_entry> rows;
     rows.push_back(bridge::make_command(
-        "upload_avatar", command_mode::sync, command_access::learner,
+        "upload_avatar", command_mode::sync, command_access::learner, answers{"SavedPath"},
         [&app](std::string profile_id, std::string src_path) -> command_result {
             auto saved = upload_avatar(app, profile_id, src_path);
             if (!saved) {
@@ -223,7 +224,7 @@ std::vector<bridge::command_entry> learner_file_commands(app_handle& app)
         },
         param<std::string>{"profileId"}, param<std::string>{"srcPath", bridge::dialog_kind::open}));
     rows.push_back(bridge::make_command(
-        "write_binary_file", command_mode::sync, command_access::learner,
+        "write_binary_file", command_mode::sync, command_access::learner, answers{"null"},
         [](std::string path, std::string base64_data) -> command_result {
             auto written = write_binary_file(path, base64_data);
             if (!written) {

@@ -4,6 +4,7 @@
 // its rows with make_command(); the app assembles them into one table.
 //
 //   make_command("check_asset", command_mode::sync, command_access::authoring,
+//       answers{"AssetPresence"},
 //       [&ws](std::string lesson, std::uint32_t step, std::uint32_t item,
 //             std::optional<std::uint32_t> pair) -> command_result { ... },
 //       param<std::string>{"lessonId"}, param<std::uint32_t>{"stepIndex"},
@@ -15,6 +16,11 @@
 //
 //   param<std::string>{"srcPath", dialog_kind::open}
 //
+// `answers` names the shape of a successful answer for the page's typed
+// commands: "null", "boolean", "string", "string[]", "unknown" (any JSON) or a
+// record the page declares (web/src/bridge/commandTypes.ts), optionally with
+// "[]" or " | null". The parameters' types are derived from param<T>.
+//
 // Parameters are read in the order given; the first failure rejects the call
 // with "invalid args `{key}` for command `{name}`: {reason}" and the handler
 // does not run. Injected values (`app`, `state`) are captured by the lambda.
@@ -23,7 +29,8 @@
 // std::int64_t, std::optional<std::string>, std::optional<std::uint32_t>,
 // std::optional<std::uint64_t>, std::vector<std::string>,
 // std::optional<std::vector<std::string>>, nlohmann::json (null accepted),
-// and records: any type with a specialisation of record_reader<T>.
+// and records: any type with a specialisation of record_reader<T> (which also
+// gives the record's name on the page).
 
 #include <cstdint>
 #include <expected>
@@ -62,15 +69,25 @@ template <class T> struct param {
 };
 
 // Specialise for record parameters (PackCatalogEntry, BackendConfig):
+//   static constexpr std::string_view name = "PackCatalogEntry"; // the page's type
 //   static std::expected<T, std::string> read(const nlohmann::json&);
 // The error is the reason placed in the invalid-args message.
 template <class T> struct record_reader;
 
-// An argument that the page may fill only with a path a dialog of `kind`
-// answered (see path_grants).
-struct dialog_path {
+// The shape of a successful answer, as the page's types name it.
+struct answers {
+    std::string_view shape;
+};
+
+// One parameter as the command contract describes it: its key, its type
+// ("string", "u8", "u32", "u64", "i64", "string[]", "json" or a record's name)
+// and whether null or absence is accepted. `chosen_by` marks an argument the
+// page may fill only with a path a dialog of that kind answered (see path_grants).
+struct param_description {
     std::string key;
-    dialog_kind kind;
+    std::string type;
+    bool optional = false;
+    std::optional<dialog_kind> chosen_by;
 };
 
 struct command_entry {
@@ -79,8 +96,9 @@ struct command_entry {
     command_access access;
     // Reads the arguments from the payload and runs the handler.
     std::function<command_result(const payload&)> run;
-    // The parameters marked with `chosen_by`.
-    std::vector<dialog_path> dialog_paths;
+    // In reading order; the contract the page's typed commands are generated from.
+    std::vector<param_description> params;
+    std::string answer;
 };
 
 } // namespace quillamo::bridge

@@ -67,6 +67,38 @@ template <class T> std::expected<T, std::string> decode(const nlohmann::json& va
     }
 }
 
+// The contract's name of a parameter type (without its optional wrapper).
+template <class T> constexpr std::string_view contract_type()
+{
+    if constexpr (std::is_same_v<T, std::string>) {
+        return "string";
+    } else if constexpr (std::is_same_v<T, std::vector<std::string>>) {
+        return "string[]";
+    } else if constexpr (std::is_same_v<T, nlohmann::json>) {
+        return "json";
+    } else if constexpr (std::is_same_v<T, std::uint8_t>) {
+        return "u8";
+    } else if constexpr (std::is_same_v<T, std::uint32_t>) {
+        return "u32";
+    } else if constexpr (std::is_same_v<T, std::uint64_t>) {
+        return "u64";
+    } else if constexpr (std::is_same_v<T, std::int64_t>) {
+        return "i64";
+    } else {
+        return record_reader<T>::name;
+    }
+}
+
+template <class T> param_description describe_param(const param<T>& p)
+{
+    if constexpr (is_optional<T>::value) {
+        return {std::string(p.key), std::string(contract_type<typename T::value_type>()), true,
+                p.chosen_by};
+    } else {
+        return {std::string(p.key), std::string(contract_type<T>()), false, p.chosen_by};
+    }
+}
+
 // Finds `key` in the payload; nullptr when absent. Fails for a bytes payload.
 std::expected<const nlohmann::json*, std::string>
 lookup(const payload& args, std::string_view command, std::string_view key);
@@ -125,8 +157,8 @@ std::expected<void, std::string> read_all(const payload& args, std::string_view 
 } // namespace detail
 
 template <class Fn, class... T>
-command_entry make_command(std::string name, command_mode mode, command_access access, Fn handler,
-                           param<T>... params)
+command_entry make_command(std::string name, command_mode mode, command_access access,
+                           answers answer, Fn handler, param<T>... params)
 {
     static_assert(std::is_invocable_r_v<command_result, const Fn&, T...>,
                   "handler must take the parameters' types and return command_result");
@@ -138,14 +170,9 @@ command_entry make_command(std::string name, command_mode mode, command_access a
         }
         return std::apply(handler, std::move(values));
     };
-    std::vector<dialog_path> dialog_paths;
-    [[maybe_unused]] const auto note_marked = [&dialog_paths](const auto& p) {
-        if (p.chosen_by) {
-            dialog_paths.push_back({std::string(p.key), *p.chosen_by});
-        }
-    };
-    (note_marked(params), ...);
-    return command_entry{std::move(name), mode, access, std::move(run), std::move(dialog_paths)};
+    return command_entry{
+        std::move(name),          mode, access, std::move(run), {detail::describe_param(params)...},
+        std::string(answer.shape)};
 }
 
 } // namespace quillamo::bridge

@@ -18,7 +18,7 @@ using json = nlohmann::json;
 template <class T> command_entry echo(const char* key)
 {
     return make_command(
-        "cmd", command_mode::sync, command_access::authoring,
+        "cmd", command_mode::sync, command_access::authoring, answers{"unknown"},
         [](T value) -> command_result {
             if constexpr (detail::is_optional<T>::value) {
                 if (!value) {
@@ -153,7 +153,7 @@ TEST(CommandArgs, NoArgumentCommandIgnoresAnyPayload)
 {
     int calls = 0;
     const auto entry = make_command("none", command_mode::sync, command_access::authoring,
-                                    [&calls]() -> command_result {
+                                    answers{"unknown"}, [&calls]() -> command_result {
                                         ++calls;
                                         return nlohmann::ordered_json(true);
                                     });
@@ -167,7 +167,7 @@ TEST(CommandArgs, ReadsInOrderAndStopsAtFirstFailure)
 {
     int calls = 0;
     const auto entry = make_command(
-        "check_asset", command_mode::sync, command_access::authoring,
+        "check_asset", command_mode::sync, command_access::authoring, answers{"unknown"},
         [&calls](std::string, std::uint32_t, std::uint32_t) -> command_result {
             ++calls;
             return nullptr;

@@ -21,7 +21,7 @@ using json = nlohmann::json;
 using namespace std::chrono_literals;
 
 // Collects the outcomes of invocations; counts how often each was answered.
-struct answers {
+struct received_answers {
     std::mutex mutex;
     std::condition_variable changed;
     std::vector<reply::outcome> received;
@@ -50,14 +50,14 @@ struct answers {
 
 command_entry ok_row(std::string name, command_mode mode, command_access access)
 {
-    return make_command(std::move(name), mode, access,
+    return make_command(std::move(name), mode, access, answers{"unknown"},
                         []() -> command_result { return nlohmann::ordered_json("done"); });
 }
 
 class DispatcherTest : public ::testing::Test {
 protected:
     task_runner tasks;
-    answers got;
+    received_answers got;
 
     void dispatch(const dispatcher& d, std::string name, json args,
                   command_access allowed = command_access::authoring)
@@ -119,9 +119,10 @@ TEST_F(DispatcherTest, ThrowingHandlersAreAnswered)
 {
     std::vector<command_entry> rows;
     rows.push_back(make_command("throws", command_mode::sync, command_access::authoring,
+                                answers{"unknown"},
                                 []() -> command_result { throw std::runtime_error("boom"); }));
     rows.push_back(make_command("throws_int", command_mode::task, command_access::authoring,
-                                []() -> command_result { throw 42; }));
+                                answers{"unknown"}, []() -> command_result { throw 42; }));
     const dispatcher d(std::move(rows), tasks);
     dispatch(d, "throws", json::object());
     dispatch(d, "throws_int", json::object());
@@ -142,6 +143,7 @@ TEST_F(DispatcherTest, BadSecondArgumentRunsNothing)
     for (auto mode : {command_mode::sync, command_mode::task}) {
         rows.push_back(make_command(
             mode == command_mode::sync ? "s" : "t", mode, command_access::authoring,
+            answers{"unknown"},
             [&calls](std::string, std::uint32_t) -> command_result {
                 ++calls;
                 return nullptr;
@@ -174,7 +176,8 @@ TEST_F(DispatcherTest, TaskCommandsReadArgumentsInTheirTask)
                                      reader.set_value(std::this_thread::get_id());
                                      return nullptr;
                                  },
-                                 {}});
+                                 {},
+                                 "null"});
     const dispatcher d(std::move(rows), tasks);
     dispatch(d, "t", json::object());
     ASSERT_TRUE(got.wait_for(1));
@@ -189,7 +192,7 @@ TEST_F(DispatcherTest, TwoTaskInvocationsRunSideBySide)
     int started = 0;
     std::vector<command_entry> rows;
     rows.push_back(make_command(
-        "slow", command_mode::task, command_access::authoring,
+        "slow", command_mode::task, command_access::authoring, answers{"unknown"},
         [&](std::uint32_t n) -> command_result {
             std::unique_lock lock(mutex);
             ++started;
@@ -216,13 +219,13 @@ TEST_F(DispatcherTest, TwoTaskInvocationsRunSideBySide)
 TEST_F(DispatcherTest, RecordsKeepDeclaredFieldOrder)
 {
     std::vector<command_entry> rows;
-    rows.push_back(
-        make_command("rec", command_mode::sync, command_access::authoring, []() -> command_result {
-            nlohmann::ordered_json out;
-            out["has_image"] = true;
-            out["has_audio"] = false;
-            return out;
-        }));
+    rows.push_back(make_command("rec", command_mode::sync, command_access::authoring,
+                                answers{"unknown"}, []() -> command_result {
+                                    nlohmann::ordered_json out;
+                                    out["has_image"] = true;
+                                    out["has_audio"] = false;
+                                    return out;
+                                }));
     const dispatcher d(std::move(rows), tasks);
     dispatch(d, "rec", json::object());
     EXPECT_EQ(got.all().at(0).text, R"({"has_image":true,"has_audio":false})");
@@ -233,7 +236,7 @@ TEST_F(DispatcherTest, DialogChosenPathsNeedAGrantFromTheirDialogKind)
     std::vector<std::string> ran;
     auto row = [&ran](const char* name, command_mode mode, const char* key, dialog_kind kind) {
         return make_command(
-            name, mode, command_access::learner,
+            name, mode, command_access::learner, answers{"unknown"},
             [&ran](std::string path) -> command_result {
                 ran.push_back(path);
                 return nullptr;

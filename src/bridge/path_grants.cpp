@@ -27,13 +27,16 @@ std::optional<std::string> path_grants::refusal(const command_entry& entry,
         return std::nullopt;
     }
     std::lock_guard lock(m_mutex);
-    for (const auto& marked : entry.dialog_paths) {
+    for (const auto& marked : entry.params) {
+        if (!marked.chosen_by) {
+            continue;
+        }
         const auto found = json->find(marked.key);
         if (found == json->end() || !found->is_string()) {
             continue;
         }
         const auto& path = found->get_ref<const std::string&>();
-        if (!m_granted.contains({marked.kind, path})) {
+        if (!m_granted.contains({*marked.chosen_by, path})) {
             return fmt::format("Đường dẫn chưa được chọn qua hộp thoại: {}", quoted_text(path));
         }
     }

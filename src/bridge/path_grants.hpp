@@ -13,7 +13,7 @@
 namespace quillamo::bridge {
 
 // The paths that file dialogs answered during this run, by dialog kind. The
-// page may hand a marked argument (command_entry::dialog_paths) only a path
+// page may hand a marked argument (param_description::chosen_by) only a path
 // recorded here, exactly as the dialog gave it. Safe to share between threads.
 class path_grants {
 public:

@@ -11,6 +11,7 @@
 
 namespace quillamo::bridge::row_kit {
 
+using bridge::answers;
 using json = nlohmann::json;
 using u8 = std::uint8_t;
 using u32 = std::uint32_t;

@@ -61,7 +61,7 @@ std::vector<bridge::command_entry> generation_commands(app_handle& app,
     std::vector<bridge::command_entry> rows;
 
     rows.push_back(make_command(
-        "generate_lesson_json", task, authoring,
+        "generate_lesson_json", task, authoring, answers{"unknown"},
         [&app, &service, paths](std::string lesson_id, std::string ten_bai, string_list muc_tieu,
                                 opt_string bai_tien_quyet, opt_string_list model_list,
                                 opt_u32 retries, opt_u64 delay_ms) -> command_result {
@@ -79,6 +79,7 @@ std::vector<bridge::command_entry> generation_commands(app_handle& app,
         param<std::string>{"lessonId"}, param<std::string>{"tenBai"}, param<string_list>{"mucTieu"},
         param<opt_string>{"baiTienQuyet"}, models, max_retries, retry_delay_ms));
     rows.push_back(make_command("test_vertex_connection", task, authoring,
+                                answers{"ConnectionTestResult"},
                                 [&app, &service]() -> command_result {
                                     ai::loop_context ctx{app, ai::thread_sleeper()};
                                     auto result = test_vertex_connection(ctx, service);
@@ -88,7 +89,7 @@ std::vector<bridge::command_entry> generation_commands(app_handle& app,
                                     return to_json(*result);
                                 }));
     rows.push_back(make_command(
-        "suggest_kham_pha_image_prompt", task, authoring,
+        "suggest_kham_pha_image_prompt", task, authoring, answers{"string"},
         [&app, &service](std::string audio, std::string visual, opt_string_list models,
                          opt_u32 retries, opt_u64 delay) -> command_result {
             return picture_prompt(app, service, kham_pha_prompt_label,
@@ -98,7 +99,7 @@ std::vector<bridge::command_entry> generation_commands(app_handle& app,
         param<std::string>{"audio"}, param<std::string>{"visual"}, models, max_retries,
         retry_delay_ms));
     rows.push_back(make_command(
-        "suggest_doc_can_image_prompt", task, authoring,
+        "suggest_doc_can_image_prompt", task, authoring, answers{"string"},
         [&app, &service](std::string audio, opt_string_list models, opt_u32 retries,
                          opt_u64 delay) -> command_result {
             return picture_prompt(app, service, doc_can_prompt_label,
@@ -107,7 +108,7 @@ std::vector<bridge::command_entry> generation_commands(app_handle& app,
         },
         param<std::string>{"audio"}, models, max_retries, retry_delay_ms));
     rows.push_back(make_command(
-        "suggest_bar_model_image_prompt", task, authoring,
+        "suggest_bar_model_image_prompt", task, authoring, answers{"string"},
         [&app, &service](std::string part_a_label, std::string part_b_label, std::string audio,
                          std::string model, i64 part_a, i64 part_b, std::string unknown, i64 answer,
                          opt_string_list models, opt_u32 retries, opt_u64 delay) -> command_result {
@@ -124,7 +125,7 @@ std::vector<bridge::command_entry> generation_commands(app_handle& app,
         param<i64>{"partB"}, param<std::string>{"unknown"}, param<i64>{"answer"}, models,
         max_retries, retry_delay_ms));
     rows.push_back(make_command(
-        "suggest_shop_items", task, authoring,
+        "suggest_shop_items", task, authoring, answers{"unknown"},
         [&app, &service](string_list names, u32 count, opt_string_list models, opt_u32 retries,
                          opt_u64 delay) -> command_result {
             return json_suggestion_answer(app, service, shop_items_suggestion(names, count),
@@ -133,7 +134,7 @@ std::vector<bridge::command_entry> generation_commands(app_handle& app,
         param<string_list>{"existingNames"}, param<u32>{"count"}, models, max_retries,
         retry_delay_ms));
     rows.push_back(make_command(
-        "suggest_story_topics", task, authoring,
+        "suggest_story_topics", task, authoring, answers{"unknown"},
         [&app, &service](u32 count, u8 grade, string_list titles, opt_string_list models,
                          opt_u32 retries, opt_u64 delay) -> command_result {
             return json_suggestion_answer(app, service,
@@ -143,7 +144,7 @@ std::vector<bridge::command_entry> generation_commands(app_handle& app,
         param<u32>{"count"}, param<u8>{"grade"}, param<string_list>{"existingTitles"}, models,
         max_retries, retry_delay_ms));
     rows.push_back(make_command(
-        "suggest_story_text", task, authoring,
+        "suggest_story_text", task, authoring, answers{"unknown"},
         [&app, &service](u8 grade, std::string hint, u32 pages, opt_string_list models,
                          opt_u32 retries, opt_u64 delay) -> command_result {
             return json_suggestion_answer(app, service, story_text_suggestion(grade, hint, pages),
@@ -152,7 +153,7 @@ std::vector<bridge::command_entry> generation_commands(app_handle& app,
         param<u8>{"grade"}, param<std::string>{"topicHint"}, param<u32>{"pageCount"}, models,
         max_retries, retry_delay_ms));
     rows.push_back(make_command(
-        "suggest_meo_cards", task, authoring,
+        "suggest_meo_cards", task, authoring, answers{"unknown"},
         [&app, &service](string_list titles, u8 grade, u32 count, opt_string_list models,
                          opt_u32 retries, opt_u64 delay) -> command_result {
             return json_suggestion_answer(app, service, meo_cards_suggestion(titles, grade, count),

@@ -16,6 +16,7 @@ namespace quillamo::bridge {
 
 // The `entry` record of download_pack_cmd (PackCatalogEntry).
 template <> struct record_reader<packs::pack_catalog_entry> {
+    static constexpr std::string_view name = "PackCatalogEntry";
     static std::expected<packs::pack_catalog_entry, std::string> read(const nlohmann::json& value)
     {
         return packs::read_catalog_entry(value);

@@ -8,6 +8,7 @@
 
 #include "bridge/command.hpp"
 #include "content/response.hpp"
+#include "shell/handshake.hpp"
 
 namespace quillamo::shell {
 
@@ -44,6 +45,7 @@ enum class asset_encoding { identity, brotli };
 // the dispatcher's access gate stays the guard.
 inline constexpr std::string_view authoring_mode_tag =
     "<meta name=\"quillamo-mode\" content=\"authoring\">";
+static_assert(authoring_mode_tag.find(handshake::mode_meta) != std::string_view::npos);
 
 // Puts `tags` at the end of the page's <head>, or before everything when it
 // has none.

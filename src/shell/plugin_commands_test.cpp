@@ -124,9 +124,9 @@ TEST(InvokeRouter, PluginNamesGoToTheShellOthersToTheDispatcher)
     event_hub events;
     bridge::task_runner tasks;
     std::vector<bridge::command_entry> rows;
-    rows.push_back(bridge::make_command("authoring_only", bridge::command_mode::sync,
-                                        bridge::command_access::authoring,
-                                        []() -> bridge::command_result { return 7; }));
+    rows.push_back(bridge::make_command(
+        "authoring_only", bridge::command_mode::sync, bridge::command_access::authoring,
+        bridge::answers{"unknown"}, []() -> bridge::command_result { return 7; }));
     const bridge::dispatcher commands(std::move(rows), tasks);
     invoke_router learner(host, events, commands, bridge::command_access::learner);
     invoke_router authoring(host, events, commands, bridge::command_access::authoring);
@@ -151,7 +151,7 @@ TEST(InvokeRouter, APathTheDialogAnsweredOpensTheMarkedArgumentForTheRun)
     std::vector<bridge::command_entry> rows;
     rows.push_back(bridge::make_command(
         "upload", bridge::command_mode::sync, bridge::command_access::learner,
-        [](std::string path) -> bridge::command_result { return path; },
+        bridge::answers{"unknown"}, [](std::string path) -> bridge::command_result { return path; },
         bridge::param<std::string>{"srcPath", dialog_kind::open}));
     const bridge::dispatcher commands(std::move(rows), tasks);
     invoke_router router(host, events, commands, bridge::command_access::learner);

@@ -42,6 +42,7 @@ std::expected<backend_config, std::string> read_backend_config(const nlohmann::j
 } // namespace quillamo::workspace
 
 template <> struct quillamo::bridge::record_reader<quillamo::workspace::backend_config> {
+    static constexpr std::string_view name = "BackendConfig";
     static std::expected<quillamo::workspace::backend_config, std::string>
     read(const nlohmann::json& value)
     {

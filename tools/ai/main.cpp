@@ -45,6 +45,7 @@ struct flag {
 } // namespace
 
 template <> struct quillamo::bridge::record_reader<flag> {
+    static constexpr std::string_view name = "boolean";
     static std::expected<flag, std::string> read(const nlohmann::json& value)
     {
         if (!value.is_boolean()) {
@@ -106,20 +107,21 @@ bridge::command_entry path_row(const std::string& mode, headless_run& run, const
 {
     auto open = [&run]() { return ai::open_vertex(run.app, run.state->ai_service); };
     if (mode == "token") {
-        return bridge::make_command(
-            "token", bridge::command_mode::sync, authoring, [open]() -> command_result {
-                auto vertex = open();
-                if (!vertex) {
-                    return std::unexpected(vertex.error().message);
-                }
-                nlohmann::ordered_json answer = nlohmann::ordered_json::object();
-                answer["project_id"] = vertex->project_id();
-                return answer;
-            });
+        return bridge::make_command("token", bridge::command_mode::sync, authoring,
+                                    bridge::answers{"CredentialsInfo"}, [open]() -> command_result {
+                                        auto vertex = open();
+                                        if (!vertex) {
+                                            return std::unexpected(vertex.error().message);
+                                        }
+                                        nlohmann::ordered_json answer =
+                                            nlohmann::ordered_json::object();
+                                        answer["project_id"] = vertex->project_id();
+                                        return answer;
+                                    });
     }
     if (mode == "text") {
         return bridge::make_command(
-            "text", bridge::command_mode::sync, authoring,
+            "text", bridge::command_mode::sync, authoring, bridge::answers{"string"},
             [open, &run](std::string prompt, std::string label, opt_string_list models,
                          opt_u32 retries, opt_u64 delay) -> command_result {
                 auto vertex = open();
@@ -139,7 +141,7 @@ bridge::command_entry path_row(const std::string& mode, headless_run& run, const
             max_retries, retry_delay_ms);
     }
     return bridge::make_command(
-        "image", bridge::command_mode::sync, authoring,
+        "image", bridge::command_mode::sync, authoring, bridge::answers{"SavedPath"},
         [open, &run, out](std::string prompt, std::string label, opt_string_list models,
                           opt_u32 retries, opt_u64 delay, opt_string style, opt_string reference,
                           std::optional<flag> transparent) -> command_result {

@@ -3,7 +3,10 @@
 // (authoring commands included) and prints the answer's JSON on stdout (exit 0)
 // or the rejection message (exit 1). Events, studio-log lines included, go to
 // stderr as JSON lines {"event": ..., "payload": ...}.
-// --help prints the usage line on stdout and runs nothing.
+// --help prints the usage line on stdout and runs nothing. --describe prints
+// the command table's contract (bridge/command_contract.hpp) and runs no
+// command: web/scripts/generate-commands.mjs builds the page's typed commands
+// from it.
 
 #include <cstdio>
 #include <future>
@@ -17,6 +20,7 @@
 #include "app/headless_handle.hpp"
 #include "app/startup.hpp"
 #include "base/app_handle.hpp"
+#include "bridge/command_contract.hpp"
 #include "bridge/dispatcher.hpp"
 #include "bridge/page_json.hpp"
 
@@ -25,6 +29,19 @@ namespace {
 using namespace quillamo;
 
 constexpr char usage_line[] = "usage: quillamo-invoke COMMAND [JSON]";
+
+// The table is built only to be described: no setup hook, no preload, no file written.
+int describe()
+{
+    auto state = create_app_state();
+    if (!state) {
+        write_line(stderr, state.error());
+        return 101;
+    }
+    headless_handle app;
+    write_line(stdout, bridge::describe_commands(command_table(app, **state)).dump(2));
+    return 0;
+}
 
 int usage()
 {
@@ -43,6 +60,9 @@ int main(int argc, char** argv)
     if (name == "--help" || name == "-h") {
         write_line(stdout, usage_line);
         return 0;
+    }
+    if (name == "--describe" && argc == 2) {
+        return describe();
     }
     nlohmann::json args = nlohmann::json::object();
     if (argc == 3) {

@@ -114,7 +114,7 @@ int prompt(const std::string& argument)
     const json& args = *read;
     // The arguments are read by the readers of the generation command.
     const auto row = make_command(
-        "prompt", kit::sync, kit::authoring,
+        "prompt", kit::sync, kit::authoring, kit::answers{"string"},
         [](std::string lesson_id, std::string ten_bai, kit::string_list muc_tieu,
            kit::opt_string bai_tien_quyet) -> command_result {
             return quillamo::generation::build_lesson_prompt(lesson_id, ten_bai, muc_tieu,

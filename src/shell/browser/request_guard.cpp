@@ -14,10 +14,10 @@ namespace quillamo::shell::browser {
 std::optional<site> site_of_host(std::string_view host, int port)
 {
     static constexpr std::array<std::pair<std::string_view, site>, 4> hosts{{
-        {"app.localhost", site::app},
-        {"ipc.localhost", site::ipc},
-        {"zeb.localhost", site::zeb},
-        {"asset.localhost", site::asset},
+        {handshake::app_host, site::app},
+        {handshake::ipc_host, site::ipc},
+        {handshake::zeb_host, site::zeb},
+        {handshake::asset_host, site::asset},
     }};
     const std::string with_port = fmt::format(":{}", port);
     for (const auto& [name, which] : hosts) {
@@ -88,9 +88,9 @@ std::string location_without_token(std::string_view path, const field_list& quer
 
 std::string inject_into_page(std::string html, std::string_view token)
 {
-    const std::string head_tags = fmt::format("<meta name=\"quillamo-token\" content=\"{}\" />"
-                                              "<script src=\"/__quillamo/link-click.js\"></script>",
-                                              token);
+    const std::string head_tags =
+        fmt::format("<meta name=\"{}\" content=\"{}\" /><script src=\"{}\"></script>",
+                    handshake::token_meta, token, handshake::link_click_script);
     return insert_into_head(std::move(html), head_tags);
 }
 

@@ -5,13 +5,14 @@
 #include <string_view>
 
 #include "shell/browser/http_message.hpp"
+#include "shell/handshake.hpp"
 
 namespace quillamo::shell::browser {
 
 // The virtual hosts of the transport, told apart by the Host header.
 enum class site { app, ipc, zeb, asset };
 
-inline constexpr std::string_view app_origin = "http://app.localhost";
+inline constexpr std::string_view app_origin = handshake::browser_origin;
 
 // "app.localhost", "ipc.localhost", ... with no port or with our own port.
 std::optional<site> site_of_host(std::string_view host, int port);
@@ -29,7 +30,7 @@ bool token_matches(std::string_view given, std::string_view expected);
 // The page's documents go only to requests that carry the token: the URL
 // printed at start carries it in the query and sets this cookie, which
 // the browser then sends with every later request to the app host.
-inline constexpr std::string_view token_cookie = "quillamo_token";
+inline constexpr std::string_view token_cookie = handshake::token_cookie;
 
 // "http://app.localhost/?token=T"
 std::string page_url(std::string_view token);

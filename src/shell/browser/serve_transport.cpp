@@ -152,7 +152,7 @@ void serve_transport::impl::serve_ipc(http_request request, const http_reply& re
         path.remove_prefix(1);
     }
     std::string name = percent_decoded(path);
-    if (request.method == "GET" && name == "__events") {
+    if (request.method == "GET" && name == handshake::events_path) {
         http_answer stream{200, {{"Content-Type", "text/event-stream"}}, {}, true};
         return reply.send(ipc_answer(std::move(stream)));
     }

@@ -4,6 +4,7 @@
 
 #include "bridge/page_json.hpp"
 #include "shell/gtk/gtk_main_thread.hpp"
+#include "shell/handshake.hpp"
 
 namespace quillamo::shell::gtk {
 
@@ -71,7 +72,8 @@ gboolean on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMess
 
 void connect_ipc(WebKitUserContentManager* manager, WebKitWebView* view, invoke_router& router)
 {
-    webkit_user_content_manager_register_script_message_handler_with_reply(manager, "ipc", nullptr);
+    webkit_user_content_manager_register_script_message_handler_with_reply(
+        manager, handshake::ipc_handler.data(), nullptr);
     g_signal_connect_data(
         manager, "script-message-with-reply-received::ipc", G_CALLBACK(on_message),
         new ipc_context{view, &router},

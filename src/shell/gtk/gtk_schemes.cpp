@@ -6,6 +6,7 @@
 #include <gio/gunixinputstream.h>
 
 #include "shell/gtk/gtk_main_thread.hpp"
+#include "shell/handshake.hpp"
 
 namespace quillamo::shell::gtk {
 
@@ -13,7 +14,7 @@ namespace {
 
 // The page's own origin. The asset scheme names it so that the page may read
 // a profile picture's bytes (the certificate draws it from a data URL).
-constexpr const char* app_origin = "app://localhost";
+constexpr const char* app_origin = handshake::desktop_origin.data();
 
 // The URI's path and query: "zeb://localhost/a/b?v=1" -> "/a/b?v=1".
 std::string path_and_query(const char* uri)

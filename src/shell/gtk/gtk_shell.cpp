@@ -11,6 +11,7 @@
 #include "shell/gtk/gtk_ipc.hpp"
 #include "shell/gtk/gtk_main_thread.hpp"
 #include "shell/gtk/gtk_probe.hpp"
+#include "shell/handshake.hpp"
 
 namespace quillamo::shell::gtk {
 
@@ -24,8 +25,9 @@ constexpr const char* window_title = "Quillamo Tiểu Học";
 
 // Host events reach the page as a DOM event; the message travels as an
 // argument, never spliced into script text.
-constexpr const char* deliver_event_script =
+constexpr std::string_view deliver_event_script =
     "window.dispatchEvent(new CustomEvent('quillamo-host-event', { detail: message }));";
+static_assert(deliver_event_script.find(handshake::host_event) != std::string_view::npos);
 
 // Only the app origin may be shown; new windows are never opened.
 gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
@@ -134,7 +136,7 @@ std::expected<void, std::string> gtk_shell::open_window(scheme_routes routes, in
     register_schemes(context, m_impl->routes);
 
     WebKitUserContentManager* content = webkit_user_content_manager_new();
-    const std::string link_script = shell_file(m_impl->routes.assets, "/__quillamo/link-click.js");
+    const std::string link_script = shell_file(m_impl->routes.assets, handshake::link_click_script);
     WebKitUserScript* script =
         webkit_user_script_new(link_script.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
                                WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
@@ -216,9 +218,9 @@ void gtk_shell::emit(std::string_view event, const nlohmann::ordered_json& paylo
         GVariantDict args;
         g_variant_dict_init(&args, nullptr);
         g_variant_dict_insert(&args, "message", "s", message.c_str());
-        webkit_web_view_call_async_javascript_function(m_impl->view, deliver_event_script, -1,
-                                                       g_variant_dict_end(&args), nullptr, nullptr,
-                                                       nullptr, nullptr, nullptr);
+        webkit_web_view_call_async_javascript_function(m_impl->view, deliver_event_script.data(),
+                                                       -1, g_variant_dict_end(&args), nullptr,
+                                                       nullptr, nullptr, nullptr, nullptr);
     });
 }
 

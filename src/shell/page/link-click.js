@@ -1,6 +1,9 @@
 // Opens outside links with the system: a primary-button click, without Meta
 // or Alt and not already handled by the page, on an http(s), mailto or tel
 // link that targets "_blank" or is clicked with Ctrl or Shift.
+// The shell injects it at document start, apart from the page's bundle, so it
+// cannot import the page's bridge: it speaks the bridge's two channels itself,
+// by the names of src/shell/handshake.hpp (handshake_test checks them).
 (function () {
   'use strict';
   function openUrl(url) {

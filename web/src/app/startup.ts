@@ -4,7 +4,12 @@
 // did not finish is resumed), or, with the server out of reach, when nothing
 // is cached and the host holds no content either. Nothing else is remembered
 // between starts.
-import { invoke } from '../bridge';
+import {
+  cachedPacksStatus,
+  contentAssetExists,
+  fetchPackCatalog,
+  loadDownloadedPack,
+} from '../bridge/commands';
 import { GRADES, lessonsByGrade, type Grade } from '../content/curriculum';
 import { allAnswered } from '../lib/allAnswered';
 
@@ -14,7 +19,7 @@ export type StartupState = 'checking' | 'downloading' | 'ready' | 'error';
 const firstLessonPath = (grade: Grade) => `lessons/${lessonsByGrade[grade][0]!.id}.json`;
 const CONTENT_PROBES = ['app-config.json', ...GRADES.map(firstLessonPath)];
 
-const exists = (logicalPath: string) => invoke<boolean>('content_asset_exists', { logicalPath });
+const exists = (logicalPath: string) => contentAssetExists({ logicalPath });
 
 async function hostHasContent(): Promise<boolean> {
   const answers = await Promise.all(CONTENT_PROBES.map(exists));
@@ -38,7 +43,7 @@ async function isMissing(packName: string, cached: readonly string[]): Promise<b
 /** The grades the content server lists, or null when it cannot be asked. */
 async function listedGrades(baseUrl: string): Promise<string[] | null> {
   try {
-    const catalog = await invoke<{ grade: string }[]>('fetch_pack_catalog', { baseUrl });
+    const catalog = await fetchPackCatalog({ baseUrl });
     return catalog.map((entry) => entry.grade);
   } catch {
     return null;
@@ -47,13 +52,10 @@ async function listedGrades(baseUrl: string): Promise<string[] | null> {
 
 /** Loads the cached packs and answers where the start goes next. */
 export async function loadCachedPacks(baseUrl: string): Promise<'ready' | 'downloading'> {
-  const [cached, listed] = await Promise.all([
-    invoke<string[]>('cached_packs_status'),
-    listedGrades(baseUrl),
-  ]);
+  const [cached, listed] = await Promise.all([cachedPacksStatus(), listedGrades(baseUrl)]);
   const missing = await Promise.all((listed ?? []).map((name) => isMissing(name, cached)));
   if (missing.includes(true)) return 'downloading';
   if (cached.length === 0 && !(await hostHasContent())) return 'downloading';
-  await allAnswered(cached.map((grade) => invoke('load_downloaded_pack', { grade })));
+  await allAnswered(cached.map((grade) => loadDownloadedPack({ grade })));
   return 'ready';
 }

@@ -5,6 +5,16 @@
 // - the HTTP form (browser transport, and the Windows-form web view):
 //   POST http://ipc.localhost/<command>?token=..., events as server-sent
 //   events from http://ipc.localhost/__events.
+import {
+  ASSET_HOST,
+  EVENTS_PATH,
+  HOST_EVENT,
+  IPC_HANDLER,
+  IPC_HOST,
+  MODE_META,
+  TOKEN_META,
+  ZEB_HOST,
+} from './handshake';
 import type { Unlisten } from './index';
 
 interface HostEvent {
@@ -19,9 +29,9 @@ interface Channel {
   openEvents(deliver: (message: HostEvent) => void): Promise<void>;
 }
 
-interface WebkitHandlers {
-  ipc?: { postMessage(message: string): Promise<string> };
-}
+type WebkitHandlers = Partial<
+  Record<typeof IPC_HANDLER, { postMessage(message: string): Promise<string> }>
+>;
 
 export const isWindowsUserAgent = (userAgent: string = navigator.userAgent): boolean =>
   userAgent.includes('Windows');
@@ -30,15 +40,15 @@ const windowsForm = isWindowsUserAgent();
 
 // "http://zeb.localhost" under the Windows-form transport, else "zeb://localhost";
 // chosen once, when the page loads. No trailing "/".
-export const contentBaseUrl: string = windowsForm ? 'http://zeb.localhost' : 'zeb://localhost';
+export const contentBaseUrl: string = windowsForm ? `http://${ZEB_HOST}` : 'zeb://localhost';
 
 // The host puts this tag into the page only when it runs in authoring mode;
 // read once, when the page loads. It decides what the page shows, nothing more:
 // the host still refuses authoring commands to a learner page.
 export const authoringMode: boolean =
-  document.querySelector('meta[name="quillamo-mode"]')?.getAttribute('content') === 'authoring';
+  document.querySelector(`meta[name="${MODE_META}"]`)?.getAttribute('content') === 'authoring';
 
-const assetBaseUrl = windowsForm ? 'http://asset.localhost' : 'asset://localhost';
+const assetBaseUrl = windowsForm ? `http://${ASSET_HOST}` : 'asset://localhost';
 
 export function convertFileSrc(path: string): string {
   return `${assetBaseUrl}/${encodeURIComponent(path)}`;
@@ -48,7 +58,7 @@ const messageOf = (error: unknown): string =>
   error instanceof Error ? error.message : String(error);
 
 function webkitChannel(handlers: WebkitHandlers): Channel | null {
-  const ipc = handlers.ipc;
+  const ipc = handlers[IPC_HANDLER];
   if (!ipc) return null;
   return {
     call: (name, args) =>
@@ -56,7 +66,7 @@ function webkitChannel(handlers: WebkitHandlers): Channel | null {
         throw messageOf(error);
       }),
     openEvents: (deliver) => {
-      window.addEventListener('quillamo-host-event', (event) => {
+      window.addEventListener(HOST_EVENT, (event) => {
         deliver(JSON.parse((event as CustomEvent<string>).detail) as HostEvent);
       });
       return Promise.resolve();
@@ -65,13 +75,12 @@ function webkitChannel(handlers: WebkitHandlers): Channel | null {
 }
 
 function httpChannel(): Channel {
-  const token =
-    document.querySelector('meta[name="quillamo-token"]')?.getAttribute('content') ?? '';
+  const token = document.querySelector(`meta[name="${TOKEN_META}"]`)?.getAttribute('content') ?? '';
   const query = `?token=${encodeURIComponent(token)}`;
   return {
     async call(name, args) {
       // A text body keeps this a simple request: no preflight.
-      const response = await fetch(`http://ipc.localhost/${encodeURIComponent(name)}${query}`, {
+      const response = await fetch(`http://${IPC_HOST}/${encodeURIComponent(name)}${query}`, {
         method: 'POST',
         body: JSON.stringify(args),
       }).catch((error: unknown) => {
@@ -83,7 +92,7 @@ function httpChannel(): Channel {
     },
     openEvents: (deliver) =>
       new Promise((resolve, reject) => {
-        const source = new EventSource(`http://ipc.localhost/__events${query}`);
+        const source = new EventSource(`http://${IPC_HOST}/${EVENTS_PATH}${query}`);
         source.onmessage = (event) => deliver(JSON.parse(event.data as string) as HostEvent);
         source.onopen = () => resolve();
         source.onerror = () => {

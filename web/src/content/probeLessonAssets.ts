@@ -1,5 +1,5 @@
 // Asks the host whether the packs hold a lesson picture and narration clip.
-import { invoke } from '../bridge';
+import { contentAssetExists } from '../bridge/commands';
 import { lessonAudioPath, lessonImagePath, moneyImagePath } from './contentUrls';
 
 export interface LessonAssetProbe {
@@ -7,8 +7,7 @@ export interface LessonAssetProbe {
   hasAudio: boolean;
 }
 
-const assetExists = (logicalPath: string) =>
-  invoke<boolean>('content_asset_exists', { logicalPath });
+const assetExists = (logicalPath: string) => contentAssetExists({ logicalPath });
 
 export async function probeLessonAssets(
   lessonId: string,

@@ -1,12 +1,7 @@
 // The download screen's state and its transitions.
-export type PackDownloadStatus = 'pending' | 'downloading' | 'ready' | 'error';
+import type { PackCatalogEntry } from '../../bridge/commandTypes';
 
-export interface PackCatalogEntry {
-  grade: string;
-  sha256: string;
-  size: number;
-  url: string;
-}
+export type PackDownloadStatus = 'pending' | 'downloading' | 'ready' | 'error';
 
 export interface DownloadProgressPayload {
   grade: string;

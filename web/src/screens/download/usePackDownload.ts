@@ -2,7 +2,13 @@
 // request after a failure; progress events; and "Tải tất cả": one pack at a
 // time, stopping at the first failure.
 import { useCallback, useEffect, useRef, useState } from 'react';
-import { invoke, listen } from '../../bridge';
+import { listen } from '../../bridge';
+import {
+  cachedPacksStatus,
+  downloadPackCmd,
+  fetchPackCatalog,
+  loadDownloadedPack,
+} from '../../bridge/commands';
 import { allAnswered } from '../../lib/allAnswered';
 import { errorText } from '../../lib/errorText';
 import {
@@ -13,11 +19,10 @@ import {
   withProgress,
   withStatus,
   type DownloadProgressPayload,
-  type PackCatalogEntry,
   type PackDownloadState,
 } from './packDownloadState';
 
-const loadPack = (grade: string) => invoke('load_downloaded_pack', { grade });
+const loadPack = (grade: string) => loadDownloadedPack({ grade });
 
 export function usePackDownload(baseUrl: string) {
   const [state, setState] = useState<PackDownloadState>(INITIAL_DOWNLOAD_STATE);
@@ -37,8 +42,8 @@ export function usePackDownload(baseUrl: string) {
     void (async () => {
       try {
         const [catalog, cached] = await Promise.all([
-          invoke<PackCatalogEntry[]>('fetch_pack_catalog', { baseUrl }),
-          invoke<string[]>('cached_packs_status'),
+          fetchPackCatalog({ baseUrl }),
+          cachedPacksStatus(),
         ]);
         if (!current) return;
         update((s) => ({ ...s, entries: catalog }));
@@ -81,7 +86,7 @@ export function usePackDownload(baseUrl: string) {
     for (const entry of snapshot.entries.filter((e) => statusOf(snapshot, e.grade) !== 'ready')) {
       setState((s) => withStatus(s, entry.grade, 'downloading'));
       try {
-        await invoke('download_pack_cmd', { baseUrl, entry });
+        await downloadPackCmd({ baseUrl, entry });
         await loadPack(entry.grade);
         setState((s) => withProgress(withStatus(s, entry.grade, 'ready'), entry.grade, 100));
       } catch (error) {

@@ -1,5 +1,5 @@
 import { useRef, useState } from 'react';
-import { invoke } from '../../bridge';
+import { checkAndUpdateCommonPack } from '../../bridge/commands';
 import { errorText } from '../../lib/errorText';
 import { FailureText, isNetworkFailure } from '../../ui/FailureText';
 import { useMounted } from '../../ui/useMounted';
@@ -55,7 +55,7 @@ export function ContentUpdateSection({ baseUrl }: { baseUrl: string }) {
     setState({ status: 'busy', message: '' });
     let next: ContentUpdateState;
     try {
-      const answer = await invoke<unknown>('check_and_update_common_pack', { baseUrl });
+      const answer = await checkAndUpdateCommonPack({ baseUrl });
       next = { status: 'ok', message: answer === 'updated' ? UPDATED_MESSAGE : LATEST_MESSAGE };
     } catch (failure) {
       next = { status: 'error', message: errorText(failure) };

@@ -1,5 +1,5 @@
 import type { ReactNode } from 'react';
-import { invoke } from '../../bridge';
+import { openUrl } from '../../bridge/plugins';
 
 export interface ExternalLinkProps {
   href: string;
@@ -13,7 +13,7 @@ export function ExternalLink({ href, children }: ExternalLinkProps) {
       href={href}
       onClick={(event) => {
         event.preventDefault();
-        invoke('plugin:opener|open_url', { url: href }).catch(() => undefined);
+        openUrl(href).catch(() => undefined);
       }}
       className="underline"
       style={{ color: 'var(--color-sky)' }}

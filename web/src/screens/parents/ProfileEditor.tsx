@@ -1,5 +1,7 @@
 import { useRef, useState } from 'react';
-import { convertFileSrc, invoke } from '../../bridge';
+import { convertFileSrc } from '../../bridge';
+import { uploadAvatar } from '../../bridge/commands';
+import { openFileDialog } from '../../bridge/plugins';
 import { errorText } from '../../lib/errorText';
 import { useProfileStore, type ProfileRecord } from '../../stores/profileStore';
 import { useEnvironment } from '../../ui/environment';
@@ -13,10 +15,8 @@ export interface ProfileEditorProps {
 }
 
 const PICTURE_DIALOG = {
-  options: {
-    multiple: false,
-    filters: [{ name: 'Ảnh', extensions: ['jpg', 'jpeg', 'png', 'webp'] }],
-  },
+  multiple: false,
+  filters: [{ name: 'Ảnh', extensions: ['jpg', 'jpeg', 'png', 'webp'] }],
 };
 
 /** The saved picture's asset URL, made new by the time of the upload. */
@@ -45,10 +45,10 @@ export function ProfileEditor({ profile, canDelete, onDelete }: ProfileEditorPro
     picking.current = true;
     setError(null);
     try {
-      const chosen = await invoke<unknown>('plugin:dialog|open', PICTURE_DIALOG);
+      const chosen = await openFileDialog(PICTURE_DIALOG);
       if (typeof chosen !== 'string' || !mounted.current) return;
       setUploading(true);
-      const saved = await invoke<{ path: string }>('upload_avatar', {
+      const saved = await uploadAvatar({
         profileId: profile.id,
         srcPath: chosen,
       });

@@ -1,5 +1,6 @@
 import { useRef, useState, type RefObject } from 'react';
-import { invoke } from '../../bridge';
+import { writeBinaryFile } from '../../bridge/commands';
+import { saveFileDialog } from '../../bridge/plugins';
 import { errorText } from '../../lib/errorText';
 import { useMounted } from '../useMounted';
 import { svgToPngBase64 } from './svgToPng';
@@ -32,15 +33,13 @@ export function useCertificateSave(
     running.current = true;
     setSaving(true);
     try {
-      const path = await invoke<unknown>('plugin:dialog|save', {
-        options: {
-          defaultPath: `giay-khen-lop-${grade}.png`,
-          filters: [{ name: 'PNG', extensions: ['png'] }],
-        },
+      const path = await saveFileDialog({
+        defaultPath: `giay-khen-lop-${grade}.png`,
+        filters: [{ name: 'PNG', extensions: ['png'] }],
       });
       if (typeof path !== 'string' || path === '') return;
       const base64Data = await svgToPngBase64(svg);
-      await invoke('write_binary_file', { path, base64Data });
+      await writeBinaryFile({ path, base64Data });
     } catch (failure) {
       if (mounted.current) setError(errorText(failure));
     } finally {

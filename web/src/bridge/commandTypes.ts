@@ -1,0 +1,56 @@
+// The records that the host's commands take or answer, under the names the
+// command rows give them (`answers{...}` and record_reader<T>::name). The
+// generated ./commands imports them, so a name the host uses and the page does
+// not declare fails the type check.
+
+/** One pack the content server offers, as its catalog lists it. */
+export interface PackCatalogEntry {
+  grade: string;
+  sha256: string;
+  size: number;
+  url: string;
+}
+
+export type CommonPackUpdate = 'updated' | 'already_latest';
+
+/** Where the host stored a file. */
+export interface SavedPath {
+  path: string;
+}
+
+export interface AssetPresence {
+  has_image: boolean;
+  has_audio: boolean;
+}
+
+export interface ReleaseRecord {
+  version: string;
+  timestamp_ms: number;
+  note: string;
+  status: 'success' | 'failed';
+  artifact_paths: string[];
+  duration_ms: number;
+  error: string | null;
+}
+
+export interface BackendConfig {
+  supabaseUrl: string;
+  supabaseServiceKey: string;
+  r2AccountId: string;
+  r2AccessKeyId: string;
+  r2SecretAccessKey: string;
+  r2Bucket: string;
+  r2PublicBaseUrl: string;
+}
+
+export interface CredentialsInfo {
+  project_id: string;
+}
+
+/** Per image model, how many attempts succeeded and failed. */
+export type ModelStats = Record<string, { success: number; fail: number }>;
+
+export interface ConnectionTestResult {
+  ok: boolean;
+  message: string;
+}

@@ -1,0 +1,20 @@
+// The shell's own commands, which every shell answers itself (they are no rows
+// of the host's command table; see ./commands for those).
+import { invoke } from './index';
+
+export interface DialogOptions {
+  multiple?: boolean;
+  defaultPath?: string;
+  filters?: { name: string; extensions: string[] }[];
+}
+
+/** The native open dialog: the chosen path (or paths), null when cancelled. */
+export const openFileDialog = (options: DialogOptions) =>
+  invoke<unknown>('plugin:dialog|open', { options });
+
+/** The native save dialog: the chosen path, null when cancelled. */
+export const saveFileDialog = (options: DialogOptions) =>
+  invoke<unknown>('plugin:dialog|save', { options });
+
+/** Opens an http, https, mailto or tel link in the system's own program. */
+export const openUrl = (url: string) => invoke<null>('plugin:opener|open_url', { url });

@@ -97,8 +97,7 @@ TEST_F(SaveCredentials, AFileWithoutKeyMaterialIsStoredAndFailsLater)
 TEST_F(SaveCredentials, CommandRowAnswersTheRecord)
 {
     model_stats_store stats;
-    const vertex_service settings;
-    auto rows = ai_commands(app, stats, settings, workspace::workspace_paths(dir.path() / "app"));
+    auto rows = ai_commands(app, stats);
     const auto* row = quillamo::testing::find_row(rows, "save_credentials");
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(row->mode, bridge::command_mode::sync);

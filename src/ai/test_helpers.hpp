@@ -43,4 +43,10 @@ inline const bridge::command_entry* find_row(const std::vector<bridge::command_e
     return it == rows.end() ? nullptr : &*it;
 }
 
+// An answer whose first candidate holds `parts`.
+inline nlohmann::json answer_with(nlohmann::json parts)
+{
+    return {{"candidates", {{{"content", {{"parts", std::move(parts)}}}}}}};
+}
+
 } // namespace quillamo::testing

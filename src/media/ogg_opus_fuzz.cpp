@@ -6,8 +6,8 @@
 // frame of padding; a rate the encoder takes always encodes to an Ogg stream,
 // any other is refused.
 
-#include "ai/ogg_opus.hpp"
 #include "fuzz_input.hpp"
+#include "media/ogg_opus.hpp"
 
 #include <algorithm>
 #include <cstddef>
@@ -28,7 +28,7 @@ std::uint32_t le32(const std::uint8_t* p)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    using namespace quillamo::ai;
+    using namespace quillamo::media;
     if (size < 9) {
         return 0;
     }

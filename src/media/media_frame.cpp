@@ -1,4 +1,4 @@
-#include "ai/media_frame.hpp"
+#include "media/media_frame.hpp"
 
 #include <fmt/format.h>
 
@@ -6,11 +6,11 @@
 #include "base/quoted_text.hpp"
 #include "workspace/workspace_files.hpp"
 
-namespace quillamo::ai {
+namespace quillamo::media {
 
 std::string quoted_excerpt(std::string_view text)
 {
-    return fmt::format("\"{}\"", quoted_text(truncate_with_ellipsis(text, 40), text.size()));
+    return fmt::format("\"{}\"", quoted_text(ai::truncate_with_ellipsis(text, 40), text.size()));
 }
 
 saved_path write_media_file(const std::filesystem::path& path, std::span<const std::byte> bytes)
@@ -30,4 +30,4 @@ reference_from(const std::expected<std::string, std::string>& read)
     return std::vector<std::uint8_t>(read->begin(), read->end());
 }
 
-} // namespace quillamo::ai
+} // namespace quillamo::media

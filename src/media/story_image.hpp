@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace quillamo::ai {
+namespace quillamo::media {
 
 inline constexpr int story_image_side = 640;
 inline constexpr int story_image_quality = 80;
@@ -20,4 +20,4 @@ inline constexpr int story_image_quality = 80;
 std::expected<std::vector<std::uint8_t>, std::string>
 recompress_story_image(std::span<const std::uint8_t> bytes);
 
-} // namespace quillamo::ai
+} // namespace quillamo::media

@@ -1,12 +1,12 @@
-#include "ai/story_image.hpp"
+#include "media/story_image.hpp"
 
 #include <fmt/format.h>
 
-#include "ai/picture_check.hpp"
 #include "imagekit/image.hpp"
 #include "imagekit/resample.hpp"
+#include "media/picture_check.hpp"
 
-namespace quillamo::ai {
+namespace quillamo::media {
 
 std::expected<std::vector<std::uint8_t>, std::string>
 recompress_story_image(std::span<const std::uint8_t> bytes)
@@ -23,4 +23,4 @@ recompress_story_image(std::span<const std::uint8_t> bytes)
     return std::vector<std::uint8_t>(jpeg->begin(), jpeg->end());
 }
 
-} // namespace quillamo::ai
+} // namespace quillamo::media

@@ -1,4 +1,4 @@
-#include "ai/numbered_file.hpp"
+#include "media/numbered_file.hpp"
 
 #include <cerrno>
 #include <cstdio>
@@ -12,7 +12,7 @@
 #include "base/error_text.hpp"
 #include "base/file_io.hpp"
 
-namespace quillamo::ai {
+namespace quillamo::media {
 
 namespace {
 
@@ -71,4 +71,4 @@ write_new_numbered_file(const std::function<std::filesystem::path(std::string_vi
     }
 }
 
-} // namespace quillamo::ai
+} // namespace quillamo::media

@@ -1,4 +1,4 @@
-#include "ai/picture_commands.hpp"
+#include "media/picture_commands.hpp"
 
 #include <algorithm>
 #include <array>
@@ -7,15 +7,15 @@
 #include <fmt/format.h>
 
 #include "ai/image_generation.hpp"
-#include "ai/numbered_file.hpp"
-#include "ai/picture_check.hpp"
-#include "ai/picture_styles.hpp"
-#include "ai/story_image.hpp"
 #include "base/file_io.hpp"
 #include "base/quoted_text.hpp"
+#include "media/numbered_file.hpp"
+#include "media/picture_check.hpp"
+#include "media/picture_styles.hpp"
+#include "media/story_image.hpp"
 #include "workspace/workspace_files.hpp"
 
-namespace quillamo::ai {
+namespace quillamo::media {
 
 namespace {
 
@@ -38,11 +38,11 @@ struct picture_job {
 
 saved_path run_picture_job(const media_context& media, const picture_job& job)
 {
-    auto vertex = open_vertex(media.app, media.service);
+    auto vertex = ai::open_vertex(media.app, media.service);
     if (!vertex) {
         return std::unexpected(std::move(vertex.error().message));
     }
-    image_request request;
+    ai::image_request request;
     if (job.reference) {
         request.reference_image = job.reference();
     }
@@ -52,8 +52,8 @@ saved_path run_picture_job(const media_context& media, const picture_job& job)
     request.models = job.args.models;
     request.options = job.args.options();
     request.transparent_background = job.transparent_background;
-    loop_context ctx{media.app, media.sleep};
-    auto picture = generate_image_with_fallback(ctx, *vertex, media.stats, request);
+    ai::loop_context ctx{media.app, media.sleep};
+    auto picture = ai::generate_image_with_fallback(ctx, *vertex, media.stats, request);
     if (!picture) {
         return std::unexpected(std::move(picture.error()));
     }
@@ -202,4 +202,4 @@ saved_path generate_mascot_image(const media_context& media, std::string_view pr
                                    .store = store_at(media.paths.mascot_png_path())});
 }
 
-} // namespace quillamo::ai
+} // namespace quillamo::media

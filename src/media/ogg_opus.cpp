@@ -1,4 +1,4 @@
-#include "ai/ogg_opus.hpp"
+#include "media/ogg_opus.hpp"
 
 #include <algorithm>
 #include <memory>
@@ -10,7 +10,7 @@
 #include <ogg/ogg.h>
 #include <opus/opus.h>
 
-namespace quillamo::ai {
+namespace quillamo::media {
 
 namespace {
 
@@ -210,4 +210,4 @@ std::expected<std::string, std::string> encode_pcm_to_ogg_opus(std::span<const s
     return writer.take();
 }
 
-} // namespace quillamo::ai
+} // namespace quillamo::media

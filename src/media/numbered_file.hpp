@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-namespace quillamo::ai {
+namespace quillamo::media {
 
 // Writes `bytes` to the path `path_of` gives for the decimal name of the
 // first number from `first` up whose file does not exist yet, and answers
@@ -22,4 +22,4 @@ std::expected<std::filesystem::path, std::string>
 write_new_numbered_file(const std::function<std::filesystem::path(std::string_view)>& path_of,
                         std::uint64_t first, std::span<const std::byte> bytes);
 
-} // namespace quillamo::ai
+} // namespace quillamo::media

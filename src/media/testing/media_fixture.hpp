@@ -8,12 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "ai/media_frame.hpp"
 #include "ai/standin_fixture.hpp"
 #include "base/base64.hpp"
 #include "imagekit/image.hpp"
+#include "media/media_frame.hpp"
 
-namespace quillamo::ai::testing {
+namespace quillamo::media::testing {
+
+using ai::testing::json;
 
 // A width x height picture: a blue square in the middle of magenta.
 inline std::string picture(int width, int height, bool png)
@@ -41,10 +43,10 @@ inline json picture_reply(std::string_view bytes, std::string_view mime = "image
     return {{"inline", b64(bytes)}, {"mimeType", mime}};
 }
 
-class media_test : public standin_test {
+class media_test : public ai::testing::standin_test {
 protected:
-    model_stats_store stats;
-    vertex_service svc;
+    ai::model_stats_store stats;
+    ai::vertex_service svc;
     std::chrono::system_clock::time_point now{std::chrono::milliseconds(1765432109876)};
     media_context media{app,
                         stats,
@@ -56,7 +58,7 @@ protected:
 
     void SetUp() override
     {
-        standin_test::SetUp();
+        ai::testing::standin_test::SetUp();
         svc = service();
         store_key(key_json());
     }
@@ -102,4 +104,4 @@ protected:
     }
 };
 
-} // namespace quillamo::ai::testing
+} // namespace quillamo::media::testing

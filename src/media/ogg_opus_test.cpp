@@ -1,4 +1,4 @@
-#include "ai/ogg_opus.hpp"
+#include "media/ogg_opus.hpp"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include <ogg/ogg.h>
 #include <opusfile.h>
 
-namespace quillamo::ai {
+namespace quillamo::media {
 namespace {
 
 // Little-endian 16-bit PCM of `samples`.
@@ -248,4 +248,4 @@ TEST(OggOpus, RefusesRatesOpusDoesNotTake)
 }
 
 } // namespace
-} // namespace quillamo::ai
+} // namespace quillamo::media

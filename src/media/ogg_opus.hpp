@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace quillamo::ai {
+namespace quillamo::media {
 
 // The rates the encoder takes as they are (no resampling).
 inline constexpr std::array<std::uint32_t, 5> opus_sample_rates{8000, 12000, 16000, 24000, 48000};
@@ -32,4 +32,4 @@ std::vector<int> opus_frame_sizes(std::size_t count, std::uint32_t rate);
 std::expected<std::string, std::string> encode_pcm_to_ogg_opus(std::span<const std::uint8_t> pcm,
                                                                std::uint32_t sample_rate);
 
-} // namespace quillamo::ai
+} // namespace quillamo::media

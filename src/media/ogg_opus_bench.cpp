@@ -10,7 +10,7 @@
 
 #include <opus/opus.h>
 
-#include "ai/ogg_opus.hpp"
+#include "media/ogg_opus.hpp"
 
 namespace {
 
@@ -59,7 +59,7 @@ void ogg_opus_clip(benchmark::State& state)
         pcm.push_back(static_cast<std::uint8_t>((sample >> 8) & 0xff));
     }
     for (auto _ : state) {
-        auto clip = ai::encode_pcm_to_ogg_opus(pcm, rate);
+        auto clip = media::encode_pcm_to_ogg_opus(pcm, rate);
         benchmark::DoNotOptimize(clip);
     }
 }
@@ -69,7 +69,7 @@ void libopus_frames_alone(benchmark::State& state)
 {
     // The encoder's input as the clip encoder builds it: samples, look-ahead, padding.
     std::vector<opus_int16> input = speech();
-    const auto frames = ai::opus_frame_sizes(input.size() + 156, rate);
+    const auto frames = media::opus_frame_sizes(input.size() + 156, rate);
     std::size_t total = 0;
     for (const int frame : frames) {
         total += static_cast<std::size_t>(frame);
@@ -93,4 +93,4 @@ BENCHMARK(libopus_frames_alone)->Unit(benchmark::kMillisecond)->MinTime(3);
 
 } // namespace
 
-// main() comes with the other benchmarks of this folder.
+BENCHMARK_MAIN();

@@ -15,9 +15,9 @@
 #include <string>
 #include <string_view>
 
-#include "ai/media_frame.hpp"
+#include "media/media_frame.hpp"
 
-namespace quillamo::ai {
+namespace quillamo::media {
 
 // assets/images/{lessonId}/{step}-{item}[-{pair}].jpg, the picture as delivered.
 saved_path generate_image_asset(const media_context& media, std::string_view lesson_id,
@@ -46,4 +46,4 @@ saved_path generate_encouragement_image(const media_context& media, std::string_
 saved_path generate_mascot_image(const media_context& media, std::string_view prompt,
                                  const generation_args& args);
 
-} // namespace quillamo::ai
+} // namespace quillamo::media

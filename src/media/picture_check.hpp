@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-namespace quillamo::ai {
+namespace quillamo::media {
 
 // "File không phải ảnh hợp lệ: {why}".
 std::string not_a_picture(std::string_view why);
@@ -18,4 +18,4 @@ std::string not_a_picture(std::string_view why);
 // decoding), else not_a_picture with what is wrong.
 std::expected<void, std::string> check_delivered_picture(std::span<const std::uint8_t> bytes);
 
-} // namespace quillamo::ai
+} // namespace quillamo::media

@@ -21,17 +21,17 @@
 #include "base/app_handle.hpp"
 #include "workspace/paths.hpp"
 
-namespace quillamo::ai {
+namespace quillamo::media {
 
 using clock_fn = std::function<std::chrono::system_clock::time_point()>;
 
 // One call's surroundings. Tests freeze the clock and record the waits.
 struct media_context {
     app_handle& app;
-    model_stats_store& stats;
-    const vertex_service& service;
+    ai::model_stats_store& stats;
+    const ai::vertex_service& service;
     workspace::workspace_paths paths;
-    sleeper sleep = thread_sleeper();
+    ai::sleeper sleep = ai::thread_sleeper();
     clock_fn clock = std::chrono::system_clock::now;
 };
 
@@ -41,7 +41,10 @@ struct generation_args {
     std::optional<std::uint32_t> max_retries;
     std::optional<std::uint64_t> retry_delay_ms;
 
-    attempt_options options() const { return derive_attempt_options(max_retries, retry_delay_ms); }
+    ai::attempt_options options() const
+    {
+        return ai::derive_attempt_options(max_retries, retry_delay_ms);
+    }
 };
 
 // `text` shortened to 40 characters between straight double quotes, as the
@@ -60,4 +63,4 @@ saved_path write_media_file(const std::filesystem::path& path, std::span<const s
 std::optional<std::vector<std::uint8_t>>
 reference_from(const std::expected<std::string, std::string>& read);
 
-} // namespace quillamo::ai
+} // namespace quillamo::media

@@ -1,16 +1,16 @@
 // The picture commands against the stand-in: names, labels, references,
 // request bodies, what is written and what is not.
 
-#include "ai/picture_commands.hpp"
+#include "media/picture_commands.hpp"
 
 #include <zlib.h>
 
 #include "ai/image_generation.hpp"
-#include "ai/media_fixture.hpp"
-#include "ai/picture_styles.hpp"
-#include "ai/speech.hpp"
+#include "media/audio_asset.hpp"
+#include "media/picture_styles.hpp"
+#include "media/testing/media_fixture.hpp"
 
-namespace quillamo::ai {
+namespace quillamo::media {
 namespace {
 
 using testing::b64;
@@ -217,7 +217,7 @@ TEST_F(PictureCommands, StoryPicturesThatAreNoPictureFailAfterTheModelCounted)
             seen_error(generate_story_image(media, "story-7", 1, "Cây", one_model));
         EXPECT_TRUE(failure.starts_with(message)) << failure;
     }
-    EXPECT_EQ(stats.snapshot().at("m1"), (model_stat{2, 0}));
+    EXPECT_EQ(stats.snapshot().at("m1"), (ai::model_stat{2, 0}));
     EXPECT_TRUE(content_files().empty());
 }
 
@@ -320,7 +320,7 @@ TEST_F(PictureCommands, RequestBodiesByteForByte)
     };
     const auto text = [](std::string_view prompt, std::string_view style, bool keyed) {
         return json({{"text", std::string(prompt) + "." + std::string(style) +
-                                  (keyed ? std::string(magenta_background_rule) : "")}})
+                                  (keyed ? std::string(ai::magenta_background_rule) : "")}})
             .dump();
     };
     const std::string as_jpeg = R"({"compressionQuality":85,"mimeType":"image/jpeg"})";
@@ -347,8 +347,8 @@ TEST(PictureStyles, KeepTheirLengthsAndLeadingBlank)
     };
     for (const auto& [style, characters] : styles) {
         EXPECT_TRUE(style.starts_with(' '));
-        EXPECT_EQ(truncate_with_ellipsis(style, characters), style);
-        EXPECT_NE(truncate_with_ellipsis(style, characters - 1), style);
+        EXPECT_EQ(ai::truncate_with_ellipsis(style, characters), style);
+        EXPECT_NE(ai::truncate_with_ellipsis(style, characters - 1), style);
     }
     EXPECT_TRUE(lesson_image_style.ends_with(
         ", màu sắc tươi sáng, nền TỐI GIẢN GẦN NHƯ TRƠN (1 màu hoặc gradient nhẹ), TUYỆT ĐỐI "
@@ -365,4 +365,4 @@ TEST(PictureStyles, KeepTheirLengthsAndLeadingBlank)
 }
 
 } // namespace
-} // namespace quillamo::ai
+} // namespace quillamo::media

@@ -1,10 +1,10 @@
-#include "ai/picture_check.hpp"
+#include "media/picture_check.hpp"
 
 #include <fmt/format.h>
 
 #include "imagekit/picture_header.hpp"
 
-namespace quillamo::ai {
+namespace quillamo::media {
 
 std::string not_a_picture(std::string_view why)
 {
@@ -19,4 +19,4 @@ std::expected<void, std::string> check_delivered_picture(std::span<const std::ui
     return {};
 }
 
-} // namespace quillamo::ai
+} // namespace quillamo::media

@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-namespace quillamo::ai {
+namespace quillamo::media {
 
 // Lesson item pictures: counting flash cards for grade 1.
 inline constexpr std::string_view lesson_image_style =
@@ -79,4 +79,4 @@ inline constexpr std::string_view mascot_image_style =
     "(đây là ảnh \"look\" mặc định hiển thị đè lên phông nền bé chọn "
     "trong Cửa hàng).";
 
-} // namespace quillamo::ai
+} // namespace quillamo::media

@@ -1,6 +1,8 @@
-// save_credentials: the stored copy of the key file.
+// save_credentials: the stored copy of the key file; credentials_path.
 
 #include <sys/stat.h>
+
+#include <fstream>
 
 #include "ai/access_token.hpp"
 #include "ai/commands.hpp"
@@ -11,7 +13,10 @@
 namespace quillamo::ai {
 namespace {
 
+namespace fs = std::filesystem;
 using quillamo::testing::error_of;
+using quillamo::testing::temp_folder;
+using quillamo::testing::test_app_handle;
 using testing::json;
 
 class SaveCredentials : public testing::standin_test {
@@ -105,6 +110,21 @@ TEST_F(SaveCredentials, CommandRowAnswersTheRecord)
         row->run(bridge::payload{json{{"path", chosen("key.json", key_json().dump())}}});
     ASSERT_TRUE(answer.has_value());
     EXPECT_EQ(answer->dump(), R"({"project_id":"p-123"})");
+}
+
+TEST(CredentialsPath, CreatesTheDataFolderOnly)
+{
+    temp_folder dir;
+    const test_app_handle app{dir.path() / "a" / "b"};
+    EXPECT_EQ(credentials_path(app).value(), dir.path() / "a" / "b" / "credentials.json");
+    EXPECT_TRUE(fs::is_directory(dir.path() / "a" / "b"));
+    EXPECT_FALSE(fs::exists(dir.path() / "a" / "b" / "credentials.json"));
+
+    EXPECT_EQ(credentials_path(test_app_handle{fs::path{}, "unknown path"}).error(),
+              "unknown path");
+    std::ofstream(dir.path() / "file") << "x";
+    EXPECT_EQ(credentials_path(test_app_handle{dir.path() / "file" / "data"}).error(),
+              "Not a directory (os error 20)");
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "workspace/project_id.hpp"
+#include "ai/project_id.hpp"
 
 #include <fmt/format.h>
 
@@ -6,7 +6,7 @@
 #include "base/json_text.hpp"
 #include "base/utf8.hpp"
 
-namespace quillamo::workspace {
+namespace quillamo::ai {
 
 std::expected<std::string, std::string> read_project_id(const std::filesystem::path& path)
 {
@@ -30,4 +30,4 @@ std::expected<std::string, std::string> read_project_id(const std::filesystem::p
     return std::unexpected(std::string("File JSON không có trường project_id"));
 }
 
-} // namespace quillamo::workspace
+} // namespace quillamo::ai

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-namespace quillamo::workspace {
+namespace quillamo::ai {
 
 // The "project_id" text of the service-account key file at `path`. Fails with
 // "Không đọc được file: {}", "File không phải JSON hợp lệ: {}" (the parser's
@@ -12,4 +12,4 @@ namespace quillamo::workspace {
 // "File JSON không có trường project_id".
 std::expected<std::string, std::string> read_project_id(const std::filesystem::path& path);
 
-} // namespace quillamo::workspace
+} // namespace quillamo::ai

@@ -7,8 +7,8 @@
 #include "ai/access_token.hpp"
 #include "ai/commands.hpp"
 #include "ai/credentials.hpp"
-#include "ai/standin_fixture.hpp"
-#include "ai/test_helpers.hpp"
+#include "ai/testing/standin_fixture.hpp"
+#include "ai/testing/test_helpers.hpp"
 
 namespace quillamo::ai {
 namespace {

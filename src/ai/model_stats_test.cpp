@@ -9,7 +9,7 @@
 
 #include "ai/commands.hpp"
 #include "ai/model_stats.hpp"
-#include "ai/test_helpers.hpp"
+#include "ai/testing/test_helpers.hpp"
 #include "bridge/test_app_handle.hpp"
 
 namespace quillamo::ai {

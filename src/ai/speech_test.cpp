@@ -2,7 +2,7 @@
 
 #include "ai/speech.hpp"
 
-#include "ai/standin_fixture.hpp"
+#include "ai/testing/standin_fixture.hpp"
 
 namespace quillamo::ai {
 namespace {

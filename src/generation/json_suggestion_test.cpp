@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "ai/standin_fixture.hpp"
-#include "ai/test_helpers.hpp"
+#include "ai/testing/standin_fixture.hpp"
+#include "ai/testing/test_helpers.hpp"
 #include "base/quoted_text.hpp"
 #include "generation/meo_cards.hpp"
 #include "generation/shop_items.hpp"

@@ -6,7 +6,7 @@
 #include <opusfile.h>
 
 #include "ai/speech.hpp"
-#include "ai/test_helpers.hpp"
+#include "ai/testing/test_helpers.hpp"
 #include "media/testing/media_fixture.hpp"
 
 namespace quillamo::media {

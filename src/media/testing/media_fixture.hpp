@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "ai/standin_fixture.hpp"
+#include "ai/testing/standin_fixture.hpp"
 #include "base/base64.hpp"
 #include "imagekit/image.hpp"
 #include "media/media_frame.hpp"

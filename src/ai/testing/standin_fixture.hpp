@@ -16,8 +16,8 @@
 
 #include "ai/attempt_loop.hpp"
 #include "ai/http_post.hpp"
+#include "ai/testing/test_helpers.hpp"
 #include "ai/vertex_exchange.hpp"
-#include "ai/test_helpers.hpp"
 #include "ai/vertex_service.hpp"
 #include "ai_service_standin.hpp"
 #include "ai_service_standin_test_key.hpp"

@@ -31,7 +31,7 @@ protected:
     }
 
     std::expected<nlohmann::ordered_json, std::string> run(const json_suggestion& instance,
-                                                           generation_options options = {})
+                                                           ai::generation_options options = {})
     {
         auto result = run_json_suggestion(ctx, service(), instance, options);
         if (!result) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "ai/generation_options.hpp"
 #include "bridge/row_kit.hpp"
 #include "media/audio_asset.hpp"
 #include "media/media_frame.hpp"
@@ -13,16 +14,12 @@
 namespace quillamo::media {
 
 using namespace bridge::row_kit;
+using namespace ai::option_params;
 using bridge::command_result;
 using bridge::make_command;
 using bridge::param;
 
 namespace {
-
-generation_args args_of(opt_string_list models, opt_u32 max_retries, opt_u64 retry_delay_ms)
-{
-    return {std::move(models).value_or(string_list{}), max_retries, retry_delay_ms};
-}
 
 // SavedPath {path}.
 command_result saved_path_answer(const saved_path& saved)
@@ -48,8 +45,9 @@ std::vector<bridge::command_entry> media_commands(app_handle& app, ai::model_sta
         "generate_image_asset", task, authoring,
         [media](std::string lesson_id, u32 step, u32 item, std::string prompt, opt_u32 pair,
                 opt_string_list models, opt_u32 retries, opt_u64 delay) -> command_result {
-            return saved_path_answer(generate_image_asset(media, lesson_id, step, item, prompt,
-                                                          pair, args_of(models, retries, delay)));
+            return saved_path_answer(
+                generate_image_asset(media, lesson_id, step, item, prompt, pair,
+                                     ai::generation_options{models, retries, delay}));
         },
         param<std::string>{"lessonId"}, param<u32>{"stepIndex"}, param<u32>{"itemIndex"},
         param<std::string>{"prompt"}, param<opt_u32>{"pairIndex"}, models, max_retries,
@@ -67,8 +65,8 @@ std::vector<bridge::command_entry> media_commands(app_handle& app, ai::model_sta
         "generate_story_image", task, authoring,
         [media](std::string asset_id, u32 page, std::string prompt, opt_string_list models,
                 opt_u32 retries, opt_u64 delay) -> command_result {
-            return saved_path_answer(generate_story_image(media, asset_id, page, prompt,
-                                                          args_of(models, retries, delay)));
+            return saved_path_answer(generate_story_image(
+                media, asset_id, page, prompt, ai::generation_options{models, retries, delay}));
         },
         param<std::string>{"storyAssetId"}, param<u32>{"pageIndex"}, param<std::string>{"prompt"},
         models, max_retries, retry_delay_ms));
@@ -76,8 +74,8 @@ std::vector<bridge::command_entry> media_commands(app_handle& app, ai::model_sta
         "generate_shop_image", task, authoring,
         [media](std::string item_id, std::string category, std::string prompt,
                 opt_string_list models, opt_u32 retries, opt_u64 delay) -> command_result {
-            return saved_path_answer(generate_shop_image(media, item_id, category, prompt,
-                                                         args_of(models, retries, delay)));
+            return saved_path_answer(generate_shop_image(
+                media, item_id, category, prompt, ai::generation_options{models, retries, delay}));
         },
         param<std::string>{"itemId"}, param<std::string>{"category"}, param<std::string>{"prompt"},
         models, max_retries, retry_delay_ms));
@@ -85,16 +83,16 @@ std::vector<bridge::command_entry> media_commands(app_handle& app, ai::model_sta
         "generate_encouragement_image", task, authoring,
         [media](std::string prompt, opt_string_list models, opt_u32 retries,
                 opt_u64 delay) -> command_result {
-            return saved_path_answer(
-                generate_encouragement_image(media, prompt, args_of(models, retries, delay)));
+            return saved_path_answer(generate_encouragement_image(
+                media, prompt, ai::generation_options{models, retries, delay}));
         },
         param<std::string>{"prompt"}, models, max_retries, retry_delay_ms));
     rows.push_back(make_command(
         "generate_mascot_image", task, authoring,
         [media](std::string prompt, opt_string_list models, opt_u32 retries,
                 opt_u64 delay) -> command_result {
-            return saved_path_answer(
-                generate_mascot_image(media, prompt, args_of(models, retries, delay)));
+            return saved_path_answer(generate_mascot_image(
+                media, prompt, ai::generation_options{models, retries, delay}));
         },
         param<std::string>{"prompt"}, models, max_retries, retry_delay_ms));
     return rows;

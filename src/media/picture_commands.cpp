@@ -26,7 +26,7 @@ struct picture_job {
     std::string_view prompt;
     std::string_view style;
     std::string label;
-    const generation_args& args;
+    const ai::generation_options& args;
     bool transparent_background = false;
     // Read once the token is there, before the first model; none when empty.
     std::function<std::optional<bytes>()> reference{};
@@ -49,8 +49,8 @@ saved_path run_picture_job(const media_context& media, const picture_job& job)
     request.prompt = job.prompt;
     request.style_suffix = job.style;
     request.label = job.label;
-    request.models = job.args.models;
-    request.options = job.args.options();
+    request.models = job.args.models_or_empty();
+    request.options = job.args.attempts();
     request.transparent_background = job.transparent_background;
     ai::loop_context ctx{media.app, media.sleep};
     auto picture = ai::generate_image_with_fallback(ctx, *vertex, media.stats, request);
@@ -106,7 +106,7 @@ std::uint64_t epoch_milliseconds(std::chrono::system_clock::time_point when)
 saved_path generate_image_asset(const media_context& media, std::string_view lesson_id,
                                 std::uint32_t step_index, std::uint32_t item_index,
                                 std::string_view prompt, std::optional<std::uint32_t> pair_index,
-                                const generation_args& args)
+                                const ai::generation_options& args)
 {
     if (auto plain = workspace::check_plain_name(lesson_id); !plain) {
         return std::unexpected(std::move(plain.error()));
@@ -127,7 +127,7 @@ saved_path generate_image_asset(const media_context& media, std::string_view les
 
 saved_path generate_shop_image(const media_context& media, std::string_view item_id,
                                std::string_view category, std::string_view prompt,
-                               const generation_args& args)
+                               const ai::generation_options& args)
 {
     const auto kind = std::ranges::find(shop_categories, category, &shop_category::name);
     if (kind == shop_categories.end()) {
@@ -151,7 +151,7 @@ saved_path generate_shop_image(const media_context& media, std::string_view item
 
 saved_path generate_story_image(const media_context& media, std::string_view story_asset_id,
                                 std::uint32_t page_index, std::string_view prompt,
-                                const generation_args& args)
+                                const ai::generation_options& args)
 {
     if (auto plain = workspace::check_plain_name(story_asset_id); !plain) {
         return std::unexpected(std::move(plain.error()));
@@ -174,7 +174,7 @@ saved_path generate_story_image(const media_context& media, std::string_view sto
 }
 
 saved_path generate_encouragement_image(const media_context& media, std::string_view prompt,
-                                        const generation_args& args)
+                                        const ai::generation_options& args)
 {
     return run_picture_job(media, {.prompt = prompt,
                                    .style = encouragement_image_style,
@@ -192,7 +192,7 @@ saved_path generate_encouragement_image(const media_context& media, std::string_
 }
 
 saved_path generate_mascot_image(const media_context& media, std::string_view prompt,
-                                 const generation_args& args)
+                                 const ai::generation_options& args)
 {
     return run_picture_job(media, {.prompt = prompt,
                                    .style = mascot_image_style,

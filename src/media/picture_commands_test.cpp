@@ -20,7 +20,7 @@ using testing::picture_reply;
 
 class PictureCommands : public testing::media_test {
 protected:
-    generation_args one_model{{"m1"}, 0, 0};
+    ai::generation_options one_model{std::vector<std::string>{"m1"}, 0, 0};
 
     // The label of the latest studio-log line (before " [model: ").
     std::string last_label()
@@ -70,7 +70,7 @@ TEST_F(PictureCommands, LessonPicturesAreNamedByStepItemAndPair)
 TEST_F(PictureCommands, RefusedNamesAndCategoriesSendNothing)
 {
     const std::string nul("a\0b", 3);
-    const generation_args args;
+    const ai::generation_options args;
     struct {
         std::string what;
         std::function<saved_path()> run;
@@ -279,7 +279,8 @@ TEST_F(PictureCommands, TheMascotIsKeyedAndBecomesTheReference)
             {"m2", {{{"status", 500}, {"json", {{"error", "down"}}}}}}});
 
     // A failed call keeps the old mascot.
-    const auto failed = generate_mascot_image(media, "Cú mèo", {{"m2"}, 0, 0});
+    const auto failed =
+        generate_mascot_image(media, "Cú mèo", {std::vector<std::string>{"m2"}, 0, 0});
     EXPECT_TRUE(seen_error(failed).starts_with("Mascot \"Cú mèo\": cả 1 model đều thất bại."));
     EXPECT_EQ(contents(content / "assets/mascot/mascot.png"), "old mascot");
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ai/generation_options.hpp"
+#include "bridge/answers.hpp"
 #include "bridge/row_kit.hpp"
 #include "media/audio_asset.hpp"
 #include "media/media_frame.hpp"
@@ -18,21 +19,7 @@ using namespace ai::option_params;
 using bridge::command_result;
 using bridge::make_command;
 using bridge::param;
-
-namespace {
-
-// SavedPath {path}.
-command_result saved_path_answer(const saved_path& saved)
-{
-    if (!saved) {
-        return std::unexpected(saved.error());
-    }
-    nlohmann::ordered_json answer = nlohmann::ordered_json::object();
-    answer["path"] = saved->string();
-    return answer;
-}
-
-} // namespace
+using bridge::saved_path_answer;
 
 std::vector<bridge::command_entry> media_commands(app_handle& app, ai::model_stats_store& stats,
                                                   const ai::vertex_service& service,

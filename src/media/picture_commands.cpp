@@ -83,7 +83,7 @@ std::function<std::optional<bytes>()> mascot_reference(const workspace::workspac
 
 struct shop_category {
     std::string_view name;
-    std::string_view style;
+    std::string_view (*style)();
     bool drawn_on_the_mascot; // reference picture and transparent background
 };
 
@@ -118,7 +118,7 @@ saved_path generate_image_asset(const media_context& media, std::string_view les
     }
     label += fmt::format("] {}", quoted_excerpt(prompt));
     return run_picture_job(media, {.prompt = prompt,
-                                   .style = lesson_image_style,
+                                   .style = lesson_image_style(),
                                    .label = std::move(label),
                                    .args = args,
                                    .store = store_at(media.paths.lesson_image_path(
@@ -138,7 +138,7 @@ saved_path generate_shop_image(const media_context& media, std::string_view item
         return std::unexpected(std::move(plain.error()));
     }
     picture_job job{.prompt = prompt,
-                    .style = kind->style,
+                    .style = kind->style(),
                     .label = fmt::format("Đồ cửa hàng {}", quoted_excerpt(prompt)),
                     .args = args,
                     .transparent_background = kind->drawn_on_the_mascot,
@@ -158,7 +158,7 @@ saved_path generate_story_image(const media_context& media, std::string_view sto
     }
     picture_job job{
         .prompt = prompt,
-        .style = story_image_style,
+        .style = story_image_style(),
         .label = fmt::format("Ảnh truyện [{} · trang {}] {}", story_asset_id, page_index,
                              quoted_excerpt(prompt)),
         .args = args,
@@ -177,7 +177,7 @@ saved_path generate_encouragement_image(const media_context& media, std::string_
                                         const ai::generation_options& args)
 {
     return run_picture_job(media, {.prompt = prompt,
-                                   .style = encouragement_image_style,
+                                   .style = encouragement_image_style(),
                                    .label = fmt::format("Ảnh khích lệ {}", quoted_excerpt(prompt)),
                                    .args = args,
                                    .reference = mascot_reference(media.paths),
@@ -195,7 +195,7 @@ saved_path generate_mascot_image(const media_context& media, std::string_view pr
                                  const ai::generation_options& args)
 {
     return run_picture_job(media, {.prompt = prompt,
-                                   .style = mascot_image_style,
+                                   .style = mascot_image_style(),
                                    .label = fmt::format("Mascot {}", quoted_excerpt(prompt)),
                                    .args = args,
                                    .transparent_background = true,

@@ -63,7 +63,7 @@ TEST_F(PictureCommands, LessonPicturesAreNamedByStepItemAndPair)
         EXPECT_EQ(contents(*saved), png); // a PNG under ".jpg", byte for byte
         EXPECT_EQ(last_label(), c.label);
         EXPECT_EQ(bodies().at(0)["contents"][0]["parts"][0]["text"],
-                  prompt + "." + std::string(lesson_image_style)); // whole, and no pair
+                  prompt + "." + std::string(lesson_image_style())); // whole, and no pair
     }
 }
 
@@ -327,11 +327,11 @@ TEST_F(PictureCommands, RequestBodiesByteForByte)
     const std::string as_jpeg = R"({"compressionQuality":85,"mimeType":"image/jpeg"})";
     const std::string as_png = R"({"mimeType":"image/png"})";
     const std::vector<std::string> expected = {
-        body(text("Hai con gà", lesson_image_style, false), as_jpeg),
-        body(ref + text("Áo mưa", shop_look_style, true), as_png),
-        body(ref + text("Trường học", story_image_style, false), as_jpeg),
-        body(ref + text("Giỏi lắm", encouragement_image_style, false), as_jpeg),
-        body(text("Cú", mascot_image_style, true), as_png),
+        body(text("Hai con gà", lesson_image_style(), false), as_jpeg),
+        body(ref + text("Áo mưa", shop_look_style(), true), as_png),
+        body(ref + text("Trường học", story_image_style(), false), as_jpeg),
+        body(ref + text("Giỏi lắm", encouragement_image_style(), false), as_jpeg),
+        body(text("Cú", mascot_image_style(), true), as_png),
     };
     const auto requests = content_requests();
     ASSERT_EQ(requests.size(), expected.size());
@@ -343,15 +343,15 @@ TEST_F(PictureCommands, RequestBodiesByteForByte)
 TEST(PictureStyles, KeepTheirLengthsAndLeadingBlank)
 {
     const std::pair<std::string_view, std::size_t> styles[] = {
-        {shop_look_style, 328},   {shop_background_style, 371},     {shop_pet_style, 299},
-        {story_image_style, 549}, {encouragement_image_style, 337}, {mascot_image_style, 275},
+        {shop_look_style(), 328},   {shop_background_style(), 371},     {shop_pet_style(), 299},
+        {story_image_style(), 549}, {encouragement_image_style(), 337}, {mascot_image_style(), 275},
     };
     for (const auto& [style, characters] : styles) {
         EXPECT_TRUE(style.starts_with(' '));
         EXPECT_EQ(ai::truncate_with_ellipsis(style, characters), style);
         EXPECT_NE(ai::truncate_with_ellipsis(style, characters - 1), style);
     }
-    EXPECT_TRUE(lesson_image_style.ends_with(
+    EXPECT_TRUE(lesson_image_style().ends_with(
         ", màu sắc tươi sáng, nền TỐI GIẢN GẦN NHƯ TRƠN (1 màu hoặc gradient nhẹ), TUYỆT ĐỐI "
         "không thêm mây/hoa/cỏ/vật trang trí phụ nào khác ngoài đúng chủ thể cần đếm — chủ thể "
         "phải to, rõ, cách nhau rõ ràng, dễ đếm bằng mắt như đang xem flashcard dạy đếm, không "

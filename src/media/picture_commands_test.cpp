@@ -321,7 +321,7 @@ TEST_F(PictureCommands, RequestBodiesByteForByte)
     };
     const auto text = [](std::string_view prompt, std::string_view style, bool keyed) {
         return json({{"text", std::string(prompt) + "." + std::string(style) +
-                                  (keyed ? std::string(ai::magenta_background_rule) : "")}})
+                                  (keyed ? std::string(ai::magenta_background_rule()) : "")}})
             .dump();
     };
     const std::string as_jpeg = R"({"compressionQuality":85,"mimeType":"image/jpeg"})";

@@ -5,12 +5,12 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "ai/credentials.hpp"
 #include "ai/service_account.hpp"
 #include "base/file_io.hpp"
 #include "base/json_text.hpp"
 #include "base/quoted_text.hpp"
 #include "net/status_text.hpp"
-#include "workspace/paths.hpp"
 
 namespace quillamo::ai {
 
@@ -105,7 +105,7 @@ access_token_for_key_file(const std::filesystem::path& path, const post_fn& post
 
 std::expected<std::string, std::string> get_access_token(const app_handle& app)
 {
-    const auto path = workspace::credentials_path(app);
+    const auto path = credentials_path(app);
     if (!path) {
         return std::unexpected(path.error());
     }

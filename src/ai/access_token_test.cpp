@@ -1,8 +1,8 @@
 // get_access_token against the token endpoint of the stand-in.
 
 #include "ai/access_token.hpp"
-#include "ai/standin_fixture.hpp"
-#include "ai/test_helpers.hpp"
+#include "ai/testing/standin_fixture.hpp"
+#include "ai/testing/test_helpers.hpp"
 #include "base/file_io.hpp"
 
 namespace quillamo::ai {

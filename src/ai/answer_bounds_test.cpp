@@ -7,8 +7,8 @@
 #include "ai/access_token.hpp"
 #include "ai/answer_walk.hpp"
 #include "ai/speech.hpp"
-#include "ai/standin_fixture.hpp"
-#include "ai/test_helpers.hpp"
+#include "ai/testing/standin_fixture.hpp"
+#include "ai/testing/test_helpers.hpp"
 #include "flood_server.hpp"
 
 namespace quillamo::ai {

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "ai/test_helpers.hpp"
 #include "ai/answer_walk.hpp"
+#include "ai/testing/test_helpers.hpp"
 
 namespace quillamo::ai {
 namespace {

@@ -5,7 +5,7 @@
 #include <fmt/format.h>
 
 #include "ai/attempt_loop.hpp"
-#include "ai/test_helpers.hpp"
+#include "ai/testing/test_helpers.hpp"
 #include "bridge/test_app_handle.hpp"
 
 namespace quillamo::ai {

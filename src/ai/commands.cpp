@@ -1,14 +1,9 @@
 #include "ai/commands.hpp"
 
-#include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "ai/credentials.hpp"
-#include "ai/media_frame.hpp"
-#include "ai/picture_commands.hpp"
-#include "ai/speech.hpp"
 #include "bridge/row_kit.hpp"
 
 namespace quillamo::ai {
@@ -18,31 +13,8 @@ using bridge::command_result;
 using bridge::make_command;
 using bridge::param;
 
-namespace {
-
-generation_args args_of(opt_string_list models, opt_u32 max_retries, opt_u64 retry_delay_ms)
+std::vector<bridge::command_entry> ai_commands(app_handle& app, model_stats_store& stats)
 {
-    return {std::move(models).value_or(string_list{}), max_retries, retry_delay_ms};
-}
-
-// SavedPath {path}.
-command_result saved_path_answer(const saved_path& saved)
-{
-    if (!saved) {
-        return std::unexpected(saved.error());
-    }
-    nlohmann::ordered_json answer = nlohmann::ordered_json::object();
-    answer["path"] = saved->string();
-    return answer;
-}
-
-} // namespace
-
-std::vector<bridge::command_entry> ai_commands(app_handle& app, model_stats_store& stats,
-                                               const vertex_service& service,
-                                               const workspace::workspace_paths& paths)
-{
-    const media_context media{app, stats, service, paths};
     std::vector<bridge::command_entry> rows;
 
     rows.push_back(make_command(
@@ -60,59 +32,6 @@ std::vector<bridge::command_entry> ai_commands(app_handle& app, model_stats_stor
     rows.push_back(make_command(
         "get_model_stats", sync, authoring, answers{"ModelStats"},
         [&stats]() -> command_result { return model_stats_to_json(stats.snapshot()); }));
-    rows.push_back(make_command(
-        "generate_image_asset", task, authoring, answers{"SavedPath"},
-        [media](std::string lesson_id, u32 step, u32 item, std::string prompt, opt_u32 pair,
-                opt_string_list models, opt_u32 retries, opt_u64 delay) -> command_result {
-            return saved_path_answer(generate_image_asset(media, lesson_id, step, item, prompt,
-                                                          pair, args_of(models, retries, delay)));
-        },
-        param<std::string>{"lessonId"}, param<u32>{"stepIndex"}, param<u32>{"itemIndex"},
-        param<std::string>{"prompt"}, param<opt_u32>{"pairIndex"}, models, max_retries,
-        retry_delay_ms));
-    rows.push_back(make_command(
-        "generate_audio_asset", task, authoring, answers{"SavedPath"},
-        [media](std::string lesson_id, u32 step, u32 item, std::string text, opt_u32 retries,
-                opt_u64 delay) -> command_result {
-            return saved_path_answer(
-                generate_audio_asset(media, lesson_id, step, item, text, retries, delay));
-        },
-        param<std::string>{"lessonId"}, param<u32>{"stepIndex"}, param<u32>{"itemIndex"},
-        param<std::string>{"text"}, max_retries, retry_delay_ms));
-    rows.push_back(make_command(
-        "generate_story_image", task, authoring, answers{"SavedPath"},
-        [media](std::string asset_id, u32 page, std::string prompt, opt_string_list models,
-                opt_u32 retries, opt_u64 delay) -> command_result {
-            return saved_path_answer(generate_story_image(media, asset_id, page, prompt,
-                                                          args_of(models, retries, delay)));
-        },
-        param<std::string>{"storyAssetId"}, param<u32>{"pageIndex"}, param<std::string>{"prompt"},
-        models, max_retries, retry_delay_ms));
-    rows.push_back(make_command(
-        "generate_shop_image", task, authoring, answers{"SavedPath"},
-        [media](std::string item_id, std::string category, std::string prompt,
-                opt_string_list models, opt_u32 retries, opt_u64 delay) -> command_result {
-            return saved_path_answer(generate_shop_image(media, item_id, category, prompt,
-                                                         args_of(models, retries, delay)));
-        },
-        param<std::string>{"itemId"}, param<std::string>{"category"}, param<std::string>{"prompt"},
-        models, max_retries, retry_delay_ms));
-    rows.push_back(make_command(
-        "generate_encouragement_image", task, authoring, answers{"SavedPath"},
-        [media](std::string prompt, opt_string_list models, opt_u32 retries,
-                opt_u64 delay) -> command_result {
-            return saved_path_answer(
-                generate_encouragement_image(media, prompt, args_of(models, retries, delay)));
-        },
-        param<std::string>{"prompt"}, models, max_retries, retry_delay_ms));
-    rows.push_back(make_command(
-        "generate_mascot_image", task, authoring, answers{"SavedPath"},
-        [media](std::string prompt, opt_string_list models, opt_u32 retries,
-                opt_u64 delay) -> command_result {
-            return saved_path_answer(
-                generate_mascot_image(media, prompt, args_of(models, retries, delay)));
-        },
-        param<std::string>{"prompt"}, models, max_retries, retry_delay_ms));
     return rows;
 }
 

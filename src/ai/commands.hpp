@@ -3,18 +3,13 @@
 #include <vector>
 
 #include "ai/model_stats.hpp"
-#include "ai/vertex_service.hpp"
 #include "base/app_handle.hpp"
 #include "bridge/command.hpp"
-#include "workspace/paths.hpp"
 
 namespace quillamo::ai {
 
-// The 8 command-table rows of the generative-AI client. `stats` and `service`
-// are the fields `model_stats` and `ai_service` of AppState; the picture and
-// speech commands write below `paths`.
-std::vector<bridge::command_entry> ai_commands(app_handle& app, model_stats_store& stats,
-                                               const vertex_service& service,
-                                               const workspace::workspace_paths& paths);
+// The command-table rows of the generative-AI client: the stored key and the
+// statistics. `stats` is the field `model_stats` of AppState.
+std::vector<bridge::command_entry> ai_commands(app_handle& app, model_stats_store& stats);
 
 } // namespace quillamo::ai

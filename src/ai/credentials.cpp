@@ -4,14 +4,26 @@
 
 #include <fmt/format.h>
 
+#include "ai/project_id.hpp"
 #include "base/atomic_write.hpp"
+#include "base/data_folder.hpp"
 #include "base/error_text.hpp"
 #include "base/file_io.hpp"
 #include "base/file_name.hpp"
-#include "workspace/paths.hpp"
-#include "workspace/project_id.hpp"
 
 namespace quillamo::ai {
+
+std::expected<std::filesystem::path, std::string> credentials_path(const app_handle& app)
+{
+    auto data = app.app_data_dir();
+    if (!data) {
+        return std::unexpected(data.error());
+    }
+    if (auto made = create_data_folder(*data); !made) {
+        return std::unexpected(made.error());
+    }
+    return *data / "credentials.json";
+}
 
 std::expected<std::string, std::string> save_credentials(const app_handle& app,
                                                          const std::string& path)
@@ -19,11 +31,11 @@ std::expected<std::string, std::string> save_credentials(const app_handle& app,
     if (holds_nul(path)) {
         return std::unexpected(fmt::format("Không đọc được file: {}", errno_text(EINVAL)));
     }
-    auto project_id = workspace::read_project_id(path);
+    auto project_id = read_project_id(path);
     if (!project_id) {
         return std::unexpected(project_id.error());
     }
-    const auto destination = workspace::credentials_path(app);
+    const auto destination = credentials_path(app);
     if (!destination) {
         return std::unexpected(destination.error());
     }

@@ -4,11 +4,16 @@
 // in the application-data folder.
 
 #include <expected>
+#include <filesystem>
 #include <string>
 
 #include "base/app_handle.hpp"
 
 namespace quillamo::ai {
+
+// A / "credentials.json". Creates A with every missing parent. Fails with the
+// resolver's error text or the system's error text.
+std::expected<std::filesystem::path, std::string> credentials_path(const app_handle& app);
 
 // Reads the project id of the file at `path` (read_project_id's messages),
 // then copies the file byte for byte over the stored key: written 0600 to a

@@ -1,17 +1,22 @@
-// save_credentials: the stored copy of the key file.
+// save_credentials: the stored copy of the key file; credentials_path.
 
 #include <sys/stat.h>
+
+#include <fstream>
 
 #include "ai/access_token.hpp"
 #include "ai/commands.hpp"
 #include "ai/credentials.hpp"
-#include "ai/standin_fixture.hpp"
-#include "ai/test_helpers.hpp"
+#include "ai/testing/standin_fixture.hpp"
+#include "ai/testing/test_helpers.hpp"
 
 namespace quillamo::ai {
 namespace {
 
+namespace fs = std::filesystem;
 using quillamo::testing::error_of;
+using quillamo::testing::temp_folder;
+using quillamo::testing::test_app_handle;
 using testing::json;
 
 class SaveCredentials : public testing::standin_test {
@@ -97,8 +102,7 @@ TEST_F(SaveCredentials, AFileWithoutKeyMaterialIsStoredAndFailsLater)
 TEST_F(SaveCredentials, CommandRowAnswersTheRecord)
 {
     model_stats_store stats;
-    const vertex_service settings;
-    auto rows = ai_commands(app, stats, settings, workspace::workspace_paths(dir.path() / "app"));
+    auto rows = ai_commands(app, stats);
     const auto* row = quillamo::testing::find_row(rows, "save_credentials");
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(row->mode, bridge::command_mode::sync);
@@ -106,6 +110,21 @@ TEST_F(SaveCredentials, CommandRowAnswersTheRecord)
         row->run(bridge::payload{json{{"path", chosen("key.json", key_json().dump())}}});
     ASSERT_TRUE(answer.has_value());
     EXPECT_EQ(answer->dump(), R"({"project_id":"p-123"})");
+}
+
+TEST(CredentialsPath, CreatesTheDataFolderOnly)
+{
+    temp_folder dir;
+    const test_app_handle app{dir.path() / "a" / "b"};
+    EXPECT_EQ(credentials_path(app).value(), dir.path() / "a" / "b" / "credentials.json");
+    EXPECT_TRUE(fs::is_directory(dir.path() / "a" / "b"));
+    EXPECT_FALSE(fs::exists(dir.path() / "a" / "b" / "credentials.json"));
+
+    EXPECT_EQ(credentials_path(test_app_handle{fs::path{}, "unknown path"}).error(),
+              "unknown path");
+    std::ofstream(dir.path() / "file") << "x";
+    EXPECT_EQ(credentials_path(test_app_handle{dir.path() / "file" / "data"}).error(),
+              "Not a directory (os error 20)");
 }
 
 } // namespace

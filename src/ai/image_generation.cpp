@@ -55,7 +55,7 @@ std::string full_image_prompt(std::string_view prompt, std::string_view style_su
 {
     std::string out = fmt::format("{}.{}", prompt, style_suffix);
     if (transparent_background) {
-        out += magenta_background_rule;
+        out += magenta_background_rule();
     }
     return out;
 }

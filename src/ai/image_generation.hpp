@@ -25,13 +25,9 @@ inline constexpr std::array<std::string_view, 4> default_image_models = {
     "gemini-2.5-flash-image"};
 
 // Added to the prompt when a transparent background is asked for; it names
-// the key colour that the magenta removal takes out.
-inline constexpr std::string_view magenta_background_rule =
-    " Nền PHẢI là màu HỒNG MAGENTA THUẦN TUÝ ĐỒNG NHẤT tuyệt đối (mã màu hex #FF00FF), phủ kín "
-    "100% phần còn lại của khung hình, KHÔNG dùng gradient/hoạ tiết/bóng đổ/ánh sáng lên màu nền "
-    "này. Đây là màu nền kỹ thuật sẽ được xoá tự động sau (kỹ thuật phông xanh) — TUYỆT ĐỐI KHÔNG "
-    "dùng màu hồng magenta (#FF00FF) ở bất kỳ chi tiết nào khác trong hình (trang phục, da, tóc, "
-    "lông, vật thể...).";
+// the key colour that the magenta removal takes out. Embedded at build time
+// from texts/magenta_background_rule.txt; it begins with one space.
+std::string_view magenta_background_rule();
 
 // The first `n` characters (Unicode scalar values) of `text` and "…" when it
 // has more, else `text` unchanged.

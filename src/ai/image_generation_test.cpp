@@ -23,13 +23,13 @@ TEST(ImageGeneration, PromptAndRule)
     EXPECT_EQ(full_image_prompt("Con mèo", " phong cách tranh", false),
               "Con mèo. phong cách tranh");
     const std::string keyed = full_image_prompt("a", " b", true);
-    EXPECT_TRUE(keyed.ends_with(magenta_background_rule));
+    EXPECT_TRUE(keyed.ends_with(magenta_background_rule()));
     EXPECT_EQ(keyed.substr(0, 4), "a. b");
     // 385 characters, beginning with one blank, naming the key colour.
-    EXPECT_EQ(truncate_with_ellipsis(magenta_background_rule, 385), magenta_background_rule);
-    EXPECT_NE(truncate_with_ellipsis(magenta_background_rule, 384), magenta_background_rule);
-    EXPECT_TRUE(magenta_background_rule.starts_with(" Nền PHẢI"));
-    EXPECT_NE(magenta_background_rule.find("#FF00FF"), std::string_view::npos);
+    EXPECT_EQ(truncate_with_ellipsis(magenta_background_rule(), 385), magenta_background_rule());
+    EXPECT_NE(truncate_with_ellipsis(magenta_background_rule(), 384), magenta_background_rule());
+    EXPECT_TRUE(magenta_background_rule().starts_with(" Nền PHẢI"));
+    EXPECT_NE(magenta_background_rule().find("#FF00FF"), std::string_view::npos);
 }
 
 TEST(ImageGeneration, ReferenceTypeFromTheSignature)

@@ -7,12 +7,12 @@
 
 #include <array>
 
+#include "base/base64.hpp"
+#include "base/openssl_error.hpp"
+
 namespace quillamo::ai {
 
 namespace {
-
-constexpr std::string_view url_alphabet =
-    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
 
 struct md_ctx_deleter {
     void operator()(EVP_MD_CTX* ctx) const { EVP_MD_CTX_free(ctx); }
@@ -25,48 +25,13 @@ struct bio_deleter {
 
 std::string base64url_encode(std::span<const std::uint8_t> bytes)
 {
-    std::string out;
-    out.reserve((bytes.size() * 4 + 2) / 3);
-    std::size_t i = 0;
-    for (; i + 3 <= bytes.size(); i += 3) {
-        const std::uint32_t n =
-            (std::uint32_t{bytes[i]} << 16) | (std::uint32_t{bytes[i + 1]} << 8) | bytes[i + 2];
-        out += url_alphabet[(n >> 18) & 63];
-        out += url_alphabet[(n >> 12) & 63];
-        out += url_alphabet[(n >> 6) & 63];
-        out += url_alphabet[n & 63];
-    }
-    const std::size_t rest = bytes.size() - i;
-    if (rest > 0) {
-        std::uint32_t n = std::uint32_t{bytes[i]} << 16;
-        if (rest == 2) {
-            n |= std::uint32_t{bytes[i + 1]} << 8;
-        }
-        out += url_alphabet[(n >> 18) & 63];
-        out += url_alphabet[(n >> 12) & 63];
-        if (rest == 2) {
-            out += url_alphabet[(n >> 6) & 63];
-        }
-    }
-    return out;
+    return base64_encode(bytes, base64url_unpadded);
 }
 
 std::string base64url_encode(std::string_view bytes)
 {
     return base64url_encode(
         std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
-}
-
-std::string take_openssl_error(std::string_view fallback)
-{
-    const unsigned long code = ERR_peek_last_error();
-    ERR_clear_error();
-    if (code == 0) {
-        return std::string(fallback);
-    }
-    std::array<char, 256> text{};
-    ERR_error_string_n(code, text.data(), text.size());
-    return text.data();
 }
 
 void rsa_signing_key::key_deleter::operator()(evp_pkey_st* key) const

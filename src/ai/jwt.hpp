@@ -41,8 +41,4 @@ std::expected<std::string, std::string> sign_jws_rs256(const rsa_signing_key& ke
                                                        std::string_view header_json,
                                                        std::string_view claims_json);
 
-// The description of the calling thread's latest OpenSSL error, which the
-// queue then drops; `fallback` when there is none.
-std::string take_openssl_error(std::string_view fallback);
-
 } // namespace quillamo::ai

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "ai/magenta_key.hpp"
-#include "ai/test_helpers.hpp"
+#include "ai/testing/test_helpers.hpp"
 #include "imagekit/image.hpp"
 
 namespace quillamo::ai {

@@ -9,7 +9,7 @@
 
 #include "ai/commands.hpp"
 #include "ai/model_stats.hpp"
-#include "ai/test_helpers.hpp"
+#include "ai/testing/test_helpers.hpp"
 #include "bridge/test_app_handle.hpp"
 
 namespace quillamo::ai {
@@ -100,8 +100,7 @@ TEST(ModelStats, GetModelStatsAnswersACopyInFieldOrder)
     temp_folder dir;
     test_app_handle app(dir.path());
     model_stats_store store;
-    const vertex_service service;
-    auto rows = ai_commands(app, store, service, workspace::workspace_paths(dir.path() / "app"));
+    auto rows = ai_commands(app, store);
     const auto* row = quillamo::testing::find_row(rows, "get_model_stats");
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(row->mode, bridge::command_mode::sync);

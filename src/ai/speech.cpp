@@ -6,7 +6,6 @@
 #include <fmt/format.h>
 
 #include "ai/answer_walk.hpp"
-#include "ai/ogg_opus.hpp"
 #include "ai/text_generation.hpp"
 #include "base/base64.hpp"
 #include "base/quoted_text.hpp"
@@ -80,46 +79,6 @@ std::expected<speech_clip, std::string> speech_clip_from_answer(const nlohmann::
         clip.sample_rate = sample_rate_from_mime_type(mime->get_ref<const std::string&>());
     }
     return clip;
-}
-
-saved_path generate_audio_asset(const media_context& media, std::string_view lesson_id,
-                                std::uint32_t step_index, std::uint32_t item_index,
-                                std::string_view text, std::optional<std::uint32_t> max_retries,
-                                std::optional<std::uint64_t> retry_delay_ms)
-{
-    if (auto plain = workspace::check_plain_name(lesson_id); !plain) {
-        return std::unexpected(std::move(plain.error()));
-    }
-    auto vertex = open_vertex(media.app, media.service);
-    if (!vertex) {
-        return std::unexpected(std::move(vertex.error().message));
-    }
-    const std::string label = fmt::format("Âm [{} · bước {} · câu {}] {}", lesson_id, step_index,
-                                          item_index, quoted_excerpt(text));
-    const std::string body = speech_request_body(text);
-    loop_context ctx{media.app, media.sleep};
-    auto clip = generate_content_with_retry<speech_clip>(
-        ctx, label, derive_attempt_options(max_retries, retry_delay_ms),
-        [&]() -> attempt_outcome<speech_clip> {
-            auto answer = vertex->exchange(speech_model, body);
-            if (!answer) {
-                return std::unexpected(attempt_failure{std::move(answer.error())});
-            }
-            auto found = speech_clip_from_answer(*answer);
-            if (!found) {
-                return std::unexpected(attempt_failure{std::move(found.error())});
-            }
-            return std::move(*found);
-        });
-    if (!clip) {
-        return std::unexpected(std::move(clip.error().message));
-    }
-    auto stream = encode_pcm_to_ogg_opus(clip->pcm, clip->sample_rate);
-    if (!stream) {
-        return std::unexpected(std::move(stream.error()));
-    }
-    return write_media_file(media.paths.lesson_audio_path(lesson_id, step_index, item_index),
-                            std::as_bytes(std::span(*stream)));
 }
 
 } // namespace quillamo::ai

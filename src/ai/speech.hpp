@@ -1,7 +1,6 @@
 #pragma once
 
-// Narration: one speech model reads an item's text aloud; its raw PCM is
-// encoded as Ogg Opus and written at the item's audio path. No fall-back
+// Narration: one speech model reads a text aloud as raw PCM. No fall-back
 // over models and no statistics: the attempts of the one model only.
 
 #include <cstdint>
@@ -12,8 +11,6 @@
 #include <vector>
 
 #include <nlohmann/json.hpp>
-
-#include "ai/media_frame.hpp"
 
 namespace quillamo::ai {
 
@@ -43,11 +40,5 @@ std::uint32_t sample_rate_from_mime_type(std::string_view mime_type);
 // "Không tìm thấy audio (inlineData) trong phản hồi: {}", "inlineData thiếu
 // trường data" or "Không giải mã được base64 audio: {}".
 std::expected<speech_clip, std::string> speech_clip_from_answer(const nlohmann::json& answer);
-
-// The command: assets/audio/{lessonId}/{step}-{item}.opus.
-saved_path generate_audio_asset(const media_context& media, std::string_view lesson_id,
-                                std::uint32_t step_index, std::uint32_t item_index,
-                                std::string_view text, std::optional<std::uint32_t> max_retries,
-                                std::optional<std::uint64_t> retry_delay_ms);
 
 } // namespace quillamo::ai

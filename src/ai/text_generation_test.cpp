@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "ai/test_helpers.hpp"
+#include "ai/testing/test_helpers.hpp"
 #include "ai/text_generation.hpp"
 
 namespace quillamo::ai {

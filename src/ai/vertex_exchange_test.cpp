@@ -1,8 +1,8 @@
 // One generateContent exchange against the stand-in: the address, the
 // header, the body as sent, and every failure's message.
 
-#include "ai/standin_fixture.hpp"
-#include "ai/test_helpers.hpp"
+#include "ai/testing/standin_fixture.hpp"
+#include "ai/testing/test_helpers.hpp"
 
 namespace quillamo::ai {
 namespace {

@@ -1,8 +1,8 @@
 #include "ai/vertex_service.hpp"
 
 #include "ai/access_token.hpp"
-#include "workspace/paths.hpp"
-#include "workspace/project_id.hpp"
+#include "ai/credentials.hpp"
+#include "ai/project_id.hpp"
 
 namespace quillamo::ai {
 
@@ -20,11 +20,11 @@ vertex_service vertex_service_from(std::optional<std::string_view> base_url,
 std::expected<vertex_exchange, frame_failure> open_vertex(const app_handle& app,
                                                           const vertex_service& service)
 {
-    const auto path = workspace::credentials_path(app);
+    const auto path = credentials_path(app);
     if (!path) {
         return std::unexpected(frame_failure{frame_step::credentials_path, path.error()});
     }
-    auto project_id = workspace::read_project_id(*path);
+    auto project_id = read_project_id(*path);
     if (!project_id) {
         return std::unexpected(frame_failure{frame_step::project_id, project_id.error()});
     }

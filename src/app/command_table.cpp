@@ -6,6 +6,7 @@
 #include "app/app_paths.hpp"
 #include "app/learner_file_commands.hpp"
 #include "generation/commands.hpp"
+#include "media/commands.hpp"
 #include "packs/commands.hpp"
 #include "workspace/commands.hpp"
 
@@ -32,7 +33,8 @@ std::vector<bridge::command_entry> command_table(app_handle& app, app_state& sta
            workspace::workspace_commands(app, {.paths = paths,
                                                .r2_loopback_port = r2_loopback_port_from_env(),
                                                .release_builds = state.release_builds}));
-    append(table, ai::ai_commands(app, state.model_stats, state.ai_service, paths));
+    append(table, ai::ai_commands(app, state.model_stats));
+    append(table, media::media_commands(app, state.model_stats, state.ai_service, paths));
     append(table, generation::generation_commands(app, state.ai_service, paths));
     return table;
 }

@@ -12,6 +12,7 @@
 
 #include "app/app_paths.hpp"
 #include "app/startup.hpp"
+#include "ai/credentials.hpp"
 #include "ai/model_stats.hpp"
 #include "base/atomic_write.hpp"
 #include "base/data_folder.hpp"
@@ -310,7 +311,7 @@ TEST(SetupHook, EveryAtomicWritersFolderIsSwept)
     const auto release = workspace::make_release_context(workspace);
     const auto releases = workspace.releases_dir();
     const std::vector<fs::path> written{
-        workspace::credentials_path(app).value(),
+        ai::credentials_path(app).value(),
         data / "backend_config.json",
         ai::model_stats_path(app).value(),
         workspace::avatar_path(app, "p", "png").value(),

@@ -10,6 +10,8 @@ namespace {
 
 constexpr std::string_view alphabet =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+constexpr std::string_view url_alphabet =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
 
 constexpr std::uint8_t invalid = 0xff;
 
@@ -32,32 +34,35 @@ std::string invalid_symbol(std::size_t offset, char c)
 
 } // namespace
 
-std::string base64_encode(std::span<const std::uint8_t> bytes)
+std::string base64_encode(std::span<const std::uint8_t> bytes, base64_form form)
 {
+    const std::string_view symbols =
+        form.alphabet == base64_alphabet::url ? url_alphabet : alphabet;
     std::string out;
     out.reserve((bytes.size() + 2) / 3 * 4);
     std::size_t i = 0;
     for (; i + 3 <= bytes.size(); i += 3) {
         const std::uint32_t n =
             (std::uint32_t{bytes[i]} << 16) | (std::uint32_t{bytes[i + 1]} << 8) | bytes[i + 2];
-        out += alphabet[(n >> 18) & 63];
-        out += alphabet[(n >> 12) & 63];
-        out += alphabet[(n >> 6) & 63];
-        out += alphabet[n & 63];
+        out += symbols[(n >> 18) & 63];
+        out += symbols[(n >> 12) & 63];
+        out += symbols[(n >> 6) & 63];
+        out += symbols[n & 63];
     }
     const std::size_t rest = bytes.size() - i;
-    if (rest == 1) {
-        const std::uint32_t n = std::uint32_t{bytes[i]} << 16;
-        out += alphabet[(n >> 18) & 63];
-        out += alphabet[(n >> 12) & 63];
-        out += "==";
-    } else if (rest == 2) {
-        const std::uint32_t n =
-            (std::uint32_t{bytes[i]} << 16) | (std::uint32_t{bytes[i + 1]} << 8);
-        out += alphabet[(n >> 18) & 63];
-        out += alphabet[(n >> 12) & 63];
-        out += alphabet[(n >> 6) & 63];
-        out += '=';
+    if (rest > 0) {
+        std::uint32_t n = std::uint32_t{bytes[i]} << 16;
+        if (rest == 2) {
+            n |= std::uint32_t{bytes[i + 1]} << 8;
+        }
+        out += symbols[(n >> 18) & 63];
+        out += symbols[(n >> 12) & 63];
+        if (rest == 2) {
+            out += symbols[(n >> 6) & 63];
+        }
+        if (form.padding) {
+            out.append(3 - rest, '=');
+        }
     }
     return out;
 }

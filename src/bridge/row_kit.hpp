@@ -27,9 +27,4 @@ inline constexpr auto task = command_mode::task;
 inline constexpr auto learner = command_access::learner;
 inline constexpr auto authoring = command_access::authoring;
 
-// The three generation options shared by the generation rows, in their reading order.
-inline constexpr param<opt_string_list> models{"models"};
-inline constexpr param<opt_u32> max_retries{"maxRetries"};
-inline constexpr param<opt_u64> retry_delay_ms{"retryDelayMs"};
-
 } // namespace quillamo::bridge::row_kit

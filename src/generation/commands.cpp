@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ai/attempt_loop.hpp"
+#include "ai/generation_options.hpp"
 #include "bridge/row_kit.hpp"
 #include "generation/json_suggestion.hpp"
 #include "generation/lesson_generation.hpp"
@@ -20,6 +21,7 @@
 namespace quillamo::generation {
 
 using namespace bridge::row_kit;
+using namespace ai::option_params;
 using bridge::command_result;
 using bridge::make_command;
 using bridge::param;
@@ -30,7 +32,7 @@ namespace {
 command_result picture_prompt(app_handle& app, const ai::vertex_service& service,
                               std::string_view label,
                               const std::function<std::string()>& build_prompt,
-                              const generation_options& options)
+                              const ai::generation_options& options)
 {
     ai::loop_context ctx{app, ai::thread_sleeper()};
     auto prompt = suggest_picture_prompt(ctx, service, label, build_prompt, options);
@@ -42,7 +44,7 @@ command_result picture_prompt(app_handle& app, const ai::vertex_service& service
 
 command_result json_suggestion_answer(app_handle& app, const ai::vertex_service& service,
                                       const json_suggestion& instance,
-                                      const generation_options& options)
+                                      const ai::generation_options& options)
 {
     ai::loop_context ctx{app, ai::thread_sleeper()};
     auto value = run_json_suggestion(ctx, service, instance, options);

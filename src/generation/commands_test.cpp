@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "ai/standin_fixture.hpp"
+#include "ai/testing/standin_fixture.hpp"
 #include "base/file_io.hpp"
 #include "generation/lesson_prompt.hpp"
 #include "generation/picture_prompts.hpp"

@@ -61,18 +61,17 @@ generate_json_suggestion(ai::loop_context& ctx, const ai::vertex_exchange& verte
 
 std::expected<nlohmann::ordered_json, std::string>
 run_json_suggestion(ai::loop_context& ctx, const ai::vertex_service& service,
-                    const json_suggestion& instance, const generation_options& options)
+                    const json_suggestion& instance, const ai::generation_options& options)
 {
     const auto vertex = ai::open_vertex(ctx.app, service);
     if (!vertex) {
         return std::unexpected(vertex.error().message);
     }
     const std::string label = instance.label();
-    const auto attempts = ai::derive_attempt_options(options.max_retries, options.retry_delay_ms);
+    const auto attempts = options.attempts();
     const std::string prompt = instance.prompt();
     const auto keys = comparison_keys(instance.existing_names);
-    const auto models = ai::models_or_default(options.models.value_or(std::vector<std::string>{}),
-                                              default_lesson_models);
+    const auto models = ai::models_or_default(options.models_or_empty(), default_lesson_models);
     return generate_json_suggestion(ctx, *vertex, instance, label, prompt, keys, models, attempts);
 }
 

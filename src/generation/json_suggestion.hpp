@@ -15,8 +15,8 @@
 #include <nlohmann/json.hpp>
 
 #include "ai/attempt_loop.hpp"
+#include "ai/generation_options.hpp"
 #include "ai/vertex_service.hpp"
-#include "generation/generation_options.hpp"
 
 namespace quillamo::generation {
 
@@ -41,6 +41,6 @@ struct json_suggestion {
 // validated value, members in the model's order, or one message.
 std::expected<nlohmann::ordered_json, std::string>
 run_json_suggestion(ai::loop_context& ctx, const ai::vertex_service& service,
-                    const json_suggestion& instance, const generation_options& options);
+                    const json_suggestion& instance, const ai::generation_options& options);
 
 } // namespace quillamo::generation

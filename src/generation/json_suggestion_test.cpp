@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "ai/standin_fixture.hpp"
-#include "ai/test_helpers.hpp"
+#include "ai/testing/standin_fixture.hpp"
+#include "ai/testing/test_helpers.hpp"
 #include "base/quoted_text.hpp"
 #include "generation/meo_cards.hpp"
 #include "generation/shop_items.hpp"
@@ -31,7 +31,7 @@ protected:
     }
 
     std::expected<nlohmann::ordered_json, std::string> run(const json_suggestion& instance,
-                                                           generation_options options = {})
+                                                           ai::generation_options options = {})
     {
         auto result = run_json_suggestion(ctx, service(), instance, options);
         if (!result) {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "ai/standin_fixture.hpp"
+#include "ai/testing/standin_fixture.hpp"
 #include "ai/text_generation.hpp"
 #include "base/file_io.hpp"
 #include "base/quoted_text.hpp"

@@ -7,16 +7,16 @@ namespace quillamo::generation {
 std::expected<std::string, std::string>
 suggest_picture_prompt(ai::loop_context& ctx, const ai::vertex_service& service,
                        std::string_view label, const std::function<std::string()>& build_prompt,
-                       const generation_options& options)
+                       const ai::generation_options& options)
 {
     const auto vertex = ai::open_vertex(ctx.app, service);
     if (!vertex) {
         return std::unexpected(vertex.error().message);
     }
-    const auto attempts = ai::derive_attempt_options(options.max_retries, options.retry_delay_ms);
+    const auto attempts = options.attempts();
     const std::string prompt = build_prompt();
-    return ai::generate_text_with_fallback(
-        ctx, *vertex, prompt, label, options.models.value_or(std::vector<std::string>{}), attempts);
+    return ai::generate_text_with_fallback(ctx, *vertex, prompt, label, options.models_or_empty(),
+                                           attempts);
 }
 
 } // namespace quillamo::generation

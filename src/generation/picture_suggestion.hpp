@@ -9,8 +9,8 @@
 #include <string_view>
 
 #include "ai/attempt_loop.hpp"
+#include "ai/generation_options.hpp"
 #include "ai/vertex_service.hpp"
-#include "generation/generation_options.hpp"
 
 namespace quillamo::generation {
 
@@ -20,6 +20,6 @@ namespace quillamo::generation {
 std::expected<std::string, std::string>
 suggest_picture_prompt(ai::loop_context& ctx, const ai::vertex_service& service,
                        std::string_view label, const std::function<std::string()>& build_prompt,
-                       const generation_options& options);
+                       const ai::generation_options& options);
 
 } // namespace quillamo::generation

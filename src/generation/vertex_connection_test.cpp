@@ -8,7 +8,7 @@
 #include <iostream>
 #include <string>
 
-#include "ai/standin_fixture.hpp"
+#include "ai/testing/standin_fixture.hpp"
 #include "ai/text_generation.hpp"
 #include "base/file_io.hpp"
 #include "flood_server.hpp"

@@ -1,5 +1,6 @@
 #include "net/http_client.hpp"
 
+#include "net/curl_error.hpp"
 #include "net/curl_handle.hpp"
 #include "net/head_line.hpp"
 #include "net/status_text.hpp"
@@ -153,8 +154,7 @@ http_client::stream(const request& req, const head_fn& on_head, const chunk_fn& 
             return std::unexpected(std::move(*t.abort_reason));
         }
         if (rc != CURLE_OK) {
-            const std::string detail =
-                error_buffer[0] != '\0' ? error_buffer : curl_easy_strerror(rc);
+            const std::string detail = curl_error_text(rc, error_buffer);
             if (t.head_done) {
                 return std::unexpected(
                     fmt::format("error reading a body from connection: {}", detail));

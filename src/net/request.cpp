@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "net/curl_error.hpp"
 #include "net/curl_handle.hpp"
 #include "net/head_line.hpp"
 #include "net/url_policy.hpp"
@@ -242,7 +243,7 @@ request_result send_request(const http_request& request, handle_maker make_handl
                                         cap_text(request.max_body_bytes))});
     }
     if (rc != CURLE_OK) {
-        const std::string detail = error_buffer[0] != '\0' ? error_buffer : curl_easy_strerror(rc);
+        const std::string detail = curl_error_text(rc, error_buffer);
         if (x.status_received) {
             return std::unexpected(
                 request_failure{failure_stage::body_unreadable, x.answer.status,

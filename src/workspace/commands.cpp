@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "bridge/answers.hpp"
 #include "bridge/row_kit.hpp"
 #include "workspace/backend_config.hpp"
 #include "workspace/backend_settings.hpp"
@@ -23,26 +24,9 @@ namespace {
 using namespace bridge::row_kit;
 using bridge::command_result;
 using bridge::make_command;
+using bridge::null_answer;
 using bridge::param;
-
-command_result null_answer(const std::expected<void, std::string>& done)
-{
-    if (!done) {
-        return std::unexpected(done.error());
-    }
-    return nullptr;
-}
-
-// SavedPath {path}.
-command_result saved_path(const std::expected<std::filesystem::path, std::string>& saved)
-{
-    if (!saved) {
-        return std::unexpected(saved.error());
-    }
-    nlohmann::ordered_json answer = nlohmann::ordered_json::object();
-    answer["path"] = saved->string();
-    return answer;
-}
+using bridge::saved_path_answer;
 
 // A row that writes its JSON argument `key` to the file `target` gives.
 template <class Target>
@@ -98,20 +82,20 @@ void add_file_rows(std::vector<bridge::command_entry>& rows, const workspace_pat
         "upload_image_asset", task, authoring, answers{"SavedPath"},
         [p](std::string lesson_id, u32 step, u32 item, opt_u32 pair,
             std::string src) -> command_result {
-            return saved_path(upload_image_asset(p, lesson_id, step, item, pair, src));
+            return saved_path_answer(upload_image_asset(p, lesson_id, step, item, pair, src));
         },
         param<std::string>{"lessonId"}, param<u32>{"stepIndex"}, param<u32>{"itemIndex"},
         param<opt_u32>{"pairIndex"}, param<std::string>{"srcPath", bridge::dialog_kind::open}));
     rows.push_back(make_command(
         "upload_money_image", task, authoring, answers{"SavedPath"},
         [p](i64 denomination, std::string src) -> command_result {
-            return saved_path(upload_money_image(p, denomination, src));
+            return saved_path_answer(upload_money_image(p, denomination, src));
         },
         param<i64>{"denomination"}, param<std::string>{"srcPath", bridge::dialog_kind::open}));
     rows.push_back(make_command(
         "upload_sfx", sync, authoring, answers{"SavedPath"},
         [p](std::string kind, std::string src) -> command_result {
-            return saved_path(upload_sfx(p, kind, src));
+            return saved_path_answer(upload_sfx(p, kind, src));
         },
         param<std::string>{"kind"}, param<std::string>{"srcPath", bridge::dialog_kind::open}));
     rows.push_back(make_command(

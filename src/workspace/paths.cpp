@@ -162,18 +162,6 @@ std::filesystem::path workspace_paths::releases_dir() const
     return project_root() / "releases";
 }
 
-std::expected<std::filesystem::path, std::string> credentials_path(const app_handle& app)
-{
-    auto data = app.app_data_dir();
-    if (!data) {
-        return std::unexpected(data.error());
-    }
-    if (auto made = create_data_folder(*data); !made) {
-        return std::unexpected(made.error());
-    }
-    return *data / "credentials.json";
-}
-
 std::expected<std::filesystem::path, std::string>
 avatar_path(const app_handle& app, std::string_view profile_id, std::string_view ext)
 {

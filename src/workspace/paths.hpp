@@ -63,10 +63,6 @@ private:
     std::filesystem::path m_app_dir;
 };
 
-// A / "credentials.json". Creates A with every missing parent. Fails with the
-// resolver's error text or the system's error text.
-std::expected<std::filesystem::path, std::string> credentials_path(const app_handle& app);
-
 // A / "user-content" / "avatar" / "{profileId}.{ext}", both unchanged.
 // Creates A / "user-content" with every missing parent (not "avatar").
 // Fails with the resolver's error text or the system's error text.

@@ -88,20 +88,5 @@ TEST(WorkspacePaths, PlainNames)
     }
 }
 
-TEST(WorkspacePaths, CredentialsPathCreatesTheDataFolderOnly)
-{
-    temp_folder dir;
-    const test_app_handle app{dir.path() / "a" / "b"};
-    EXPECT_EQ(credentials_path(app).value(), dir.path() / "a" / "b" / "credentials.json");
-    EXPECT_TRUE(fs::is_directory(dir.path() / "a" / "b"));
-    EXPECT_FALSE(fs::exists(dir.path() / "a" / "b" / "credentials.json"));
-
-    EXPECT_EQ(credentials_path(test_app_handle{fs::path{}, "unknown path"}).error(),
-              "unknown path");
-    std::ofstream(dir.path() / "file") << "x";
-    EXPECT_EQ(credentials_path(test_app_handle{dir.path() / "file" / "data"}).error(),
-              "Not a directory (os error 20)");
-}
-
 } // namespace
 } // namespace quillamo::workspace

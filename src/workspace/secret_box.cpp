@@ -8,6 +8,7 @@
 #include <openssl/rand.h>
 
 #include "base/base64.hpp"
+#include "base/openssl_error.hpp"
 
 namespace quillamo::workspace {
 
@@ -24,16 +25,6 @@ using cipher_ctx = std::unique_ptr<EVP_CIPHER_CTX, cipher_free>;
 const unsigned char* bytes_of(std::string_view text)
 {
     return reinterpret_cast<const unsigned char*>(text.data());
-}
-
-std::string openssl_failure()
-{
-    char text[256] = "OpenSSL failure";
-    if (const unsigned long code = ERR_get_error(); code != 0) {
-        ERR_error_string_n(code, text, sizeof text);
-    }
-    ERR_clear_error();
-    return text;
 }
 
 } // namespace
@@ -68,7 +59,7 @@ std::expected<std::string, std::string> seal(const secret_key& key, std::string_
         EVP_EncryptFinal_ex(ctx.get(), out.data() + nonce_size + length, &final_length) != 1 ||
         EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_GET_TAG, static_cast<int>(tag_size),
                             out.data() + nonce_size + plain.size()) != 1) {
-        return std::unexpected(openssl_failure());
+        return std::unexpected(take_openssl_error("OpenSSL failure"));
     }
     return std::string(sealed_marker) + base64_encode(out);
 }

@@ -20,6 +20,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "ai/generation_options.hpp"
 #include "ai/image_generation.hpp"
 #include "ai/magenta_key.hpp"
 #include "ai/text_generation.hpp"
@@ -35,6 +36,7 @@ namespace {
 
 using namespace quillamo;
 using namespace quillamo::bridge::row_kit;
+using namespace quillamo::ai::option_params;
 using bridge::command_result;
 
 // The "transparent" key: a JSON boolean.

@@ -9,7 +9,7 @@ import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { after, test } from 'node:test';
-import { certificateSpots, near, pictureSize, pixel } from '../e2e/pictures.mjs';
+import { certificateSpots, near, pictureSize, pixel } from '../e2e/support/pictures.mjs';
 import {
   answerSaveDialog,
   AVATAR_COLOUR,

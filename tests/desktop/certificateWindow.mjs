@@ -6,9 +6,9 @@
 import { execFileSync, spawn, spawnSync } from 'node:child_process';
 import { existsSync, mkdirSync, readFileSync, statSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
-import { appIdentifier, buildDir } from '../e2e/host.mjs';
-import { curriculum, samplePacks } from '../e2e/learnerHarness.mjs';
-import { solidPng } from '../e2e/pictures.mjs';
+import { appIdentifier, buildDir } from '../e2e/drivers/host.mjs';
+import { curriculum, samplePacks } from '../e2e/drivers/learnerHarness.mjs';
+import { solidPng } from '../e2e/support/pictures.mjs';
 
 export const AVATAR_COLOUR = '#1f6fd0';
 const PROFILE_ID = 'p-desktop';

@@ -10,7 +10,7 @@ import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'no
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { after, test } from 'node:test';
-import { buildDir } from '../e2e/host.mjs';
+import { buildDir } from '../e2e/drivers/host.mjs';
 
 const hasXdotool = spawnSync('xdotool', ['version']).status === 0;
 const work = mkdtempSync(path.join(tmpdir(), 'quillamo-desktop-dialogs-'));

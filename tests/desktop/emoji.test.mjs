@@ -9,7 +9,7 @@ import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { after, test } from 'node:test';
-import { buildDir } from '../e2e/host.mjs';
+import { buildDir } from '../e2e/drivers/host.mjs';
 import { launchWindow } from './certificateWindow.mjs';
 
 const work = mkdtempSync(path.join(tmpdir(), 'quillamo-desktop-emoji-'));

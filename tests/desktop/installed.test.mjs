@@ -12,8 +12,8 @@ import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { createInterface } from 'node:readline';
 import { after, test } from 'node:test';
-import { startHost } from '../e2e/host.mjs';
-import { waitForHome } from '../e2e/learnerHarness.mjs';
+import { startHost } from '../e2e/drivers/host.mjs';
+import { waitForHome } from '../e2e/drivers/learnerHarness.mjs';
 
 const root = path.resolve(import.meta.dirname, '../..');
 const { version } = JSON.parse(readFileSync(path.join(root, 'packaging/host-config.json'), 'utf8'));

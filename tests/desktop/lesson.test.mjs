@@ -18,13 +18,13 @@ import { existsSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { after, test } from 'node:test';
-import { buildDir, startHost } from '../e2e/host.mjs';
+import { buildDir, startHost } from '../e2e/drivers/host.mjs';
 import {
   sampleLesson,
   samplePacksWithGrade1,
   seedProgress,
   waitForHome,
-} from '../e2e/learnerHarness.mjs';
+} from '../e2e/drivers/learnerHarness.mjs';
 import { launchWindow, until } from './certificateWindow.mjs';
 
 const hasXdotool = spawnSync('xdotool', ['version']).status === 0;

@@ -8,7 +8,7 @@
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
-import { CERTIFICATE_SAVE_OPTIONS } from '../e2e/pictures.mjs';
+import { CERTIFICATE_SAVE_OPTIONS } from '../e2e/support/pictures.mjs';
 import {
   answerSaveDialog,
   launchWindow,

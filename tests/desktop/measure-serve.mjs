@@ -1,6 +1,6 @@
 // Browser-transport half of measure-startup.sh.
 import { readFileSync } from 'node:fs';
-import { startHost } from '../e2e/host.mjs';
+import { startHost } from '../e2e/drivers/host.mjs';
 
 const started = Date.now();
 const host = await startHost();

@@ -10,8 +10,8 @@ import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { after, test } from 'node:test';
-import { buildDir } from '../e2e/host.mjs';
-import { makeNarrationPacks, narrationScenario } from '../e2e/narrationClip.mjs';
+import { buildDir } from '../e2e/drivers/host.mjs';
+import { makeNarrationPacks, narrationScenario } from '../e2e/support/narrationClip.mjs';
 
 const work = mkdtempSync(path.join(tmpdir(), 'quillamo-desktop-narration-'));
 const packs = await makeNarrationPacks();

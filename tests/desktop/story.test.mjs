@@ -11,7 +11,7 @@ import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { after, test } from 'node:test';
 import { fileURLToPath } from 'node:url';
-import { near, pixel } from '../e2e/pictures.mjs';
+import { near, pixel } from '../e2e/support/pictures.mjs';
 import { launchWindow, until } from './certificateWindow.mjs';
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');

@@ -5,4 +5,4 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 export QUILLAMO_BUILD_DIR=${QUILLAMO_BUILD_DIR:-build}
 export QUILLAMO_TEST_SEAMS=1
-node --test --test-concurrency=1 tests/e2e/
+node --test --test-concurrency=1 tests/e2e/specs/

@@ -1,0 +1,156 @@
+// The parents area with the sample packs: the gate, the dashboard, profiles
+// added, renamed and deleted, and the content update against the
+// content-server stand-in, after which the shop shows the server's items.
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { createHash } from 'node:crypto';
+import { cp, readFile, writeFile } from 'node:fs/promises';
+import path from 'node:path';
+import { after, before, describe, test } from 'node:test';
+import { buildDir, startHost } from '../drivers/host.mjs';
+import {
+  copySamplePacks,
+  pageUrl,
+  readProfileRecords,
+  samplePacks,
+  seedProgress,
+  startContentServer,
+  waitForHome,
+} from '../drivers/learnerHarness.mjs';
+import { unlockParents } from '../drivers/parentsHarness.mjs';
+
+const root = path.resolve(buildDir, '..');
+const serverItem = { id: 'non-la', name: 'Nón lá', price: 15, category: 'look' };
+
+/** Replaces the served common pack by one whose shop also sells `serverItem`. */
+async function serveNewerCommonPack(folder) {
+  const source = path.join(folder, 'common-src');
+  await cp(path.join(root, 'content/sample/common'), source, { recursive: true });
+  const shopFile = path.join(source, 'shop.json');
+  const shop = JSON.parse(await readFile(shopFile, 'utf8'));
+  await writeFile(shopFile, JSON.stringify([...shop, serverItem]));
+  await cp(
+    path.join(source, 'assets/shop/mu-sinh-nhat.png'),
+    path.join(source, `assets/shop/${serverItem.id}.png`),
+  );
+  const pack = path.join(folder, 'common.pack');
+  execFileSync(path.join(buildDir, 'quillamo-pack'), [
+    'build',
+    source,
+    pack,
+    '--grade',
+    'common',
+    '--version',
+    '2',
+  ]);
+  const bytes = await readFile(pack);
+  const catalogFile = path.join(folder, 'catalog.json');
+  const catalog = JSON.parse(await readFile(catalogFile, 'utf8'));
+  const common = catalog.packs.find((entry) => entry.grade === 'common');
+  common.sha256 = createHash('sha256').update(bytes).digest('hex');
+  common.size = bytes.length;
+  await writeFile(catalogFile, JSON.stringify(catalog));
+  return catalog;
+}
+
+describe('parents area', () => {
+  let served;
+  let server;
+  let host;
+  let page;
+  let catalog;
+
+  before(async () => {
+    served = await copySamplePacks();
+    catalog = await serveNewerCommonPack(served.dir);
+    server = await startContentServer(served.dir);
+    host = await startHost({ packsDir: samplePacks });
+    ({ page } = await host.openPage(pageUrl(server.baseUrl)));
+    await waitForHome(page);
+  });
+  after(async () => {
+    await host?.stop();
+    await server?.stop();
+    await served?.remove();
+  });
+
+  const button = (name) => page.getByRole('button', { name, exact: true });
+  const registry = async () => (await readProfileRecords(page)).registry;
+
+  test('a wrong answer keeps the gate; the right one shows the dashboard', async () => {
+    await seedProgress(page, {
+      lessons: { 1.1: { completed: true, bestScore: 0.5, stars: 1 } },
+      totalStars: 1,
+      streakDays: 2,
+    });
+    await button('Phụ huynh').click();
+    const question = await page.getByTestId('gate-question').textContent();
+    await page.getByRole('spinbutton', { name: 'Đáp số' }).fill('1');
+    await button('Vào').click();
+    await page.getByText('Chưa đúng, thử lại nhé.').waitFor();
+    assert.equal(await page.getByTestId('gate-question').textContent(), question);
+    await unlockParents(page);
+    assert.deepEqual(await page.getByTestId('summary').locator('span.text-3xl').allTextContents(), [
+      '1/346',
+      '1',
+      '2',
+    ]);
+    assert.match(await page.getByTestId('weak-lessons').textContent(), /^1\.1 · .*50%$/);
+  });
+
+  test('profiles are added, renamed and deleted', async () => {
+    await button('+ Thêm bé (tối đa 4)').click();
+    const [first, second] = (await registry()).profiles;
+    assert.equal(second.name, 'Bé 2');
+    const field = page.getByTestId(`profile-${second.id}`).getByRole('textbox', { name: 'Tên bé' });
+    await field.fill('  Mai  ');
+    await field.blur();
+    await page.waitForFunction(
+      (id) =>
+        JSON.parse(localStorage.getItem('quillamo-profiles-raw')).profiles.find((p) => p.id === id)
+          ?.name === 'Mai',
+      second.id,
+    );
+    await button('+ Thêm bé (tối đa 4)').click();
+    await button('+ Thêm bé (tối đa 4)').click();
+    assert.equal(await button('+ Thêm bé (tối đa 4)').isDisabled(), true);
+
+    const row = page.getByTestId(`profile-${second.id}`);
+    await row.getByRole('button', { name: '🗑 Xoá hồ sơ' }).click();
+    await row.getByRole('button', { name: 'Bấm lần nữa để xoá hẳn' }).click();
+    await row.waitFor({ state: 'detached' });
+    const now = await registry();
+    assert.deepEqual(
+      now.profiles.map((p) => p.name),
+      [first.name, 'Bé 3', 'Bé 4'],
+    );
+    assert.equal(now.activeProfileId, first.id);
+  });
+
+  test('the content update: "updated", then "already_latest", then the not-found message', async () => {
+    const check = button('Kiểm tra cập nhật');
+    const status = page.getByRole('status');
+    await check.click();
+    await status
+      .getByText('✅ Đã cập nhật xong! Vào lại Cửa hàng/Câu chuyện để xem nội dung mới.')
+      .waitFor();
+    await check.click();
+    await status.getByText('✅ Bạn đang dùng bản mới nhất rồi!').waitFor();
+
+    await writeFile(
+      path.join(served.dir, 'catalog.json'),
+      JSON.stringify({ packs: catalog.packs.filter((entry) => entry.grade !== 'common') }),
+    );
+    await check.click();
+    await status.getByText('❌ Không tìm thấy gói nội dung phụ trợ trên máy chủ').waitFor();
+  });
+
+  test("the shop then sells the server's items", async () => {
+    await button('← Quay lại').click();
+    await waitForHome(page);
+    await button('Cửa hàng').click();
+    const card = page.getByTestId(`shop-item-${serverItem.id}`);
+    await card.getByRole('img', { name: serverItem.name }).waitFor();
+    assert.ok(await card.getByRole('img').evaluate((img) => img.complete && img.naturalWidth > 0));
+  });
+});

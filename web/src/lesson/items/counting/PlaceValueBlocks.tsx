@@ -1,3 +1,4 @@
+import { themeColor } from '../../../styles/themeColors';
 const CELL = 14;
 const BLACK = (opacity: number) => `rgba(0,0,0,${opacity})`;
 
@@ -51,7 +52,7 @@ export function PlaceValueBlocks({ hundreds, tens, units }: PlaceValueBlocksProp
             <div
               key={i}
               data-testid="unit-cube"
-              style={{ width: CELL, height: CELL, border, background: 'var(--color-coral)' }}
+              style={{ width: CELL, height: CELL, border, background: themeColor.coral }}
             />
           ))}
         </div>

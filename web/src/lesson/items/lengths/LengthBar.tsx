@@ -29,7 +29,7 @@ export function LengthBar({
       data-value={label === undefined ? undefined : text}
       disabled={disabled}
       onClick={onClick}
-      className={`flex min-h-16 flex-col items-center gap-2 rounded-2xl border-[3px] bg-white p-4 shadow disabled:opacity-60 ${selected ? 'border-[var(--color-sky)]' : 'border-[var(--color-paper-muted)]'}`}
+      className={`flex min-h-16 flex-col items-center gap-2 rounded-2xl border-[3px] bg-white p-4 shadow disabled:opacity-60 ${selected ? 'border-sky' : 'border-paper-muted'}`}
     >
       <span className="flex items-center gap-2">
         <span className="text-2xl">{emojiForText(text, '')}</span>

@@ -1,6 +1,7 @@
 import { emojiForText } from '../../kit/emojiForText';
 import type { AnswerValue } from '../../types';
 import { colourForLabel, WHITE_BAR } from './lengthColours';
+import { themeColor } from '../../../styles/themeColors';
 
 export interface LengthBarProps {
   /** The bar's width in pixels (see `lengthBarWidths`). */
@@ -39,7 +40,7 @@ export function LengthBar({
           style={{
             width,
             background: colour,
-            outline: colour === WHITE_BAR ? '2px solid var(--color-paper-muted)' : undefined,
+            outline: colour === WHITE_BAR ? `2px solid ${themeColor.paperMuted}` : undefined,
           }}
         />
       </span>

@@ -1,3 +1,4 @@
+import { readdirSync } from 'node:fs';
 import js from '@eslint/js';
 import tseslint from 'typescript-eslint';
 import importX, { createNodeResolver } from 'eslint-plugin-import-x';
@@ -5,20 +6,10 @@ import reactHooks from 'eslint-plugin-react-hooks';
 
 // Layering: only src/bridge knows how the page reaches the host; screens never
 // import each other; item renderers never import screens; no import cycles.
-const screenZones = [
-  'home',
-  'download',
-  'profiles',
-  'settings',
-  'shop',
-  'collection',
-  'achievements',
-  'certificate',
-  'parents',
-  'tips',
-  'stories',
-  'minigames',
-];
+// Every folder under src/screens is a screen, so a new one is covered unlisted.
+const screenZones = readdirSync(`${import.meta.dirname}/src/screens`, { withFileTypes: true })
+  .filter((entry) => entry.isDirectory())
+  .map((entry) => entry.name);
 
 export default tseslint.config(
   { ignores: ['dist', 'node_modules'] },

@@ -32,13 +32,8 @@ export class ErrorBoundary extends Component<ErrorBoundaryProps, ErrorBoundarySt
   render() {
     if (!this.state.failed) return this.props.children;
     return (
-      <div
-        className="flex min-h-svh flex-col items-center justify-center gap-4 p-8 text-center"
-        style={{ background: 'var(--color-paper-muted)' }}
-      >
-        <h1 className="text-2xl font-bold" style={{ color: 'var(--color-coral)' }}>
-          😥 Có lỗi khi hiển thị bài học
-        </h1>
+      <div className="flex min-h-svh flex-col items-center justify-center gap-4 p-8 text-center bg-paper-muted">
+        <h1 className="text-2xl font-bold text-coral">😥 Có lỗi khi hiển thị bài học</h1>
         <p className="max-w-md text-sm opacity-70">
           Nội dung bài học có thể bị thiếu hoặc sai định dạng (thường do LLM sinh thiếu câu hỏi thật
           cho 1 bước).
@@ -49,8 +44,7 @@ export class ErrorBoundary extends Component<ErrorBoundaryProps, ErrorBoundarySt
         <button
           type="button"
           onClick={this.restart}
-          className="rounded-xl px-6 font-semibold text-white shadow"
-          style={{ background: 'var(--color-mint)' }}
+          className="rounded-xl px-6 font-semibold text-white shadow bg-mint"
         >
           Tải lại app
         </button>

@@ -1,37 +1,10 @@
 // Shows the screen of the current router state and wires each callback to
 // the next state.
 import { Suspense, type ReactNode } from 'react';
-import { lazyNamed } from '../lib/lazyNamed';
 import { HomeScreen } from '../screens/home/HomeScreen';
 import { openLesson, show, type RouterState, type ScreenId } from './router';
+import { SCREEN_REGISTRY as S } from './screenRegistry';
 import { StartupWaiting } from './StartupViews';
-
-// Home is the first screen; every other one loads when first opened.
-const LessonScreen = lazyNamed(() => import('../lesson/LessonScreen'), 'LessonScreen');
-const AchievementsScreen = lazyNamed(
-  () => import('../screens/achievements/AchievementsScreen'),
-  'AchievementsScreen',
-);
-const CollectionScreen = lazyNamed(
-  () => import('../screens/collection/CollectionScreen'),
-  'CollectionScreen',
-);
-const MinigameScreen = lazyNamed(
-  () => import('../screens/minigames/MinigameScreen'),
-  'MinigameScreen',
-);
-const ParentScreen = lazyNamed(() => import('../screens/parents/ParentScreen'), 'ParentScreen');
-const ProfilePickerScreen = lazyNamed(
-  () => import('../screens/profiles/ProfilePickerScreen'),
-  'ProfilePickerScreen',
-);
-const SettingsScreen = lazyNamed(
-  () => import('../screens/settings/SettingsScreen'),
-  'SettingsScreen',
-);
-const ShopScreen = lazyNamed(() => import('../screens/shop/ShopScreen'), 'ShopScreen');
-const StoriesScreen = lazyNamed(() => import('../screens/stories/StoriesScreen'), 'StoriesScreen');
-const MeoScreen = lazyNamed(() => import('../screens/tips/MeoScreen'), 'MeoScreen');
 
 export interface RouterProps {
   state: RouterState;
@@ -42,18 +15,23 @@ export interface RouterProps {
 
 type Go = (next: RouterState) => () => void;
 
+// A JSX tag cannot name a hyphenated key.
+const ProfilePicker = S['profile-picker'].Component;
+
 const SCREENS: Record<Exclude<ScreenId, 'lesson'>, (go: Go, baseUrl: string) => ReactNode> = {
   home: homeScreen,
-  shop: (go) => <ShopScreen onBack={go(show('home'))} onOpenCollection={go(show('collection'))} />,
-  collection: (go) => <CollectionScreen onBack={go(show('shop'))} />,
-  achievements: (go) => <AchievementsScreen onBack={go(show('home'))} />,
-  parent: (go, baseUrl) => <ParentScreen onBack={go(show('home'))} baseUrl={baseUrl} />,
-  meo: (go) => <MeoScreen onBack={go(show('home'))} />,
-  story: (go) => <StoriesScreen onBack={go(show('home'))} />,
-  minigame: (go) => <MinigameScreen onBack={go(show('home'))} />,
-  settings: (go) => <SettingsScreen onBack={go(show('home'))} />,
+  shop: (go) => (
+    <S.shop.Component onBack={go(show('home'))} onOpenCollection={go(show('collection'))} />
+  ),
+  collection: (go) => <S.collection.Component onBack={go(show('shop'))} />,
+  achievements: (go) => <S.achievements.Component onBack={go(show('home'))} />,
+  parent: (go, baseUrl) => <S.parent.Component onBack={go(show('home'))} baseUrl={baseUrl} />,
+  meo: (go) => <S.meo.Component onBack={go(show('home'))} />,
+  story: (go) => <S.story.Component onBack={go(show('home'))} />,
+  minigame: (go) => <S.minigame.Component onBack={go(show('home'))} />,
+  settings: (go) => <S.settings.Component onBack={go(show('home'))} />,
   'profile-picker': (go) => (
-    <ProfilePickerScreen onSelect={go(show('home'))} onOpenParent={go(show('parent'))} />
+    <ProfilePicker onSelect={go(show('home'))} onOpenParent={go(show('parent'))} />
   ),
 };
 
@@ -81,7 +59,7 @@ function screen(state: RouterState, navigate: RouterProps['navigate'], baseUrl: 
   const go: Go = (next) => () => navigate(next);
   if (state.screen === 'lesson') {
     return (
-      <LessonScreen
+      <S.lesson.Component
         key={state.lessonId}
         lessonId={state.lessonId}
         onDone={go(show('home'))}

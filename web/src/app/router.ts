@@ -1,17 +1,8 @@
 // The current screen is one value in memory: no history, no URL. Every
 // callback of a screen replaces the whole router state.
-export type ScreenId =
-  | 'home'
-  | 'lesson'
-  | 'shop'
-  | 'collection'
-  | 'achievements'
-  | 'parent'
-  | 'meo'
-  | 'story'
-  | 'minigame'
-  | 'settings'
-  | 'profile-picker';
+import type { ScreenId } from './screenRegistry';
+
+export type { ScreenId };
 
 export type RouterState =
   { screen: 'lesson'; lessonId: string } | { screen: Exclude<ScreenId, 'lesson'> };

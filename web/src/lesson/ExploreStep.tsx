@@ -62,7 +62,7 @@ export function ExploreStep({ step, lessonId, stepIndex, onContinue }: ExploreSt
       ) : (
         <div
           data-testid="explore-placeholder"
-          className="flex items-center justify-center rounded-2xl border-2 border-dashed border-[var(--color-violet)] bg-[var(--color-paper)] p-3 text-center text-sm opacity-70"
+          className="flex items-center justify-center rounded-2xl border-2 border-dashed border-violet bg-paper p-3 text-center text-sm opacity-70"
           style={{ width, height: 0.625 * width }}
         >
           {content.visual}
@@ -71,7 +71,7 @@ export function ExploreStep({ step, lessonId, stepIndex, onContinue }: ExploreSt
       <button
         type="button"
         onClick={onContinue}
-        className="min-h-16 rounded-2xl bg-[var(--color-mint)] px-8 text-xl font-bold text-white"
+        className="min-h-16 rounded-2xl bg-mint px-8 text-xl font-bold text-white"
       >
         Tiếp tục →
       </button>

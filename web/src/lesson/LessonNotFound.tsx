@@ -1,11 +1,11 @@
 export function LessonNotFound({ onBack }: { onBack: () => void }) {
   return (
-    <main className="flex min-h-screen flex-col items-center justify-center gap-6 bg-[var(--color-paper-muted)] p-6">
+    <main className="flex min-h-screen flex-col items-center justify-center gap-6 bg-paper-muted p-6">
       <p className="text-2xl font-bold">Chưa tìm thấy bài học này.</p>
       <button
         type="button"
         onClick={onBack}
-        className="min-h-16 rounded-2xl bg-[var(--color-mint)] px-8 text-xl font-bold text-white"
+        className="min-h-16 rounded-2xl bg-mint px-8 text-xl font-bold text-white"
       >
         Quay lại
       </button>

@@ -59,7 +59,7 @@ export function LessonPlayer({ lesson, onFinish, onExit, onLessonChange }: Lesso
   const key = `${entry.stepIndex}-${entry.kind === 'item' ? entry.itemIndex : 'kham_pha'}-${reloadCount}`;
 
   return (
-    <main className="flex min-h-screen flex-col items-center bg-[var(--color-paper-muted)] p-4">
+    <main className="flex min-h-screen flex-col items-center bg-paper-muted p-4">
       <header className="flex w-full max-w-[42rem] items-center gap-4">
         <button
           type="button"
@@ -78,10 +78,10 @@ export function LessonPlayer({ lesson, onFinish, onExit, onLessonChange }: Lesso
           aria-valuenow={percent}
           aria-valuemin={0}
           aria-valuemax={100}
-          className="h-4 flex-1 overflow-hidden rounded-full bg-[var(--color-paper)]"
+          className="h-4 flex-1 overflow-hidden rounded-full bg-paper"
         >
           <div
-            className="h-full bg-[var(--color-mint)] transition-[width] duration-500"
+            className="h-full bg-mint transition-[width] duration-500"
             style={{ width: `${percent}%` }}
           />
         </div>

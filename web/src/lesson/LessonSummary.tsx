@@ -36,7 +36,7 @@ export function LessonSummary(props: LessonSummaryProps) {
   );
 
   return (
-    <main className="flex min-h-screen flex-col items-center justify-center gap-5 bg-[var(--color-paper-muted)] p-6 text-center">
+    <main className="flex min-h-screen flex-col items-center justify-center gap-5 bg-paper-muted p-6 text-center">
       {score === null ? (
         <h1 className="text-3xl font-bold">{NOTHING_ANSWERABLE}</h1>
       ) : (
@@ -46,7 +46,7 @@ export function LessonSummary(props: LessonSummaryProps) {
         <button
           type="button"
           onClick={onDone}
-          className="min-h-16 rounded-2xl bg-[var(--color-mint)] px-8 text-xl font-bold text-white"
+          className="min-h-16 rounded-2xl bg-mint px-8 text-xl font-bold text-white"
         >
           Về trang chủ
         </button>
@@ -54,7 +54,7 @@ export function LessonSummary(props: LessonSummaryProps) {
           <button
             type="button"
             onClick={() => onNext(nextLesson.id)}
-            className="min-h-16 rounded-2xl bg-[var(--color-violet)] px-8 text-xl font-bold text-white"
+            className="min-h-16 rounded-2xl bg-violet px-8 text-xl font-bold text-white"
           >
             Bài tiếp theo ▶️
           </button>

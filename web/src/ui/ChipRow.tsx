@@ -1,3 +1,4 @@
+import { themeColor } from '../styles/themeColors';
 import type { ThemeColor } from './ColorButton';
 
 export interface Chip<T> {
@@ -27,7 +28,7 @@ export function ChipRow<T>({ chips, selected, onSelect, color, label }: ChipRowP
             aria-pressed={isSelected}
             onClick={() => onSelect(chip.value)}
             className={`rounded-full px-4 py-2 font-bold shadow ${isSelected ? 'text-white' : 'bg-white/70'}`}
-            style={isSelected ? { background: `var(--color-${color})` } : undefined}
+            style={isSelected ? { background: themeColor[color] } : undefined}
           >
             {chip.label}
           </button>

@@ -1,3 +1,4 @@
+import { themeColor } from '../styles/themeColors';
 import type { ReactNode } from 'react';
 
 export type ThemeColor = 'mint' | 'sun' | 'violet' | 'coral' | 'sky';
@@ -16,7 +17,7 @@ export function ColorButton({ color, onClick, children, className = '' }: ColorB
       type="button"
       onClick={onClick}
       className={`rounded-2xl px-6 font-bold text-white shadow transition active:scale-95 ${className}`}
-      style={{ background: `var(--color-${color})` }}
+      style={{ background: themeColor[color] }}
     >
       {children}
     </button>

@@ -29,7 +29,7 @@ export function GradeTopicProgress({ progress, labelWidth }: GradeTopicProgressP
             <ProgressBar
               percent={percentOf(topic.completed, topic.total)}
               label={label}
-              trackClassName="h-3 flex-1 bg-[var(--color-paper-muted)]"
+              trackClassName="h-3 flex-1 bg-paper-muted"
             />
             <span className="w-12 shrink-0 text-right">{`${topic.completed}/${topic.total}`}</span>
           </div>

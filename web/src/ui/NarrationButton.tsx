@@ -99,8 +99,7 @@ export function NarrationButton(props: NarrationButtonProps) {
       type="button"
       aria-label={text}
       onClick={play}
-      className="flex h-16 w-16 shrink-0 items-center justify-center rounded-full text-2xl text-white shadow transition active:scale-95"
-      style={{ background: 'var(--color-sky)' }}
+      className="flex h-16 w-16 shrink-0 items-center justify-center rounded-full text-2xl text-white shadow transition active:scale-95 bg-sky"
     >
       🔊
     </button>

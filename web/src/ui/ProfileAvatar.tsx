@@ -13,8 +13,8 @@ export function ProfileAvatar({ avatar, size }: ProfileAvatarProps) {
   return (
     <span
       aria-hidden
-      className="flex shrink-0 items-center justify-center rounded-full"
-      style={{ ...box, background: 'var(--color-violet)', fontSize: size / 2 }}
+      className="flex shrink-0 items-center justify-center rounded-full bg-violet"
+      style={{ ...box, fontSize: size / 2 }}
     >
       🙂
     </span>

@@ -17,8 +17,8 @@ export function ProgressBar({ percent, label, trackClassName }: ProgressBarProps
       className={`overflow-hidden rounded-full ${trackClassName}`}
     >
       <div
-        className="h-full rounded-full transition-all"
-        style={{ width: `${percent}%`, background: 'var(--color-mint)' }}
+        className="h-full rounded-full bg-mint transition-all"
+        style={{ width: `${percent}%` }}
       />
     </div>
   );

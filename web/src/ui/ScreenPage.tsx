@@ -10,14 +10,9 @@ export interface ScreenPageProps {
 /** A full-height page with the back button and a violet heading. */
 export function ScreenPage({ title, onBack, children }: ScreenPageProps) {
   return (
-    <main
-      className="flex min-h-svh flex-col gap-6 p-8"
-      style={{ background: 'var(--color-paper-muted)' }}
-    >
+    <main className="flex min-h-svh flex-col gap-6 p-8 bg-paper-muted">
       <BackButton onClick={onBack} />
-      <h1 className="text-3xl font-bold" style={{ color: 'var(--color-violet)' }}>
-        {title}
-      </h1>
+      <h1 className="text-3xl font-bold text-violet">{title}</h1>
       {children}
     </main>
   );

@@ -1,3 +1,4 @@
+import { themeColor } from '../styles/themeColors';
 import type { ThemeColor } from './ColorButton';
 
 export interface StatFigureProps {
@@ -10,7 +11,7 @@ export interface StatFigureProps {
 export function StatFigure({ value, caption, color }: StatFigureProps) {
   return (
     <div className="flex flex-col items-center">
-      <span className="text-3xl font-bold" style={{ color: `var(--color-${color})` }}>
+      <span className="text-3xl font-bold" style={{ color: themeColor[color] }}>
         {value}
       </span>
       <span className="text-sm">{caption}</span>

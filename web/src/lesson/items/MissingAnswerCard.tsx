@@ -9,7 +9,7 @@ import type { ItemProps } from '../kit/itemProps';
 export function MissingAnswerCard({ item, onSolved }: ItemProps) {
   const [skipped, setSkipped] = useState(false);
   return (
-    <section className="flex flex-col items-center gap-4 rounded-2xl bg-[var(--color-paper)] p-6 text-center">
+    <section className="flex flex-col items-center gap-4 rounded-2xl bg-paper p-6 text-center">
       <p className="text-xl font-semibold">{item.audio}</p>
       <p className="opacity-70">🛠️ Câu hỏi này thiếu đáp án nên chưa làm được.</p>
       <button
@@ -19,7 +19,7 @@ export function MissingAnswerCard({ item, onSolved }: ItemProps) {
           setSkipped(true);
           onSolved(true);
         }}
-        className="min-h-16 rounded-2xl bg-[var(--color-violet)] px-8 text-xl font-bold text-white"
+        className="min-h-16 rounded-2xl bg-violet px-8 text-xl font-bold text-white"
       >
         Bỏ qua →
       </button>

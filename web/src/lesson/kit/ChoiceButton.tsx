@@ -28,7 +28,7 @@ export function ChoiceButton({
       data-value={value === undefined ? undefined : String(value)}
       onClick={onClick}
       disabled={disabled}
-      className={`flex min-h-16 items-center justify-center rounded-2xl bg-white font-bold text-[var(--color-ink)] shadow disabled:opacity-60 ${className}`}
+      className={`flex min-h-16 items-center justify-center rounded-2xl bg-white font-bold text-ink shadow disabled:opacity-60 ${className}`}
     >
       {children}
     </button>

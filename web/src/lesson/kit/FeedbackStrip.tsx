@@ -22,8 +22,8 @@ interface Shown {
 }
 
 const TYPE_STYLE = {
-  correct: 'text-2xl font-bold text-[var(--color-mint)]',
-  wrong: 'text-lg font-semibold text-[var(--color-coral)]',
+  correct: 'text-2xl font-bold text-mint',
+  wrong: 'text-lg font-semibold text-coral',
 };
 
 const ENTRANCE = { correct: 'feedback-grow-in', wrong: 'feedback-slide-in' };

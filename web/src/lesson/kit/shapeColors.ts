@@ -1,11 +1,7 @@
+import { themeColor } from '../../styles/themeColors';
 import type { ShapeId } from '../types';
 
-const sky = 'var(--color-sky)';
-const coral = 'var(--color-coral)';
-const sun = 'var(--color-sun)';
-const mint = 'var(--color-mint)';
-const violet = 'var(--color-violet)';
-const ink = 'var(--color-ink)';
+const { sky, coral, sun, mint, violet, ink } = themeColor;
 
 /** Theme colours, so the drawings follow the light and dark themes. */
 export const SHAPE_COLORS: Readonly<Record<ShapeId, string>> = {

@@ -7,7 +7,7 @@ import { ZoomableMascot } from '../../ui/Mascot';
 import { DailyQuestCard } from './DailyQuestCard';
 import { DefaultGradePrompt } from './DefaultGradePrompt';
 import { HomeSidebar } from './HomeSidebar';
-import type { HomeNavAction } from './homeNav';
+import type { HomeNavAction } from '../../app/screenRegistry';
 import { LessonMap } from './LessonMap';
 import { SmartReviewCard } from './SmartReviewCard';
 import { TutorialModal } from './TutorialModal';

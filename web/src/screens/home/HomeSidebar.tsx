@@ -1,6 +1,6 @@
 import { useActiveProfile } from '../../stores/activeProfile';
 import { useProgressStore } from '../../stores/progressStore';
-import { HOME_NAV_ITEMS, type HomeNavAction } from './homeNav';
+import { HOME_NAV_ITEMS, type HomeNavAction } from '../../app/screenRegistry';
 
 export interface HomeSidebarProps {
   actions: Record<HomeNavAction, () => void>;

@@ -54,7 +54,7 @@ export function CertificateModal({ grade, onClose }: CertificateModalProps) {
           mascotSrc={mascotSrc}
         />
         {error && (
-          <p role="alert" style={{ color: 'var(--color-coral)' }}>
+          <p role="alert" className="text-coral">
             {error}
           </p>
         )}
@@ -64,8 +64,7 @@ export function CertificateModal({ grade, onClose }: CertificateModalProps) {
             type="button"
             disabled={saving}
             onClick={() => void save()}
-            className="rounded-2xl px-6 font-bold text-white shadow disabled:opacity-50"
-            style={{ background: 'var(--color-sun)' }}
+            className="rounded-2xl px-6 font-bold text-white shadow disabled:opacity-50 bg-sun"
           >
             {saving ? 'Đang lưu...' : '📥 Tải về'}
           </button>

@@ -1,5 +1,6 @@
 // The certificate of merit, 600 x 460 user units. Colours stay references to
 // the theme's variables; saving resolves them (svgToPng.ts).
+import { themeColor } from '../../styles/themeColors';
 import type { Ref } from 'react';
 
 export const CERTIFICATE_WIDTH = 600;
@@ -16,7 +17,6 @@ export interface CertificateSvgProps {
   ref?: Ref<SVGSVGElement>;
 }
 
-const color = (name: string) => `var(--color-${name})`;
 // The saved picture cannot reach the page's web fonts: it falls back to an
 // installed family that has every Vietnamese letter, and to the colour emoji
 // face only for what that family lacks.
@@ -102,7 +102,7 @@ export function CertificateSvg({
         height={436}
         rx={16}
         fill="none"
-        stroke={color('sun')}
+        stroke={themeColor.sun}
         strokeWidth={6}
       />
       <rect
@@ -112,7 +112,7 @@ export function CertificateSvg({
         height={412}
         rx={10}
         fill="none"
-        stroke={color('violet')}
+        stroke={themeColor.violet}
         strokeWidth={2}
       />
       <text x={40} y={52} fontSize={22}>
@@ -132,7 +132,7 @@ export function CertificateSvg({
         y={62}
         fontSize={30}
         fontWeight={800}
-        fill={color('violet')}
+        fill={themeColor.violet}
         textAnchor="middle"
       >
         ✨ GIẤY KHEN ✨
@@ -141,14 +141,14 @@ export function CertificateSvg({
         <>
           <CircledPicture
             clip={AVATAR}
-            ring={{ r: 56, fill: 'none', stroke: color('sun'), width: 4 }}
+            ring={{ r: 56, fill: 'none', stroke: themeColor.sun, width: 4 }}
             href={main}
             name="main"
           />
           {badge && (
             <CircledPicture
               clip={BADGE}
-              ring={{ r: 27, fill: 'white', stroke: color('mint'), width: 3 }}
+              ring={{ r: 27, fill: 'white', stroke: themeColor.mint, width: 3 }}
               href={badge}
               name="badge"
             />
@@ -159,7 +159,7 @@ export function CertificateSvg({
           🦕
         </text>
       )}
-      <text x={300} y={240} fontSize={16} fill={color('ink')} textAnchor="middle">
+      <text x={300} y={240} fontSize={16} fill={themeColor.ink} textAnchor="middle">
         Chứng nhận bé
       </text>
       <text
@@ -167,21 +167,35 @@ export function CertificateSvg({
         y={275}
         fontSize={28}
         fontWeight={800}
-        fill={color('coral')}
+        fill={themeColor.coral}
         textAnchor="middle"
       >
         {childName}
       </text>
-      <text x={300} y={308} fontSize={18} fill={color('ink')} textAnchor="middle">
+      <text x={300} y={308} fontSize={18} fill={themeColor.ink} textAnchor="middle">
         đã hoàn thành xuất sắc
       </text>
-      <text x={300} y={346} fontSize={26} fontWeight={800} fill={color('mint')} textAnchor="middle">
+      <text
+        x={300}
+        y={346}
+        fontSize={26}
+        fontWeight={800}
+        fill={themeColor.mint}
+        textAnchor="middle"
+      >
         {`LỚP ${grade}`}
       </text>
-      <text x={300} y={381} fontSize={16} fontWeight={700} fill={color('sun')} textAnchor="middle">
+      <text
+        x={300}
+        y={381}
+        fontSize={16}
+        fontWeight={700}
+        fill={themeColor.sun}
+        textAnchor="middle"
+      >
         {`⭐ ${starsInGrade} sao đã đạt được`}
       </text>
-      <text x={300} y={412} fontSize={13} opacity={0.7} fill={color('ink')} textAnchor="middle">
+      <text x={300} y={412} fontSize={13} opacity={0.7} fill={themeColor.ink} textAnchor="middle">
         {`Ngày ${dateStr}`}
       </text>
     </svg>

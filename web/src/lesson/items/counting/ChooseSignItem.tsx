@@ -24,7 +24,7 @@ export function ChooseSignItem(props: ItemProps<'choose_sign'>) {
   };
 
   const side = (text: string) => (
-    <span className={`font-bold whitespace-nowrap text-[var(--color-ink)] ${layout.textClass}`}>
+    <span className={`font-bold whitespace-nowrap text-ink ${layout.textClass}`}>
       {renderInlineFractions(text)}
     </span>
   );
@@ -38,7 +38,7 @@ export function ChooseSignItem(props: ItemProps<'choose_sign'>) {
         {side(layout.left)}
         <span
           data-testid="sign-slot"
-          className="flex h-16 w-16 items-center justify-center rounded-xl border-[3px] border-dashed border-[var(--color-sun)] bg-[var(--color-paper)] text-3xl font-bold"
+          className="flex h-16 w-16 items-center justify-center rounded-xl border-[3px] border-dashed border-sun bg-paper text-3xl font-bold"
         >
           {placed ?? '?'}
         </span>
@@ -48,7 +48,7 @@ export function ChooseSignItem(props: ItemProps<'choose_sign'>) {
         choices={signs}
         disabled={cycle.solved}
         onPick={tap}
-        buttonClass="w-16 border-[3px] border-[var(--color-sun)] text-3xl"
+        buttonClass="w-16 border-[3px] border-sun text-3xl"
       />
     </ItemFrame>
   );

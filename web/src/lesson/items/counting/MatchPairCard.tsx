@@ -105,7 +105,7 @@ export function MatchPairCard(props: MatchPairCardProps) {
       aria-pressed={selected}
       onClick={onClick}
       disabled={disabled}
-      className={`rounded-2xl border-[3px] bg-white p-3 shadow disabled:opacity-30 ${selected ? 'border-[var(--color-sky)]' : 'border-[var(--color-paper-muted)]'}`}
+      className={`rounded-2xl border-[3px] bg-white p-3 shadow disabled:opacity-30 ${selected ? 'border-sky' : 'border-paper-muted'}`}
     >
       {content}
     </button>

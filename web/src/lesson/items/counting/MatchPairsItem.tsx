@@ -83,7 +83,7 @@ export function MatchPairsItem(props: ItemProps<'match_pairs'>) {
                 aria-pressed={selected}
                 onClick={() => tap('right', i)}
                 disabled={cycle.solved || board.matched.right.includes(i)}
-                className={`min-h-20 min-w-20 rounded-2xl border-[3px] bg-white px-3 font-bold whitespace-nowrap disabled:opacity-30 ${sizeClass} ${selected ? 'border-[var(--color-sky)]' : 'border-[var(--color-mint)]'}`}
+                className={`min-h-20 min-w-20 rounded-2xl border-[3px] bg-white px-3 font-bold whitespace-nowrap disabled:opacity-30 ${sizeClass} ${selected ? 'border-sky' : 'border-mint'}`}
               >
                 {text}
               </button>

@@ -1,3 +1,5 @@
+import { themeColor } from '../../../styles/themeColors';
+
 const CELL = 14;
 const BLACK = (opacity: number) => `rgba(0,0,0,${opacity})`;
 
@@ -10,7 +12,7 @@ export interface PlaceValueBlocksProps {
 /** Hundred-plates, ten-bars and unit cubes; a group of 0 is left out. */
 export function PlaceValueBlocks({ hundreds, tens, units }: PlaceValueBlocksProps) {
   const pieces = (n: number) => Array.from({ length: Math.max(0, Math.floor(n)) }, (_, i) => i);
-  const border = '1px solid var(--color-ink)';
+  const border = `1px solid ${themeColor.ink}`;
   return (
     <div className="flex max-w-[528px] flex-wrap items-end justify-center gap-3">
       {hundreds > 0 && (
@@ -23,7 +25,7 @@ export function PlaceValueBlocks({ hundreds, tens, units }: PlaceValueBlocksProp
                 width: CELL * 10,
                 height: CELL * 10,
                 border,
-                background: `repeating-linear-gradient(0deg, ${BLACK(0.25)} 0 1px, transparent 1px ${CELL}px), repeating-linear-gradient(90deg, ${BLACK(0.25)} 0 1px, transparent 1px ${CELL}px), var(--color-mint)`,
+                background: `repeating-linear-gradient(0deg, ${BLACK(0.25)} 0 1px, transparent 1px ${CELL}px), repeating-linear-gradient(90deg, ${BLACK(0.25)} 0 1px, transparent 1px ${CELL}px), ${themeColor.mint}`,
               }}
             />
           ))}
@@ -39,7 +41,7 @@ export function PlaceValueBlocks({ hundreds, tens, units }: PlaceValueBlocksProp
                 width: CELL,
                 height: CELL * 10,
                 border,
-                background: `repeating-linear-gradient(0deg, ${BLACK(0.3)} 0 1px, transparent 1px ${CELL}px), var(--color-sky)`,
+                background: `repeating-linear-gradient(0deg, ${BLACK(0.3)} 0 1px, transparent 1px ${CELL}px), ${themeColor.sky}`,
               }}
             />
           ))}
@@ -51,7 +53,7 @@ export function PlaceValueBlocks({ hundreds, tens, units }: PlaceValueBlocksProp
             <div
               key={i}
               data-testid="unit-cube"
-              style={{ width: CELL, height: CELL, border, background: 'var(--color-coral)' }}
+              style={{ width: CELL, height: CELL, border, background: themeColor.coral }}
             />
           ))}
         </div>

@@ -47,7 +47,7 @@ export function QuantityCard(props: QuantityCardProps) {
       aria-label={formatNumber(n)}
       onClick={onClick}
       disabled={disabled}
-      className="flex flex-col items-center gap-2 rounded-2xl border-[3px] border-[var(--color-violet)] bg-white p-4 shadow disabled:opacity-60"
+      className="flex flex-col items-center gap-2 rounded-2xl border-[3px] border-violet bg-white p-4 shadow disabled:opacity-60"
     >
       {picture}
       <span className="text-3xl font-bold">{formatNumber(n)}</span>

@@ -46,7 +46,7 @@ export function TapCountItem(props: ItemProps<'tap_count'>) {
         choices={choices}
         disabled={cycle.solved}
         onPick={(value) => cycle.judge(value === answer)}
-        buttonClass="min-w-16 border-[3px] border-[var(--color-sky)] text-2xl"
+        buttonClass="min-w-16 border-[3px] border-sky text-2xl"
       />
     </ItemFrame>
   );

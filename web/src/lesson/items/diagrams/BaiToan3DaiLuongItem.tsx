@@ -53,7 +53,7 @@ export function BaiToan3DaiLuongItem(props: ItemProps<'bai_toan_3_dai_luong'>) {
       }
       label={(value) => withUnit(formatDecimal(value), askedUnit)}
       rowClass="max-w-[28rem] gap-3"
-      buttonClass="border-[3px] border-[var(--color-sun)] px-5 py-3 text-lg tabular-nums whitespace-nowrap"
+      buttonClass="border-[3px] border-sun px-5 py-3 text-lg tabular-nums whitespace-nowrap"
     />
   );
 }

@@ -21,14 +21,14 @@ export function DotGrid({ rows, cols, svgKey }: DotGridProps) {
   return (
     <div
       data-testid="dot-grid"
-      className="grid gap-2.5 rounded-2xl border-[3px] border-[var(--color-mint)] bg-white p-4 shadow"
+      className="grid gap-2.5 rounded-2xl border-[3px] border-mint bg-white p-4 shadow"
       style={{ gridTemplateColumns: `repeat(${cols}, ${CELL}px)` }}
     >
       {Array.from({ length: rows * cols }, (_, i) =>
         svgKey ? (
           <SvgIcon key={i} svgKey={svgKey} size={CELL} />
         ) : (
-          <span key={i} className="h-7 w-7 rounded-full bg-[var(--color-mint)]" data-testid="dot" />
+          <span key={i} className="h-7 w-7 rounded-full bg-mint" data-testid="dot" />
         ),
       )}
     </div>

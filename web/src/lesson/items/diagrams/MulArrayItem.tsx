@@ -18,7 +18,7 @@ export function MulArrayItem(props: ItemProps<'mul_array'>) {
         />
       }
       label={String}
-      buttonClass="border-[3px] border-[var(--color-mint)] px-5 py-3 text-xl"
+      buttonClass="border-[3px] border-mint px-5 py-3 text-xl"
     />
   );
 }

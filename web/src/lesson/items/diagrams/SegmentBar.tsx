@@ -19,7 +19,7 @@ export function SegmentBar({ value, maxValue, color, label, hidden, chosen }: Se
       <div
         data-testid="segment-bar"
         data-hidden={hidden}
-        className={`flex h-14 items-center justify-center rounded-xl text-xl font-bold ${hidden ? 'border-[3px] border-dashed border-[var(--color-sun)] bg-[var(--color-paper-muted)] text-[var(--color-ink)]' : 'text-white'}`}
+        className={`flex h-14 items-center justify-center rounded-xl text-xl font-bold ${hidden ? 'border-[3px] border-dashed border-sun bg-paper-muted text-ink' : 'text-white'}`}
         style={{ width: segmentBarWidth(value, maxValue), background: hidden ? undefined : color }}
       >
         {hidden ? (chosen === null ? '?' : formatValue(chosen)) : formatValue(value)}

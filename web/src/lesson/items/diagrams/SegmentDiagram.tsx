@@ -1,3 +1,4 @@
+import { themeColor } from '../../../styles/themeColors';
 import { pointPositions, segmentShares } from './diagramGeometry';
 
 export interface SegmentDiagramProps {
@@ -29,7 +30,7 @@ export function SegmentDiagram({ points, segmentLabels, segmentRatios }: Segment
           y1={LINE_Y}
           x2={xs[xs.length - 1]}
           y2={LINE_Y}
-          stroke="var(--color-ink)"
+          stroke={themeColor.ink}
           strokeWidth={3}
         />
       )}
@@ -42,7 +43,7 @@ export function SegmentDiagram({ points, segmentLabels, segmentRatios }: Segment
             textAnchor="middle"
             fontSize={15}
             fontWeight="bold"
-            fill="var(--color-violet)"
+            fill={themeColor.violet}
           >
             {segmentLabels[gap]}
           </text>
@@ -54,8 +55,8 @@ export function SegmentDiagram({ points, segmentLabels, segmentRatios }: Segment
             cx={xs[i]}
             cy={LINE_Y}
             r={6}
-            fill="var(--color-sun)"
-            stroke="var(--color-ink)"
+            fill={themeColor.sun}
+            stroke={themeColor.ink}
             strokeWidth={2}
           />
           <text
@@ -64,7 +65,7 @@ export function SegmentDiagram({ points, segmentLabels, segmentRatios }: Segment
             textAnchor="middle"
             fontSize={17}
             fontWeight="bold"
-            fill="var(--color-ink)"
+            fill={themeColor.ink}
           >
             {label}
           </text>

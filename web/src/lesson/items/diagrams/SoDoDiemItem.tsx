@@ -28,7 +28,7 @@ export function SoDoDiemItem(props: ItemProps<'so_do_diem'>) {
         />
       }
       label={(value) => formatIntegerText(String(value))}
-      buttonClass="border-[3px] border-[var(--color-violet)] px-5 py-3 text-lg"
+      buttonClass="border-[3px] border-violet px-5 py-3 text-lg"
     />
   );
 }

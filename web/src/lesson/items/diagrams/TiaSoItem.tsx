@@ -16,7 +16,7 @@ function lineNumbers(start: number | null, end: number | null): number[] {
     : [];
 }
 
-export const NUMBER_CHOICE_CLASS = 'min-w-16 border-[3px] border-[var(--color-sun)] px-3 text-2xl';
+export const NUMBER_CHOICE_CLASS = 'min-w-16 border-[3px] border-sun px-3 text-2xl';
 
 /** A number line with one number missing; the tapped number goes into the gap. */
 export function TiaSoItem(props: ItemProps<'tia_so'>) {
@@ -34,16 +34,16 @@ export function TiaSoItem(props: ItemProps<'tia_so'>) {
                 {n === missing ? (
                   <span
                     data-testid="number-gap"
-                    className="flex h-14 min-w-14 items-center justify-center rounded-xl border-[3px] border-dashed border-[var(--color-sun)] bg-[var(--color-paper-muted)] px-1 text-xl font-bold whitespace-nowrap"
+                    className="flex h-14 min-w-14 items-center justify-center rounded-xl border-[3px] border-dashed border-sun bg-paper-muted px-1 text-xl font-bold whitespace-nowrap"
                   >
                     {placed === null ? '?' : formatValue(placed)}
                   </span>
                 ) : (
-                  <span className="flex h-14 min-w-14 items-center justify-center rounded-xl bg-[var(--color-paper-muted)] px-1 text-xl font-bold whitespace-nowrap">
+                  <span className="flex h-14 min-w-14 items-center justify-center rounded-xl bg-paper-muted px-1 text-xl font-bold whitespace-nowrap">
                     {formatValue(n)}
                   </span>
                 )}
-                <span className="h-3 w-1 bg-[var(--color-ink)] opacity-30" />
+                <span className="h-3 w-1 bg-ink opacity-30" />
               </div>
             ))}
           </div>

@@ -1,5 +1,6 @@
 // Sizes of the number-problem drawings, kept free of NaN and negative sizes
 // whatever the document holds.
+import { themeColor } from '../../../styles/themeColors';
 
 /** Most cells or columns one drawing holds, so a single item cannot freeze the page. */
 export const MAX_DRAWN_CELLS = 400;
@@ -35,11 +36,11 @@ export function segmentBarWidth(value: number, maxValue: number): number {
 }
 
 const COLOUR_RULES: ReadonlyArray<readonly [RegExp, string]> = [
-  [/xanh\s*lá/, 'var(--color-mint)'],
-  [/xanh/, 'var(--color-sky)'],
-  [/đỏ/, 'var(--color-coral)'],
-  [/vàng/, 'var(--color-sun)'],
-  [/tím/, 'var(--color-violet)'],
+  [/xanh\s*lá/, themeColor.mint],
+  [/xanh/, themeColor.sky],
+  [/đỏ/, themeColor.coral],
+  [/vàng/, themeColor.sun],
+  [/tím/, themeColor.violet],
 ];
 
 const labelColour = (label: string) =>
@@ -49,5 +50,5 @@ const labelColour = (label: string) =>
 export function barColours(labelA: string, labelB: string): [string, string] {
   const a = labelColour(labelA);
   const b = labelColour(labelB);
-  return a && b && a !== b ? [a, b] : ['var(--color-coral)', 'var(--color-sky)'];
+  return a && b && a !== b ? [a, b] : [themeColor.coral, themeColor.sky];
 }

@@ -19,7 +19,7 @@ export function ColumnCalculation({
     >
       <DigitRow text={left} width={w} prefix="" />
       <DigitRow text={right} width={w} prefix={op} />
-      <div className="my-1 h-[3px] bg-[var(--color-ink)]" style={{ width }} />
+      <div className="my-1 h-[3px] bg-ink" style={{ width }} />
       <WrittenSlot filled={filled} width={width} />
     </div>
   );

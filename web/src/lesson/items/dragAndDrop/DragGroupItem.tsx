@@ -60,7 +60,7 @@ export function DragGroupItem(props: ItemProps<'drag_group'>) {
             choices={choices}
             disabled={cycle.solved}
             onPick={(value) => cycle.judge(value === answer)}
-            buttonClass="w-16 border-[3px] border-[var(--color-coral)] text-2xl"
+            buttonClass="w-16 border-[3px] border-coral text-2xl"
           />
         </>
       )}

@@ -6,10 +6,10 @@ import { chipTextSize } from './parseColumnPrompt';
 export const DROP_SLOT_ID = 'drop-slot';
 
 const SLOT_FRAME =
-  'flex items-center justify-center border-[3px] border-dashed border-[var(--color-sun)] px-2 font-bold whitespace-nowrap';
+  'flex items-center justify-center border-[3px] border-dashed border-sun px-2 font-bold whitespace-nowrap';
 
 function slotBackground(isOver: boolean): string {
-  return isOver ? 'bg-[var(--color-paper-muted)]' : 'bg-[var(--color-paper)]';
+  return isOver ? 'bg-paper-muted' : 'bg-paper';
 }
 
 /** The plain empty box under a written prompt. */

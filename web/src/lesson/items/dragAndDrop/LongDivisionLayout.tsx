@@ -23,15 +23,15 @@ export function LongDivisionLayout({ dividend, divisor, filled }: LongDivisionLa
           <div
             key={i}
             data-testid="division-step"
-            className="border-2 border-dashed border-[var(--color-ink)] opacity-30"
+            className="border-2 border-dashed border-ink opacity-30"
             style={{ width: BOX_WIDTH, height: 26 }}
           />
         ))}
       </div>
-      <div className="w-[3px] bg-[var(--color-ink)]" />
+      <div className="w-[3px] bg-ink" />
       <div className="flex flex-col">
         <span>{divisor}</span>
-        <div className="my-1 h-[3px] bg-[var(--color-ink)]" style={{ width: BOX_WIDTH }} />
+        <div className="my-1 h-[3px] bg-ink" style={{ width: BOX_WIDTH }} />
         <WrittenSlot filled={filled} width={BOX_WIDTH} />
       </div>
     </div>

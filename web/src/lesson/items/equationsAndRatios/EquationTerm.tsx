@@ -4,7 +4,7 @@ import { formatDecimal } from '../../kit/formatNumber';
 export function UnknownBox() {
   return (
     <span
-      className="inline-flex min-h-16 min-w-16 items-center justify-center rounded-2xl border-[3px] border-dashed border-[var(--color-sun)] bg-[var(--color-paper)] px-2 text-3xl font-bold"
+      className="inline-flex min-h-16 min-w-16 items-center justify-center rounded-2xl border-[3px] border-dashed border-sun bg-paper px-2 text-3xl font-bold"
       data-testid="unknown-box"
     >
       x

@@ -14,12 +14,12 @@ export function RatioBar({ parts, colour, label }: RatioBarProps) {
   return (
     <div className="flex flex-col items-center gap-1" data-testid="ratio-bar">
       {drawn && (
-        <div className="flex h-12 overflow-hidden rounded-xl border-[3px] border-[var(--color-ink)] shadow">
+        <div className="flex h-12 overflow-hidden rounded-xl border-[3px] border-ink shadow">
           {Array.from({ length: parts }, (_, i) => (
             <div
               key={i}
               data-testid="ratio-cell"
-              className={`w-11 shrink-0 ${i < parts - 1 ? 'border-r-2 border-[var(--color-ink)]' : ''}`}
+              className={`w-11 shrink-0 ${i < parts - 1 ? 'border-r-2 border-ink' : ''}`}
               style={{ background: colour }}
             />
           ))}

@@ -1,3 +1,4 @@
+import { themeColor } from '../../../styles/themeColors';
 import { SUN_LARGE_NUMBER_BUTTON } from '../../kit/choiceButtonStyles';
 import { formatDecimal, numberText } from '../../kit/formatNumber';
 import type { ItemProps } from '../../kit/itemProps';
@@ -18,12 +19,12 @@ export function TimHaiSoTuTiSoItem(props: ItemProps<'tim_hai_so_tu_ti_so'>) {
         <div className="flex flex-col items-center gap-4 rounded-2xl bg-white p-6 shadow">
           <RatioBar
             parts={readNumber(item.ti_so_a)}
-            colour="var(--color-coral)"
+            colour={themeColor.coral}
             label={textOf(item.label_a)}
           />
           <RatioBar
             parts={readNumber(item.ti_so_b)}
-            colour="var(--color-sky)"
+            colour={themeColor.sky}
             label={textOf(item.label_b)}
           />
           <p className="text-lg font-bold tabular-nums">

@@ -9,7 +9,7 @@ export function FractionText({ value }: { value: unknown }) {
       data-testid="fraction-text"
     >
       <span>{numerator}</span>
-      <span className="h-[3px] min-w-9 self-stretch bg-[var(--color-ink)]" />
+      <span className="h-[3px] min-w-9 self-stretch bg-ink" />
       <span>{denominator}</span>
     </span>
   );

@@ -1,12 +1,13 @@
 // The four drawings of a part of a whole; the first `shaded` parts are shaded.
+import { themeColor } from '../../../styles/themeColors';
 import type { ReactNode } from 'react';
 import { emojiForText } from '../../kit/emojiForText';
 import { ShapeFigure } from '../../kit/ShapeFigure';
 import { pieSectorPath } from './pie';
 
 export const FRACTION_FIGURE_SIZE = 160;
-const SHADE_COLOUR = 'var(--color-sun)';
-const INK = 'var(--color-ink)';
+const SHADE_COLOUR = themeColor.sun;
+const INK = themeColor.ink;
 
 export interface PartsProps {
   total: number;
@@ -69,14 +70,14 @@ export function FractionStrip({ total, shaded, wide }: PartsProps & { wide: bool
   const height = wide ? 0.5 * FRACTION_FIGURE_SIZE : FRACTION_FIGURE_SIZE;
   return (
     <div
-      className="flex shrink-0 overflow-hidden rounded-lg border-[3px] border-[var(--color-ink)]"
+      className="flex shrink-0 overflow-hidden rounded-lg border-[3px] border-ink"
       style={{ width, height }}
       data-testid="fraction-strip"
     >
       {Array.from({ length: total }, (_, i) => (
         <div
           key={i}
-          className={`flex-1 ${i < total - 1 ? 'border-r-2 border-[var(--color-ink)]' : ''}`}
+          className={`flex-1 ${i < total - 1 ? 'border-r-2 border-ink' : ''}`}
           style={{ background: i < shaded ? SHADE_COLOUR : 'white' }}
         />
       ))}

@@ -1,10 +1,11 @@
 // The marks the geometry figures share: points, labels, right angles, parallels.
+import { themeColor } from '../../../styles/themeColors';
 import type { ReactNode } from 'react';
 import { viewBoxOf, type Box, type Point } from './plane';
 
-export const INK = 'var(--color-ink)';
-export const SUN = 'var(--color-sun)';
-export const VIOLET = 'var(--color-violet)';
+export const INK = themeColor.ink;
+export const SUN = themeColor.sun;
+export const VIOLET = themeColor.violet;
 
 /** Violet rays from `from` to each end. */
 export function Rays({

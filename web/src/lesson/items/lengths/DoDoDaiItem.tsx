@@ -34,7 +34,7 @@ export function DoDoDaiItem(props: ItemProps<'do_do_dai'>) {
           ) : (
             <div
               data-testid="object-box"
-              className="flex h-[60px] shrink-0 items-center justify-center rounded-2xl bg-[var(--color-paper-muted)] shadow"
+              className="flex h-[60px] shrink-0 items-center justify-center rounded-2xl bg-paper-muted shadow"
               style={{ width }}
             >
               <span className="rotate-90 text-4xl">{emojiForText(object, '📦')}</span>
@@ -62,7 +62,7 @@ export function DoDoDaiItem(props: ItemProps<'do_do_dai'>) {
         disabled={cycle.solved}
         onPick={(n) => cycle.judge(n === length)}
         label={String}
-        buttonClass="h-16 w-16 border-[3px] border-[var(--color-sky)] text-3xl"
+        buttonClass="h-16 w-16 border-[3px] border-sky text-3xl"
       />
     </ItemFrame>
   );

@@ -1,6 +1,7 @@
 import { emojiForText } from '../../kit/emojiForText';
 import type { AnswerValue } from '../../types';
 import { colourForLabel, WHITE_BAR } from './lengthColours';
+import { themeColor } from '../../../styles/themeColors';
 
 export interface LengthBarProps {
   /** The bar's width in pixels (see `lengthBarWidths`). */
@@ -29,7 +30,7 @@ export function LengthBar({
       data-value={label === undefined ? undefined : text}
       disabled={disabled}
       onClick={onClick}
-      className={`flex min-h-16 flex-col items-center gap-2 rounded-2xl border-[3px] bg-white p-4 shadow disabled:opacity-60 ${selected ? 'border-[var(--color-sky)]' : 'border-[var(--color-paper-muted)]'}`}
+      className={`flex min-h-16 flex-col items-center gap-2 rounded-2xl border-[3px] bg-white p-4 shadow disabled:opacity-60 ${selected ? 'border-sky' : 'border-paper-muted'}`}
     >
       <span className="flex items-center gap-2">
         <span className="text-2xl">{emojiForText(text, '')}</span>
@@ -39,7 +40,7 @@ export function LengthBar({
           style={{
             width,
             background: colour,
-            outline: colour === WHITE_BAR ? '2px solid var(--color-paper-muted)' : undefined,
+            outline: colour === WHITE_BAR ? `2px solid ${themeColor.paperMuted}` : undefined,
           }}
         />
       </span>

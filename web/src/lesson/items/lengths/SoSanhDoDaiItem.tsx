@@ -1,3 +1,4 @@
+import { themeColor } from '../../../styles/themeColors';
 import { answerValues } from '../../kit/choices';
 import type { ItemProps } from '../../kit/itemProps';
 import { ItemFrame } from '../../kit/ItemFrame';
@@ -28,8 +29,8 @@ export function SoSanhDoDaiItem(props: ItemProps<'so_sanh_do_dai'>) {
   return (
     <ItemFrame {...props} state={cycle.state}>
       <div className="flex flex-wrap justify-center gap-6">
-        {bar(widthA, 'var(--color-coral)', labelA)}
-        {bar(widthB, 'var(--color-sky)', labelB)}
+        {bar(widthA, themeColor.coral, labelA)}
+        {bar(widthB, themeColor.sky, labelB)}
       </div>
     </ItemFrame>
   );

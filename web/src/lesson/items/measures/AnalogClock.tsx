@@ -1,3 +1,4 @@
+import { themeColor } from '../../../styles/themeColors';
 import { CLOCK_SIDE, clockHandAngles, clockNumbers, clockTicks } from './clockGeometry';
 
 export interface AnalogClockProps {
@@ -6,7 +7,7 @@ export interface AnalogClockProps {
 }
 
 const C = CLOCK_SIDE / 2;
-const INK = 'var(--color-ink)';
+const INK = themeColor.ink;
 
 /** A round clock face with its sixty ticks, twelve numbers and two hands. */
 export function AnalogClock({ hour, minute = 0 }: AnalogClockProps) {
@@ -24,7 +25,7 @@ export function AnalogClock({ hour, minute = 0 }: AnalogClockProps) {
           testId="minute-hand"
           length={55}
           width={4}
-          color="var(--color-coral)"
+          color={themeColor.coral}
           angle={angles.minute}
         />
         <Hand testId="hour-hand" length={40} width={6} color={INK} angle={angles.hour} />

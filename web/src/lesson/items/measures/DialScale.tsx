@@ -13,7 +13,7 @@ export function DialScale({ kg, maxKg, size = 180 }: DialScaleProps) {
   const angle = dialNeedleAngle(kg, maxKg);
   return (
     <div
-      className="relative shrink-0 rounded-full border-[5px] border-[var(--color-ink)] bg-white shadow-lg"
+      className="relative shrink-0 rounded-full border-[5px] border-ink bg-white shadow-lg"
       style={{ width: s, height: s }}
       data-testid="dial-scale"
     >
@@ -29,7 +29,7 @@ export function DialScale({ kg, maxKg, size = 180 }: DialScaleProps) {
       {angle !== null && (
         <div
           data-testid="dial-needle"
-          className="absolute rounded-full bg-[var(--color-coral)]"
+          className="absolute rounded-full bg-coral"
           style={{
             width: 5,
             height: r - 0.06 * s,
@@ -41,7 +41,7 @@ export function DialScale({ kg, maxKg, size = 180 }: DialScaleProps) {
           }}
         />
       )}
-      <div className="absolute top-1/2 left-1/2 h-3.5 w-3.5 -translate-x-1/2 -translate-y-1/2 rounded-full bg-[var(--color-ink)]" />
+      <div className="absolute top-1/2 left-1/2 h-3.5 w-3.5 -translate-x-1/2 -translate-y-1/2 rounded-full bg-ink" />
       <span
         className="absolute left-1/2 -translate-x-1/2 font-bold opacity-60"
         style={{ bottom: '20%', fontSize: s >= 160 ? 12 : 10 }}

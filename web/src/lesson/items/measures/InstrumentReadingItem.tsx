@@ -21,7 +21,7 @@ export function InstrumentReadingItem({ instrument, unit, ...props }: Instrument
         </div>
       }
       label={(value) => `${formatValue(value)} ${unit}`}
-      buttonClass="min-w-16 border-[3px] border-[var(--color-sky)] px-5 text-2xl whitespace-nowrap"
+      buttonClass="min-w-16 border-[3px] border-sky px-5 text-2xl whitespace-nowrap"
     />
   );
 }

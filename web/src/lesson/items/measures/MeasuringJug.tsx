@@ -11,20 +11,20 @@ export function MeasuringJug({ lit, maxLit }: MeasuringJugProps) {
   return (
     <div className="relative shrink-0" style={{ width: 90, height: 200, marginRight: 28 }}>
       <div
-        className="relative h-full w-full overflow-hidden rounded-t-md rounded-b-3xl border-4 border-[var(--color-ink)] bg-white/50 shadow-lg"
+        className="relative h-full w-full overflow-hidden rounded-t-md rounded-b-3xl border-4 border-ink bg-white/50 shadow-lg"
         data-testid="measuring-jug"
       >
         {level !== null && (
           <div
             data-testid="jug-liquid"
-            className="absolute right-0 bottom-0 left-0 bg-[var(--color-sky)] transition-[height] duration-500"
+            className="absolute right-0 bottom-0 left-0 bg-sky transition-[height] duration-500"
             style={{ height: `${level}%` }}
           />
         )}
         {jugMarks(maxLit).map(({ n, percent }) => (
           <div
             key={n}
-            className="absolute right-0 left-0 h-0.5 bg-[var(--color-ink)] opacity-35"
+            className="absolute right-0 left-0 h-0.5 bg-ink opacity-35"
             style={{ bottom: `calc(${percent}% - 1px)` }}
           />
         ))}

@@ -16,7 +16,7 @@ export function NhietKeItem(props: ItemProps<'nhiet_ke'>) {
           maxC={readNumber(item.max_c) ?? 0}
         />
       }
-      buttonClass="min-w-16 border-[3px] border-[var(--color-coral)] px-5 text-2xl"
+      buttonClass="min-w-16 border-[3px] border-coral px-5 text-2xl"
     />
   );
 }

@@ -29,7 +29,7 @@ export function SoDoThoiGianItem(props: ItemProps<'so_do_thoi_gian'>) {
         </ExerciseRow>
       }
       label={formatDuration}
-      buttonClass="border-[3px] border-[var(--color-violet)] px-5 text-xl whitespace-nowrap tabular-nums"
+      buttonClass="border-[3px] border-violet px-5 text-xl whitespace-nowrap tabular-nums"
     />
   );
 }

@@ -46,7 +46,7 @@ function ScaleButton({ kg, maxKg, label, disabled, onClick }: ScaleButtonProps) 
       data-value={label === undefined ? undefined : String(label)}
       disabled={disabled}
       onClick={onClick}
-      className="flex min-h-16 flex-col items-center gap-2 rounded-2xl border-[3px] border-[var(--color-paper-muted)] bg-white p-3 shadow disabled:opacity-60"
+      className="flex min-h-16 flex-col items-center gap-2 rounded-2xl border-[3px] border-paper-muted bg-white p-3 shadow disabled:opacity-60"
     >
       <DialScale kg={kg} maxKg={maxKg} size={130} />
       <span className="text-lg font-semibold">{label ?? ''}</span>

@@ -19,26 +19,26 @@ export function Thermometer({ celsius, minC, maxC }: ThermometerProps) {
   return (
     <div className="relative shrink-0" style={BOX} data-testid="thermometer">
       <div
-        className="absolute overflow-hidden rounded-[13px] border-[3px] border-[var(--color-ink)] bg-white/60"
+        className="absolute overflow-hidden rounded-[13px] border-[3px] border-ink bg-white/60"
         style={tubeBox}
       >
         {level !== null && (
           <div
             data-testid="thermometer-column"
-            className="absolute right-0 bottom-0 left-0 bg-[var(--color-coral)]"
+            className="absolute right-0 bottom-0 left-0 bg-coral"
             style={{ height: `${level}%` }}
           />
         )}
         {marks.map(({ percent }) => (
           <div
             key={percent}
-            className="absolute right-0 left-0 h-0.5 bg-[var(--color-ink)] opacity-30"
+            className="absolute right-0 left-0 h-0.5 bg-ink opacity-30"
             style={{ bottom: `calc(${percent}% - 1px)` }}
           />
         ))}
       </div>
       <div
-        className="absolute rounded-full border-[3px] border-[var(--color-ink)] bg-[var(--color-coral)]"
+        className="absolute rounded-full border-[3px] border-ink bg-coral"
         style={{ width: BULB, height: BULB, left: (BOX.width - BULB) / 2, top: TUBE.height - 26 }}
       />
       <div className="absolute" style={tubeBox}>
@@ -47,7 +47,7 @@ export function Thermometer({ celsius, minC, maxC }: ThermometerProps) {
           <span
             key={percent}
             data-testid="thermometer-mark"
-            className="absolute translate-y-1/2 rounded bg-[var(--color-paper-muted)] text-[11px] leading-none font-bold whitespace-nowrap"
+            className="absolute translate-y-1/2 rounded bg-paper-muted text-[11px] leading-none font-bold whitespace-nowrap"
             style={{ left: 32, bottom: `${percent}%` }}
           >
             <span className="opacity-70">{`${value}°C`}</span>

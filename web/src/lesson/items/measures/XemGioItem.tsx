@@ -10,7 +10,7 @@ export function XemGioItem(props: ItemProps<'xem_gio'>) {
       {...props}
       exercise={<AnalogClock hour={readNumber(props.item.gio) ?? Number.NaN} />}
       label={(hour) => `${hour} giờ`}
-      buttonClass="min-w-16 border-[3px] border-[var(--color-sky)] px-5 text-2xl"
+      buttonClass="min-w-16 border-[3px] border-sky px-5 text-2xl"
     />
   );
 }

@@ -23,7 +23,7 @@ export function BarChart({ categories }: { categories: readonly ChartCategory[] 
               className="w-14 rounded-t-lg"
               style={{ height: heights[i], background: chartColour(i) }}
             />
-            <span className="w-full border-t-[3px] border-[var(--color-ink)] pt-1 text-center text-xs font-semibold">
+            <span className="w-full border-t-[3px] border-ink pt-1 text-center text-xs font-semibold">
               {c.label}
             </span>
           </div>

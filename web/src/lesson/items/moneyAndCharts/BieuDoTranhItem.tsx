@@ -35,7 +35,7 @@ export function BieuDoTranhItem(props: ItemProps<'bieu_do_tranh'>) {
     <OptionScreen
       {...props}
       exercise={<Chart display={item.display} categories={chartCategories(item.categories)} />}
-      buttonClass="min-w-16 border-[3px] border-[var(--color-sky)] px-3 text-2xl whitespace-nowrap"
+      buttonClass="min-w-16 border-[3px] border-sky px-3 text-2xl whitespace-nowrap"
     />
   );
 }

@@ -9,14 +9,14 @@ export function ChartTable({ categories }: { categories: readonly ChartCategory[
       data-testid="chart-table"
     >
       <thead>
-        <tr className="bg-[var(--color-sky)] text-left text-white">
+        <tr className="bg-sky text-left text-white">
           <th className="px-5 py-2 font-semibold">Tên nhóm</th>
           <th className="px-5 py-2 font-semibold">Số lượng</th>
         </tr>
       </thead>
       <tbody>
         {categories.map((c, i) => (
-          <tr key={i} className="border-t border-[var(--color-sky)]">
+          <tr key={i} className="border-t border-sky">
             <td className="px-5 py-2 font-semibold">{c.label}</td>
             <td className="px-5 py-2 tabular-nums">{formatNumber(c.count)}</td>
           </tr>

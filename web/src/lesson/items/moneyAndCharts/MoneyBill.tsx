@@ -18,7 +18,7 @@ export function MoneyBill({ denomination }: { denomination: number }) {
   return (
     <div
       data-testid="money-placeholder"
-      className="flex shrink-0 items-center justify-center rounded border-2 border-dashed border-[var(--color-mint)] bg-[var(--color-paper-muted)] text-[10px] font-bold"
+      className="flex shrink-0 items-center justify-center rounded border-2 border-dashed border-mint bg-paper-muted text-[10px] font-bold"
       style={BILL}
     >
       <span className="opacity-70">{`${formatNumber(denomination)}đ`}</span>

@@ -1,3 +1,4 @@
+import { themeColor } from '../../../styles/themeColors';
 import type { ChartCategory } from './chartCategories';
 import { chartColour, piePercents, pieSlices } from './chartGeometry';
 
@@ -16,7 +17,7 @@ export function PieChart({ categories }: { categories: readonly ChartCategory[] 
           cy={100}
           r={90}
           fill="none"
-          stroke="var(--color-paper-muted)"
+          stroke={themeColor.paperMuted}
           strokeWidth={2}
         />
         {pieSlices(counts).map((slice, i) => {

@@ -17,7 +17,7 @@ export function TienVietNamItem(props: ItemProps<'tien_viet_nam'>) {
         </div>
       }
       label={(value) => (typeof value === 'number' ? `${formatNumber(value)} đồng` : value)}
-      buttonClass="border-[3px] border-[var(--color-mint)] px-5 text-xl"
+      buttonClass="border-[3px] border-mint px-5 text-xl"
     />
   );
 }

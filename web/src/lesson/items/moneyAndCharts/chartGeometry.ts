@@ -1,13 +1,9 @@
 // Bar heights and pie slices of the picture-chart item, drawn only from
 // finite, non-negative counts.
+import { themeColor } from '../../../styles/themeColors';
 import { polar } from '../measures/clockGeometry';
 
-export const CHART_COLOURS = [
-  'var(--color-sky)',
-  'var(--color-mint)',
-  'var(--color-coral)',
-  'var(--color-sun)',
-];
+export const CHART_COLOURS = [themeColor.sky, themeColor.mint, themeColor.coral, themeColor.sun];
 
 export const chartColour = (index: number) => CHART_COLOURS[index % CHART_COLOURS.length]!;
 

@@ -22,7 +22,7 @@ export function GhepHinhItem(props: ItemProps<'ghep_hinh'>) {
             <div
               key={i}
               data-testid="empty-place"
-              className={`${BOX} rounded-2xl border-[3px] border-dashed border-[var(--color-violet)] bg-[var(--color-paper)]`}
+              className={`${BOX} rounded-2xl border-[3px] border-dashed border-violet bg-paper`}
             >
               {cycle.solved ? (
                 <ShapeFigure id={String(item.answer)} />

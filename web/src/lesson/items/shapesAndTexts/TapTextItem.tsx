@@ -16,7 +16,7 @@ function questionWithBlank(text: string) {
       {renderInlineMarkup(parts[0])}
       <span
         data-testid="blank"
-        className="mx-1 inline-flex h-8 w-8 items-center justify-center rounded-lg border-[3px] border-dashed border-[var(--color-sun)] align-middle"
+        className="mx-1 inline-flex h-8 w-8 items-center justify-center rounded-lg border-[3px] border-dashed border-sun align-middle"
       >
         ?
       </span>
@@ -52,7 +52,7 @@ export function TapTextItem(props: ItemProps<'tap_text'>) {
       }
       label={optionLabel}
       rowClass="max-w-[28rem] gap-3"
-      buttonClass="border-[3px] border-[var(--color-violet)] px-5 py-3 text-lg"
+      buttonClass="border-[3px] border-violet px-5 py-3 text-lg"
     />
   );
 }

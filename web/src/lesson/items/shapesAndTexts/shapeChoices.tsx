@@ -7,7 +7,7 @@ import type { AnswerValue } from '../../types';
  * 6 rem for ghep_hinh).
  */
 export const shapeChoices = (sizeClass: string) => ({
-  buttonClass: `${sizeClass} border-[3px] border-[var(--color-violet)]`,
+  buttonClass: `${sizeClass} border-[3px] border-violet`,
   label: (id: AnswerValue) => <ShapeFigure id={String(id)} />,
   rowClass: 'gap-6',
 });

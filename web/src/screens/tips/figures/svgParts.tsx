@@ -1,13 +1,14 @@
 // What every tips figure shares: a box whose pixel size equals its coordinate
 // size, the theme colours, labels, and arrowhead markers with ids of their own.
+import { themeColor } from '../../../styles/themeColors';
 import { useId, type CSSProperties, type ReactNode } from 'react';
 
-export const INK = 'var(--color-ink)';
-export const VIOLET = 'var(--color-violet)';
-export const MINT = 'var(--color-mint)';
-export const CORAL = 'var(--color-coral)';
-export const SKY = 'var(--color-sky)';
-export const PAPER_MUTED = 'var(--color-paper-muted)';
+export const INK = themeColor.ink;
+export const VIOLET = themeColor.violet;
+export const MINT = themeColor.mint;
+export const CORAL = themeColor.coral;
+export const SKY = themeColor.sky;
+export const PAPER_MUTED = themeColor.paperMuted;
 export const WHITE = '#ffffff';
 
 export function FigureBox(props: { width: number; height: number; children: ReactNode }) {

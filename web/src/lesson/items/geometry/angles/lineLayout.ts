@@ -1,12 +1,13 @@
 // The two line figures: the lines, marks and letters before any turning.
+import { themeColor } from '../../../../styles/themeColors';
 import { randomInt, type Random } from '../../../../lib/random';
 import { pointAt, type Point } from '../plane';
 
 export const LINE_COLORS = [
-  'var(--color-violet)',
-  'var(--color-coral)',
-  'var(--color-sky)',
-  'var(--color-mint)',
+  themeColor.violet,
+  themeColor.coral,
+  themeColor.sky,
+  themeColor.mint,
 ] as const;
 
 export interface Segment {

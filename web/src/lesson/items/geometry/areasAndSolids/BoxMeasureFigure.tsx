@@ -61,7 +61,7 @@ export function BoxMeasureFigure({
         {chips.map((chip) => (
           <span
             key={chip}
-            className="rounded-full border-2 border-[var(--color-violet)] bg-white px-3 py-1 text-sm font-bold whitespace-nowrap shadow"
+            className="rounded-full border-2 border-violet bg-white px-3 py-1 text-sm font-bold whitespace-nowrap shadow"
           >
             {chip}
           </span>

@@ -1,5 +1,6 @@
+import { themeColor } from '../../../../styles/themeColors';
 const CELL = 32;
-const SKY = 'var(--color-sky)';
+const SKY = themeColor.sky;
 
 export type GridMode = 'area' | 'perimeter' | string;
 
@@ -57,7 +58,7 @@ export function UnitGridFigure({
       {gridFills(rows, cols, mode).map((fill, i) => (
         <rect key={i} {...fill} />
       ))}
-      <path d={gridLines(rows, cols)} fill="none" stroke="var(--color-ink)" strokeWidth={1.5} />
+      <path d={gridLines(rows, cols)} fill="none" stroke={themeColor.ink} strokeWidth={1.5} />
     </svg>
   );
 }

@@ -4,6 +4,7 @@ import { useEffect, useMemo, useState, type ReactNode } from 'react';
 import { svgLibraryUrl } from '../../content/contentUrls';
 import { useLessonEnvironment } from '../kit/lessonEnvironment';
 import { fetchSvgLibrary, sanitizeSvg, type SvgLibraryEntry } from '../kit/svgLibrary';
+import { themeColor } from '../../styles/themeColors';
 
 /** The library as the content serves it now (a cache-buster per fetch); null while loading. */
 export function useFreshSvgLibrary(): SvgLibraryEntry[] | null {
@@ -79,7 +80,7 @@ export function IconChoice({
         ...SMALL_BUTTON,
         width: 40,
         height: 40,
-        border: `2px solid ${chosen === true ? 'var(--color-mint)' : 'transparent'}`,
+        border: `2px solid ${chosen === true ? themeColor.mint : 'transparent'}`,
       }}
     >
       {children}

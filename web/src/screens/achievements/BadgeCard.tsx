@@ -1,6 +1,7 @@
 import type { GradeFilter } from '../../ui/ChipRow';
 import { offscreenSkipped } from '../../ui/offscreen';
 import { certificateGradeOf, type Achievement } from './buildAchievements';
+import { themeColor } from '../../styles/themeColors';
 
 export interface BadgeCardProps {
   badges: readonly Achievement[];
@@ -32,7 +33,7 @@ export function BadgeCard({ badges, filter, onOpenCertificate }: BadgeCardProps)
                 data-badge={badge.id}
                 data-unlocked={badge.unlocked}
                 className={`flex flex-col items-center gap-1 rounded-2xl p-3 text-center ${badge.unlocked ? '' : 'opacity-40'}`}
-                style={{ background: 'var(--color-paper-muted)' }}
+                style={{ background: themeColor.paperMuted }}
               >
                 <span className="text-3xl" aria-hidden>
                   {badge.unlocked ? badge.icon : '🔒'}
@@ -43,7 +44,7 @@ export function BadgeCard({ badges, filter, onOpenCertificate }: BadgeCardProps)
                     type="button"
                     onClick={() => onOpenCertificate(certificate)}
                     className="rounded-xl px-3 text-sm font-bold text-white shadow"
-                    style={{ background: 'var(--color-sun)' }}
+                    style={{ background: themeColor.sun }}
                   >
                     🖼 Xem giấy khen
                   </button>

@@ -1,6 +1,7 @@
 import { shopItemImageUrl } from '../../content/contentUrls';
 import { SHOP_CATEGORY_LABELS, type ShopItem } from '../../content/shopCatalog';
 import { useInventoryStore, type ShopCategory } from '../../stores/inventoryStore';
+import { themeColor } from '../../styles/themeColors';
 
 export interface CollectionCategoryProps {
   category: ShopCategory;
@@ -38,7 +39,7 @@ export function CollectionCategory({ category, items }: CollectionCategoryProps)
               onClick={() => equip(category, worn ? null : item.id)}
               className="flex flex-col items-center gap-1 rounded-2xl bg-white p-2 shadow"
               style={{
-                border: `3px solid ${worn ? 'var(--color-sun)' : 'transparent'}`,
+                border: `3px solid ${worn ? themeColor.sun : 'transparent'}`,
               }}
             >
               <img
@@ -48,7 +49,7 @@ export function CollectionCategory({ category, items }: CollectionCategoryProps)
               />
               <span className="font-bold">{item.name}</span>
               {worn && (
-                <span className="text-sm" style={{ color: 'var(--color-sun)' }}>
+                <span className="text-sm" style={{ color: themeColor.sun }}>
                   ✓ Đang dùng
                 </span>
               )}

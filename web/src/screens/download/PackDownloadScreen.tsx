@@ -3,6 +3,7 @@ import { FailureText } from '../../ui/FailureText';
 import { ProgressBar } from '../../ui/ProgressBar';
 import { allReady, statusOf, type PackDownloadStatus } from './packDownloadState';
 import { usePackDownload } from './usePackDownload';
+import { themeColor } from '../../styles/themeColors';
 
 export interface PackDownloadScreenProps {
   baseUrl: string;
@@ -35,7 +36,7 @@ export function PackDownloadScreen({ baseUrl, onAllReady }: PackDownloadScreenPr
   return (
     <main
       className="flex min-h-svh flex-col items-center gap-6 p-8"
-      style={{ background: 'var(--color-paper-muted)' }}
+      style={{ background: themeColor.paperMuted }}
     >
       <h2 className="text-3xl font-bold">📦 Tải gói nội dung</h2>
       {state.errorText && (
@@ -48,7 +49,7 @@ export function PackDownloadScreen({ baseUrl, onAllReady }: PackDownloadScreenPr
           type="button"
           onClick={state.openingFailed ? retryOpening : () => void downloadAll()}
           className="rounded-2xl bg-white px-8 text-xl font-bold shadow transition active:scale-95"
-          style={{ color: 'var(--color-violet)' }}
+          style={{ color: themeColor.violet }}
         >
           Thử lại
         </button>
@@ -82,7 +83,7 @@ export function PackDownloadScreen({ baseUrl, onAllReady }: PackDownloadScreenPr
         onClick={() => void downloadAll()}
         disabled={state.busy || nothingToDo}
         className="rounded-2xl px-8 text-xl font-bold text-white shadow transition active:scale-95 disabled:opacity-50"
-        style={{ background: 'var(--color-violet)' }}
+        style={{ background: themeColor.violet }}
       >
         {state.busy ? 'Đang tải tất cả...' : 'Tải tất cả'}
       </button>

@@ -1,5 +1,6 @@
 import { Overlay } from './Overlay';
 import { ColorButton } from '../../ui/ColorButton';
+import { themeColor } from '../../styles/themeColors';
 
 export interface DefaultGradePromptProps {
   grade: number;
@@ -11,7 +12,7 @@ export function DefaultGradePrompt({ grade, onKeep, onDismiss }: DefaultGradePro
   return (
     <Overlay label={`Đặt Lớp ${grade} làm mặc định?`} onClose={onDismiss} z="z-50">
       <span className="text-5xl">🎓</span>
-      <h2 className="text-2xl font-bold" style={{ color: 'var(--color-violet)' }}>
+      <h2 className="text-2xl font-bold" style={{ color: themeColor.violet }}>
         {`Đặt Lớp ${grade} làm mặc định?`}
       </h2>
       <p>{`Lần sau mở app sẽ tự hiện luôn Lớp ${grade} thay vì phải bấm chọn lại mỗi lần.`}</p>
@@ -20,7 +21,7 @@ export function DefaultGradePrompt({ grade, onKeep, onDismiss }: DefaultGradePro
           type="button"
           onClick={onDismiss}
           className="rounded-2xl px-5 font-bold"
-          style={{ background: 'var(--color-paper-muted)' }}
+          style={{ background: themeColor.paperMuted }}
         >
           Để sau
         </button>

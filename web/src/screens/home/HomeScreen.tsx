@@ -13,6 +13,7 @@ import { SmartReviewCard } from './SmartReviewCard';
 import { TutorialModal } from './TutorialModal';
 import { useCertificateTrigger } from './useCertificateTrigger';
 import { useHomeScrolling } from './useHomeScrolling';
+import { themeColor } from '../../styles/themeColors';
 
 export type HomeScreenProps = Record<HomeNavAction, () => void> & {
   onPlay: (lessonId: string) => void;
@@ -50,7 +51,7 @@ export function HomeScreen(props: HomeScreenProps) {
   };
 
   return (
-    <div className="flex h-svh" style={{ background: 'var(--color-paper-muted)' }}>
+    <div className="flex h-svh" style={{ background: themeColor.paperMuted }}>
       <HomeSidebar actions={props} onSwitchProfile={onSwitchProfile} />
       <main
         ref={main}
@@ -59,13 +60,13 @@ export function HomeScreen(props: HomeScreenProps) {
       >
         <header className="flex items-center gap-4 rounded-3xl bg-white p-4 shadow">
           <ZoomableMascot size={96} />
-          <h1 className="flex-1 text-2xl font-bold" style={{ color: 'var(--color-violet)' }}>
+          <h1 className="flex-1 text-2xl font-bold" style={{ color: themeColor.violet }}>
             {`Chào ${profile.name}! Hôm nay mình học gì nhỉ? 🎉`}
           </h1>
           <div
             data-testid="streak"
             className="flex flex-col items-center rounded-2xl px-4 py-2 text-white"
-            style={{ background: 'var(--color-sun)' }}
+            style={{ background: themeColor.sun }}
           >
             <span>🔥</span>
             <span className="text-3xl font-bold">{streakDays}</span>
@@ -83,7 +84,7 @@ export function HomeScreen(props: HomeScreenProps) {
               aria-selected={g === grade}
               onClick={() => chooseGrade(g)}
               className={`rounded-2xl px-5 font-bold ${g === grade ? 'text-white' : 'bg-white opacity-70'}`}
-              style={g === grade ? { background: 'var(--color-violet)' } : undefined}
+              style={g === grade ? { background: themeColor.violet } : undefined}
             >
               {`Lớp ${g}`}
             </button>
@@ -102,7 +103,7 @@ export function HomeScreen(props: HomeScreenProps) {
           aria-label="Lên đầu trang"
           onClick={scrolling.scrollToTop}
           className="fixed right-6 bottom-6 z-40 h-16 w-16 rounded-full text-2xl text-white shadow"
-          style={{ background: 'var(--color-violet)' }}
+          style={{ background: themeColor.violet }}
         >
           ⬆️
         </button>

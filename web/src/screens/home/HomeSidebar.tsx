@@ -1,6 +1,7 @@
 import { useActiveProfile } from '../../stores/activeProfile';
 import { useProgressStore } from '../../stores/progressStore';
 import { HOME_NAV_ITEMS, type HomeNavAction } from '../../app/screenRegistry';
+import { themeColor } from '../../styles/themeColors';
 
 export interface HomeSidebarProps {
   actions: Record<HomeNavAction, () => void>;
@@ -33,7 +34,7 @@ export function HomeSidebar({ actions, onSwitchProfile }: HomeSidebarProps) {
           <span
             aria-hidden
             className="flex h-16 w-16 shrink-0 items-center justify-center rounded-full text-3xl"
-            style={{ background: 'var(--color-violet)' }}
+            style={{ background: themeColor.violet }}
           >
             🙂
           </span>
@@ -43,13 +44,13 @@ export function HomeSidebar({ actions, onSwitchProfile }: HomeSidebarProps) {
       <div className="flex gap-2">
         <span
           className="flex-1 rounded-xl px-2 py-1 text-center font-bold text-white"
-          style={{ background: 'var(--color-sun)' }}
+          style={{ background: themeColor.sun }}
         >
           {`⭐ ${totalStars}`}
         </span>
         <span
           className="flex-1 rounded-xl px-2 py-1 text-center font-bold text-white"
-          style={{ background: 'var(--color-mint)' }}
+          style={{ background: themeColor.mint }}
         >
           {`🪙 ${coins}`}
         </span>
@@ -62,7 +63,7 @@ export function HomeSidebar({ actions, onSwitchProfile }: HomeSidebarProps) {
             aria-current={item.action === null ? 'page' : undefined}
             onClick={item.action ? actions[item.action] : undefined}
             className="flex items-center gap-3 rounded-2xl px-4 text-left font-bold short-screen:flex-col short-screen:justify-center short-screen:gap-0 short-screen:px-1 short-screen:text-center short-screen:text-sm"
-            style={item.action === null ? { background: 'var(--color-paper-muted)' } : undefined}
+            style={item.action === null ? { background: themeColor.paperMuted } : undefined}
           >
             <span aria-hidden>{item.icon}</span>
             <span>{item.label}</span>

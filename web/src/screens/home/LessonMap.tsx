@@ -1,6 +1,7 @@
 import { keepDigitGroups } from '../../lib/digitGroups';
 import { curriculumByGrade, type Grade } from '../../content/curriculum';
 import { useProgressStore } from '../../stores/progressStore';
+import { themeColor } from '../../styles/themeColors';
 
 export interface LessonMapProps {
   grade: Grade;
@@ -16,12 +17,12 @@ export function LessonMap({ grade, onOpen, registerButton }: LessonMapProps) {
       {curriculumByGrade[grade].map((topic, index) => (
         <section key={topic.chu_de} className="flex flex-col gap-2">
           <p className="text-sm opacity-60">{`Chủ đề ${topic.chu_de} · ${topic.mach_kien_thuc}`}</p>
-          <h2 className="text-2xl font-bold" style={{ color: 'var(--color-violet)' }}>
+          <h2 className="text-2xl font-bold" style={{ color: themeColor.violet }}>
             {keepDigitGroups(topic.ten_chu_de)}
           </h2>
           <div
             className="flex flex-wrap gap-6 rounded-3xl p-6"
-            style={{ background: index % 2 === 0 ? 'var(--color-mint)' : 'var(--color-sky)' }}
+            style={{ background: index % 2 === 0 ? themeColor.mint : themeColor.sky }}
           >
             {topic.lessons.map((lesson) => {
               const record = lessons[lesson.id];
@@ -37,7 +38,7 @@ export function LessonMap({ grade, onOpen, registerButton }: LessonMapProps) {
                     disabled={!open}
                     onClick={() => onOpen(lesson.id)}
                     className={`flex h-20 w-20 items-center justify-center rounded-full border-4 bg-white text-3xl shadow ${open ? '' : 'opacity-40'}`}
-                    style={{ borderColor: record?.completed ? 'var(--color-sun)' : 'white' }}
+                    style={{ borderColor: record?.completed ? themeColor.sun : 'white' }}
                   >
                     {open ? '▶️' : '🔒'}
                   </button>

@@ -3,13 +3,14 @@ import { useExperienceStore } from '../../stores/experienceStore';
 import { NarrationButton } from '../../ui/NarrationButton';
 import { Overlay } from './Overlay';
 import { ColorButton } from '../../ui/ColorButton';
+import { themeColor } from '../../styles/themeColors';
 
 export function TutorialModal({ onStart }: { onStart: () => void }) {
   const script = useExperienceStore((s) => s.tutorialScript);
   return (
     <Overlay label="Chào mừng con!" z="z-30">
       <span className="text-5xl">🎓</span>
-      <h2 className="text-2xl font-bold" style={{ color: 'var(--color-violet)' }}>
+      <h2 className="text-2xl font-bold" style={{ color: themeColor.violet }}>
         Chào mừng con!
       </h2>
       <NarrationButton text={script} {...TUTORIAL_NARRATION_IDS} autoplay />

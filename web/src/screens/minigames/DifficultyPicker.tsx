@@ -2,6 +2,7 @@ import type { Difficulty } from '../../stores/progressStore';
 import { ColorButton } from '../../ui/ColorButton';
 import { GameOverlay } from './GameOverlay';
 import { MINIGAME_DIFFICULTIES } from './minigames';
+import { themeColor } from '../../styles/themeColors';
 
 export interface DifficultyPickerProps {
   title: string;
@@ -12,7 +13,7 @@ export interface DifficultyPickerProps {
 export function DifficultyPicker({ title, onPick, onCancel }: DifficultyPickerProps) {
   return (
     <GameOverlay label={title} backdrop="rgba(43,39,64,0.5)">
-      <h2 className="text-2xl font-bold" style={{ color: 'var(--color-violet)' }}>
+      <h2 className="text-2xl font-bold" style={{ color: themeColor.violet }}>
         {title}
       </h2>
       <p>Chọn độ khó nhé!</p>

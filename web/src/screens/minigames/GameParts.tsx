@@ -3,12 +3,13 @@
 import type { ReactNode } from 'react';
 import { ColorButton } from '../../ui/ColorButton';
 import { CAP_LINE } from './minigames';
+import { themeColor } from '../../styles/themeColors';
 
 export function GamePage({ children }: { children: ReactNode }) {
   return (
     <main
       className="flex min-h-svh flex-col items-center gap-6 p-8"
-      style={{ background: 'var(--color-paper-muted)' }}
+      style={{ background: themeColor.paperMuted }}
     >
       {children}
     </main>
@@ -41,7 +42,7 @@ export function QuestionText({ text, flashing = false }: { text: string; flashin
 
 export function WrongLine({ shown }: { shown: boolean }) {
   return shown ? (
-    <p role="status" className="font-bold" style={{ color: 'var(--color-coral)' }}>
+    <p role="status" className="font-bold" style={{ color: themeColor.coral }}>
       Chưa đúng, thử lại nhé!
     </p>
   ) : null;
@@ -93,11 +94,11 @@ export function GameEnd({ heading, requested, granted, onExit, before, after }: 
   return (
     <GamePage>
       <section className="flex flex-col items-center gap-4 rounded-3xl bg-white p-8 text-center shadow">
-        <h1 className="text-4xl font-bold" style={{ color: 'var(--color-violet)' }}>
+        <h1 className="text-4xl font-bold" style={{ color: themeColor.violet }}>
           {heading}
         </h1>
         {before}
-        <p className="text-3xl font-bold" style={{ color: 'var(--color-mint)' }}>
+        <p className="text-3xl font-bold" style={{ color: themeColor.mint }}>
           {`+${granted} 🪙`}
         </p>
         {after}

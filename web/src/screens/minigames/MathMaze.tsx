@@ -6,6 +6,7 @@ import { MAZE, type GameProps } from './minigames';
 import { mazeQuestion } from './questions';
 import { useFlash } from './useFlash';
 import { useGameEnd } from './useGameEnd';
+import { themeColor } from '../../styles/themeColors';
 
 function DoorMarkers({ passed }: { passed: number }) {
   return (
@@ -13,8 +14,8 @@ function DoorMarkers({ passed }: { passed: number }) {
       {Array.from({ length: MAZE.doors }, (_, i) => {
         const look =
           i < passed
-            ? { background: 'var(--color-mint)', color: '#ffffff', mark: '✓' }
-            : { background: i === passed ? 'var(--color-sun)' : '#ffffff', mark: '🚪' };
+            ? { background: themeColor.mint, color: '#ffffff', mark: '✓' }
+            : { background: i === passed ? themeColor.sun : '#ffffff', mark: '🚪' };
         return (
           <li
             key={i}

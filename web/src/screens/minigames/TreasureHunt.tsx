@@ -8,6 +8,7 @@ import { treasureRiddle, type TreasureRiddle } from './riddles';
 import { useCountdown } from './useCountdown';
 import { useFlash } from './useFlash';
 import { useGameEnd } from './useGameEnd';
+import { themeColor } from '../../styles/themeColors';
 
 export interface TreasureChest {
   riddle: TreasureRiddle;
@@ -25,7 +26,7 @@ function ChestMap(props: { chests: readonly TreasureChest[]; onSelect: (i: numbe
           aria-label={chest.opened ? `Rương ${i + 1} đã mở` : `Rương ${i + 1}`}
           onClick={() => props.onSelect(i)}
           className="h-24 w-24 rounded-3xl text-4xl shadow"
-          style={{ background: chest.opened ? 'var(--color-mint)' : '#ffffff' }}
+          style={{ background: chest.opened ? themeColor.mint : '#ffffff' }}
         >
           {chest.opened ? '✅' : '🎁'}
         </button>

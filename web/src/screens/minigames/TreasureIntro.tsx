@@ -1,5 +1,6 @@
 import { ColorButton } from '../../ui/ColorButton';
 import { GameOverlay } from './GameOverlay';
+import { themeColor } from '../../styles/themeColors';
 
 export interface TreasureIntroProps {
   onStart: () => void;
@@ -18,7 +19,7 @@ export function TreasureIntro({ onStart, onCancel }: TreasureIntroProps) {
       <span className="text-7xl" aria-hidden="true">
         🤖🐱
       </span>
-      <h2 className="text-2xl font-bold" style={{ color: 'var(--color-violet)' }}>
+      <h2 className="text-2xl font-bold" style={{ color: themeColor.violet }}>
         {heading}
       </h2>
       <p className="text-lg">{`"${PLEA}"`}</p>

@@ -4,6 +4,7 @@ import { errorText } from '../../lib/errorText';
 import { FailureText, isNetworkFailure } from '../../ui/FailureText';
 import { useMounted } from '../../ui/useMounted';
 import { Card } from './Card';
+import { themeColor } from '../../styles/themeColors';
 
 export interface ContentUpdateState {
   status: 'idle' | 'busy' | 'ok' | 'error';
@@ -23,13 +24,13 @@ export function ContentUpdateStatus({ state }: { state: ContentUpdateState }) {
       return <p role="status">⏳ Đang kiểm tra...</p>;
     case 'ok':
       return (
-        <p role="status" style={{ color: 'var(--color-mint)' }}>
+        <p role="status" style={{ color: themeColor.mint }}>
           {`✅ ${state.message}`}
         </p>
       );
     case 'error':
       return (
-        <p role="status" style={{ color: 'var(--color-coral)' }}>
+        <p role="status" style={{ color: themeColor.coral }}>
           {'❌ '}
           <FailureText text={state.message} />
         </p>
@@ -72,7 +73,7 @@ export function ContentUpdateSection({ baseUrl }: { baseUrl: string }) {
         disabled={state.status === 'busy'}
         onClick={() => void check()}
         className="self-start rounded-2xl px-5 font-bold text-white shadow disabled:opacity-50"
-        style={{ background: 'var(--color-violet)' }}
+        style={{ background: themeColor.violet }}
       >
         {buttonText(state)}
       </button>

@@ -1,5 +1,6 @@
 import type { ReactNode } from 'react';
 import { openUrl } from '../../bridge/plugins';
+import { themeColor } from '../../styles/themeColors';
 
 export interface ExternalLinkProps {
   href: string;
@@ -16,7 +17,7 @@ export function ExternalLink({ href, children }: ExternalLinkProps) {
         openUrl(href).catch(() => undefined);
       }}
       className="underline"
-      style={{ color: 'var(--color-sky)' }}
+      style={{ color: themeColor.sky }}
     >
       {children}
     </a>

@@ -9,6 +9,7 @@ import { Card } from './Card';
 import { ContentUpdateSection } from './ContentUpdateSection';
 import { ProfilesSection } from './ProfilesSection';
 import { weakLessons } from './weakLessons';
+import { themeColor } from '../../styles/themeColors';
 
 export function ParentDashboard({ baseUrl }: { baseUrl: string }) {
   const lessons = useProgressStore((s) => s.lessons);
@@ -46,7 +47,7 @@ export function ParentDashboard({ baseUrl }: { baseUrl: string }) {
             {weak.map((lesson) => (
               <li key={lesson.id} className="flex justify-between gap-3">
                 <span>{`${lesson.id} · ${keepDigitGroups(lesson.ten_bai)}`}</span>
-                <span className="font-bold" style={{ color: 'var(--color-coral)' }}>
+                <span className="font-bold" style={{ color: themeColor.coral }}>
                   {`${Math.round(lesson.bestScore * 100)}%`}
                 </span>
               </li>

@@ -2,6 +2,7 @@ import { useState, type FormEvent } from 'react';
 import { randomInt } from '../../lib/random';
 import { useEnvironment } from '../../ui/environment';
 import { useDialogFocus } from '../../ui/useDialogFocus';
+import { themeColor } from '../../styles/themeColors';
 
 const drawQuestion = (random: () => number): number[] =>
   [0, 1, 2].map(() => randomInt(10, 30, random));
@@ -47,14 +48,14 @@ export function ParentGate({ onUnlock, onCancel }: { onUnlock: () => void; onCan
         }}
         className="w-32 rounded-xl px-3 py-2 text-center text-2xl"
         style={{
-          border: `2px solid ${wrong ? 'var(--color-coral)' : 'var(--color-paper-muted)'}`,
+          border: `2px solid ${wrong ? themeColor.coral : themeColor.paperMuted}`,
         }}
       />
-      {wrong && <p style={{ color: 'var(--color-coral)' }}>Chưa đúng, thử lại nhé.</p>}
+      {wrong && <p style={{ color: themeColor.coral }}>Chưa đúng, thử lại nhé.</p>}
       <button
         type="submit"
         className="rounded-2xl px-8 font-bold text-white shadow"
-        style={{ background: 'var(--color-violet)' }}
+        style={{ background: themeColor.violet }}
       >
         Vào
       </button>

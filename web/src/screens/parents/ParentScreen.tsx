@@ -2,6 +2,7 @@ import { useState } from 'react';
 import { BackButton } from '../../ui/BackButton';
 import { ParentDashboard } from './ParentDashboard';
 import { ParentGate } from './ParentGate';
+import { themeColor } from '../../styles/themeColors';
 
 export interface ParentScreenProps {
   onBack: () => void;
@@ -15,12 +16,12 @@ export function ParentScreen({ onBack, baseUrl }: ParentScreenProps) {
   return (
     <main
       className={`min-h-svh p-8 ${unlocked ? '' : 'flex flex-col items-center justify-center'}`}
-      style={{ background: 'var(--color-paper-muted)' }}
+      style={{ background: themeColor.paperMuted }}
     >
       {unlocked ? (
         <div className="mx-auto flex max-w-[672px] flex-col gap-6">
           <BackButton onClick={onBack} />
-          <h1 className="text-3xl font-bold" style={{ color: 'var(--color-violet)' }}>
+          <h1 className="text-3xl font-bold" style={{ color: themeColor.violet }}>
             👪 Phụ huynh
           </h1>
           <ParentDashboard baseUrl={baseUrl} />

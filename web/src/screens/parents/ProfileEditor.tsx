@@ -7,6 +7,7 @@ import { useProfileStore, type ProfileRecord } from '../../stores/profileStore';
 import { useEnvironment } from '../../ui/environment';
 import { ProfileAvatar } from '../../ui/ProfileAvatar';
 import { useMounted } from '../../ui/useMounted';
+import { themeColor } from '../../styles/themeColors';
 
 export interface ProfileEditorProps {
   profile: ProfileRecord;
@@ -75,7 +76,7 @@ export function ProfileEditor({ profile, canDelete, onDelete }: ProfileEditorPro
           onChange={(event) => setName(event.target.value)}
           onBlur={storeName}
           className="min-w-0 flex-1 rounded-xl border-2 px-3 py-2"
-          style={{ borderColor: 'var(--color-paper-muted)' }}
+          style={{ borderColor: themeColor.paperMuted }}
         />
         <button
           type="button"
@@ -91,7 +92,7 @@ export function ProfileEditor({ profile, canDelete, onDelete }: ProfileEditorPro
               type="button"
               onClick={onDelete}
               className="rounded-xl px-4 font-bold text-white"
-              style={{ background: 'var(--color-coral)' }}
+              style={{ background: themeColor.coral }}
             >
               Bấm lần nữa để xoá hẳn
             </button>
@@ -100,14 +101,14 @@ export function ProfileEditor({ profile, canDelete, onDelete }: ProfileEditorPro
               type="button"
               onClick={() => setArmed(true)}
               className="px-2 font-bold"
-              style={{ color: 'var(--color-coral)' }}
+              style={{ color: themeColor.coral }}
             >
               🗑 Xoá hồ sơ
             </button>
           ))}
       </div>
       {error && (
-        <p role="alert" style={{ color: 'var(--color-coral)' }}>
+        <p role="alert" style={{ color: themeColor.coral }}>
           {error}
         </p>
       )}

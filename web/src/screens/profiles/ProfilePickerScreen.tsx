@@ -1,5 +1,6 @@
 import { useProfileStore } from '../../stores/profileStore';
 import { ProfileAvatar } from '../../ui/ProfileAvatar';
+import { themeColor } from '../../styles/themeColors';
 
 export interface ProfilePickerScreenProps {
   onSelect: () => void;
@@ -16,9 +17,9 @@ export function ProfilePickerScreen({ onSelect, onOpenParent }: ProfilePickerScr
   return (
     <main
       className="flex min-h-svh flex-col items-center justify-center gap-8 p-8"
-      style={{ background: 'var(--color-paper-muted)' }}
+      style={{ background: themeColor.paperMuted }}
     >
-      <h1 className="text-4xl font-bold" style={{ color: 'var(--color-violet)' }}>
+      <h1 className="text-4xl font-bold" style={{ color: themeColor.violet }}>
         Ai đang học vậy? 🎈
       </h1>
       <ul className="flex flex-wrap justify-center gap-6">

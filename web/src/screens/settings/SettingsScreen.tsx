@@ -2,6 +2,7 @@ import { TUTORIAL_NARRATION_IDS } from '../../content/narrationKeys';
 import { READING_RATES, usePlayerSettingsStore } from '../../stores/playerSettingsStore';
 import { NarrationButton } from '../../ui/NarrationButton';
 import { ScreenPage } from '../../ui/ScreenPage';
+import { themeColor } from '../../styles/themeColors';
 
 export function SettingsScreen({ onBack }: { onBack: () => void }) {
   const rate = usePlayerSettingsStore((s) => s.defaultReadingRate);
@@ -23,8 +24,8 @@ export function SettingsScreen({ onBack }: { onBack: () => void }) {
               className="rounded-xl px-4 font-bold"
               style={
                 value === rate
-                  ? { background: 'var(--color-violet)', color: 'white' }
-                  : { background: 'var(--color-paper-muted)', color: 'var(--color-ink)' }
+                  ? { background: themeColor.violet, color: 'white' }
+                  : { background: themeColor.paperMuted, color: themeColor.ink }
               }
             >
               {`${value}x`}

@@ -3,6 +3,7 @@ import { shopItemImageUrl } from '../../content/contentUrls';
 import type { ShopItem } from '../../content/shopCatalog';
 import { useInventoryStore } from '../../stores/inventoryStore';
 import { useProgressStore } from '../../stores/progressStore';
+import { themeColor } from '../../styles/themeColors';
 
 export const JUST_BOUGHT_MS = 1200;
 
@@ -31,7 +32,7 @@ export function ShopItemCard({ item }: { item: ShopItem }) {
     >
       <div
         className="flex h-28 w-28 items-center justify-center overflow-hidden rounded-xl"
-        style={{ background: 'var(--color-paper-muted)' }}
+        style={{ background: themeColor.paperMuted }}
       >
         <img
           src={shopItemImageUrl(item.id, item.category)}
@@ -45,12 +46,12 @@ export function ShopItemCard({ item }: { item: ShopItem }) {
         disabled={disabled}
         onClick={buy}
         className="w-full rounded-xl px-3 font-bold text-white shadow disabled:opacity-50"
-        style={{ background: owned ? 'var(--color-mint)' : 'var(--color-sun)' }}
+        style={{ background: owned ? themeColor.mint : themeColor.sun }}
       >
         {label}
       </button>
       {!owned && !affordable && (
-        <p className="text-sm" style={{ color: 'var(--color-coral)' }}>
+        <p className="text-sm" style={{ color: themeColor.coral }}>
           Chưa đủ xu
         </p>
       )}

@@ -6,6 +6,7 @@ import {
 import { useProgressStore } from '../../stores/progressStore';
 import { BackButton } from '../../ui/BackButton';
 import { ShopItemCard } from './ShopItemCard';
+import { themeColor } from '../../styles/themeColors';
 
 export interface ShopScreenProps {
   onBack: () => void;
@@ -18,20 +19,20 @@ export function ShopScreen({ onBack, onOpenCollection }: ShopScreenProps) {
   return (
     <main
       className="flex min-h-svh flex-col gap-6 p-8"
-      style={{ background: 'var(--color-paper-muted)' }}
+      style={{ background: themeColor.paperMuted }}
     >
       <div className="flex items-center justify-between">
         <BackButton onClick={onBack} label="← Về trang chủ" />
         <span
           data-testid="coins"
           className="rounded-full px-4 py-2 font-bold text-white"
-          style={{ background: 'var(--color-mint)' }}
+          style={{ background: themeColor.mint }}
         >
           {`🪙 ${coins}`}
         </span>
       </div>
       <div className="flex items-center justify-between gap-4">
-        <h1 className="text-3xl font-bold" style={{ color: 'var(--color-violet)' }}>
+        <h1 className="text-3xl font-bold" style={{ color: themeColor.violet }}>
           🏪 Cửa hàng
         </h1>
         <button
@@ -52,7 +53,7 @@ export function ShopScreen({ onBack, onOpenCollection }: ShopScreenProps) {
           if (items.length === 0) return null;
           return (
             <section key={category} className="flex flex-col gap-3">
-              <h2 className="text-2xl font-bold" style={{ color: 'var(--color-violet)' }}>
+              <h2 className="text-2xl font-bold" style={{ color: themeColor.violet }}>
                 {SHOP_CATEGORY_LABELS[category]}
               </h2>
               <div className="grid gap-4 [grid-template-columns:repeat(auto-fill,minmax(150px,1fr))]">

@@ -1,5 +1,6 @@
 import type { Story } from './story';
 import { StoryCover } from './StoryCover';
+import { themeColor } from '../../styles/themeColors';
 
 export interface StoryCardProps {
   story: Story;
@@ -17,12 +18,12 @@ export function StoryCard({ story, onOpen }: StoryCardProps) {
       {story.chu_de !== '' && (
         <span
           className="self-start rounded-full px-3 py-1 text-sm font-bold text-white"
-          style={{ background: 'var(--color-sky)' }}
+          style={{ background: themeColor.sky }}
         >
           {story.chu_de}
         </span>
       )}
-      <span className="text-xl font-bold" style={{ color: 'var(--color-violet)' }}>
+      <span className="text-xl font-bold" style={{ color: themeColor.violet }}>
         {story.title}
       </span>
       <span className="text-sm opacity-60">{`${story.pages.length} trang`}</span>

@@ -1,6 +1,7 @@
 import { lessonImageUrl } from '../../content/contentUrls';
 import { storyAssetIdFor, type Story } from './story';
 import { usePictureProbe } from './usePictureProbe';
+import { themeColor } from '../../styles/themeColors';
 
 /** The first page's picture, or "📰" on paper while it is unknown or missing. */
 export function StoryCover({ story }: { story: Story }) {
@@ -11,7 +12,7 @@ export function StoryCover({ story }: { story: Story }) {
   ) : (
     <div
       className="flex h-40 w-full items-center justify-center rounded-2xl text-5xl"
-      style={{ background: 'var(--color-paper)' }}
+      style={{ background: themeColor.paper }}
     >
       📰
     </div>

@@ -3,6 +3,7 @@ import { useGenerationSettingsStore } from '../../stores/generationSettingsStore
 import { NarrationButton } from '../../ui/NarrationButton';
 import { storyAssetIdFor, type Story } from './story';
 import { usePictureProbe } from './usePictureProbe';
+import { themeColor } from '../../styles/themeColors';
 
 export const PAGE_BOX_WIDTH = 320;
 
@@ -36,7 +37,7 @@ export function StoryPageView({ story, pageIndex, onEnded, rate }: StoryPageView
           style={{
             width: boxWidth,
             height: 0.7 * boxWidth,
-            background: 'var(--color-paper)',
+            background: themeColor.paper,
             border: '2px dashed var(--color-violet)',
           }}
         >

@@ -4,6 +4,7 @@ import { ColorButton } from '../../ui/ColorButton';
 import { STORY_SPEEDS, type Story } from './story';
 import { StoryPageView } from './StoryPageView';
 import { useStoryPaging } from './useStoryPaging';
+import { themeColor } from '../../styles/themeColors';
 
 export interface StoryReaderProps {
   story: Story;
@@ -29,7 +30,7 @@ function SpeedPanel({ speed, onChoose }: { speed: number; onChoose: (speed: numb
             className="min-h-0 rounded-xl px-2 py-1 text-sm font-bold"
             style={{
               background: `var(--color-${chosen ? 'violet' : 'paper-muted'})`,
-              color: chosen ? '#ffffff' : 'var(--color-ink)',
+              color: chosen ? '#ffffff' : themeColor.ink,
             }}
           >
             {`${value}x`}
@@ -49,11 +50,11 @@ export function StoryReader({ story, onDone }: StoryReaderProps) {
   return (
     <main
       className="flex min-h-svh flex-col items-center gap-6 p-8 pt-28"
-      style={{ background: 'var(--color-paper-muted)' }}
+      style={{ background: themeColor.paperMuted }}
     >
       <BackButton fixed onClick={onDone} />
       <SpeedPanel speed={speed} onChoose={setSpeed} />
-      <h1 className="text-center text-3xl font-bold" style={{ color: 'var(--color-violet)' }}>
+      <h1 className="text-center text-3xl font-bold" style={{ color: themeColor.violet }}>
         {story.title}
       </h1>
       {count > 0 && (

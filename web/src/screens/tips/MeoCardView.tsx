@@ -3,6 +3,7 @@ import { keepDigitGroups } from '../../lib/digitGroups';
 import { ColorButton } from '../../ui/ColorButton';
 import { MeoFigureView } from './figures/MeoFigureView';
 import type { MeoCard } from './meoCard';
+import { themeColor } from '../../styles/themeColors';
 
 /** One tip or riddle; a riddle's answer shows once asked for, while the card stays. */
 export function MeoCardView({ card }: { card: MeoCard }) {
@@ -15,7 +16,7 @@ export function MeoCardView({ card }: { card: MeoCard }) {
       >
         {card.riddle ? '🧩 Đố vui' : '💡 Mẹo hay'}
       </span>
-      <h2 className="text-xl font-bold" style={{ color: 'var(--color-violet)' }}>
+      <h2 className="text-xl font-bold" style={{ color: themeColor.violet }}>
         {keepDigitGroups(card.title)}
       </h2>
       <MeoFigureView figure={card.figure} />
@@ -24,7 +25,7 @@ export function MeoCardView({ card }: { card: MeoCard }) {
         (answerShown ? (
           <p
             className="w-full rounded-2xl p-3 font-bold"
-            style={{ background: 'var(--color-paper-muted)', color: 'var(--color-mint)' }}
+            style={{ background: themeColor.paperMuted, color: themeColor.mint }}
           >
             {card.dap_an}
           </p>

@@ -7,7 +7,7 @@
 
 namespace quillamo::ai {
 
-// Lesson item pictures: counting flash cards for grade 1.
+// lesson item pictures: counting flash cards for grade 1.
 inline constexpr std::string_view lesson_image_style =
     " Vẽ theo phong cách hoạt hình dễ thương dành cho bé lớp 1, như phim "
     "hoạt hình của các hãng phim hoạt hình lớn, màu sắc tươi sáng, nền "

@@ -150,7 +150,7 @@ TEST(Startup, TheAiServiceAddressIsASetting)
     EXPECT_EQ((*create_app_state())->ai_service.base_url, "http://127.0.0.1:8123");
 }
 
-class Preload : public ::testing::Test {
+class preload_test : public ::testing::Test {
 protected:
     std::vector<recorded> entries;
     diagnostic_log log{[this](log_level level, std::string_view message) {
@@ -159,7 +159,7 @@ protected:
     app_state state;
 };
 
-TEST_F(Preload, NotSetOrNotUnicode)
+TEST_F(preload_test, NotSetOrNotUnicode)
 {
     for (const auto& value : {std::optional<std::string>{}, std::optional<std::string>{"\xff"}}) {
         entries.clear();
@@ -173,7 +173,7 @@ TEST_F(Preload, NotSetOrNotUnicode)
     }
 }
 
-TEST_F(Preload, LoadsWhatIsThereAndReportsDamage)
+TEST_F(preload_test, LoadsWhatIsThereAndReportsDamage)
 {
     temp_folder dir;
     write_pack(dir.path() / "g2.pack", "g2");
@@ -197,7 +197,7 @@ TEST_F(Preload, LoadsWhatIsThereAndReportsDamage)
     EXPECT_EQ(names, (std::vector<std::string>{"common", "g2"}));
 }
 
-TEST_F(Preload, WithoutTheVariableTheShippedFolderIsRead)
+TEST_F(preload_test, WithoutTheVariableTheShippedFolderIsRead)
 {
     temp_folder shipped;
     write_pack(shipped.path() / "g1.pack", "g1");
@@ -214,7 +214,7 @@ TEST_F(Preload, WithoutTheVariableTheShippedFolderIsRead)
         << entries[0].message;
 }
 
-TEST_F(Preload, TheVariableWinsOverTheShippedFolder)
+TEST_F(preload_test, TheVariableWinsOverTheShippedFolder)
 {
     temp_folder named;
     temp_folder shipped;
@@ -225,7 +225,7 @@ TEST_F(Preload, TheVariableWinsOverTheShippedFolder)
     EXPECT_EQ(state.packs.names(), (std::vector<std::string>{"g2"}));
 }
 
-TEST_F(Preload, EmptyValueMeansTheCurrentFolder)
+TEST_F(preload_test, EmptyValueMeansTheCurrentFolder)
 {
     temp_folder dir;
     write_pack(dir.path() / "g1.pack", "g1");

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <thread>
 
-#include <fmt/format.h>
 #include <gtest/gtest.h>
+#include <fmt/format.h>
 
 #include "bench_measure.hpp"
 #include "shell/browser/serve_fixture.hpp"

@@ -16,14 +16,14 @@
 
 #include "ai/attempt_loop.hpp"
 #include "ai/http_post.hpp"
-#include "ai/vertex_exchange.hpp"
 #include "ai/test_helpers.hpp"
+#include "ai/vertex_exchange.hpp"
 #include "ai/vertex_service.hpp"
 #include "ai_service_standin.hpp"
 #include "ai_service_standin_test_key.hpp"
 #include "base/file_io.hpp"
 #include "bridge/studio_log.hpp"
-#include "bridge/test_app_handle.hpp"
+#include "bridge/testing/test_app_handle.hpp"
 
 namespace quillamo::ai::testing {
 

@@ -7,7 +7,7 @@
 #include <set>
 
 #include "app/command_table.hpp"
-#include "bridge/test_app_handle.hpp"
+#include "bridge/testing/test_app_handle.hpp"
 
 namespace quillamo {
 namespace {

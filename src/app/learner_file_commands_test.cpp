@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "app/learner_file_commands.hpp"
-#include "bridge/test_app_handle.hpp"
+#include "bridge/testing/test_app_handle.hpp"
 #include "workspace/paths.hpp"
 
 namespace quillamo {

@@ -5,22 +5,22 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <sys/stat.h>
 #include <fstream>
 #include <optional>
+#include <sys/stat.h>
 #include <utility>
 
+#include "ai/model_stats.hpp"
 #include "app/app_paths.hpp"
 #include "app/startup.hpp"
-#include "ai/model_stats.hpp"
 #include "base/atomic_write.hpp"
 #include "base/data_folder.hpp"
+#include "bridge/testing/test_app_handle.hpp"
 #include "generation/lesson_generation.hpp"
 #include "packs/cache.hpp"
 #include "workspace/release_builder.hpp"
 #include "workspace/release_history.hpp"
 #include "workspace/release_journal.hpp"
-#include "bridge/test_app_handle.hpp"
 
 namespace quillamo {
 namespace {

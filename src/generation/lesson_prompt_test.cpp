@@ -2,7 +2,7 @@
 
 #include "base/file_io.hpp"
 #include "generation/lesson_types.hpp"
-#include "generation/prompt_checks.hpp"
+#include "generation/testing/prompt_checks.hpp"
 #include "generation/prompt_texts.hpp"
 #include "lessons/item_type.hpp"
 #include "lessons/lesson_schema.hpp"

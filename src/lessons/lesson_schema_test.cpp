@@ -2,7 +2,7 @@
 
 #include "lessons/item_type.hpp"
 #include "lessons/items/normalize_item.hpp"
-#include "lessons/schema_checker.hpp"
+#include "lessons/testing/schema_checker.hpp"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,7 @@
 #include <fstream>
 
 #include "base/file_io.hpp"
-#include "bridge/test_app_handle.hpp"
+#include "bridge/testing/test_app_handle.hpp"
 #include "workspace/backend_settings.hpp"
 
 namespace quillamo::workspace {

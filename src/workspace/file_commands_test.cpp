@@ -8,11 +8,11 @@
 #include <fstream>
 
 #include "base/file_io.hpp"
-#include "bridge/test_app_handle.hpp"
-#include "workspace/test_files.hpp"
+#include "bridge/testing/test_app_handle.hpp"
 #include "imagekit/image.hpp"
 #include "workspace/content_files.hpp"
 #include "workspace/removals.hpp"
+#include "workspace/testing/test_files.hpp"
 #include "workspace/uploads.hpp"
 
 namespace quillamo::workspace {

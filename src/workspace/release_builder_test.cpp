@@ -15,7 +15,7 @@
 
 #include "base/file_io.hpp"
 #include "workspace/release_builder.hpp"
-#include "workspace/release_fake_toolchain.hpp"
+#include "workspace/testing/release_fake_toolchain.hpp"
 #include "workspace/release_files.hpp"
 #include "workspace/release_journal.hpp"
 

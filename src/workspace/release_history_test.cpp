@@ -14,9 +14,9 @@
 #include <fmt/format.h>
 
 #include "base/file_io.hpp"
-#include "bridge/test_app_handle.hpp"
+#include "bridge/testing/test_app_handle.hpp"
 #include "workspace/release_history.hpp"
-#include "workspace/test_files.hpp"
+#include "workspace/testing/test_files.hpp"
 
 namespace quillamo::workspace {
 namespace {

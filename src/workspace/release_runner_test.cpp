@@ -8,7 +8,7 @@
 
 #include <thread>
 
-#include "workspace/release_fake_toolchain.hpp"
+#include "workspace/testing/release_fake_toolchain.hpp"
 #include "workspace/release_runner.hpp"
 
 namespace quillamo::workspace {

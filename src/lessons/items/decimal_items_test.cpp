@@ -1,4 +1,4 @@
-#include "lessons/items/item_cases.hpp"
+#include "lessons/testing/item_cases.hpp"
 
 #include <gtest/gtest.h>
 

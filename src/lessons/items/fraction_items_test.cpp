@@ -1,5 +1,5 @@
 #include "lessons/items/fraction_items.hpp"
-#include "lessons/items/item_cases.hpp"
+#include "lessons/testing/item_cases.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "lessons/items/item_cases.hpp"
+#include "lessons/testing/item_cases.hpp"
 #include "lessons/items/measurement_items.hpp"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "lessons/items/item_cases.hpp"
+#include "lessons/testing/item_cases.hpp"
 #include "lessons/items/shape_kind.hpp"
 #include "lessons/items/shape_text_items.hpp"
 

@@ -9,7 +9,7 @@
 #include <fmt/format.h>
 
 #include "bench_measure.hpp"
-#include "shell/browser/serve_fixture.hpp"
+#include "shell/browser/testing/serve_fixture.hpp"
 
 namespace quillamo::shell::browser::testing {
 namespace {

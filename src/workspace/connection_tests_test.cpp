@@ -396,7 +396,7 @@ TEST_F(supabase_check_test, UnusableAddressesAndKeysSendNothing)
         EXPECT_EQ(check(url).error(), connection) << url;
     }
     // The service key must not travel in clear to another machine.
-    for (const std::string& url : {"http://example.com", "HTTP://abc.supabase.co/"}) {
+    for (const char* url : {"http://example.com", "HTTP://abc.supabase.co/"}) {
         EXPECT_EQ(check(url).error(),
                   "Project URL phải dùng https (http chỉ dùng được với máy này).")
             << url;

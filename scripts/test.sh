@@ -22,6 +22,9 @@ git ls-files -co --exclude-standard -- '*.cpp' '*.hpp' | xargs -r clang-format -
 step "build: page, host, sample packs"
 scripts/build.sh
 
+step "host: clang-tidy on the C++ files changed against main"
+scripts/tidy-changed.sh
+
 step "build: a build after no change"
 scripts/noop-build-time.sh
 
@@ -48,7 +51,7 @@ step "fuzz: every reader of outside input, short fixed runs"
 scripts/fuzz.sh
 
 step "host: unit tests under AddressSanitizer and UndefinedBehaviorSanitizer"
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUILLAMO_SANITIZE=ON \
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUILLAMO_SANITIZE=ON -DQUILLAMO_WERROR=ON \
   -DQUILLAMO_DESKTOP=OFF -DQUILLAMO_BENCHMARKS=OFF >/dev/null
 cmake --build build-asan
 # A small quarantine, so the tests that measure peak memory see what the code holds.

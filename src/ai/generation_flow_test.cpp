@@ -2,11 +2,11 @@
 // sent, the studio-log lines, the statistics, the answers.
 
 #include "ai/image_generation.hpp"
-#include "imagekit/image.hpp"
 #include "ai/standin_fixture.hpp"
 #include "ai/test_helpers.hpp"
 #include "ai/text_generation.hpp"
 #include "base/base64.hpp"
+#include "imagekit/image.hpp"
 
 namespace quillamo::ai {
 namespace {

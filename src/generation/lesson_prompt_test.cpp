@@ -2,8 +2,8 @@
 
 #include "base/file_io.hpp"
 #include "generation/lesson_types.hpp"
-#include "generation/testing/prompt_checks.hpp"
 #include "generation/prompt_texts.hpp"
+#include "generation/testing/prompt_checks.hpp"
 #include "lessons/item_type.hpp"
 #include "lessons/lesson_schema.hpp"
 

@@ -5,8 +5,8 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/prctl.h>
-#include <sys/wait.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,9 +15,9 @@
 
 #include "base/file_io.hpp"
 #include "workspace/release_builder.hpp"
-#include "workspace/testing/release_fake_toolchain.hpp"
 #include "workspace/release_files.hpp"
 #include "workspace/release_journal.hpp"
+#include "workspace/testing/release_fake_toolchain.hpp"
 
 namespace quillamo::workspace {
 namespace {

@@ -14,10 +14,10 @@
 
 #include "bench_measure.hpp"
 #include "bridge/testing/test_app_handle.hpp"
-#include "workspace/testing/bench_figures.hpp"
 #include "workspace/release_child.hpp"
 #include "workspace/release_runner.hpp"
 #include "workspace/release_studio_log.hpp"
+#include "workspace/testing/bench_figures.hpp"
 #include "workspace/testing/test_files.hpp"
 
 namespace {

@@ -8,8 +8,8 @@
 
 #include <thread>
 
-#include "workspace/testing/release_fake_toolchain.hpp"
 #include "workspace/release_runner.hpp"
+#include "workspace/testing/release_fake_toolchain.hpp"
 
 namespace quillamo::workspace {
 namespace {

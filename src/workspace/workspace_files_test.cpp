@@ -6,8 +6,8 @@
 
 #include "base/file_io.hpp"
 #include "bridge/testing/test_app_handle.hpp"
-#include "workspace/testing/test_files.hpp"
 #include "workspace/project_id.hpp"
+#include "workspace/testing/test_files.hpp"
 #include "workspace/workspace_files.hpp"
 
 namespace quillamo::workspace {

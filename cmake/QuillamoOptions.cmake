@@ -4,6 +4,9 @@ target_compile_options(quillamo_options INTERFACE
   -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wcast-align
   -Wunused -Woverloaded-virtual -Wnull-dereference -Wimplicit-fallthrough
   -Werror=return-type)
+if(QUILLAMO_WERROR)
+  target_compile_options(quillamo_options INTERFACE -Werror)
+endif()
 if(QUILLAMO_SANITIZE)
   target_compile_options(quillamo_options INTERFACE
     -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)

@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 scripts/build-page.sh
 # Ninja reconfigures by itself when a CMake file changes.
 if [[ ! -f build/build.ninja ]]; then
-  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLAMO_WERROR=ON >/dev/null
 fi
 cmake --build build
 scripts/build-sample-packs.sh build

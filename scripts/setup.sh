@@ -11,7 +11,7 @@ packages=(
   libsecret-1-dev gnome-keyring dbus-bin python3-botocore
   libgtk-3-dev libwebkit2gtk-4.1-dev
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good fonts-noto-color-emoji fonts-dejavu-core
-  clang-format clang-19 libclang-rt-19-dev python3
+  clang-format clang-tidy-19 clang-19 libclang-rt-19-dev python3
   chromium xvfb xauth curl imagemagick xdotool openssl
   opus-tools gstreamer1.0-tools gstreamer1.0-plugins-base-apps espeak-ng sox
   dpkg-dev file xdg-utils lintian librsvg2-bin

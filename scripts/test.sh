@@ -22,6 +22,9 @@ git ls-files -co --exclude-standard -- '*.cpp' '*.hpp' | xargs -r clang-format -
 step "build: page, host, sample packs"
 scripts/build.sh
 
+step "host: clang-tidy on the C++ files changed against main"
+scripts/tidy-changed.sh
+
 step "build: a build after no change"
 scripts/noop-build-time.sh
 

@@ -11,9 +11,9 @@ namespace {
 using quillamo::testing::error_of;
 using testing::json;
 
-class AccessToken : public testing::standin_test {};
+class access_token_test : public testing::standin_test {};
 
-TEST_F(AccessToken, EveryCallSignsAFreshGrant)
+TEST_F(access_token_test, EveryCallSignsAFreshGrant)
 {
     store_key(key_json());
     EXPECT_EQ(get_access_token(app).value_or(""), "tok-1");
@@ -36,7 +36,7 @@ TEST_F(AccessToken, EveryCallSignsAFreshGrant)
     }
 }
 
-TEST_F(AccessToken, KeyFileFailures)
+TEST_F(access_token_test, KeyFileFailures)
 {
     const std::string bad_key = "Không đọc được service-account key: Bad service account key: ";
     auto no_material = key_json();
@@ -87,7 +87,7 @@ TEST_F(AccessToken, KeyFileFailures)
     EXPECT_EQ(error_of(get_access_token(lost)), "unknown path");
 }
 
-TEST_F(AccessToken, TokenServiceFailures)
+TEST_F(access_token_test, TokenServiceFailures)
 {
     const std::string failed = "Không lấy được access token: ";
     struct reply_case {
@@ -132,7 +132,7 @@ TEST_F(AccessToken, TokenServiceFailures)
                   standin.token_url());
 }
 
-TEST_F(AccessToken, TokenUriMustBeHttpsOrLoopback)
+TEST_F(access_token_test, TokenUriMustBeHttpsOrLoopback)
 {
     const std::string failed = "Không lấy được access token: ";
     for (const char* uri : {"http://token.example/token", "ftp://127.0.0.1/token", "not a url"}) {

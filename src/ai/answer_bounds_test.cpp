@@ -21,7 +21,7 @@ using testing::json;
 
 constexpr std::size_t mib = 1024 * 1024;
 
-class AnswerBounds : public testing::standin_test {
+class answer_bounds_test : public testing::standin_test {
 protected:
     std::int64_t now_seconds() const
     {
@@ -39,7 +39,7 @@ protected:
     }
 };
 
-TEST_F(AnswerBounds, FloodsStopAtTheCapAndTheServiceStillAnswers)
+TEST_F(answer_bounds_test, FloodsStopAtTheCapAndTheServiceStillAnswers)
 {
     constexpr std::uint64_t flood_bytes = 200 * mib;
     for (const auto kind :
@@ -90,7 +90,7 @@ TEST_F(AnswerBounds, FloodsStopAtTheCapAndTheServiceStillAnswers)
     EXPECT_EQ(*answer, (json{{"ok", true}}));
 }
 
-TEST_F(AnswerBounds, LongAnswersAreQuotedInPart)
+TEST_F(answer_bounds_test, LongAnswersAreQuotedInPart)
 {
     const std::string long_text(mib, 'x');
     const std::string error_body = json{{"error", {{"message", long_text}}}}.dump();
@@ -117,7 +117,7 @@ TEST_F(AnswerBounds, LongAnswersAreQuotedInPart)
     }
 }
 
-TEST_F(AnswerBounds, EchoedCredentialsNeverReachAMessageOrTheLog)
+TEST_F(answer_bounds_test, EchoedCredentialsNeverReachAMessageOrTheLog)
 {
     // A token endpoint that repeats the signed assertion in its refusal.
     store_key(key_json());

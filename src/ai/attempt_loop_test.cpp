@@ -6,7 +6,7 @@
 
 #include "ai/attempt_loop.hpp"
 #include "ai/testing/test_helpers.hpp"
-#include "bridge/test_app_handle.hpp"
+#include "bridge/testing/test_app_handle.hpp"
 
 namespace quillamo::ai {
 namespace {

@@ -19,7 +19,7 @@ using quillamo::testing::temp_folder;
 using quillamo::testing::test_app_handle;
 using testing::json;
 
-class SaveCredentials : public testing::standin_test {
+class save_credentials_test : public testing::standin_test {
 protected:
     std::filesystem::path stored = data / "credentials.json";
 
@@ -31,7 +31,7 @@ protected:
     }
 };
 
-TEST_F(SaveCredentials, CopiesTheChosenFileByteForByteAndPrivately)
+TEST_F(save_credentials_test, CopiesTheChosenFileByteForByteAndPrivately)
 {
     const std::string text = key_json().dump(4) + "\n\n";
     EXPECT_EQ(save_credentials(app, chosen("key.json", text)).value_or(""), "p-123");
@@ -55,7 +55,7 @@ TEST_F(SaveCredentials, CopiesTheChosenFileByteForByteAndPrivately)
               1);
 }
 
-TEST_F(SaveCredentials, RefusedFilesLeaveTheStoredKey)
+TEST_F(save_credentials_test, RefusedFilesLeaveTheStoredKey)
 {
     store_key(key_json());
     const auto before = read_file(stored).value_or("");
@@ -82,7 +82,7 @@ TEST_F(SaveCredentials, RefusedFilesLeaveTheStoredKey)
               "unknown path");
 }
 
-TEST_F(SaveCredentials, AFailedCopyKeepsWhatWasThere)
+TEST_F(save_credentials_test, AFailedCopyKeepsWhatWasThere)
 {
     // A folder in the way of the rename: the copy fails and the folder stays.
     std::filesystem::create_directories(stored / "inside");
@@ -91,7 +91,7 @@ TEST_F(SaveCredentials, AFailedCopyKeepsWhatWasThere)
     EXPECT_TRUE(std::filesystem::is_directory(stored / "inside"));
 }
 
-TEST_F(SaveCredentials, AFileWithoutKeyMaterialIsStoredAndFailsLater)
+TEST_F(save_credentials_test, AFileWithoutKeyMaterialIsStoredAndFailsLater)
 {
     EXPECT_EQ(save_credentials(app, chosen("bare.json", R"({"project_id":"p-9"})")).value_or(""),
               "p-9");
@@ -99,7 +99,7 @@ TEST_F(SaveCredentials, AFileWithoutKeyMaterialIsStoredAndFailsLater)
                     .starts_with("Không đọc được service-account key: Bad service account key: "));
 }
 
-TEST_F(SaveCredentials, CommandRowAnswersTheRecord)
+TEST_F(save_credentials_test, CommandRowAnswersTheRecord)
 {
     model_stats_store stats;
     auto rows = ai_commands(app, stats);

@@ -14,7 +14,7 @@ namespace {
 using quillamo::testing::error_of;
 using testing::json;
 
-class GenerationFlow : public testing::standin_test {
+class generation_flow_test : public testing::standin_test {
 protected:
     static json error_reply(int status)
     {
@@ -22,7 +22,7 @@ protected:
     }
 };
 
-TEST_F(GenerationFlow, TextWithTheDefaultsFallsBackAndTrims)
+TEST_F(generation_flow_test, TextWithTheDefaultsFallsBackAndTrims)
 {
     const auto vertex = exchange();
     script({{"gemini-2.5-flash",
@@ -71,7 +71,7 @@ TEST_F(GenerationFlow, TextWithTheDefaultsFallsBackAndTrims)
     EXPECT_EQ(lines[16], (std::pair<std::string, std::string>{"info", b + ": thành công"}));
 }
 
-TEST_F(GenerationFlow, TextFailingEverywhereNestsTheLastError)
+TEST_F(generation_flow_test, TextFailingEverywhereNestsTheLastError)
 {
     const auto vertex = exchange();
     script({{"*", {{{"text", R"("   ")"}}, {{"text", R"("")"}}}}});
@@ -84,7 +84,7 @@ TEST_F(GenerationFlow, TextFailingEverywhereNestsTheLastError)
     EXPECT_TRUE(waits.empty());
 }
 
-class PictureFlow : public GenerationFlow {
+class picture_flow_test : public generation_flow_test {
 protected:
     model_stats_store stats;
 
@@ -114,7 +114,7 @@ protected:
     }
 };
 
-TEST_F(PictureFlow, FirstModelFailsSecondDeliversAfterLeadText)
+TEST_F(picture_flow_test, FirstModelFailsSecondDeliversAfterLeadText)
 {
     const auto vertex = exchange();
     const std::vector<std::uint8_t> jpeg = {0xFF, 0xD8, 0xFF, 0xE0, 1, 2, 3};
@@ -149,7 +149,7 @@ TEST_F(PictureFlow, FirstModelFailsSecondDeliversAfterLeadText)
     EXPECT_TRUE(body.find(R"("text":"Con mèo. tranh màu nước")") != std::string::npos);
 }
 
-TEST_F(PictureFlow, UndecodableDataFailsTheModelAtOnce)
+TEST_F(picture_flow_test, UndecodableDataFailsTheModelAtOnce)
 {
     const auto vertex = exchange();
     script({{"img-a", {{{"inline", "QUJ="}}}},
@@ -168,7 +168,7 @@ TEST_F(PictureFlow, UndecodableDataFailsTheModelAtOnce)
     EXPECT_EQ(requested_models(), (std::vector<std::string>{"img-a", "img-b"}));
 }
 
-TEST_F(PictureFlow, DefaultModelsAndTheReferencePicture)
+TEST_F(picture_flow_test, DefaultModelsAndTheReferencePicture)
 {
     const auto vertex = exchange();
     auto asked = request({});
@@ -188,7 +188,7 @@ TEST_F(PictureFlow, DefaultModelsAndTheReferencePicture)
     EXPECT_EQ(stats.snapshot().size(), 4u);
 }
 
-TEST_F(PictureFlow, TransparentBackgroundIsKeyedOnceOutsideTheAttempts)
+TEST_F(picture_flow_test, TransparentBackgroundIsKeyedOnceOutsideTheAttempts)
 {
     const auto vertex = exchange();
     const auto magenta = imagekit::encode_png({2, 1, 3, {255, 0, 255, 9, 9, 9}}).value();

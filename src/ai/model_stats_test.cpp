@@ -10,7 +10,7 @@
 #include "ai/commands.hpp"
 #include "ai/model_stats.hpp"
 #include "ai/testing/test_helpers.hpp"
-#include "bridge/test_app_handle.hpp"
+#include "bridge/testing/test_app_handle.hpp"
 
 namespace quillamo::ai {
 namespace {

@@ -6,7 +6,7 @@
 
 #include <fstream>
 
-#include "bridge/test_app_handle.hpp"
+#include "bridge/testing/test_app_handle.hpp"
 
 namespace quillamo::ai {
 namespace {

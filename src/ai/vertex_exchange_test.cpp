@@ -10,9 +10,9 @@ namespace {
 using quillamo::testing::error_of;
 using testing::json;
 
-class VertexExchange : public testing::standin_test {};
+class vertex_exchange_test : public testing::standin_test {};
 
-TEST_F(VertexExchange, PostsTheBodyWithTheBearerToken)
+TEST_F(vertex_exchange_test, PostsTheBodyWithTheBearerToken)
 {
     const auto vertex = exchange();
     script({{"gemini-2.5-flash", {{{"json", {{"ok", true}}}}}}});
@@ -31,7 +31,7 @@ TEST_F(VertexExchange, PostsTheBodyWithTheBearerToken)
     EXPECT_EQ(sent[0]["body"], body);
 }
 
-TEST_F(VertexExchange, IdsAreOnePathSegmentEach)
+TEST_F(vertex_exchange_test, IdsAreOnePathSegmentEach)
 {
     const std::pair<std::string_view, std::string_view> cases[] = {
         {"gemini-3.1-flash-image", "gemini-3.1-flash-image"},
@@ -58,7 +58,7 @@ TEST_F(VertexExchange, IdsAreOnePathSegmentEach)
               "a%2Fb:generateContent");
 }
 
-TEST_F(VertexExchange, EveryFailureHasItsMessage)
+TEST_F(vertex_exchange_test, EveryFailureHasItsMessage)
 {
     const auto vertex = exchange(std::chrono::milliseconds(800));
     struct reply_case {

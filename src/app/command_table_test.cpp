@@ -7,7 +7,7 @@
 #include <set>
 
 #include "app/command_table.hpp"
-#include "bridge/test_app_handle.hpp"
+#include "bridge/testing/test_app_handle.hpp"
 
 namespace quillamo {
 namespace {
@@ -70,9 +70,9 @@ const std::set<std::string> all_rows{
     "suggest_doc_can_image_prompt", "suggest_bar_model_image_prompt", "suggest_shop_items",
     "suggest_story_topics", "suggest_story_text", "suggest_meo_cards"};
 
-class CommandTable : public ::testing::Test {
+class command_table_test : public ::testing::Test {
 protected:
-    ~CommandTable() override { ::unsetenv("QUILLAMO_APP_DIR"); }
+    ~command_table_test() override { ::unsetenv("QUILLAMO_APP_DIR"); }
 
     temp_folder dir;
     // The workspace rows write below a temporary app folder, never the checkout.
@@ -93,7 +93,7 @@ protected:
     }
 };
 
-TEST_F(CommandTable, HoldsExactlyTheFiftyTwoRows)
+TEST_F(command_table_test, HoldsExactlyTheFiftyTwoRows)
 {
     ASSERT_EQ(all_rows.size(), 52u);
     ASSERT_EQ(table.size(), 52u);
@@ -107,7 +107,7 @@ TEST_F(CommandTable, HoldsExactlyTheFiftyTwoRows)
     EXPECT_EQ(names, all_rows);
 }
 
-TEST_F(CommandTable, PathsFromThePageMustComeFromADialog)
+TEST_F(command_table_test, PathsFromThePageMustComeFromADialog)
 {
     const std::map<std::string, std::string> expected{
         {"upload_avatar", "srcPath open"},      {"write_binary_file", "path save"},
@@ -126,7 +126,7 @@ TEST_F(CommandTable, PathsFromThePageMustComeFromADialog)
     EXPECT_EQ(marked, expected);
 }
 
-TEST_F(CommandTable, RowsReadTheirArgumentsFirst)
+TEST_F(command_table_test, RowsReadTheirArgumentsFirst)
 {
     EXPECT_EQ(run("check_asset", R"({"lessonId":"l","stepIndex":0,"itemIndex":4294967295,
                                      "pairIndex":null})")
@@ -168,7 +168,7 @@ TEST_F(CommandTable, RowsReadTheirArgumentsFirst)
               "write_dev_app_config missing required key config");
 }
 
-TEST_F(CommandTable, BackendConfigRecordNeedsAllSevenStrings)
+TEST_F(command_table_test, BackendConfigRecordNeedsAllSevenStrings)
 {
     EXPECT_EQ(run("save_backend_config", R"({"config":{"supabaseUrl":"u"}})").error(),
               "invalid args `config` for command `save_backend_config`: missing field "
@@ -178,7 +178,7 @@ TEST_F(CommandTable, BackendConfigRecordNeedsAllSevenStrings)
               "expected struct BackendConfig");
 }
 
-TEST_F(CommandTable, GetModelStatsReadsTheState)
+TEST_F(command_table_test, GetModelStatsReadsTheState)
 {
     state.model_stats.replace({{"m", {1, 2}}});
     EXPECT_EQ(run("get_model_stats", "null")->dump(), R"({"m":{"success":1,"fail":2}})");

@@ -10,12 +10,12 @@
 #include <fmt/format.h>
 
 #include "base/atomic_write.hpp"
-#include "base/quoted_text.hpp"
 #include "base/base64.hpp"
 #include "base/error_text.hpp"
 #include "base/file_io.hpp"
 #include "base/file_name.hpp"
 #include "base/plain_name.hpp"
+#include "base/quoted_text.hpp"
 #include "imagekit/image.hpp"
 #include "workspace/paths.hpp"
 

@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "app/learner_file_commands.hpp"
-#include "bridge/test_app_handle.hpp"
+#include "bridge/testing/test_app_handle.hpp"
 #include "workspace/paths.hpp"
 
 namespace quillamo {
@@ -41,7 +41,7 @@ void write(const fs::path& path, std::string_view text)
     std::ofstream(path, std::ios::binary) << text;
 }
 
-class LearnerFiles : public ::testing::Test {
+class learner_files_test : public ::testing::Test {
 protected:
     temp_folder dir;
     test_app_handle app{dir.path() / "data"};
@@ -83,7 +83,7 @@ TEST(AvatarExtension, TakesTheLastExtensionUnchanged)
     EXPECT_EQ(avatar_extension("/a/pic.\xff"), "jpg");
 }
 
-TEST_F(LearnerFiles, AvatarPathCreatesUserContentOnly)
+TEST_F(learner_files_test, AvatarPathCreatesUserContentOnly)
 {
     const auto path = workspace::avatar_path(app, "p-1", "png");
     ASSERT_TRUE(path.has_value());
@@ -101,7 +101,7 @@ TEST_F(LearnerFiles, AvatarPathCreatesUserContentOnly)
     EXPECT_NE(failed.error().find("os error"), std::string::npos);
 }
 
-TEST_F(LearnerFiles, UpperCaseExtensionIsKeptAndTheUsualOnesDeleted)
+TEST_F(learner_files_test, UpperCaseExtensionIsKeptAndTheUsualOnesDeleted)
 {
     for (const char* ext : {"jpg", "jpeg", "png", "webp", "gif"}) {
         write(avatars / (std::string("p1.") + ext), "old");
@@ -114,14 +114,14 @@ TEST_F(LearnerFiles, UpperCaseExtensionIsKeptAndTheUsualOnesDeleted)
     EXPECT_EQ(stored(), (std::vector<std::string>{"p1.PNG", "p1.gif", "p2.png"}));
 }
 
-TEST_F(LearnerFiles, NoExtensionStoresJpg)
+TEST_F(learner_files_test, NoExtensionStoresJpg)
 {
     const auto saved = upload_avatar(app, "p1", source("picture", "bytes").string());
     ASSERT_TRUE(saved.has_value());
     EXPECT_EQ(saved->filename(), "p1.jpg");
 }
 
-TEST_F(LearnerFiles, ChangingBetweenPngAndJpgKeepsOnlyOne)
+TEST_F(learner_files_test, ChangingBetweenPngAndJpgKeepsOnlyOne)
 {
     ASSERT_TRUE(upload_avatar(app, "p1", source("a.png", "png").string()));
     ASSERT_TRUE(upload_avatar(app, "p1", source("b.jpg", "jpg").string()));
@@ -130,7 +130,7 @@ TEST_F(LearnerFiles, ChangingBetweenPngAndJpgKeepsOnlyOne)
     EXPECT_EQ(stored(), (std::vector<std::string>{"p1.png"}));
 }
 
-TEST_F(LearnerFiles, SameFileTwiceGivesTheSamePath)
+TEST_F(learner_files_test, SameFileTwiceGivesTheSamePath)
 {
     const auto src = source("a.webp", "one").string();
     const auto first = upload_avatar(app, "p1", src);
@@ -141,7 +141,7 @@ TEST_F(LearnerFiles, SameFileTwiceGivesTheSamePath)
     EXPECT_EQ(read_all(*second), picture("two"));
 }
 
-TEST_F(LearnerFiles, ChoosingTheStoredPictureItselfKeepsIt)
+TEST_F(learner_files_test, ChoosingTheStoredPictureItselfKeepsIt)
 {
     const auto first = upload_avatar(app, "p1", source("a.png", "picture bytes").string());
     ASSERT_TRUE(first.has_value());
@@ -151,7 +151,7 @@ TEST_F(LearnerFiles, ChoosingTheStoredPictureItselfKeepsIt)
     EXPECT_EQ(stored(), (std::vector<std::string>{"p1.png"}));
 }
 
-TEST_F(LearnerFiles, FailedCopyKeepsTheStoredPictures)
+TEST_F(learner_files_test, FailedCopyKeepsTheStoredPictures)
 {
     write(avatars / "p1.png", "stored png");
     write(avatars / "p1.jpg", "stored jpg");
@@ -171,7 +171,7 @@ TEST_F(LearnerFiles, FailedCopyKeepsTheStoredPictures)
     EXPECT_EQ(stored(), (std::vector<std::string>{"p1.jpg", "p1.png"}));
 }
 
-TEST_F(LearnerFiles, PipeAsSourceIsRefusedAtOnceAndLeavesNothing)
+TEST_F(learner_files_test, PipeAsSourceIsRefusedAtOnceAndLeavesNothing)
 {
     write(avatars / "p1.jpg", "stored jpg");
     const auto fifo = dir.path() / "chosen.png";
@@ -182,7 +182,7 @@ TEST_F(LearnerFiles, PipeAsSourceIsRefusedAtOnceAndLeavesNothing)
     EXPECT_EQ(stored(), (std::vector<std::string>{"p1.jpg"}));
 }
 
-TEST_F(LearnerFiles, OnlyPicturesOfAtMost16MiBAreTaken)
+TEST_F(learner_files_test, OnlyPicturesOfAtMost16MiBAreTaken)
 {
     using namespace std::string_literals;
     write(avatars / "p1.jpg", "stored jpg");
@@ -225,7 +225,7 @@ TEST_F(LearnerFiles, OnlyPicturesOfAtMost16MiBAreTaken)
     EXPECT_EQ(stored(), (std::vector<std::string>{"p1.gif", "p1.png"}));
 }
 
-TEST_F(LearnerFiles, TwoUploadsAtOnceLeaveOnePicture)
+TEST_F(learner_files_test, TwoUploadsAtOnceLeaveOnePicture)
 {
     // Each thread stands for a program: their flocks exclude each other.
     const auto png = source("a.png", "png").string();
@@ -240,7 +240,7 @@ TEST_F(LearnerFiles, TwoUploadsAtOnceLeaveOnePicture)
     }
 }
 
-TEST_F(LearnerFiles, ProfileIdMustBeAPlainName)
+TEST_F(learner_files_test, ProfileIdMustBeAPlainName)
 {
     const auto src = source("a.png", "x").string();
     for (const std::string& id :
@@ -253,13 +253,13 @@ TEST_F(LearnerFiles, ProfileIdMustBeAPlainName)
     EXPECT_FALSE(fs::exists(dir.path() / "data")); // nothing touched
 }
 
-TEST_F(LearnerFiles, UnresolvedDataFolderFailsWithItsText)
+TEST_F(learner_files_test, UnresolvedDataFolderFailsWithItsText)
 {
     test_app_handle lost{fs::path{}, "unknown path"};
     EXPECT_EQ(upload_avatar(lost, "p1", source("a.png", "x").string()).error(), "unknown path");
 }
 
-TEST_F(LearnerFiles, AvatarFolderThatCannotBeCreated)
+TEST_F(learner_files_test, AvatarFolderThatCannotBeCreated)
 {
     write(dir.path() / "data" / "user-content" / "avatar", "a file in the way");
     const auto failed = upload_avatar(app, "p1", source("a.png", "x").string());
@@ -268,7 +268,7 @@ TEST_F(LearnerFiles, AvatarFolderThatCannotBeCreated)
     EXPECT_NE(failed.error().find("os error"), std::string::npos);
 }
 
-TEST_F(LearnerFiles, WriteBinaryFile)
+TEST_F(learner_files_test, WriteBinaryFile)
 {
     const auto target = dir.path() / "cert.png";
     ASSERT_TRUE(write_binary_file(target.string(), "Zm9vYmFy"));
@@ -280,7 +280,7 @@ TEST_F(LearnerFiles, WriteBinaryFile)
     EXPECT_EQ(fs::file_size(dir.path() / "empty.png"), 0u);
 }
 
-TEST_F(LearnerFiles, WriteBinaryFileRefusesBadBase64AndWritesNothing)
+TEST_F(learner_files_test, WriteBinaryFileRefusesBadBase64AndWritesNothing)
 {
     const auto target = dir.path() / "out.png";
     for (const char* text : {"Zg", "Zm9v\nYmFy", "data:image/png;base64,Zm9v"}) {
@@ -293,7 +293,7 @@ TEST_F(LearnerFiles, WriteBinaryFileRefusesBadBase64AndWritesNothing)
               "Không giải mã được base64: Invalid padding");
 }
 
-TEST_F(LearnerFiles, WriteBinaryFileRefusesAPipeWithoutWaiting)
+TEST_F(learner_files_test, WriteBinaryFileRefusesAPipeWithoutWaiting)
 {
     // A save dialog can answer any path: a pipe with a reader, or none, is
     // refused at once and nothing is written to it.
@@ -315,7 +315,7 @@ TEST_F(LearnerFiles, WriteBinaryFileRefusesAPipeWithoutWaiting)
     EXPECT_EQ(read_all(dir.path() / "ok.png"), "foo");
 }
 
-TEST_F(LearnerFiles, WriteBinaryFileNeverCreatesFolders)
+TEST_F(learner_files_test, WriteBinaryFileNeverCreatesFolders)
 {
     const auto target = dir.path() / "missing" / "out.png";
     EXPECT_EQ(write_binary_file(target.string(), "Zm9v").error(),
@@ -323,7 +323,7 @@ TEST_F(LearnerFiles, WriteBinaryFileNeverCreatesFolders)
     EXPECT_FALSE(fs::exists(dir.path() / "missing"));
 }
 
-TEST_F(LearnerFiles, PathsHoldingNulNameNoFile)
+TEST_F(learner_files_test, PathsHoldingNulNameNoFile)
 {
     // The system would stop at the NUL and reach the file named by the part before it.
     const auto cut = dir.path() / "cut";
@@ -338,7 +338,7 @@ TEST_F(LearnerFiles, PathsHoldingNulNameNoFile)
     EXPECT_EQ(stored(), std::vector<std::string>{});
 }
 
-TEST_F(LearnerFiles, RowsAnswerSavedPathAndNull)
+TEST_F(learner_files_test, RowsAnswerSavedPathAndNull)
 {
     auto rows = learner_file_commands(app);
     ASSERT_EQ(rows.size(), 2u);

@@ -5,23 +5,24 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <sys/stat.h>
 #include <fstream>
 #include <optional>
+#include <sys/stat.h>
 #include <utility>
 
+#include "ai/model_stats.hpp"
 #include "app/app_paths.hpp"
 #include "app/startup.hpp"
 #include "ai/credentials.hpp"
 #include "ai/model_stats.hpp"
 #include "base/atomic_write.hpp"
 #include "base/data_folder.hpp"
+#include "bridge/testing/test_app_handle.hpp"
 #include "generation/lesson_generation.hpp"
 #include "packs/cache.hpp"
 #include "workspace/release_builder.hpp"
 #include "workspace/release_history.hpp"
 #include "workspace/release_journal.hpp"
-#include "bridge/test_app_handle.hpp"
 
 namespace quillamo {
 namespace {
@@ -151,7 +152,7 @@ TEST(Startup, TheAiServiceAddressIsASetting)
     EXPECT_EQ((*create_app_state())->ai_service.base_url, "http://127.0.0.1:8123");
 }
 
-class Preload : public ::testing::Test {
+class preload_test : public ::testing::Test {
 protected:
     std::vector<recorded> entries;
     diagnostic_log log{[this](log_level level, std::string_view message) {
@@ -160,7 +161,7 @@ protected:
     app_state state;
 };
 
-TEST_F(Preload, NotSetOrNotUnicode)
+TEST_F(preload_test, NotSetOrNotUnicode)
 {
     for (const auto& value : {std::optional<std::string>{}, std::optional<std::string>{"\xff"}}) {
         entries.clear();
@@ -174,7 +175,7 @@ TEST_F(Preload, NotSetOrNotUnicode)
     }
 }
 
-TEST_F(Preload, LoadsWhatIsThereAndReportsDamage)
+TEST_F(preload_test, LoadsWhatIsThereAndReportsDamage)
 {
     temp_folder dir;
     write_pack(dir.path() / "g2.pack", "g2");
@@ -198,7 +199,7 @@ TEST_F(Preload, LoadsWhatIsThereAndReportsDamage)
     EXPECT_EQ(names, (std::vector<std::string>{"common", "g2"}));
 }
 
-TEST_F(Preload, WithoutTheVariableTheShippedFolderIsRead)
+TEST_F(preload_test, WithoutTheVariableTheShippedFolderIsRead)
 {
     temp_folder shipped;
     write_pack(shipped.path() / "g1.pack", "g1");
@@ -215,7 +216,7 @@ TEST_F(Preload, WithoutTheVariableTheShippedFolderIsRead)
         << entries[0].message;
 }
 
-TEST_F(Preload, TheVariableWinsOverTheShippedFolder)
+TEST_F(preload_test, TheVariableWinsOverTheShippedFolder)
 {
     temp_folder named;
     temp_folder shipped;
@@ -226,7 +227,7 @@ TEST_F(Preload, TheVariableWinsOverTheShippedFolder)
     EXPECT_EQ(state.packs.names(), (std::vector<std::string>{"g2"}));
 }
 
-TEST_F(Preload, EmptyValueMeansTheCurrentFolder)
+TEST_F(preload_test, EmptyValueMeansTheCurrentFolder)
 {
     temp_folder dir;
     write_pack(dir.path() / "g1.pack", "g1");

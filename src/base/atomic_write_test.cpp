@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "base/atomic_write.hpp"
-#include "bridge/test_app_handle.hpp"
+#include "bridge/testing/test_app_handle.hpp"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include <unicode/uchar.h>
 #include <unicode/locid.h>
+#include <unicode/uchar.h>
 #include <unicode/unistr.h>
 #include <unicode/utf8.h>
 
@@ -40,12 +40,12 @@ bool is_printable(char32_t c)
 namespace {
 
 // Byte offsets [begin, end) of `text` once white space at both ends is left out.
-struct Span {
+struct text_span {
     std::size_t begin;
     std::size_t end;
 };
 
-Span non_space_span(std::string_view text, bool trim_end)
+text_span non_space_span(std::string_view text, bool trim_end)
 {
     const auto* s = reinterpret_cast<const std::uint8_t*>(text.data());
     const auto length = static_cast<std::int64_t>(text.size());
@@ -79,13 +79,13 @@ Span non_space_span(std::string_view text, bool trim_end)
 
 std::string_view trim_unicode_whitespace(std::string_view text)
 {
-    const Span span = non_space_span(text, true);
+    const text_span span = non_space_span(text, true);
     return text.substr(span.begin, span.end - span.begin);
 }
 
 std::string_view trim_leading_unicode_whitespace(std::string_view text)
 {
-    const Span span = non_space_span(text, false);
+    const text_span span = non_space_span(text, false);
     return text.substr(span.begin);
 }
 

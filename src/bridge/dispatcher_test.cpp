@@ -54,7 +54,7 @@ command_entry ok_row(std::string name, command_mode mode, command_access access)
                         []() -> command_result { return nlohmann::ordered_json("done"); });
 }
 
-class DispatcherTest : public ::testing::Test {
+class dispatcher_test : public ::testing::Test {
 protected:
     task_runner tasks;
     received_answers got;
@@ -66,7 +66,7 @@ protected:
     }
 };
 
-TEST_F(DispatcherTest, UnknownNamesAreNotFound)
+TEST_F(dispatcher_test, UnknownNamesAreNotFound)
 {
     std::vector<command_entry> rows;
     rows.push_back(ok_row("get_model_stats", command_mode::sync, command_access::authoring));
@@ -86,7 +86,7 @@ TEST_F(DispatcherTest, UnknownNamesAreNotFound)
     }
 }
 
-TEST_F(DispatcherTest, SyncAnswersBeforeReturning)
+TEST_F(dispatcher_test, SyncAnswersBeforeReturning)
 {
     std::vector<command_entry> rows;
     rows.push_back(ok_row("sync_cmd", command_mode::sync, command_access::authoring));
@@ -98,7 +98,7 @@ TEST_F(DispatcherTest, SyncAnswersBeforeReturning)
     EXPECT_EQ(all[0].text, "\"done\"");
 }
 
-TEST_F(DispatcherTest, AuthoringCommandsRefusedToLearnerCallers)
+TEST_F(dispatcher_test, AuthoringCommandsRefusedToLearnerCallers)
 {
     std::vector<command_entry> rows;
     rows.push_back(ok_row("save_lesson", command_mode::sync, command_access::authoring));
@@ -115,7 +115,7 @@ TEST_F(DispatcherTest, AuthoringCommandsRefusedToLearnerCallers)
     EXPECT_TRUE(all[2].ok);
 }
 
-TEST_F(DispatcherTest, ThrowingHandlersAreAnswered)
+TEST_F(dispatcher_test, ThrowingHandlersAreAnswered)
 {
     std::vector<command_entry> rows;
     rows.push_back(make_command("throws", command_mode::sync, command_access::authoring,
@@ -136,7 +136,7 @@ TEST_F(DispatcherTest, ThrowingHandlersAreAnswered)
     EXPECT_FALSE(all[1].text.empty());
 }
 
-TEST_F(DispatcherTest, BadSecondArgumentRunsNothing)
+TEST_F(dispatcher_test, BadSecondArgumentRunsNothing)
 {
     std::atomic<int> calls = 0;
     std::vector<command_entry> rows;
@@ -163,7 +163,7 @@ TEST_F(DispatcherTest, BadSecondArgumentRunsNothing)
               "invalid args `b` for command `t`: invalid type: string \"3\", expected u32");
 }
 
-TEST_F(DispatcherTest, TaskCommandsReadArgumentsInTheirTask)
+TEST_F(dispatcher_test, TaskCommandsReadArgumentsInTheirTask)
 {
     const auto main_thread = std::this_thread::get_id();
     std::promise<std::thread::id> reader;
@@ -184,7 +184,7 @@ TEST_F(DispatcherTest, TaskCommandsReadArgumentsInTheirTask)
     EXPECT_NE(read_on.get(), main_thread);
 }
 
-TEST_F(DispatcherTest, TwoTaskInvocationsRunSideBySide)
+TEST_F(dispatcher_test, TwoTaskInvocationsRunSideBySide)
 {
     // Each invocation waits until both have started: only concurrent tasks finish.
     std::mutex mutex;
@@ -216,7 +216,7 @@ TEST_F(DispatcherTest, TwoTaskInvocationsRunSideBySide)
     EXPECT_EQ(texts, (std::vector<std::string>{"1", "2"}));
 }
 
-TEST_F(DispatcherTest, RecordsKeepDeclaredFieldOrder)
+TEST_F(dispatcher_test, RecordsKeepDeclaredFieldOrder)
 {
     std::vector<command_entry> rows;
     rows.push_back(make_command("rec", command_mode::sync, command_access::authoring,
@@ -231,7 +231,7 @@ TEST_F(DispatcherTest, RecordsKeepDeclaredFieldOrder)
     EXPECT_EQ(got.all().at(0).text, R"({"has_image":true,"has_audio":false})");
 }
 
-TEST_F(DispatcherTest, DialogChosenPathsNeedAGrantFromTheirDialogKind)
+TEST_F(dispatcher_test, DialogChosenPathsNeedAGrantFromTheirDialogKind)
 {
     std::vector<std::string> ran;
     auto row = [&ran](const char* name, command_mode mode, const char* key, dialog_kind kind) {

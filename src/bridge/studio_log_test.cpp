@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "bridge/studio_log.hpp"
-#include "bridge/test_app_handle.hpp"
+#include "bridge/testing/test_app_handle.hpp"
 
 namespace quillamo::bridge {
 namespace {

@@ -50,7 +50,7 @@ std::string body_of(const response& answer)
     return text;
 }
 
-class AssetResponder : public ::testing::Test {
+class asset_responder_test : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -70,7 +70,7 @@ protected:
     std::filesystem::path m_root;
 };
 
-TEST_F(AssetResponder, ServesPictureBelowTheAvatarFolder)
+TEST_F(asset_responder_test, ServesPictureBelowTheAvatarFolder)
 {
     const auto answer = respond_asset(avatar_dir(m_root), "GET",
                                       "/" + encode((avatar_dir(m_root) / "p1.png").string()));
@@ -79,7 +79,7 @@ TEST_F(AssetResponder, ServesPictureBelowTheAvatarFolder)
     EXPECT_EQ(body_of(answer), "PNG");
 }
 
-TEST_F(AssetResponder, ALargePictureIsStreamedNotRead)
+TEST_F(asset_responder_test, ALargePictureIsStreamedNotRead)
 {
     const auto big = avatar_dir(m_root) / "big.png";
     write(big, "");
@@ -95,7 +95,7 @@ TEST_F(AssetResponder, ALargePictureIsStreamedNotRead)
     EXPECT_LT(peak_mib, 100);
 }
 
-TEST_F(AssetResponder, RefusesEverythingElse)
+TEST_F(asset_responder_test, RefusesEverythingElse)
 {
     const auto avatars = avatar_dir(m_root);
     const struct {
@@ -129,7 +129,7 @@ TEST_F(AssetResponder, RefusesEverythingElse)
               405);
 }
 
-TEST_F(AssetResponder, SwappingThePictureForALinkNeverServesTheLinkedFile)
+TEST_F(asset_responder_test, SwappingThePictureForALinkNeverServesTheLinkedFile)
 {
     // Another process swaps the picture for a link to the key file and back
     // while the page keeps asking: no answer may carry the key file's bytes.

@@ -1,7 +1,7 @@
 #include "content/zeb_responder.hpp"
 
-#include "content/mime.hpp"
 #include "base/quoted_text.hpp"
+#include "content/mime.hpp"
 #include "packs/pack.hpp"
 
 #include <fmt/format.h>

@@ -1,7 +1,7 @@
 #include "content/zeb_responder.hpp"
 
 #include "base/sha256.hpp"
-#include "bridge/test_app_handle.hpp"
+#include "bridge/testing/test_app_handle.hpp"
 #include "content/mime.hpp"
 
 #include <gtest/gtest.h>

@@ -15,7 +15,7 @@ namespace {
 using ai::testing::json;
 using quillamo::testing::find_row;
 
-class GenerationRows : public ai::testing::standin_test {
+class generation_rows_test : public ai::testing::standin_test {
 protected:
     ai::vertex_service vertex;
     workspace::workspace_paths paths{dir.path() / "ws" / "app"};
@@ -43,7 +43,7 @@ json bar_model_args()
             {"unknown", "difference"}, {"answer", 30},        {"retryDelayMs", 0}};
 }
 
-TEST_F(GenerationRows, GenerateLessonJson)
+TEST_F(generation_rows_test, GenerateLessonJson)
 {
     const std::string lesson =
         R"({"cac_buoc":[{"loai":"kham_pha","noi_dung":{"audio":"a","visual":"v","giai_thich":"g"}}],"b":1,"a":2})";
@@ -70,7 +70,7 @@ TEST_F(GenerationRows, GenerateLessonJson)
         build_lesson_prompt("g2-3.1", "Cộng", objectives, "g2-3.0"));
 }
 
-TEST_F(GenerationRows, TestVertexConnection)
+TEST_F(generation_rows_test, TestVertexConnection)
 {
     store_key(key_json());
     script({{"gemini-2.5-pro", {{{"text", "OK"}}}}});
@@ -79,7 +79,7 @@ TEST_F(GenerationRows, TestVertexConnection)
     EXPECT_EQ(answer->dump(), R"({"ok":true,"message":"Kết nối thành công tới project p-123"})");
 }
 
-TEST_F(GenerationRows, PicturePromptsTakeTheTextPath)
+TEST_F(generation_rows_test, PicturePromptsTakeTheTextPath)
 {
     store_key(key_json());
     script(
@@ -130,7 +130,7 @@ TEST_F(GenerationRows, PicturePromptsTakeTheTextPath)
     }
 }
 
-TEST_F(GenerationRows, IllTypedNumbersAreRefusedBeforeAnything)
+TEST_F(generation_rows_test, IllTypedNumbersAreRefusedBeforeAnything)
 {
     store_key(key_json());
     for (const json& bad : {json("5"), json(2.5), json(9223372036854775808ULL)}) {
@@ -145,7 +145,7 @@ TEST_F(GenerationRows, IllTypedNumbersAreRefusedBeforeAnything)
     EXPECT_TRUE(standin.requests().empty());
 }
 
-TEST_F(GenerationRows, WithoutAKeyEveryCommandFailsAtTheKeyFile)
+TEST_F(generation_rows_test, WithoutAKeyEveryCommandFailsAtTheKeyFile)
 {
     const std::vector<std::pair<std::string, json>> calls = {
         {"suggest_bar_model_image_prompt", bar_model_args()},
@@ -165,7 +165,7 @@ TEST_F(GenerationRows, WithoutAKeyEveryCommandFailsAtTheKeyFile)
     EXPECT_TRUE(logged().empty());
 }
 
-TEST_F(GenerationRows, JsonSuggestionAnswersTheParsedValue)
+TEST_F(generation_rows_test, JsonSuggestionAnswersTheParsedValue)
 {
     store_key(key_json());
     const std::string answer = R"([{"title":"Số Pi","chu_de":"Lịch sử toán học","grade":3,)"

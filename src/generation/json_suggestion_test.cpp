@@ -20,7 +20,7 @@ namespace {
 using ai::testing::json;
 using quillamo::testing::error_of;
 
-class JsonSuggestion : public ai::testing::standin_test {
+class json_suggestion_test : public ai::testing::standin_test {
 protected:
     std::vector<std::string> names = {"Nón lá"};
 
@@ -43,7 +43,7 @@ protected:
     static json text_reply(const std::string& text) { return {{"text", text}}; }
 };
 
-TEST_F(JsonSuggestion, RequestsCarryEachInstanceSchemaExactly)
+TEST_F(json_suggestion_test, RequestsCarryEachInstanceSchemaExactly)
 {
     const std::string config = R"("generationConfig":{"responseMimeType":"application/json",)";
     const std::string item_text = R"({"type":"STRING"})";
@@ -106,7 +106,7 @@ TEST_F(JsonSuggestion, RequestsCarryEachInstanceSchemaExactly)
     }
 }
 
-TEST_F(JsonSuggestion, ValidAnswerComesBackAsParsed)
+TEST_F(json_suggestion_test, ValidAnswerComesBackAsParsed)
 {
     const std::string answer =
         R"( [{"name":"  Mũ  ","category":"look","price":300,"prompt":" vẽ mũ ","note":{"x":[1,2.5]}},)"
@@ -130,7 +130,7 @@ TEST_F(JsonSuggestion, ValidAnswerComesBackAsParsed)
     EXPECT_EQ(story->dump(), nlohmann::ordered_json::parse(padded).dump());
 }
 
-TEST_F(JsonSuggestion, RejectedEveryTimeTriesEveryModelFourTimes)
+TEST_F(json_suggestion_test, RejectedEveryTimeTriesEveryModelFourTimes)
 {
     script({{"*", std::vector<json>(16, text_reply("[]"))}});
     const auto result = run(shop_items_suggestion(names, 3));
@@ -162,7 +162,7 @@ TEST_F(JsonSuggestion, RejectedEveryTimeTriesEveryModelFourTimes)
     EXPECT_TRUE(lines.back().second.ends_with("lỗi lần 4: Danh sách gợi ý rỗng"));
 }
 
-TEST_F(JsonSuggestion, TextThatIsNotJsonFailsTheAttemptWithTheTextAsReceived)
+TEST_F(json_suggestion_test, TextThatIsNotJsonFailsTheAttemptWithTheTextAsReceived)
 {
     const std::string fenced = "```json\n[{\"title\":\"A\"}]\n```";
     const std::string deep = std::string(100'000, '[') + std::string(100'000, ']');
@@ -182,7 +182,7 @@ TEST_F(JsonSuggestion, TextThatIsNotJsonFailsTheAttemptWithTheTextAsReceived)
     EXPECT_TRUE(error_of(result).ends_with("\n---\n\xEF\xBB\xBF[]"));
 }
 
-TEST_F(JsonSuggestion, TipsCardsWriteNoSuccessLine)
+TEST_F(json_suggestion_test, TipsCardsWriteNoSuccessLine)
 {
     script({{"*",
              {text_reply("[]"),
@@ -206,7 +206,7 @@ TEST_F(JsonSuggestion, TipsCardsWriteNoSuccessLine)
               "học toán Lớp 2 [model: x]: thất bại sau 1 lần thử. Lỗi cuối: Danh sách gợi ý rỗng");
 }
 
-TEST_F(JsonSuggestion, KeyAndTokenFailuresComeFirstAndSendNothing)
+TEST_F(json_suggestion_test, KeyAndTokenFailuresComeFirstAndSendNothing)
 {
     std::filesystem::remove(data / "credentials.json");
     const auto result = run(story_text_suggestion(1, "", 3));

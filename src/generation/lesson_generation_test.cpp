@@ -1,4 +1,4 @@
-// Lesson generation against the AI service stand-in with scripted replies.
+// lesson generation against the AI service stand-in with scripted replies.
 
 #include "generation/lesson_generation.hpp"
 
@@ -53,7 +53,7 @@ std::string final_message(std::string_view label, std::string_view model,
                        label, model, attempt_error);
 }
 
-class LessonGeneration : public ai::testing::standin_test {
+class lesson_generation_test : public ai::testing::standin_test {
 protected:
     workspace::workspace_paths paths{dir.path() / "ws" / "app"};
     std::filesystem::path rejected_file = data / "logs" / "last-invalid-lesson.json";
@@ -78,7 +78,7 @@ protected:
     std::string rejected_text() const { return read_file(rejected_file).value_or("<none>"); }
 };
 
-TEST_F(LessonGeneration, AcceptedLessonIsWrittenWholeAndAnswered)
+TEST_F(lesson_generation_test, AcceptedLessonIsWrittenWholeAndAnswered)
 {
     const auto lesson_path = paths.lesson_file_path("g1-1.1");
     ASSERT_TRUE(workspace::write_file_with_dirs(lesson_path, std::string(5000, 'x')));
@@ -112,7 +112,7 @@ TEST_F(LessonGeneration, AcceptedLessonIsWrittenWholeAndAnswered)
                                    {"info", "Bài g1-1.1 [model: m-1]: thành công"}}));
 }
 
-TEST_F(LessonGeneration, EachAnswerIsCheckedStrictly)
+TEST_F(lesson_generation_test, EachAnswerIsCheckedStrictly)
 {
     // A lesson the validator would accept, but for a member 100,000 levels deep.
     const std::string deep = valid_lesson.substr(0, valid_lesson.size() - 1) +
@@ -196,7 +196,7 @@ TEST_F(LessonGeneration, EachAnswerIsCheckedStrictly)
     }));
 }
 
-TEST_F(LessonGeneration, DefaultModelsInOrderWithWaitsAndHandOvers)
+TEST_F(lesson_generation_test, DefaultModelsInOrderWithWaitsAndHandOvers)
 {
     script({{"*", std::vector<json>(16, text_reply("[]"))}});
     const auto result =
@@ -235,7 +235,7 @@ TEST_F(LessonGeneration, DefaultModelsInOrderWithWaitsAndHandOvers)
     EXPECT_FALSE(std::filesystem::exists(paths.lessons_dir()));
 }
 
-TEST_F(LessonGeneration, ZeroRetriesMeansOneAttemptPerModelAndNoWait)
+TEST_F(lesson_generation_test, ZeroRetriesMeansOneAttemptPerModelAndNoWait)
 {
     script({{"*", {text_reply("[]"), text_reply("[]")}}});
     const auto result =
@@ -247,7 +247,7 @@ TEST_F(LessonGeneration, ZeroRetriesMeansOneAttemptPerModelAndNoWait)
         logged(), [](const auto& line) { return line.second.find("chờ") != std::string::npos; }));
 }
 
-TEST_F(LessonGeneration, RejectedAnswerThatCannotBeKeptChangesNothingElse)
+TEST_F(lesson_generation_test, RejectedAnswerThatCannotBeKeptChangesNothingElse)
 {
     // A "logs" that is a file, and a data folder that cannot be found at all.
     ASSERT_TRUE(workspace::write_file_with_dirs(data / "logs", std::string("not a folder")));
@@ -270,7 +270,7 @@ TEST_F(LessonGeneration, RejectedAnswerThatCannotBeKeptChangesNothingElse)
     EXPECT_EQ(read_file(data / "logs").value_or(""), "not a folder");
 }
 
-TEST_F(LessonGeneration, LessonFileThatCannotBeWrittenFailsTheCommand)
+TEST_F(lesson_generation_test, LessonFileThatCannotBeWrittenFailsTheCommand)
 {
     ASSERT_TRUE(workspace::write_file_with_dirs(paths.lessons_dir(), std::string("a file")));
     script({{"m-1", {text_reply(valid_lesson)}}});
@@ -279,7 +279,7 @@ TEST_F(LessonGeneration, LessonFileThatCannotBeWrittenFailsTheCommand)
     EXPECT_EQ(result.error(), "Not a directory (os error 20)");
 }
 
-TEST_F(LessonGeneration, UnusableIdsAreRefusedBeforeAnyFileOrRequest)
+TEST_F(lesson_generation_test, UnusableIdsAreRefusedBeforeAnyFileOrRequest)
 {
     using namespace std::string_literals;
     struct row {

@@ -11,7 +11,7 @@ namespace quillamo::generation {
 
 namespace {
 
-using lessons::QuotedEscapes;
+using lessons::quoted_escapes;
 
 std::string_view template_of(int grade)
 {
@@ -49,9 +49,9 @@ std::string build_lesson_prompt(std::string_view lesson_id, std::string_view ten
     const int grade = lesson_grade(lesson_id);
     const std::string allowed_types =
         grade >= 4 ? allowed_type_list(grade, lesson_numbers(lesson_id)) : std::string();
-    const std::string objectives = lessons::text_list_form(muc_tieu, QuotedEscapes::non_printable);
+    const std::string objectives = lessons::text_list_form(muc_tieu, quoted_escapes::non_printable);
     const std::string prerequisite =
-        lessons::optional_text_form(bai_tien_quyet, QuotedEscapes::non_printable);
+        lessons::optional_text_form(bai_tien_quyet, quoted_escapes::non_printable);
     const std::array slots = {
         prompt_slot{"@COMMON_LESSON_RULES@", common_lesson_rules()},
         prompt_slot{"@ALLOWED_TYPES@", allowed_types},

@@ -2,8 +2,8 @@
 
 #include "base/file_io.hpp"
 #include "generation/lesson_types.hpp"
-#include "generation/prompt_checks.hpp"
 #include "generation/prompt_texts.hpp"
+#include "generation/testing/prompt_checks.hpp"
 #include "lessons/item_type.hpp"
 #include "lessons/lesson_schema.hpp"
 
@@ -49,7 +49,7 @@ std::string type_list(std::string_view prompt)
     return std::string(prompt.substr(from, prompt.find('.', from) - from));
 }
 
-TEST(LessonNumbers, ReadsOptionalPlusAndDigitsOnly)
+TEST(lesson_number_pair, ReadsOptionalPlusAndDigitsOnly)
 {
     const std::pair<const char*, std::uint32_t> cases[] = {
         {"7", 7},          {"07", 7},  {"+7", 7},          {"4294967295", 4294967295u},
@@ -104,8 +104,8 @@ TEST(LessonPrompt, TypeLineFollowsGradeTopicAndLesson)
     for (const auto& [id, list] : cases) {
         EXPECT_EQ(type_list(prompt_for(id)), list) << id;
     }
-    EXPECT_EQ(GRADE4_REVIEW_TYPES_B, review_b);
-    EXPECT_EQ(GRADE5_REVIEW_TYPES,
+    EXPECT_EQ(grade4_review_types_b, review_b);
+    EXPECT_EQ(grade5_review_types,
               review_b + ", so_thap_phan, phep_tinh_thap_phan, dien_tich_hinh");
 }
 
@@ -172,12 +172,12 @@ TEST(LessonPrompt, LabelPairsAreTheTwentySevenLines)
 
 TEST(LessonPrompt, InputBlockRepeatsTheLessonInQuotedForms)
 {
-    struct Case {
+    struct test_case {
         std::vector<std::string> objectives;
         std::optional<std::string_view> prerequisite;
         const char* block;
     };
-    const Case cases[] = {
+    const test_case cases[] = {
         {{}, std::nullopt, "- muc_tieu: []\n- bai_tien_quyet: None"},
         {some_objectives, "g1-1.2",
          "- muc_tieu: [\"Đếm đến 10\", \"Đọc, viết số\"]\n- bai_tien_quyet: Some(\"g1-1.2\")"},

@@ -11,7 +11,7 @@ constexpr std::uint32_t any = std::numeric_limits<std::uint32_t>::max();
 // One row per topic (range) and lesson (range); the first row that matches
 // wins, so a topic's particular lessons come before its catch-all row, and
 // each grade ends with the row for every other topic (0 included).
-struct TopicTypes {
+struct topic_types_row {
     int grade;
     std::uint32_t first_topic;
     std::uint32_t last_topic;
@@ -20,7 +20,7 @@ struct TopicTypes {
     std::string_view types;
 };
 
-constexpr TopicTypes topic_types[] = {
+constexpr topic_types_row topic_types[] = {
     {4, 1, 1, 0, any, "tia_so, bar_model, bieu_thuc, bieu_thuc_chu, xem_gio, so_sanh_can"},
     {4, 2, 2, 0, any, "goc, tap_goc"},
     {4, 3, 3, 0, any, "tia_so, bieu_thuc, so_do_diem"},
@@ -35,7 +35,7 @@ constexpr TopicTypes topic_types[] = {
      "goc, tap_goc, quan_he_duong_thang, suy_luan_duong_thang, so_sanh_hinh, tap_shape, "
      "ghep_hinh"},
     {4, 7, 7, 4, 4, "da_giac_canh, hinh_luoi, doc_can, doc_binh_dong, nhiet_ke"},
-    {4, 7, 7, 0, any, GRADE4_REVIEW_TYPES_A},
+    {4, 7, 7, 0, any, grade4_review_types_a},
     {4, 8, 8, 0, any, "bieu_thuc, tim_x"},
     {4, 9, 9, 0, any, "bieu_do_tranh"},
     {4, 10, 12, 0, any, "phan_so, bien_doi_phan_so, phep_tinh_phan_so"},
@@ -47,7 +47,7 @@ constexpr TopicTypes topic_types[] = {
      "goc, tap_goc, quan_he_duong_thang, suy_luan_duong_thang, so_sanh_hinh, tap_shape, "
      "ghep_hinh, da_giac_canh, hinh_luoi, doc_can, doc_binh_dong, nhiet_ke"},
     {4, 13, 13, 6, 6, "bieu_do_tranh"},
-    {4, 0, any, 0, any, GRADE4_REVIEW_TYPES_B},
+    {4, 0, any, 0, any, grade4_review_types_b},
 
     {5, 1, 1, 0, any, "phan_so, bien_doi_phan_so, phep_tinh_phan_so"},
     {5, 2, 2, 0, any, "so_thap_phan, phep_tinh_thap_phan"},
@@ -59,7 +59,7 @@ constexpr TopicTypes topic_types[] = {
     {5, 6, 6, 3, 3, "tap_shape, ghep_hinh, da_giac_canh"},
     {5, 6, 6, 4, 4, "da_giac_canh, hinh_luoi, dien_tich_hinh"},
     {5, 6, 6, 5, 5, "hinh_luoi"},
-    {5, 6, 6, 0, any, GRADE5_REVIEW_TYPES},
+    {5, 6, 6, 0, any, grade5_review_types},
     {5, 7, 7, 1, 1, "ti_so, ti_so_phan_tram"},
     {5, 7, 7, 2, 2, "tim_x"},
     {5, 7, 7, 3, 4, "tim_hai_so_tu_ti_so"},
@@ -85,8 +85,8 @@ constexpr TopicTypes topic_types[] = {
     {5, 12, 12, 5, 5, "hinh_luoi"},
     {5, 12, 12, 6, 6, "so_do_thoi_gian, bai_toan_3_dai_luong"},
     {5, 12, 12, 7, 7, "bieu_do_tranh"},
-    {5, 12, 12, 0, any, GRADE5_FINAL_REVIEW_TYPES},
-    {5, 0, any, 0, any, GRADE5_REVIEW_TYPES},
+    {5, 12, 12, 0, any, grade5_final_review_types},
+    {5, 0, any, 0, any, grade5_review_types},
 };
 
 constexpr std::size_t grade_prefix_length = 3; // "g4-"
@@ -114,7 +114,7 @@ std::uint32_t read_u32_or_zero(std::string_view text)
     return static_cast<std::uint32_t>(value);
 }
 
-LessonNumbers lesson_numbers(std::string_view lesson_id)
+lesson_number_pair lesson_numbers(std::string_view lesson_id)
 {
     if (lesson_id.size() < grade_prefix_length) {
         return {};
@@ -127,9 +127,9 @@ LessonNumbers lesson_numbers(std::string_view lesson_id)
     return {read_u32_or_zero(rest.substr(0, dot)), read_u32_or_zero(rest.substr(dot + 1))};
 }
 
-std::string allowed_type_list(int grade, LessonNumbers numbers)
+std::string allowed_type_list(int grade, lesson_number_pair numbers)
 {
-    const std::string_view base = grade == 4 ? GRADE4_BASE_TYPES : GRADE5_BASE_TYPES;
+    const std::string_view base = grade == 4 ? grade4_base_types : grade5_base_types;
     for (const auto& row : topic_types) {
         if (row.grade == grade && numbers.topic >= row.first_topic &&
             numbers.topic <= row.last_topic && numbers.lesson >= row.first_lesson &&

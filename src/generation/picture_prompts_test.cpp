@@ -9,7 +9,7 @@
 #include <limits>
 #include <string>
 
-#include "generation/prompt_checks.hpp"
+#include "generation/testing/prompt_checks.hpp"
 
 namespace quillamo::generation {
 namespace {

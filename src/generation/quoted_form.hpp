@@ -13,7 +13,7 @@ namespace quillamo::generation {
 // An empty text reads "".
 inline std::string quoted_form(std::string_view text)
 {
-    return lessons::quoted_form(text, lessons::QuotedEscapes::non_printable);
+    return lessons::quoted_form(text, lessons::quoted_escapes::non_printable);
 }
 
 } // namespace quillamo::generation

@@ -8,9 +8,9 @@
 #include "fuzz_input.hpp"
 #include "generation/strict_json.hpp"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <algorithm>
 #include <string_view>
 #include <utility>
 #include <vector>

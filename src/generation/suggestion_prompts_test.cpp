@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "generation/meo_cards.hpp"
-#include "generation/prompt_checks.hpp"
 #include "generation/shop_items.hpp"
 #include "generation/story_text.hpp"
 #include "generation/story_topics.hpp"
+#include "generation/testing/prompt_checks.hpp"
 
 namespace quillamo::generation {
 namespace {

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "base/unicode.hpp"
 #include "generation/meo_cards.hpp"
 #include "generation/shop_items.hpp"
 #include "generation/story_text.hpp"
 #include "generation/story_topics.hpp"
-#include "base/unicode.hpp"
 
 namespace quillamo::generation {
 namespace {

@@ -31,7 +31,7 @@ std::string failed_with(std::string_view attempt_error)
                        model_label, attempt_error);
 }
 
-class VertexConnection : public ai::testing::standin_test {
+class vertex_connection_test : public ai::testing::standin_test {
 protected:
     std::filesystem::path rejected_file = data / "logs" / "last-invalid-lesson.json";
 
@@ -44,7 +44,7 @@ protected:
     }
 };
 
-TEST_F(VertexConnection, ReachedUnlessTheRequestItselfFailed)
+TEST_F(vertex_connection_test, ReachedUnlessTheRequestItselfFailed)
 {
     const std::string valid_lesson =
         R"({"cac_buoc":[{"loai":"kham_pha","noi_dung":{"audio":"a","visual":"v","giai_thich":"g"}}]})";
@@ -131,7 +131,7 @@ TEST_F(VertexConnection, ReachedUnlessTheRequestItselfFailed)
     }
 }
 
-TEST_F(VertexConnection, KeyAndTokenFailuresAreAnsweredInTheResult)
+TEST_F(vertex_connection_test, KeyAndTokenFailuresAreAnsweredInTheResult)
 {
     // No key stored.
     auto result = run();
@@ -160,7 +160,7 @@ TEST_F(VertexConnection, KeyAndTokenFailuresAreAnsweredInTheResult)
     EXPECT_EQ(error_of(test_vertex_connection(lost_ctx, service())), "no data folder");
 }
 
-TEST_F(VertexConnection, AnOverLongAnswerFailsAtTheCap)
+TEST_F(vertex_connection_test, AnOverLongAnswerFailsAtTheCap)
 {
     store_key(key_json());
     test_support::flood_server flood(test_support::flood_body::endless_chunked, 0);

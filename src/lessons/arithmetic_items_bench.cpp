@@ -2,7 +2,7 @@
 // and the growth of one item's cost with the length of its expression and
 // of its options.
 
-#include "lessons/item_bench_support.hpp"
+#include "lessons/testing/item_bench_support.hpp"
 
 #include <benchmark/benchmark.h>
 

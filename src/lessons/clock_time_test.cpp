@@ -10,14 +10,14 @@
 namespace quillamo::lessons {
 namespace {
 
-struct ParseCase {
+struct parse_case {
     const char* input;
     std::optional<std::int64_t> expected;
 };
 
 TEST(ParseHms, Table)
 {
-    const ParseCase cases[] = {
+    const parse_case cases[] = {
         {"0:00:00", 0},
         {"1:05:09", 3909},
         {" 1:5:09 ", 3909},
@@ -52,14 +52,14 @@ TEST(ParseHms, Table)
     }
 }
 
-struct FormatCase {
+struct format_case {
     std::int64_t seconds;
     std::optional<std::string> expected;
 };
 
 TEST(FormatHms, Table)
 {
-    const FormatCase cases[] = {
+    const format_case cases[] = {
         {3909, "1:05:09"},
         {90000, "25:00:00"},
         {59, "0:00:59"},

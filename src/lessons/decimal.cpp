@@ -55,14 +55,14 @@ std::optional<std::int64_t> narrow(i128 v)
     return static_cast<std::int64_t>(v);
 }
 
-struct Aligned {
+struct aligned {
     i128 a;
     i128 b;
     std::uint32_t scale;
 };
 
 // Both mantissas brought to the larger scale (exact, 128-bit); none when out of range.
-std::optional<Aligned> align(Decimal a, Decimal b)
+std::optional<aligned> align(decimal a, decimal b)
 {
     const std::uint32_t scale = a.scale > b.scale ? a.scale : b.scale;
     const auto ma = scale_up_128(a.mantissa, scale - a.scale);
@@ -70,7 +70,7 @@ std::optional<Aligned> align(Decimal a, Decimal b)
     if (!ma || !mb) {
         return std::nullopt;
     }
-    return Aligned{*ma, *mb, scale};
+    return aligned{*ma, *mb, scale};
 }
 
 u128 abs_128(i128 v)
@@ -98,7 +98,7 @@ std::optional<std::int64_t> div_round_half_away(i128 n, i128 d)
 
 } // namespace
 
-std::optional<Decimal> Decimal::parse(std::string_view text)
+std::optional<decimal> decimal::parse(std::string_view text)
 {
     std::string_view s = trim_unicode_whitespace(text);
     if (s.empty()) {
@@ -134,7 +134,7 @@ std::optional<Decimal> Decimal::parse(std::string_view text)
         return std::nullopt;
     }
     // The digits on both sides of the point make the mantissa, read as one
-    // magnitude, so that every Decimal's text reads back: leading zeros never
+    // magnitude, so that every decimal's text reads back: leading zeros never
     // overflow (scales above 18 read) and a negative value reaches -2^63.
     const std::uint64_t limit =
         std::uint64_t{std::numeric_limits<std::int64_t>::max()} + (negative ? 1 : 0);
@@ -148,17 +148,17 @@ std::optional<Decimal> Decimal::parse(std::string_view text)
             magnitude = magnitude * 10 + digit;
         }
     }
-    return Decimal{negative ? static_cast<std::int64_t>(std::uint64_t{0} - magnitude)
+    return decimal{negative ? static_cast<std::int64_t>(std::uint64_t{0} - magnitude)
                             : static_cast<std::int64_t>(magnitude),
                    static_cast<std::uint32_t>(frac_part.size())};
 }
 
-Decimal Decimal::from_i64(std::int64_t value)
+decimal decimal::from_i64(std::int64_t value)
 {
-    return Decimal{value, 0};
+    return decimal{value, 0};
 }
 
-std::optional<Decimal> Decimal::add(Decimal a, Decimal b)
+std::optional<decimal> decimal::add(decimal a, decimal b)
 {
     const auto al = align(a, b);
     if (!al) {
@@ -168,10 +168,10 @@ std::optional<Decimal> Decimal::add(Decimal a, Decimal b)
     if (!m) {
         return std::nullopt;
     }
-    return Decimal{*m, al->scale};
+    return decimal{*m, al->scale};
 }
 
-std::optional<Decimal> Decimal::sub(Decimal a, Decimal b)
+std::optional<decimal> decimal::sub(decimal a, decimal b)
 {
     const auto al = align(a, b);
     if (!al) {
@@ -181,20 +181,20 @@ std::optional<Decimal> Decimal::sub(Decimal a, Decimal b)
     if (!m) {
         return std::nullopt;
     }
-    return Decimal{*m, al->scale};
+    return decimal{*m, al->scale};
 }
 
-std::optional<Decimal> Decimal::mul(Decimal a, Decimal b)
+std::optional<decimal> decimal::mul(decimal a, decimal b)
 {
     const auto m = checked_mul(a.mantissa, b.mantissa);
     std::uint32_t scale = 0;
     if (!m || __builtin_add_overflow(a.scale, b.scale, &scale)) {
         return std::nullopt;
     }
-    return Decimal{*m, scale};
+    return decimal{*m, scale};
 }
 
-std::optional<Decimal> Decimal::div(Decimal a, Decimal b, std::uint32_t places)
+std::optional<decimal> decimal::div(decimal a, decimal b, std::uint32_t places)
 {
     if (b.mantissa == 0) {
         return std::nullopt;
@@ -217,7 +217,7 @@ std::optional<Decimal> Decimal::div(Decimal a, Decimal b, std::uint32_t places)
             if (!q) {
                 return std::nullopt;
             }
-            return Decimal{*q, k};
+            return decimal{*q, k};
         }
     }
     // limit >= places, so the loop above has checked that a × 10^places fits.
@@ -229,23 +229,23 @@ std::optional<Decimal> Decimal::div(Decimal a, Decimal b, std::uint32_t places)
     if (!q) {
         return std::nullopt;
     }
-    return Decimal{*q, places};
+    return decimal{*q, places};
 }
 
-Decimal Decimal::round(Decimal d, std::uint32_t places)
+decimal decimal::round(decimal d, std::uint32_t places)
 {
     if (places >= d.scale) {
         return d;
     }
     const std::uint32_t drop = d.scale - places;
     if (drop > max_pow10_128) {
-        return Decimal{0, places}; // |mantissa| < 10^19 is far below half of 10^drop
+        return decimal{0, places}; // |mantissa| < 10^19 is far below half of 10^drop
     }
     // |q| <= |mantissa| (drop >= 1), so the quotient always fits.
-    return Decimal{*div_round_half_away(d.mantissa, pow10_128(drop)), places};
+    return decimal{*div_round_half_away(d.mantissa, pow10_128(drop)), places};
 }
 
-std::strong_ordering Decimal::cmp(Decimal a, Decimal b)
+std::strong_ordering decimal::cmp(decimal a, decimal b)
 {
     const int sa = (a.mantissa > 0) - (a.mantissa < 0);
     const int sb = (b.mantissa > 0) - (b.mantissa < 0);
@@ -264,7 +264,7 @@ std::strong_ordering Decimal::cmp(Decimal a, Decimal b)
     return a_larger_magnitude ? std::strong_ordering::less : std::strong_ordering::greater;
 }
 
-std::string Decimal::to_string(Decimal d)
+std::string decimal::to_string(decimal d)
 {
     const bool negative = d.mantissa < 0;
     const std::uint64_t magnitude = negative
@@ -288,7 +288,7 @@ std::string Decimal::to_string(Decimal d)
     return out;
 }
 
-std::optional<Decimal> Decimal::scale_by_pow10(Decimal d, std::int32_t k)
+std::optional<decimal> decimal::scale_by_pow10(decimal d, std::int32_t k)
 {
     if (k <= 0) {
         const auto up = static_cast<std::uint32_t>(-static_cast<std::int64_t>(k));
@@ -296,15 +296,15 @@ std::optional<Decimal> Decimal::scale_by_pow10(Decimal d, std::int32_t k)
         if (__builtin_add_overflow(d.scale, up, &scale)) {
             return std::nullopt;
         }
-        return Decimal{d.mantissa, scale};
+        return decimal{d.mantissa, scale};
     }
     const auto down = static_cast<std::uint32_t>(k);
     if (down <= d.scale) {
-        return Decimal{d.mantissa, d.scale - down};
+        return decimal{d.mantissa, d.scale - down};
     }
     const auto p = checked_pow10(down - d.scale);
     if (d.mantissa == 0) {
-        return Decimal{0, 0};
+        return decimal{0, 0};
     }
     if (!p) {
         return std::nullopt;
@@ -313,10 +313,10 @@ std::optional<Decimal> Decimal::scale_by_pow10(Decimal d, std::int32_t k)
     if (!m) {
         return std::nullopt;
     }
-    return Decimal{*m, 0};
+    return decimal{*m, 0};
 }
 
-double Decimal::to_double(Decimal d)
+double decimal::to_double(decimal d)
 {
     if (const auto p = checked_pow10(d.scale)) {
         return static_cast<double>(d.mantissa) / static_cast<double>(*p);

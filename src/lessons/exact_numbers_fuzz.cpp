@@ -16,21 +16,21 @@
 namespace {
 
 using quillamo::fuzz::check;
-using quillamo::lessons::Decimal;
-using quillamo::lessons::Fraction;
+using quillamo::lessons::decimal;
+using quillamo::lessons::fraction;
 
-void check_round_trip(const Decimal& d)
+void check_round_trip(const decimal& d)
 {
-    const auto back = Decimal::parse(Decimal::to_string(d));
+    const auto back = decimal::parse(decimal::to_string(d));
     check(back && back->mantissa == d.mantissa && back->scale == d.scale);
 }
 
-void check_round_trip(const Fraction& f)
+void check_round_trip(const fraction& f)
 {
-    check(Fraction::parse(Fraction::to_string(f)) == f);
+    check(fraction::parse(fraction::to_string(f)) == f);
 }
 
-void check_reduced(const std::optional<Fraction>& f)
+void check_reduced(const std::optional<fraction>& f)
 {
     if (f) {
         check_round_trip(*f);
@@ -38,47 +38,47 @@ void check_reduced(const std::optional<Fraction>& f)
     }
 }
 
-void check_decimals(Decimal a, Decimal b, std::uint32_t places)
+void check_decimals(decimal a, decimal b, std::uint32_t places)
 {
     check_round_trip(a);
-    check(Decimal::cmp(a, b) == (0 <=> Decimal::cmp(b, a)));
-    if (const auto sum = Decimal::add(a, b)) {
+    check(decimal::cmp(a, b) == (0 <=> decimal::cmp(b, a)));
+    if (const auto sum = decimal::add(a, b)) {
         check_round_trip(*sum);
-        const auto back = Decimal::sub(*sum, b);
-        check(!back || Decimal::cmp(*back, a) == 0);
+        const auto back = decimal::sub(*sum, b);
+        check(!back || decimal::cmp(*back, a) == 0);
     }
-    if (const auto product = Decimal::mul(a, b)) {
+    if (const auto product = decimal::mul(a, b)) {
         check_round_trip(*product);
     }
-    if (const auto quotient = Decimal::div(a, b, places)) {
+    if (const auto quotient = decimal::div(a, b, places)) {
         check_round_trip(*quotient);
     }
-    const Decimal rounded = Decimal::round(a, places);
+    const decimal rounded = decimal::round(a, places);
     check_round_trip(rounded);
     check(rounded.scale <= std::max(places, a.scale));
     for (const std::int32_t k : {-20, -3, 0, 2, 20}) {
-        if (const auto scaled = Decimal::scale_by_pow10(a, k)) {
+        if (const auto scaled = decimal::scale_by_pow10(a, k)) {
             check_round_trip(*scaled);
         }
     }
 }
 
-void check_fractions(Fraction a, Fraction b)
+void check_fractions(fraction a, fraction b)
 {
     check_round_trip(a);
-    const auto ab = Fraction::cmp(a, b);
-    const auto ba = Fraction::cmp(b, a);
+    const auto ab = fraction::cmp(a, b);
+    const auto ba = fraction::cmp(b, a);
     check(ab && ba && *ab == (0 <=> *ba));
-    const auto sum = Fraction::add(a, b);
+    const auto sum = fraction::add(a, b);
     check_reduced(sum);
     if (sum) {
-        const auto back = Fraction::sub(*sum, b);
-        check(!back || Fraction::cmp(*back, a) == std::strong_ordering::equal);
+        const auto back = fraction::sub(*sum, b);
+        check(!back || fraction::cmp(*back, a) == std::strong_ordering::equal);
     }
-    check_reduced(Fraction::sub(a, b));
-    check_reduced(Fraction::mul(a, b));
-    check_reduced(Fraction::div(a, b));
-    check_reduced(Fraction::reduce(a.numerator, a.denominator));
+    check_reduced(fraction::sub(a, b));
+    check_reduced(fraction::mul(a, b));
+    check_reduced(fraction::div(a, b));
+    check_reduced(fraction::reduce(a.numerator, a.denominator));
     (void)quillamo::lessons::lcm(a.numerator, b.denominator);
 }
 
@@ -92,15 +92,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view second = cut == std::string_view::npos ? first : text.substr(cut + 1);
     const std::uint32_t places = size == 0 ? 0 : data[0] % 24;
 
-    const auto da = Decimal::parse(first);
-    const auto db = Decimal::parse(second);
+    const auto da = decimal::parse(first);
+    const auto db = decimal::parse(second);
     if (da && db) {
         check_decimals(*da, *db, places);
     } else if (da) {
         check_decimals(*da, *da, places);
     }
-    const auto fa = Fraction::parse(first);
-    const auto fb = Fraction::parse(second);
+    const auto fa = fraction::parse(first);
+    const auto fb = fraction::parse(second);
     if (fa && fb) {
         check_fractions(*fa, *fb);
     } else if (fa) {

@@ -41,9 +41,9 @@ std::optional<double> digit_run_value(std::string_view digits)
 }
 
 // Recursive descent over the normalised text, one character of look-ahead.
-class Parser {
+class expression_parser {
 public:
-    explicit Parser(std::string_view s) : m_s(s) {}
+    explicit expression_parser(std::string_view s) : m_s(s) {}
 
     std::optional<double> parse_all()
     {
@@ -156,7 +156,7 @@ std::optional<double> evaluate_expression(std::string_view text)
             return std::nullopt;
         }
     }
-    return Parser(s).parse_all();
+    return expression_parser(s).parse_all();
 }
 
 std::optional<double> evaluate_plus_minus(std::string_view text)

@@ -30,9 +30,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check_finite(evaluate_binary_operation(text));
     check_finite(evaluate_quantity(text));
     for (const auto table :
-         {std::span<const UnitRow>(LENGTH_UNITS), std::span<const UnitRow>(MASS_UNITS),
-          std::span<const UnitRow>(TIME_UNITS), std::span<const UnitRow>(AREA_UNITS),
-          std::span<const UnitRow>(VOLUME_UNITS)}) {
+         {std::span<const unit_row>(length_units), std::span<const unit_row>(mass_units),
+          std::span<const unit_row>(time_units), std::span<const unit_row>(area_units),
+          std::span<const unit_row>(volume_units)}) {
         check_finite(evaluate_compound_quantity(text, table));
     }
     if (const auto split = split_number_and_unit(text)) {

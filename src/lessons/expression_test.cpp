@@ -8,12 +8,12 @@
 namespace quillamo::lessons {
 namespace {
 
-struct EvalCase {
+struct eval_case {
     std::string input;
     std::optional<double> expected;
 };
 
-void expect_cases(const std::vector<EvalCase>& cases,
+void expect_cases(const std::vector<eval_case>& cases,
                   std::optional<double> (*evaluate)(std::string_view))
 {
     for (const auto& c : cases) {

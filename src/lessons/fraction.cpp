@@ -38,14 +38,14 @@ std::optional<std::int64_t> narrow(i128 v)
 
 // The reduction (positive denominator, sign on the numerator, 0 as 0/1) on exact
 // 128-bit values, narrowed to 64 bits at the end.
-std::optional<Fraction> reduce_128(i128 n, i128 d)
+std::optional<fraction> reduce_128(i128 n, i128 d)
 {
     if (d == 0) {
         const auto nn = narrow(n);
         if (!nn) {
             return std::nullopt;
         }
-        return Fraction{*nn, 0};
+        return fraction{*nn, 0};
     }
     u128 g = gcd_128(abs_128(n), abs_128(d));
     if (g < 2) {
@@ -59,10 +59,10 @@ std::optional<Fraction> reduce_128(i128 n, i128 d)
         return std::nullopt;
     }
     const i128 sn = negative ? -static_cast<i128>(un) : static_cast<i128>(un);
-    return Fraction{static_cast<std::int64_t>(sn), static_cast<std::int64_t>(ud)};
+    return fraction{static_cast<std::int64_t>(sn), static_cast<std::int64_t>(ud)};
 }
 
-std::optional<Fraction> add_or_sub(Fraction a, Fraction b, bool subtract)
+std::optional<fraction> add_or_sub(fraction a, fraction b, bool subtract)
 {
     const i128 ad = i128{a.numerator} * b.denominator;
     const i128 bc = i128{a.denominator} * b.numerator;
@@ -77,7 +77,7 @@ std::optional<Fraction> add_or_sub(Fraction a, Fraction b, bool subtract)
 
 } // namespace
 
-std::optional<Fraction> Fraction::parse(std::string_view text)
+std::optional<fraction> fraction::parse(std::string_view text)
 {
     const std::string_view s = trim_unicode_whitespace(text);
     const std::size_t slash = s.find('/');
@@ -89,30 +89,30 @@ std::optional<Fraction> Fraction::parse(std::string_view text)
     if (!n || !d || *d <= 0) {
         return std::nullopt;
     }
-    return Fraction{*n, *d};
+    return fraction{*n, *d};
 }
 
-std::optional<Fraction> Fraction::reduce(std::int64_t numerator, std::int64_t denominator)
+std::optional<fraction> fraction::reduce(std::int64_t numerator, std::int64_t denominator)
 {
     return reduce_128(numerator, denominator);
 }
 
-std::optional<Fraction> Fraction::add(Fraction a, Fraction b)
+std::optional<fraction> fraction::add(fraction a, fraction b)
 {
     return add_or_sub(a, b, false);
 }
 
-std::optional<Fraction> Fraction::sub(Fraction a, Fraction b)
+std::optional<fraction> fraction::sub(fraction a, fraction b)
 {
     return add_or_sub(a, b, true);
 }
 
-std::optional<Fraction> Fraction::mul(Fraction a, Fraction b)
+std::optional<fraction> fraction::mul(fraction a, fraction b)
 {
     return reduce_128(i128{a.numerator} * b.numerator, i128{a.denominator} * b.denominator);
 }
 
-std::optional<Fraction> Fraction::div(Fraction a, Fraction b)
+std::optional<fraction> fraction::div(fraction a, fraction b)
 {
     if (b.numerator == 0) {
         return std::nullopt;
@@ -120,7 +120,7 @@ std::optional<Fraction> Fraction::div(Fraction a, Fraction b)
     return reduce_128(i128{a.numerator} * b.denominator, i128{a.denominator} * b.numerator);
 }
 
-std::optional<std::strong_ordering> Fraction::cmp(Fraction a, Fraction b)
+std::optional<std::strong_ordering> fraction::cmp(fraction a, fraction b)
 {
     if (a.denominator == 0 || b.denominator == 0) {
         return std::nullopt;
@@ -131,12 +131,12 @@ std::optional<std::strong_ordering> Fraction::cmp(Fraction a, Fraction b)
     return flip ? rhs <=> lhs : lhs <=> rhs;
 }
 
-std::string Fraction::to_string(Fraction f)
+std::string fraction::to_string(fraction f)
 {
     return std::to_string(f.numerator) + "/" + std::to_string(f.denominator);
 }
 
-double Fraction::to_double(Fraction f)
+double fraction::to_double(fraction f)
 {
     return static_cast<double>(f.numerator) / static_cast<double>(f.denominator);
 }

@@ -13,19 +13,19 @@ namespace {
 constexpr std::int64_t i64_max = std::numeric_limits<std::int64_t>::max();
 constexpr std::int64_t i64_min = std::numeric_limits<std::int64_t>::min();
 
-std::string text(const std::optional<Fraction>& f)
+std::string text(const std::optional<fraction>& f)
 {
-    return f ? Fraction::to_string(*f) : std::string("none");
+    return f ? fraction::to_string(*f) : std::string("none");
 }
 
-struct ParseCase {
+struct parse_case {
     const char* input;
     const char* expected; // as written, or "none"
 };
 
 TEST(FractionParse, Table)
 {
-    const ParseCase cases[] = {
+    const parse_case cases[] = {
         {"-3/4", "-3/4"},
         {"3/4", "3/4"},
         {"4/6", "4/6"}, // kept as written
@@ -52,11 +52,11 @@ TEST(FractionParse, Table)
         {"½", "none"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(text(Fraction::parse(c.input)), c.expected) << "'" << c.input << "'";
+        EXPECT_EQ(text(fraction::parse(c.input)), c.expected) << "'" << c.input << "'";
     }
 }
 
-struct ReduceCase {
+struct reduce_case {
     std::int64_t n;
     std::int64_t d;
     const char* expected;
@@ -64,7 +64,7 @@ struct ReduceCase {
 
 TEST(FractionReduce, Table)
 {
-    const ReduceCase cases[] = {
+    const reduce_case cases[] = {
         {6, -8, "-3/4"},
         {0, 5, "0/1"},
         {0, -5, "0/1"},
@@ -81,86 +81,86 @@ TEST(FractionReduce, Table)
         {i64_max, i64_max, "1/1"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(text(Fraction::reduce(c.n, c.d)), c.expected) << c.n << "/" << c.d;
+        EXPECT_EQ(text(fraction::reduce(c.n, c.d)), c.expected) << c.n << "/" << c.d;
     }
 }
 
-enum class Op { add, sub, mul, div };
+enum class arith_op { add, sub, mul, div };
 
-struct ArithCase {
-    Op op;
-    Fraction a;
-    Fraction b;
+struct arith_case {
+    arith_op op;
+    fraction a;
+    fraction b;
     const char* expected;
 };
 
-std::optional<Fraction> apply(Op op, Fraction a, Fraction b)
+std::optional<fraction> apply(arith_op op, fraction a, fraction b)
 {
     switch (op) {
-    case Op::add:
-        return Fraction::add(a, b);
-    case Op::sub:
-        return Fraction::sub(a, b);
-    case Op::mul:
-        return Fraction::mul(a, b);
-    case Op::div:
-        return Fraction::div(a, b);
+    case arith_op::add:
+        return fraction::add(a, b);
+    case arith_op::sub:
+        return fraction::sub(a, b);
+    case arith_op::mul:
+        return fraction::mul(a, b);
+    case arith_op::div:
+        return fraction::div(a, b);
     }
     return std::nullopt;
 }
 
 TEST(FractionArithmetic, Table)
 {
-    const ArithCase cases[] = {
-        {Op::add, {1, 2}, {1, 3}, "5/6"},
-        {Op::sub, {1, 2}, {1, 2}, "0/1"},
-        {Op::mul, {2, 3}, {3, 4}, "1/2"},
-        {Op::div, {1, 2}, {3, 4}, "2/3"},
-        {Op::div, {1, 2}, {0, 1}, "none"}, // division by a zero fraction: no value
-        {Op::div, {0, 1}, {3, 4}, "0/1"},
-        {Op::sub, {1, 3}, {1, 2}, "-1/6"},
-        {Op::add, {4, 6}, {2, 6}, "1/1"},
-        {Op::mul, {-2, 3}, {3, -4}, "1/2"},
-        {Op::div, {1, 2}, {-1, 4}, "-2/1"},
+    const arith_case cases[] = {
+        {arith_op::add, {1, 2}, {1, 3}, "5/6"},
+        {arith_op::sub, {1, 2}, {1, 2}, "0/1"},
+        {arith_op::mul, {2, 3}, {3, 4}, "1/2"},
+        {arith_op::div, {1, 2}, {3, 4}, "2/3"},
+        {arith_op::div, {1, 2}, {0, 1}, "none"}, // division by a zero fraction: no value
+        {arith_op::div, {0, 1}, {3, 4}, "0/1"},
+        {arith_op::sub, {1, 3}, {1, 2}, "-1/6"},
+        {arith_op::add, {4, 6}, {2, 6}, "1/1"},
+        {arith_op::mul, {-2, 3}, {3, -4}, "1/2"},
+        {arith_op::div, {1, 2}, {-1, 4}, "-2/1"},
         // Exact 128-bit intermediates: the reduced result fits.
-        {Op::add, {1, 4294967296}, {1, 4294967296}, "1/2147483648"},
-        {Op::mul, {i64_max, 2}, {2, i64_max}, "1/1"},
-        {Op::div, {i64_min, 1}, {i64_min, 1}, "1/1"},
+        {arith_op::add, {1, 4294967296}, {1, 4294967296}, "1/2147483648"},
+        {arith_op::mul, {i64_max, 2}, {2, i64_max}, "1/1"},
+        {arith_op::div, {i64_min, 1}, {i64_min, 1}, "1/1"},
         // Results beyond 64 bits: no value.
-        {Op::add, {i64_max, 1}, {1, 1}, "none"},
-        {Op::mul, {i64_max, 1}, {2, 1}, "none"},
-        {Op::mul, {1, i64_max}, {1, 2}, "none"},
-        {Op::div, {i64_min, 1}, {-1, 1}, "none"},
-        {Op::sub, {i64_min, 1}, {1, 1}, "none"},
-        {Op::add, {i64_min, 1}, {i64_min, 1}, "none"},
+        {arith_op::add, {i64_max, 1}, {1, 1}, "none"},
+        {arith_op::mul, {i64_max, 1}, {2, 1}, "none"},
+        {arith_op::mul, {1, i64_max}, {1, 2}, "none"},
+        {arith_op::div, {i64_min, 1}, {-1, 1}, "none"},
+        {arith_op::sub, {i64_min, 1}, {1, 1}, "none"},
+        {arith_op::add, {i64_min, 1}, {i64_min, 1}, "none"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(text(apply(c.op, c.a, c.b)), c.expected)
-            << static_cast<int>(c.op) << " " << Fraction::to_string(c.a) << " "
-            << Fraction::to_string(c.b);
+            << static_cast<int>(c.op) << " " << fraction::to_string(c.a) << " "
+            << fraction::to_string(c.b);
     }
 }
 
 TEST(FractionCmp, Table)
 {
-    EXPECT_EQ(Fraction::cmp({1, 2}, {2, 4}), std::strong_ordering::equal);
-    EXPECT_EQ(Fraction::cmp({1, 3}, {1, 2}), std::strong_ordering::less);
-    EXPECT_EQ(Fraction::cmp({-1, 2}, {-1, 3}), std::strong_ordering::less);
-    EXPECT_EQ(Fraction::cmp({1, -2}, {1, 3}), std::strong_ordering::less);
-    EXPECT_EQ(Fraction::cmp({1, -2}, {-1, 2}), std::strong_ordering::equal);
-    EXPECT_EQ(Fraction::cmp({i64_max, 1}, {i64_min, -1}), std::strong_ordering::less);
-    EXPECT_FALSE(Fraction::cmp({1, 0}, {1, 2}));
-    EXPECT_NE((Fraction{4, 6}), (Fraction{2, 3}));
-    EXPECT_EQ((Fraction{2, 3}), (Fraction{2, 3}));
+    EXPECT_EQ(fraction::cmp({1, 2}, {2, 4}), std::strong_ordering::equal);
+    EXPECT_EQ(fraction::cmp({1, 3}, {1, 2}), std::strong_ordering::less);
+    EXPECT_EQ(fraction::cmp({-1, 2}, {-1, 3}), std::strong_ordering::less);
+    EXPECT_EQ(fraction::cmp({1, -2}, {1, 3}), std::strong_ordering::less);
+    EXPECT_EQ(fraction::cmp({1, -2}, {-1, 2}), std::strong_ordering::equal);
+    EXPECT_EQ(fraction::cmp({i64_max, 1}, {i64_min, -1}), std::strong_ordering::less);
+    EXPECT_FALSE(fraction::cmp({1, 0}, {1, 2}));
+    EXPECT_NE((fraction{4, 6}), (fraction{2, 3}));
+    EXPECT_EQ((fraction{2, 3}), (fraction{2, 3}));
 }
 
 TEST(FractionToDouble, Value)
 {
-    EXPECT_DOUBLE_EQ(Fraction::to_double({3, 4}), 0.75);
-    EXPECT_DOUBLE_EQ(Fraction::to_double({-1, 8}), -0.125);
+    EXPECT_DOUBLE_EQ(fraction::to_double({3, 4}), 0.75);
+    EXPECT_DOUBLE_EQ(fraction::to_double({-1, 8}), -0.125);
 }
 
-struct IntCase {
+struct int_case {
     std::int64_t a;
     std::int64_t b;
     std::optional<std::int64_t> expected;
@@ -168,7 +168,7 @@ struct IntCase {
 
 TEST(FractionLcm, Table)
 {
-    const IntCase cases[] = {
+    const int_case cases[] = {
         {4, 6, 12},
         {0, 6, 0},
         {6, 0, 0},
@@ -189,7 +189,7 @@ TEST(FractionLcm, Table)
 
 TEST(FractionGcd, Table)
 {
-    const IntCase cases[] = {
+    const int_case cases[] = {
         {4, 6, 2},
         {0, 6, 6},
         {0, 0, 0},

@@ -2,7 +2,7 @@
 // plane figures, areas, solids), and the growth of one item's cost with the
 // length of its options and of its question text.
 
-#include "lessons/item_bench_support.hpp"
+#include "lessons/testing/item_bench_support.hpp"
 
 #include <benchmark/benchmark.h>
 

@@ -61,18 +61,18 @@ constexpr std::array<std::string_view, item_type_count> names = {
 };
 
 static_assert(names.back() == "bai_toan_3_dai_luong" &&
-              static_cast<std::size_t>(ItemType::bai_toan_3_dai_luong) == item_type_count - 1);
+              static_cast<std::size_t>(item_type::bai_toan_3_dai_luong) == item_type_count - 1);
 
 } // namespace
 
-std::string_view item_type_name(ItemType type)
+std::string_view item_type_name(item_type type)
 {
     return names[static_cast<std::size_t>(type)];
 }
 
-std::optional<ItemType> item_type_from_name(std::string_view name)
+std::optional<item_type> item_type_from_name(std::string_view name)
 {
-    return find_name<ItemType>(names, name);
+    return find_name<item_type>(names, name);
 }
 
 } // namespace quillamo::lessons

@@ -7,7 +7,7 @@
 namespace quillamo::lessons {
 
 // The 49 kinds of exercise, in response-schema order.
-enum class ItemType {
+enum class item_type {
     tap_count,
     tap_bigger,
     tap_smaller,
@@ -62,9 +62,9 @@ enum class ItemType {
 inline constexpr std::size_t item_type_count = 49;
 
 // The document's name of the type, e.g. "tap_count".
-std::string_view item_type_name(ItemType type);
+std::string_view item_type_name(item_type type);
 
 // Exact, case-sensitive match of a document's `type` text.
-std::optional<ItemType> item_type_from_name(std::string_view name);
+std::optional<item_type> item_type_from_name(std::string_view name);
 
 } // namespace quillamo::lessons

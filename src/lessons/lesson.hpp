@@ -28,50 +28,50 @@ inline constexpr std::array<std::string_view, 5> step_kinds = {
     warm_up_step, explore_step, guided_step, practice_step, test_step};
 
 // `noi_dung` of an explore step.
-struct StepContent {
+struct step_content {
     std::string audio;      // the narrated explanation
     std::string visual;     // scene description: prompt of the generated picture
     std::string giai_thich; // explanation in the explore screen's markdown-lite
 };
 
 // One exercise: its `type` and the whole item object (members by type).
-struct LessonItem {
-    ItemType type;
+struct lesson_item {
+    item_type type;
     nlohmann::json members;
 };
 
-struct LessonStep {
+struct lesson_step {
     std::string loai;
     std::optional<std::string> muc_tieu;
     std::optional<std::string> cpa;
-    std::optional<StepContent> noi_dung; // required for kham_pha
-    std::optional<std::int64_t> so_cau;  // descriptive
-    std::optional<double> dat_toi_thieu; // descriptive
-    std::vector<LessonItem> items;       // non-empty except in kham_pha
+    std::optional<step_content> noi_dung; // required for kham_pha
+    std::optional<std::int64_t> so_cau;   // descriptive
+    std::optional<double> dat_toi_thieu;  // descriptive
+    std::vector<lesson_item> items;       // non-empty except in kham_pha
 };
 
 // `yeu_cau_mo_khoa`: descriptive; unlocking uses the curriculum data.
-struct UnlockRule {
+struct unlock_rule {
     double diem_dat_toi_thieu = 0;
     std::optional<std::string> bai_tien_quyet;
 };
 
 // `phan_thuong`: descriptive.
-struct Reward {
+struct reward {
     std::int64_t sao_toi_da = 0;
     std::string quy_tac;
 };
 
-struct Lesson {
+struct lesson {
     std::string lesson_id;
     std::int64_t chu_de = 0;
     std::string ten_bai;
     std::optional<std::string> mach_kien_thuc;
     std::vector<std::string> muc_tieu;
     std::vector<std::string> tu_vung_moi;
-    std::optional<UnlockRule> yeu_cau_mo_khoa;
-    std::optional<Reward> phan_thuong;
-    std::vector<LessonStep> cac_buoc;
+    std::optional<unlock_rule> yeu_cau_mo_khoa;
+    std::optional<reward> phan_thuong;
+    std::vector<lesson_step> cac_buoc;
 };
 
 } // namespace quillamo::lessons

@@ -2,7 +2,7 @@
 
 #include "lessons/item_type.hpp"
 #include "lessons/items/normalize_item.hpp"
-#include "lessons/schema_checker.hpp"
+#include "lessons/testing/schema_checker.hpp"
 
 #include <gtest/gtest.h>
 
@@ -63,8 +63,8 @@ TEST(LessonSchema, HasOneFormPerTypeInTypeOrder)
 {
     std::vector<std::string> expected;
     for (std::size_t i = 0; i < item_type_count; ++i) {
-        const auto type = static_cast<ItemType>(i);
-        if (type != ItemType::tap_smaller) {
+        const auto type = static_cast<item_type>(i);
+        if (type != item_type::tap_smaller) {
             expected.emplace_back(item_type_name(type));
         }
     }
@@ -76,12 +76,12 @@ TEST(LessonSchema, HasOneFormPerTypeInTypeOrder)
 
 // The members each type is asked for besides `type` and `audio`; "?" marks
 // an optional member.
-struct MemberRow {
+struct member_row {
     const char* type;
     const char* members;
 };
 
-constexpr MemberRow member_table[] = {
+constexpr member_row member_table[] = {
     {"tap_count", "image_hint, answer, shape_hint?"},
     {"tap_bigger", "options, answer, image_hint?"},
     {"choose_sign", "prompt, options, answer, hint?"},
@@ -139,15 +139,15 @@ constexpr MemberRow member_table[] = {
     {"bai_toan_3_dai_luong", "hoi, don_vi, quang_duong, thoi_gian, van_toc, options, answer"},
 };
 
-struct Members {
+struct row_members {
     std::set<std::string> all = {"type", "audio"};
     std::set<std::string> required = {"type", "audio"};
     std::set<std::string> optional;
 };
 
-Members members_of(const MemberRow& row)
+row_members members_of(const member_row& row)
 {
-    Members members;
+    row_members members;
     std::string list = row.members;
     std::size_t start = 0;
     while (start < list.size()) {
@@ -165,7 +165,7 @@ Members members_of(const MemberRow& row)
     return members;
 }
 
-const MemberRow& row_of(const std::string& type)
+const member_row& row_of(const std::string& type)
 {
     const std::string key = type == "tap_smaller" ? "tap_bigger" : type;
     for (const auto& row : member_table) {
@@ -173,7 +173,7 @@ const MemberRow& row_of(const std::string& type)
             return row;
         }
     }
-    static const MemberRow none{"", ""};
+    static const member_row none{"", ""};
     ADD_FAILURE() << "no member row for " << type;
     return none;
 }
@@ -199,7 +199,7 @@ TEST(LessonSchema, FormsAskForTheMembersOfTheirType)
     ASSERT_EQ(std::size(member_table), schema.at(forms_pointer).size());
     for (const auto& row : member_table) {
         const json& form = form_of(schema, row.type);
-        const Members members = members_of(row);
+        const row_members members = members_of(row);
         EXPECT_EQ(names_of(form["properties"]), members.all) << row.type;
         EXPECT_EQ(names_of(form["required"]), members.required) << row.type;
         EXPECT_TRUE(form.contains("description")) << row.type;
@@ -208,12 +208,12 @@ TEST(LessonSchema, FormsAskForTheMembersOfTheirType)
 
 // One valid item per type, written as the schema asks (numbers as text where
 // the schema says STRING).
-struct Example {
+struct schema_example {
     const char* type;
     const char* item;
 };
 
-constexpr Example
+constexpr schema_example
     examples
         [] =
             {
@@ -317,7 +317,7 @@ constexpr Example
                  R"({"audio":"Ô tô đi 100 km trong 8 giờ. Tính vận tốc.","hoi":"van_toc","don_vi":"km/h","quang_duong":"100","thoi_gian":"8","van_toc":"0","options":["12.5","800"],"answer":"12.5"})"},
 };
 
-json example_item(const Example& example)
+json example_item(const schema_example& example)
 {
     json item = json::parse(example.item);
     item["type"] = example.type;
@@ -381,11 +381,11 @@ TEST(LessonSchemaReduction, KeepsTheListedFormsInSchemaOrder)
     const std::vector<std::string> all = form_types(full_schema());
     const std::vector<std::string> two = {"tap_count", "match_pairs"};
     const std::vector<std::string> none;
-    struct Case {
+    struct test_case {
         std::string prompt;
         std::vector<std::string> forms;
     };
-    const Case cases[] = {
+    const test_case cases[] = {
         {"Không có dòng danh sách.", all},
         {type_line("tap_count, match_pairs."), two},
         {type_line("match_pairs, tap_count."), two},

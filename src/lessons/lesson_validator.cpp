@@ -1,10 +1,10 @@
 #include "lessons/lesson_validator.hpp"
 
-#include "lessons/lesson.hpp"
 #include "lessons/items/item_rule.hpp"
 #include "lessons/items/message_forms.hpp"
 #include "lessons/items/normalize_item.hpp"
 #include "lessons/items/readers.hpp"
+#include "lessons/lesson.hpp"
 
 #include <array>
 #include <string_view>

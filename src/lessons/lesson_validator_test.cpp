@@ -21,11 +21,11 @@ json explore(const char* visual)
 
 TEST(NormalizeLesson, Messages)
 {
-    struct Case {
+    struct test_case {
         const char* lesson;
         const char* message;
     };
-    const Case cases[] = {
+    const test_case cases[] = {
         {"[]", "cac_buoc thiếu hoặc không phải mảng"},
         {R"({"cac_buoc": {}})", "cac_buoc thiếu hoặc không phải mảng"},
         {R"({"cac_buoc": [5]})", "bước thiếu field loai"},

@@ -1,7 +1,7 @@
 // Validator throughput: whole lessons of counting and comparing items, and
 // the growth of one item's cost with its size.
 
-#include "lessons/item_bench_support.hpp"
+#include "lessons/testing/item_bench_support.hpp"
 
 #include <benchmark/benchmark.h>
 

@@ -88,23 +88,23 @@ std::optional<double> number_value(std::string_view number)
         return parse_f64(number);
     }
     if (const auto d = parse_comma_number(number)) {
-        return Decimal::to_double(*d);
+        return decimal::to_double(*d);
     }
     return std::nullopt;
 }
 
 } // namespace
 
-std::optional<Decimal> parse_comma_number(std::string_view number)
+std::optional<decimal> parse_comma_number(std::string_view number)
 {
     std::string dotted(number);
     if (const auto comma = dotted.find(','); comma != std::string::npos) {
         dotted[comma] = '.';
     }
-    return Decimal::parse(dotted);
+    return decimal::parse(dotted);
 }
 
-std::optional<NumberAndUnit> split_number_and_unit(std::string_view text)
+std::optional<number_and_unit> split_number_and_unit(std::string_view text)
 {
     const std::size_t length = leading_number_length(text);
     if (length == 0) {
@@ -114,11 +114,11 @@ std::optional<NumberAndUnit> split_number_and_unit(std::string_view text)
     if (!value) {
         return std::nullopt;
     }
-    return NumberAndUnit{*value, text.substr(length)};
+    return number_and_unit{*value, text.substr(length)};
 }
 
-bool walk_compound_quantity(std::string_view text, std::span<const UnitRow> table,
-                            const std::function<bool(std::string_view, const UnitRow&)>& add)
+bool walk_compound_quantity(std::string_view text, std::span<const unit_row> table,
+                            const std::function<bool(std::string_view, const unit_row&)>& add)
 {
     // Lower-cased once and walked as a view, so the cost stays linear in the text.
     const std::string lowered = to_lower_unicode(trim_unicode_whitespace(text));
@@ -133,7 +133,7 @@ bool walk_compound_quantity(std::string_view text, std::span<const UnitRow> tabl
         }
         const std::string_view unit = trim_leading_unicode_whitespace(rest.substr(length));
         const auto match = std::ranges::find_if(
-            table, [unit](const UnitRow& row) { return unit.starts_with(row.name); });
+            table, [unit](const unit_row& row) { return unit.starts_with(row.name); });
         if (match == table.end() || !add(rest.substr(0, length), *match)) {
             return false;
         }
@@ -143,11 +143,11 @@ bool walk_compound_quantity(std::string_view text, std::span<const UnitRow> tabl
 }
 
 std::optional<double> evaluate_compound_quantity(std::string_view text,
-                                                 std::span<const UnitRow> table)
+                                                 std::span<const unit_row> table)
 {
     double total = 0.0;
-    const bool read =
-        walk_compound_quantity(text, table, [&total](std::string_view number, const UnitRow& unit) {
+    const bool read = walk_compound_quantity(
+        text, table, [&total](std::string_view number, const unit_row& unit) {
             const auto value = number_value(number);
             if (!value) {
                 return false;
@@ -171,8 +171,8 @@ std::optional<double> evaluate_quantity(std::string_view text)
                 c = '.';
             }
         }
-        if (const auto d = Decimal::parse(dotted)) {
-            if (const auto v = finite(Decimal::to_double(*d))) {
+        if (const auto d = decimal::parse(dotted)) {
+            if (const auto v = finite(decimal::to_double(*d))) {
                 return v;
             }
         }
@@ -184,8 +184,8 @@ std::optional<double> evaluate_quantity(std::string_view text)
         return v;
     }
     for (const auto table :
-         {std::span<const UnitRow>(LENGTH_UNITS), std::span<const UnitRow>(MASS_UNITS),
-          std::span<const UnitRow>(TIME_UNITS)}) {
+         {std::span<const unit_row>(length_units), std::span<const unit_row>(mass_units),
+          std::span<const unit_row>(time_units)}) {
         if (const auto v = evaluate_compound_quantity(s, table)) {
             return v;
         }
@@ -193,13 +193,13 @@ std::optional<double> evaluate_quantity(std::string_view text)
     if (const auto v = finite(years(s))) {
         return v;
     }
-    if (const auto f = Fraction::parse(s)) {
-        if (const auto v = finite(Fraction::to_double(*f))) {
+    if (const auto f = fraction::parse(s)) {
+        if (const auto v = finite(fraction::to_double(*f))) {
             return v;
         }
     }
     for (const auto table :
-         {std::span<const UnitRow>(AREA_UNITS), std::span<const UnitRow>(VOLUME_UNITS)}) {
+         {std::span<const unit_row>(area_units), std::span<const unit_row>(volume_units)}) {
         if (const auto v = evaluate_compound_quantity(s, table)) {
             return v;
         }

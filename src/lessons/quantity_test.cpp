@@ -8,19 +8,19 @@
 namespace quillamo::lessons {
 namespace {
 
-struct EvalCase {
+struct eval_case {
     std::string input;
     std::optional<double> expected;
 };
 
 TEST(SplitNumberAndUnit, Table)
 {
-    struct Case {
+    struct test_case {
         const char* input;
         std::optional<double> value;
         const char* rest;
     };
-    const Case cases[] = {
+    const test_case cases[] = {
         {"2 m 5 cm", 2, " m 5 cm"},
         {"2,5 m", 2.5, " m"},
         {"2,5,3", 2.5, ",3"},
@@ -45,7 +45,7 @@ TEST(SplitNumberAndUnit, Table)
     }
 }
 
-void expect_compound(std::span<const UnitRow> table, const std::vector<EvalCase>& cases)
+void expect_compound(std::span<const unit_row> table, const std::vector<eval_case>& cases)
 {
     for (const auto& c : cases) {
         const auto v = evaluate_compound_quantity(c.input, table);
@@ -58,7 +58,7 @@ void expect_compound(std::span<const UnitRow> table, const std::vector<EvalCase>
 
 TEST(EvaluateCompoundQuantity, Length)
 {
-    expect_compound(LENGTH_UNITS, {
+    expect_compound(length_units, {
                                       {"2 m 5 cm", 205},
                                       {"2,5 m", 250},
                                       {"5 km 8 m", 500800},
@@ -78,21 +78,21 @@ TEST(EvaluateCompoundQuantity, Length)
 
 TEST(EvaluateCompoundQuantity, MassTimeAreaVolume)
 {
-    expect_compound(MASS_UNITS, {
+    expect_compound(mass_units, {
                                     {"2 tấn 3 tạ", 2300000},
                                     {"3,5 kg", 3500},
                                     {"1 yến", 10000},
                                     {"10 TẠ", 1000000},
                                     {"5 g", 5},
                                 });
-    expect_compound(TIME_UNITS, {
+    expect_compound(time_units, {
                                     {"1 giờ 30 phút", 5400},
                                     {"1 GIỜ", 3600},
                                     {"3 phút", 180},
                                     {"185 giây", 185},
                                     {"1 Phút 30 Giây", 90},
                                 });
-    expect_compound(AREA_UNITS, {
+    expect_compound(area_units, {
                                     {"2 m²", 20000},
                                     {"2 m2", 20000},
                                     {"2 km²", 2e10},
@@ -101,7 +101,7 @@ TEST(EvaluateCompoundQuantity, MassTimeAreaVolume)
                                     {"5 mm²", 0.05},
                                     {"2 m", std::nullopt},
                                 });
-    expect_compound(VOLUME_UNITS, {
+    expect_compound(volume_units, {
                                       {"1 m³", 1e6},
                                       {"2 dm3", 2000},
                                       {"7 cm³", 7},
@@ -111,7 +111,7 @@ TEST(EvaluateCompoundQuantity, MassTimeAreaVolume)
 
 TEST(EvaluateQuantity, Table)
 {
-    const std::vector<EvalCase> cases = {
+    const std::vector<eval_case> cases = {
         {"7", 7},
         {"1.000 g", 1000},
         {"1.000", 1000},
@@ -168,11 +168,11 @@ TEST(EvaluateQuantity, Table)
 TEST(UnitRows, ExactFactorsMatchDoubleFactors)
 {
     for (const auto table :
-         {std::span<const UnitRow>(LENGTH_UNITS), std::span<const UnitRow>(MASS_UNITS),
-          std::span<const UnitRow>(TIME_UNITS), std::span<const UnitRow>(AREA_UNITS),
-          std::span<const UnitRow>(VOLUME_UNITS)}) {
-        for (const UnitRow& row : table) {
-            EXPECT_DOUBLE_EQ(Decimal::to_double(row.exact), row.factor) << row.name;
+         {std::span<const unit_row>(length_units), std::span<const unit_row>(mass_units),
+          std::span<const unit_row>(time_units), std::span<const unit_row>(area_units),
+          std::span<const unit_row>(volume_units)}) {
+        for (const unit_row& row : table) {
+            EXPECT_DOUBLE_EQ(decimal::to_double(row.exact), row.factor) << row.name;
         }
     }
 }

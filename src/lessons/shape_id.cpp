@@ -31,14 +31,14 @@ constexpr std::array<std::string_view, shape_id_count> names = {
 
 } // namespace
 
-std::string_view shape_id_name(ShapeId shape)
+std::string_view shape_id_name(shape_id shape)
 {
     return names[static_cast<std::size_t>(shape)];
 }
 
-std::optional<ShapeId> shape_id_from_name(std::string_view name)
+std::optional<shape_id> shape_id_from_name(std::string_view name)
 {
-    return find_name<ShapeId>(names, name);
+    return find_name<shape_id>(names, name);
 }
 
 } // namespace quillamo::lessons

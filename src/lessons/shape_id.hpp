@@ -7,7 +7,7 @@
 namespace quillamo::lessons {
 
 // The figures the item kit draws: flat shapes, solids, then points and lines.
-enum class ShapeId {
+enum class shape_id {
     vuong,
     tron,
     tam_giac,
@@ -30,9 +30,9 @@ enum class ShapeId {
 
 inline constexpr std::size_t shape_id_count = 18;
 
-std::string_view shape_id_name(ShapeId shape);
+std::string_view shape_id_name(shape_id shape);
 
 // Exact, case-sensitive match.
-std::optional<ShapeId> shape_id_from_name(std::string_view name);
+std::optional<shape_id> shape_id_from_name(std::string_view name);
 
 } // namespace quillamo::lessons

@@ -2,7 +2,7 @@
 // measurement and time, money and chart items, and the growth of one item's
 // cost with its own size (options, audio and prompt lengths).
 
-#include "lessons/item_bench_support.hpp"
+#include "lessons/testing/item_bench_support.hpp"
 
 #include <benchmark/benchmark.h>
 

@@ -188,9 +188,9 @@ struct length_case {
     std::int64_t samples;
 };
 
-class OggOpusLength : public ::testing::TestWithParam<length_case> {};
+class ogg_opus_length_test : public ::testing::TestWithParam<length_case> {};
 
-TEST_P(OggOpusLength, DecodesToExactlyTheSamplesReceived)
+TEST_P(ogg_opus_length_test, DecodesToExactlyTheSamplesReceived)
 {
     const auto [rate, bytes, samples] = GetParam();
     auto pcm = pcm_bytes(tone_from(0, bytes / 2, rate));
@@ -215,7 +215,7 @@ TEST_P(OggOpusLength, DecodesToExactlyTheSamplesReceived)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    RatesAndSizes, OggOpusLength,
+    RatesAndSizes, ogg_opus_length_test,
     ::testing::Values(length_case{24000, 4800, 2400}, length_case{24000, 4801, 2400},
                       length_case{8000, 1602, 801}, length_case{12000, 2400, 1200},
                       length_case{16000, 334, 167}, length_case{48000, 96000, 48000},

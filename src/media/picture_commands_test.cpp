@@ -18,7 +18,7 @@ using testing::json;
 using testing::picture;
 using testing::picture_reply;
 
-class PictureCommands : public testing::media_test {
+class picture_commands_test : public testing::media_test {
 protected:
     ai::generation_options one_model{std::vector<std::string>{"m1"}, 0, 0};
 
@@ -38,7 +38,7 @@ protected:
     }
 };
 
-TEST_F(PictureCommands, LessonPicturesAreNamedByStepItemAndPair)
+TEST_F(picture_commands_test, LessonPicturesAreNamedByStepItemAndPair)
 {
     const std::string png = picture(8, 8, true);
     struct {
@@ -67,7 +67,7 @@ TEST_F(PictureCommands, LessonPicturesAreNamedByStepItemAndPair)
     }
 }
 
-TEST_F(PictureCommands, RefusedNamesAndCategoriesSendNothing)
+TEST_F(picture_commands_test, RefusedNamesAndCategoriesSendNothing)
 {
     const std::string nul("a\0b", 3);
     const ai::generation_options args;
@@ -107,7 +107,7 @@ TEST_F(PictureCommands, RefusedNamesAndCategoriesSendNothing)
     EXPECT_FALSE(std::filesystem::exists(content));
 }
 
-TEST_F(PictureCommands, ShopItemsDrawOnTheMascotUnlessBackgrounds)
+TEST_F(picture_commands_test, ShopItemsDrawOnTheMascotUnlessBackgrounds)
 {
     const std::string mascot_png = picture(6, 6, true);
     const std::string mascot_jpg = picture(6, 6, false);
@@ -144,7 +144,7 @@ TEST_F(PictureCommands, ShopItemsDrawOnTheMascotUnlessBackgrounds)
     EXPECT_EQ(contents(*saved), drawn_jpeg);
 }
 
-TEST_F(PictureCommands, StoryPagesAfterTheFirstDrawFromPageZero)
+TEST_F(picture_commands_test, StoryPagesAfterTheFirstDrawFromPageZero)
 {
     const std::string page0 = picture(640, 640, false);
     script({{"m1",
@@ -167,7 +167,7 @@ TEST_F(PictureCommands, StoryPagesAfterTheFirstDrawFromPageZero)
     EXPECT_EQ(reference_sent(2), (json{{"data", b64(stored_page0)}, {"mimeType", "image/jpeg"}}));
 }
 
-TEST_F(PictureCommands, StoryPicturesBecome640SquareJpegs)
+TEST_F(picture_commands_test, StoryPicturesBecome640SquareJpegs)
 {
     const std::string wide = picture(1000, 800, true);
     script({{"m1", {picture_reply(wide)}}});
@@ -203,7 +203,7 @@ std::string png_claiming(std::uint32_t width, std::uint32_t height)
     return png;
 }
 
-TEST_F(PictureCommands, StoryPicturesThatAreNoPictureFailAfterTheModelCounted)
+TEST_F(picture_commands_test, StoryPicturesThatAreNoPictureFailAfterTheModelCounted)
 {
     // Junk, and a picture beyond the image kit's size caps (refused from its header).
     const std::pair<std::string, std::string> cases[] = {
@@ -221,7 +221,7 @@ TEST_F(PictureCommands, StoryPicturesThatAreNoPictureFailAfterTheModelCounted)
     EXPECT_TRUE(content_files().empty());
 }
 
-TEST_F(PictureCommands, PicturesWrittenAsDeliveredMustBePictures)
+TEST_F(picture_commands_test, PicturesWrittenAsDeliveredMustBePictures)
 {
     const std::function<saved_path()> commands[] = {
         [&] { return generate_image_asset(media, "bai-1", 1, 3, "Cam", std::nullopt, one_model); },
@@ -240,7 +240,7 @@ TEST_F(PictureCommands, PicturesWrittenAsDeliveredMustBePictures)
     EXPECT_TRUE(content_files().empty());
 }
 
-TEST_F(PictureCommands, EncouragementPicturesNeverReplaceOneAnother)
+TEST_F(picture_commands_test, EncouragementPicturesNeverReplaceOneAnother)
 {
     const std::string mascot_jpg = picture(6, 6, false);
     const std::string first = picture(12, 12, false);
@@ -271,7 +271,7 @@ TEST_F(PictureCommands, EncouragementPicturesNeverReplaceOneAnother)
     EXPECT_EQ(content_files().size(), 4u); // the mascot and three pictures, no leftovers
 }
 
-TEST_F(PictureCommands, TheMascotIsKeyedAndBecomesTheReference)
+TEST_F(picture_commands_test, TheMascotIsKeyedAndBecomesTheReference)
 {
     const std::string drawn = picture(16, 16, true);
     put(content / "assets/mascot/mascot.png", "old mascot");
@@ -296,7 +296,7 @@ TEST_F(PictureCommands, TheMascotIsKeyedAndBecomesTheReference)
     EXPECT_EQ(reference_sent(2), (json{{"data", b64(stored)}, {"mimeType", "image/png"}}));
 }
 
-TEST_F(PictureCommands, RequestBodiesByteForByte)
+TEST_F(picture_commands_test, RequestBodiesByteForByte)
 {
     const std::string png = picture(8, 8, true);
     const std::string jpeg = picture(8, 8, false);

@@ -1,6 +1,6 @@
 #include "net/http_client.hpp"
 
-#include "bridge/test_app_handle.hpp"
+#include "bridge/testing/test_app_handle.hpp"
 #include "content_server.hpp"
 #include "pack_builder.hpp"
 

@@ -17,7 +17,7 @@ namespace {
 using namespace std::chrono_literals;
 using test_support::scripted_reply;
 
-class GeneralRequest : public ::testing::Test {
+class general_request_test : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(m_server.start()); }
     std::string url(std::string_view path = "/p") const
@@ -27,7 +27,7 @@ protected:
     test_support::scripted_server m_server;
 };
 
-TEST_F(GeneralRequest, SendsMethodHeadersAndBodyExactly)
+TEST_F(general_request_test, SendsMethodHeadersAndBodyExactly)
 {
     struct row {
         const char* method;
@@ -59,7 +59,7 @@ TEST_F(GeneralRequest, SendsMethodHeadersAndBodyExactly)
     EXPECT_EQ(m_server.requests().back().header("content-type"), "application/json");
 }
 
-TEST_F(GeneralRequest, EveryStatusIsAnAnswerAndRedirectsAreNotFollowed)
+TEST_F(general_request_test, EveryStatusIsAnAnswerAndRedirectsAreNotFollowed)
 {
     for (int status : {201, 302, 308, 404, 500}) {
         m_server.queue("*", {status, {{"Location", url("/elsewhere")}}, "b"});
@@ -71,7 +71,7 @@ TEST_F(GeneralRequest, EveryStatusIsAnAnswerAndRedirectsAreNotFollowed)
     EXPECT_EQ(m_server.requests().size(), 5U);
 }
 
-TEST_F(GeneralRequest, NoStatusAndUnreadableBodyAreApart)
+TEST_F(general_request_test, NoStatusAndUnreadableBodyAreApart)
 {
     test_support::silent_listener silent;
     ASSERT_TRUE(silent.start());
@@ -96,7 +96,7 @@ TEST_F(GeneralRequest, NoStatusAndUnreadableBodyAreApart)
     EXPECT_EQ(refused.error().stage, failure_stage::not_sent);
 }
 
-TEST_F(GeneralRequest, RefusesWithoutSending)
+TEST_F(general_request_test, RefusesWithoutSending)
 {
     const std::string secret = "Bearer s3cret";
     struct row {
@@ -133,7 +133,7 @@ TEST_F(GeneralRequest, RefusesWithoutSending)
     EXPECT_TRUE(send_request({"GET", url(), {{"X-T", "a\tb"}}, std::nullopt, 5s, {}}));
 }
 
-TEST_F(GeneralRequest, ResolveListPinsAHostToLoopback)
+TEST_F(general_request_test, ResolveListPinsAHostToLoopback)
 {
     const std::string host = "acct-1.localhost";
     const std::string pin = host + ":" + std::to_string(m_server.port()) + ":127.0.0.1";
@@ -153,7 +153,7 @@ TEST_F(GeneralRequest, ResolveListPinsAHostToLoopback)
     EXPECT_NE(away.error().description.find("loopback"), std::string::npos);
 }
 
-TEST_F(GeneralRequest, AnswersStopAtTheirCap)
+TEST_F(general_request_test, AnswersStopAtTheirCap)
 {
     using test_support::flood_body;
     constexpr std::uint64_t flood_bytes = 200 * mebibyte;
@@ -180,7 +180,7 @@ TEST_F(GeneralRequest, AnswersStopAtTheirCap)
     EXPECT_EQ(after->body, "[]");
 }
 
-TEST_F(GeneralRequest, TheCapIsTheLargestBodyAccepted)
+TEST_F(general_request_test, TheCapIsTheLargestBodyAccepted)
 {
     for (const std::size_t cap : {std::size_t{2}, std::size_t{1}}) {
         auto got = send_request({"GET", url(), {}, std::nullopt, 5s, {}, cap});
@@ -195,7 +195,7 @@ TEST_F(GeneralRequest, TheCapIsTheLargestBodyAccepted)
     EXPECT_TRUE(send_request({"HEAD", url(), {}, std::nullopt, 5s, {}}));
 }
 
-TEST_F(GeneralRequest, AHandleThatCannotBeMadeIsItsOwnFailure)
+TEST_F(general_request_test, AHandleThatCannotBeMadeIsItsOwnFailure)
 {
     auto got =
         send_request({"GET", url(), {}, std::nullopt, 5s, {}}, []() -> void* { return nullptr; });

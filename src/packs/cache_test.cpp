@@ -1,6 +1,6 @@
 #include "packs/cache.hpp"
 
-#include "bridge/test_app_handle.hpp"
+#include "bridge/testing/test_app_handle.hpp"
 #include "pack_builder.hpp"
 
 #include <gtest/gtest.h>

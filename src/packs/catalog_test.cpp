@@ -1,6 +1,6 @@
 #include "packs/catalog.hpp"
 
-#include "test_fixture.hpp"
+#include "packs/testing/test_fixture.hpp"
 
 namespace quillamo::packs {
 namespace {

@@ -1,7 +1,7 @@
 #include "packs/common_update.hpp"
 
 #include "packs/cache.hpp"
-#include "test_fixture.hpp"
+#include "packs/testing/test_fixture.hpp"
 
 namespace quillamo::packs {
 namespace {

@@ -1,6 +1,6 @@
 #include "packs/download.hpp"
 
-#include "test_fixture.hpp"
+#include "packs/testing/test_fixture.hpp"
 
 #include <fmt/format.h>
 

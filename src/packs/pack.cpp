@@ -2,9 +2,9 @@
 
 #include "base/error_text.hpp"
 #include "base/file_io.hpp"
-#include "base/sha256.hpp"
 #include "base/json_struct.hpp"
 #include "base/quoted_text.hpp"
+#include "base/sha256.hpp"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -15,8 +15,8 @@
 
 #include <array>
 #include <cstring>
-#include <utility>
 #include <limits>
+#include <utility>
 
 namespace quillamo::packs {
 

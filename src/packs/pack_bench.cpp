@@ -14,7 +14,7 @@
 
 #include "base/sha256.hpp"
 #include "bench_measure.hpp"
-#include "bridge/test_app_handle.hpp"
+#include "bridge/testing/test_app_handle.hpp"
 #include "content_server.hpp"
 #include "pack_builder.hpp"
 

@@ -1,7 +1,7 @@
 #include "packs/pack.hpp"
 
 #include "base/sha256.hpp"
-#include "bridge/test_app_handle.hpp"
+#include "bridge/testing/test_app_handle.hpp"
 #include "pack_builder.hpp"
 
 #include <gtest/gtest.h>

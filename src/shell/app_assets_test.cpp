@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include <brotli/encode.h>
 #include <gtest/gtest.h>
+#include <brotli/encode.h>
 
 namespace quillamo::shell {
 namespace {

@@ -10,7 +10,7 @@
 #include <fstream>
 
 #include "base/file_io.hpp"
-#include "bridge/test_app_handle.hpp"
+#include "bridge/testing/test_app_handle.hpp"
 #include "workspace/backend_settings.hpp"
 
 namespace quillamo::workspace {
@@ -133,7 +133,7 @@ public:
     }
 };
 
-class BackendSettings : public ::testing::Test {
+class backend_settings_test : public ::testing::Test {
 protected:
     temp_folder dir;
     fs::path data = dir.path() / "share" / "app";
@@ -148,7 +148,7 @@ protected:
     }
 };
 
-TEST_F(BackendSettings, SaveSealsTheCredentialsAndLoadOpensThem)
+TEST_F(backend_settings_test, SaveSealsTheCredentialsAndLoadOpensThem)
 {
     EXPECT_EQ(load_backend_config(app, keys).value(), std::nullopt);
     ASSERT_TRUE(save_backend_config(app, sample, keys));
@@ -170,7 +170,7 @@ TEST_F(BackendSettings, SaveSealsTheCredentialsAndLoadOpensThem)
     EXPECT_EQ(load_backend_config(app, keys).value(), sample);
 }
 
-TEST_F(BackendSettings, PlainSecretsLoadAndTheNextSaveSealsThemWithoutExtras)
+TEST_F(backend_settings_test, PlainSecretsLoadAndTheNextSaveSealsThemWithoutExtras)
 {
     std::string legacy = file_with("service-s3cret", "r2-s3cret");
     legacy.insert(legacy.size() - 2, ",\n  \"old\": [1]");
@@ -186,7 +186,7 @@ TEST_F(BackendSettings, PlainSecretsLoadAndTheNextSaveSealsThemWithoutExtras)
     EXPECT_EQ(file().find("s3cret"), std::string::npos);
 }
 
-TEST_F(BackendSettings, SealedValuesNeedTheirKey)
+TEST_F(backend_settings_test, SealedValuesNeedTheirKey)
 {
     ASSERT_TRUE(save_backend_config(app, sample, keys));
     const std::string elsewhere = "Không mở được khoá bí mật: giá trị được bảo vệ bởi tài khoản "
@@ -214,7 +214,7 @@ TEST_F(BackendSettings, SealedValuesNeedTheirKey)
     EXPECT_EQ(load_backend_config(app, keys).error(), elsewhere);
 }
 
-TEST_F(BackendSettings, FileAndFolderFailures)
+TEST_F(backend_settings_test, FileAndFolderFailures)
 {
     EXPECT_EQ(load_backend_config(test_app_handle{fs::path{}, "unknown path"}, keys).error(),
               "unknown path");

@@ -181,7 +181,7 @@ TEST(S3ErrorDetail, Table)
 }
 
 // The S3 stand-in (python3-botocore), one for the suite, reset per test.
-class R2Check : public ::testing::Test {
+class r2_check_test : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
@@ -219,7 +219,7 @@ protected:
     connection_options options;
 };
 
-TEST_F(R2Check, PutsTheProbeThenDeletesIt)
+TEST_F(r2_check_test, PutsTheProbeThenDeletesIt)
 {
     ASSERT_TRUE(check());
     const auto log = requests();
@@ -243,7 +243,7 @@ TEST_F(R2Check, PutsTheProbeThenDeletesIt)
     EXPECT_TRUE(check());
 }
 
-TEST_F(R2Check, StatusMessages)
+TEST_F(r2_check_test, StatusMessages)
 {
     struct row {
         json reply;
@@ -274,7 +274,7 @@ TEST_F(R2Check, StatusMessages)
     }
 }
 
-TEST_F(R2Check, TheStandInHoldsUsToOurSignature)
+TEST_F(r2_check_test, TheStandInHoldsUsToOurSignature)
 {
     EXPECT_EQ(check("acct-1", "wrong-secret").error(),
               "Sai Access Key/Secret hoặc token không có quyền trên bucket này. (403 Forbidden: "
@@ -286,7 +286,7 @@ TEST_F(R2Check, TheStandInHoldsUsToOurSignature)
     EXPECT_EQ(requests().size(), 2U);
 }
 
-TEST_F(R2Check, AccountIdsThatCannotNameAHostSendNothing)
+TEST_F(r2_check_test, AccountIdsThatCannotNameAHostSendNothing)
 {
     for (const std::string& account : std::initializer_list<std::string>{
              "", "a b", "a.b", "acct/x", "acct:1", std::string(64, 'a'), "ả", "-", "-a", "a-"}) {
@@ -297,7 +297,7 @@ TEST_F(R2Check, AccountIdsThatCannotNameAHostSendNothing)
     EXPECT_TRUE(check(std::string(63, 'a')));
 }
 
-TEST_F(R2Check, BucketsThatAreNoPathSegmentSendNothing)
+TEST_F(r2_check_test, BucketsThatAreNoPathSegmentSendNothing)
 {
     for (const std::string_view bucket : {"", ".", ".."}) {
         EXPECT_EQ(check("acct-1", "r2-s3cret", bucket).error(),
@@ -307,7 +307,7 @@ TEST_F(R2Check, BucketsThatAreNoPathSegmentSendNothing)
     EXPECT_TRUE(requests().empty());
 }
 
-TEST_F(R2Check, AnOverLongErrorAnswerFailsAtTheCap)
+TEST_F(r2_check_test, AnOverLongErrorAnswerFailsAtTheCap)
 {
     test_support::flood_server flood(test_support::flood_body::unannounced, 200 * 1024 * 1024, 403);
     ASSERT_TRUE(flood.start());
@@ -324,7 +324,7 @@ TEST_F(R2Check, AnOverLongErrorAnswerFailsAtTheCap)
     EXPECT_TRUE(check());
 }
 
-TEST_F(R2Check, NoAnswerInTime)
+TEST_F(r2_check_test, NoAnswerInTime)
 {
     test_support::silent_listener silent;
     ASSERT_TRUE(silent.start());
@@ -336,7 +336,7 @@ TEST_F(R2Check, NoAnswerInTime)
     EXPECT_EQ(check().error(), "Không kết nối được — kiểm tra lại Account ID.");
 }
 
-class SupabaseCheck : public ::testing::Test {
+class supabase_check_test : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(server.start()); }
     std::expected<void, std::string> check(const std::string& url, std::string_view key = "svc-key")
@@ -347,7 +347,7 @@ protected:
     connection_options options;
 };
 
-TEST_F(SupabaseCheck, AsksTheRestInterfaceWithTheKey)
+TEST_F(supabase_check_test, AsksTheRestInterfaceWithTheKey)
 {
     ASSERT_TRUE(check(server.base_url() + "///"));
     ASSERT_TRUE(check(server.base_url() + "/base/"));
@@ -361,7 +361,7 @@ TEST_F(SupabaseCheck, AsksTheRestInterfaceWithTheKey)
     EXPECT_EQ(sent[1].target, "/base/rest/v1/");
 }
 
-TEST_F(SupabaseCheck, StatusMessages)
+TEST_F(supabase_check_test, StatusMessages)
 {
     struct row {
         test_support::scripted_reply reply;
@@ -388,7 +388,7 @@ TEST_F(SupabaseCheck, StatusMessages)
     EXPECT_EQ(server.requests().size(), 7U); // the redirect was not followed
 }
 
-TEST_F(SupabaseCheck, UnusableAddressesAndKeysSendNothing)
+TEST_F(supabase_check_test, UnusableAddressesAndKeysSendNothing)
 {
     const std::string connection = "Không kết nối được tới URL này — kiểm tra lại Project URL.";
     for (const std::string& url : {std::string(""), std::string("not a url"),
@@ -396,7 +396,7 @@ TEST_F(SupabaseCheck, UnusableAddressesAndKeysSendNothing)
         EXPECT_EQ(check(url).error(), connection) << url;
     }
     // The service key must not travel in clear to another machine.
-    for (const std::string& url : {"http://example.com", "HTTP://abc.supabase.co/"}) {
+    for (const char* url : {"http://example.com", "HTTP://abc.supabase.co/"}) {
         EXPECT_EQ(check(url).error(),
                   "Project URL phải dùng https (http chỉ dùng được với máy này).")
             << url;
@@ -406,7 +406,7 @@ TEST_F(SupabaseCheck, UnusableAddressesAndKeysSendNothing)
     EXPECT_TRUE(server.requests().empty());
 }
 
-TEST_F(SupabaseCheck, OverLongAnswersFailAtTheCap)
+TEST_F(supabase_check_test, OverLongAnswersFailAtTheCap)
 {
     using test_support::flood_body;
     for (const auto kind :
@@ -426,7 +426,7 @@ TEST_F(SupabaseCheck, OverLongAnswersFailAtTheCap)
     EXPECT_TRUE(check(server.base_url()));
 }
 
-TEST_F(SupabaseCheck, AHandleThatCannotBeMadeHasItsOwnMessage)
+TEST_F(supabase_check_test, AHandleThatCannotBeMadeHasItsOwnMessage)
 {
     options.send = [](const net::http_request& request) {
         return net::send_request(request, []() -> void* { return nullptr; });
@@ -437,7 +437,7 @@ TEST_F(SupabaseCheck, AHandleThatCannotBeMadeHasItsOwnMessage)
     EXPECT_TRUE(server.requests().empty());
 }
 
-TEST_F(SupabaseCheck, NoAnswerInTime)
+TEST_F(supabase_check_test, NoAnswerInTime)
 {
     test_support::silent_listener silent;
     ASSERT_TRUE(silent.start());

@@ -8,11 +8,11 @@
 #include <fstream>
 
 #include "base/file_io.hpp"
-#include "bridge/test_app_handle.hpp"
-#include "workspace/test_files.hpp"
+#include "bridge/testing/test_app_handle.hpp"
 #include "imagekit/image.hpp"
 #include "workspace/content_files.hpp"
 #include "workspace/removals.hpp"
+#include "workspace/testing/test_files.hpp"
 #include "workspace/uploads.hpp"
 
 namespace quillamo::workspace {
@@ -51,7 +51,7 @@ imagekit::pixel_image decoded(const fs::path& path)
     return imagekit::decode_rgb(std::as_bytes(std::span(bytes.data(), bytes.size()))).value();
 }
 
-class FileCommands : public ::testing::Test {
+class file_commands_test : public ::testing::Test {
 protected:
     temp_folder dir;
     workspace_paths paths{dir.path() / "app"};
@@ -60,7 +60,7 @@ protected:
     sleeper record_wait = [this](std::chrono::milliseconds wait) { waits.push_back(wait); };
 };
 
-TEST_F(FileCommands, SaveLessonRefusesNamesThatAreNotPlain)
+TEST_F(file_commands_test, SaveLessonRefusesNamesThatAreNotPlain)
 {
     ASSERT_TRUE(
         save_lesson(paths, "g2-1.1", nlohmann::json::parse(R"({"b":1,"a":{"d":2,"c":3}})")));
@@ -80,7 +80,7 @@ TEST_F(FileCommands, SaveLessonRefusesNamesThatAreNotPlain)
     EXPECT_FALSE(fs::exists(content / "lessons.json"));
 }
 
-TEST_F(FileCommands, WriteTextFileInPlaceWithoutFolders)
+TEST_F(file_commands_test, WriteTextFileInPlaceWithoutFolders)
 {
     const auto target = dir.path() / "notes.txt";
     put(target, "a much longer old content");
@@ -93,7 +93,7 @@ TEST_F(FileCommands, WriteTextFileInPlaceWithoutFolders)
     EXPECT_FALSE(fs::exists(dir.path() / "none"));
 }
 
-TEST_F(FileCommands, Checks)
+TEST_F(file_commands_test, Checks)
 {
     EXPECT_FALSE(check_asset(paths, "l", 1, 2, std::nullopt).has_image);
     put(content / "assets/images/l/1-2-1.jpg", "x");
@@ -109,7 +109,7 @@ TEST_F(FileCommands, Checks)
     EXPECT_TRUE(check_money_image(paths, 3000));
 }
 
-TEST_F(FileCommands, UploadImageAssetCoversAndCrops)
+TEST_F(file_commands_test, UploadImageAssetCoversAndCrops)
 {
     const auto gif_named = dir.path() / "picture.gif";
     put(gif_named, split_picture(2000, 1000, ".png"));
@@ -130,7 +130,7 @@ TEST_F(FileCommands, UploadImageAssetCoversAndCrops)
     EXPECT_EQ(decoded(*enlarged).width, 1024);
 }
 
-TEST_F(FileCommands, FailedUploadsWriteNothing)
+TEST_F(file_commands_test, FailedUploadsWriteNothing)
 {
     const auto target = content / "assets/images/l/0-0.jpg";
     put(target, "old");
@@ -155,7 +155,7 @@ TEST_F(FileCommands, FailedUploadsWriteNothing)
     EXPECT_FALSE(fs::exists(content / "assets/money"));
 }
 
-TEST_F(FileCommands, UploadMoneyImage)
+TEST_F(file_commands_test, UploadMoneyImage)
 {
     const auto src = dir.path() / "note.png";
     put(src, split_picture(300, 300, ".png"));
@@ -167,7 +167,7 @@ TEST_F(FileCommands, UploadMoneyImage)
     EXPECT_EQ(jpeg.height, 500);
 }
 
-TEST_F(FileCommands, UploadSfx)
+TEST_F(file_commands_test, UploadSfx)
 {
     const auto sfx = content / "assets/sfx";
     for (const char* name : {"celebrate.mp3", "celebrate.wav", "celebrate.ogg", "wrong.mp3"}) {
@@ -205,7 +205,7 @@ TEST_F(FileCommands, UploadSfx)
               "Tên không hợp lệ để làm tên file: \"wrong.a\\b\"");
 }
 
-TEST_F(FileCommands, SingleFileRemovals)
+TEST_F(file_commands_test, SingleFileRemovals)
 {
     EXPECT_TRUE(delete_audio_asset(paths, "l", 0, 0));
     EXPECT_TRUE(delete_image_asset(paths, "l", 0, 0, 1));
@@ -234,7 +234,7 @@ TEST_F(FileCommands, SingleFileRemovals)
                   ": Is a directory (os error 21)");
 }
 
-TEST_F(FileCommands, LessonMediaAndContent)
+TEST_F(file_commands_test, LessonMediaAndContent)
 {
     put(content / "assets/images/l/0-0.jpg", "x");
     put(content / "assets/images/other/0-0.jpg", "x");
@@ -255,7 +255,7 @@ TEST_F(FileCommands, LessonMediaAndContent)
     EXPECT_TRUE(waits.empty());
 }
 
-TEST_F(FileCommands, RemoveDirWithRetryWaitsFourTimes)
+TEST_F(file_commands_test, RemoveDirWithRetryWaitsFourTimes)
 {
     put(dir.path() / "file", "x");
     EXPECT_EQ(remove_dir_with_retry(dir.path() / "file" / "sub", record_wait).error(),
@@ -267,7 +267,7 @@ TEST_F(FileCommands, RemoveDirWithRetryWaitsFourTimes)
     EXPECT_TRUE(waits.empty());
 }
 
-TEST_F(FileCommands, DeleteContentFileOnlyInsideTheContentFolder)
+TEST_F(file_commands_test, DeleteContentFileOnlyInsideTheContentFolder)
 {
     put(content / "shop.json", "{}");
     put(dir.path() / "content2/x.json", "{}");

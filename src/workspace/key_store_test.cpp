@@ -16,7 +16,7 @@
 #include <fmt/format.h>
 
 #include "bridge/dispatcher.hpp"
-#include "bridge/test_app_handle.hpp"
+#include "bridge/testing/test_app_handle.hpp"
 #include "workspace/commands.hpp"
 #include "workspace/key_store.hpp"
 
@@ -90,8 +90,9 @@ TEST(SilentSecretService, CallsEndAfterTheLimitWhileOtherCommandsAnswer)
     constexpr auto limit = 300ms;
     bridge::task_runner tasks;
     const bridge::dispatcher commands(
-        workspace_commands(
-            app, {.paths = workspace_paths(dir.path() / "studio" / "app"), .keyring_limit = limit}),
+        workspace_commands(app, {.paths = workspace_paths(dir.path() / "studio" / "app"),
+                                 .r2_loopback_port = {},
+                                 .keyring_limit = limit}),
         tasks);
     outcomes got;
     const auto dispatch = [&](std::string name, nlohmann::json args) {

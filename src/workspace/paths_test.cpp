@@ -4,7 +4,7 @@
 
 #include <fstream>
 
-#include "bridge/test_app_handle.hpp"
+#include "bridge/testing/test_app_handle.hpp"
 #include "workspace/paths.hpp"
 
 namespace quillamo::workspace {

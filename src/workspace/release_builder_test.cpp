@@ -5,8 +5,8 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/prctl.h>
-#include <sys/wait.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,9 +15,9 @@
 
 #include "base/file_io.hpp"
 #include "workspace/release_builder.hpp"
-#include "workspace/release_fake_toolchain.hpp"
 #include "workspace/release_files.hpp"
 #include "workspace/release_journal.hpp"
+#include "workspace/testing/release_fake_toolchain.hpp"
 
 namespace quillamo::workspace {
 namespace {
@@ -39,7 +39,7 @@ std::string text_of(const fs::path& path)
     return read_file(path).value_or("<missing>");
 }
 
-class ReleaseBuilder : public ::testing::Test {
+class release_builder_test : public ::testing::Test {
 protected:
     release_tree tree;
 
@@ -58,7 +58,7 @@ protected:
     }
 };
 
-TEST_F(ReleaseBuilder, SuccessBumpsBothFilesCopiesTheInstallersAndRecordsIt)
+TEST_F(release_builder_test, SuccessBumpsBothFilesCopiesTheInstallersAndRecordsIt)
 {
     tree.toolchain({.lines = 1,
                     .before_exit = "pwd > .cwd; echo \"$@\" > .args",
@@ -103,7 +103,7 @@ TEST_F(ReleaseBuilder, SuccessBumpsBothFilesCopiesTheInstallersAndRecordsIt)
     EXPECT_EQ(history()[0].version, "0.1.9");
 }
 
-TEST_F(ReleaseBuilder, FailThenSucceedRetriesOnceAfterThreeSeconds)
+TEST_F(release_builder_test, FailThenSucceedRetriesOnceAfterThreeSeconds)
 {
     tree.toolchain({.lines = 2, .debs = {"q.deb"}, .exits = {1, 0}});
     const auto record = build();
@@ -123,7 +123,7 @@ TEST_F(ReleaseBuilder, FailThenSucceedRetriesOnceAfterThreeSeconds)
     }
 }
 
-TEST_F(ReleaseBuilder, FailTwiceRestoresTheVersionFilesAndRecordsTheOldVersion)
+TEST_F(release_builder_test, FailTwiceRestoresTheVersionFilesAndRecordsTheOldVersion)
 {
     tree.toolchain({.lines = 1, .before_exit = "echo \"oops $n\"", .exits = {3, 4}});
     const auto failed = build();
@@ -148,7 +148,7 @@ TEST_F(ReleaseBuilder, FailTwiceRestoresTheVersionFilesAndRecordsTheOldVersion)
     EXPECT_FALSE(fs::exists(tree.releases() / "0.1.8"));
 }
 
-TEST_F(ReleaseBuilder, StaleInstallersGoFirstAndOnlyExactExtensionsAtTheTopCount)
+TEST_F(release_builder_test, StaleInstallersGoFirstAndOnlyExactExtensionsAtTheTopCount)
 {
     put(tree.installers() / "old.deb", "old");
     put(tree.installers() / "keep.DEB", "upper case");
@@ -171,7 +171,7 @@ TEST_F(ReleaseBuilder, StaleInstallersGoFirstAndOnlyExactExtensionsAtTheTopCount
     EXPECT_EQ(history()[0].version, "0.1.8");
 }
 
-TEST_F(ReleaseBuilder, AFailedCopyRollsBack)
+TEST_F(release_builder_test, AFailedCopyRollsBack)
 {
     tree.toolchain({.debs = {"a.deb"}});
     fs::create_directories(tree.releases() / "0.1.8/a.deb/in-the-way");
@@ -185,7 +185,7 @@ TEST_F(ReleaseBuilder, AFailedCopyRollsBack)
 }
 
 // Refusals before the bump change nothing, log nothing and record nothing.
-TEST_F(ReleaseBuilder, RefusalsBeforeTheBump)
+TEST_F(release_builder_test, RefusalsBeforeTheBump)
 {
     tree.toolchain({.debs = {"a.deb"}});
     struct refusal {
@@ -217,7 +217,7 @@ TEST_F(ReleaseBuilder, RefusalsBeforeTheBump)
     EXPECT_FALSE(fs::exists(tree.app() / ".attempts"));
 }
 
-TEST_F(ReleaseBuilder, AManifestWithoutVersionIsLeftAlone)
+TEST_F(release_builder_test, AManifestWithoutVersionIsLeftAlone)
 {
     put(tree.app() / "web/package.json", "{\"name\": \"web\"}");
     tree.toolchain({.debs = {"a.deb"}});
@@ -228,7 +228,7 @@ TEST_F(ReleaseBuilder, AManifestWithoutVersionIsLeftAlone)
     EXPECT_FALSE(fs::exists(tree.app() / "web/package.json"));
 }
 
-TEST_F(ReleaseBuilder, OneBuildAtATimeOnAnAppFolder)
+TEST_F(release_builder_test, OneBuildAtATimeOnAnAppFolder)
 {
     // Another holder of the folder's lock, as another program on the same tree would be.
     const int other = ::open(tree.app().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -250,7 +250,7 @@ TEST_F(ReleaseBuilder, OneBuildAtATimeOnAnAppFolder)
 
 // A process the toolchain leaves behind keeps the lock: no second build and
 // no start-up restore run beside it; once it ends, both may.
-TEST_F(ReleaseBuilder, TheLockLivesAsLongAsAnyProcessOfTheBuild)
+TEST_F(release_builder_test, TheLockLivesAsLongAsAnyProcessOfTheBuild)
 {
     // The orphan becomes ours to reap, for this test only.
     struct subreaper {
@@ -286,7 +286,7 @@ TEST_F(ReleaseBuilder, TheLockLivesAsLongAsAnyProcessOfTheBuild)
 
 // Start-up leaves alone a journal whose build was recorded or whose version
 // file no longer holds the bumped version, and removes it.
-TEST_F(ReleaseBuilder, StartUpRestoresOnlyAnUnrecordedBump)
+TEST_F(release_builder_test, StartUpRestoresOnlyAnUnrecordedBump)
 {
     tree.toolchain({.debs = {"a.deb"}});
     ASSERT_TRUE(build()); // 0.1.8 recorded
@@ -302,7 +302,7 @@ TEST_F(ReleaseBuilder, StartUpRestoresOnlyAnUnrecordedBump)
 
 // The program's exit ends the toolchain's whole process group, puts both
 // version files back and records nothing; no build starts afterwards.
-TEST_F(ReleaseBuilder, ExitStopsARunningBuild)
+TEST_F(release_builder_test, ExitStopsARunningBuild)
 {
     tree.toolchain({.before_exit = "sleep 600 & touch started; wait", .debs = {"a.deb"}});
     auto context = tree.context();
@@ -323,7 +323,7 @@ TEST_F(ReleaseBuilder, ExitStopsARunningBuild)
     EXPECT_EQ(run_release_build(context, "", tree.log()).error(), release_stopped_message);
 }
 
-TEST_F(ReleaseBuilder, AClockBeforeTheEpochRecordsZero)
+TEST_F(release_builder_test, AClockBeforeTheEpochRecordsZero)
 {
     tree.toolchain({.debs = {"a.deb"}});
     auto context = tree.context();

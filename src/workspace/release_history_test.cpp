@@ -14,9 +14,9 @@
 #include <fmt/format.h>
 
 #include "base/file_io.hpp"
-#include "bridge/test_app_handle.hpp"
+#include "bridge/testing/test_app_handle.hpp"
 #include "workspace/release_history.hpp"
-#include "workspace/test_files.hpp"
+#include "workspace/testing/test_files.hpp"
 
 namespace quillamo::workspace {
 namespace {
@@ -165,9 +165,9 @@ int zombie_children()
     return zombies;
 }
 
-class OpenReleaseFolder : public ::testing::Test {
+class open_release_folder_test : public ::testing::Test {
 protected:
-    OpenReleaseFolder()
+    open_release_folder_test()
     {
         // A stand-in file manager first on PATH that notes its arguments.
         put(bin / "xdg-open", fmt::format("#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > '{}.part' && "
@@ -177,7 +177,7 @@ protected:
         old_path = std::getenv("PATH");
         ::setenv("PATH", (bin.string() + ":" + old_path).c_str(), 1);
     }
-    ~OpenReleaseFolder() override { ::setenv("PATH", old_path.c_str(), 1); }
+    ~open_release_folder_test() override { ::setenv("PATH", old_path.c_str(), 1); }
 
     temp_folder dir;
     fs::path bin = dir.path() / "bin";
@@ -186,7 +186,7 @@ protected:
     std::string old_path;
 };
 
-TEST_F(OpenReleaseFolder, RefusesWhatIsNoReleaseFolder)
+TEST_F(open_release_folder_test, RefusesWhatIsNoReleaseFolder)
 {
     fs::create_directories(releases / "0.1.8");
     put(releases / "file", "");
@@ -198,7 +198,7 @@ TEST_F(OpenReleaseFolder, RefusesWhatIsNoReleaseFolder)
     EXPECT_FALSE(fs::exists(calls));
 }
 
-TEST_F(OpenReleaseFolder, StartsTheFileManagerOnTheFolderAndReapsIt)
+TEST_F(open_release_folder_test, StartsTheFileManagerOnTheFolderAndReapsIt)
 {
     fs::create_directories(releases / "0.1.8 beta");
     // Children that other tests left to end on their own are not this one's.
@@ -215,7 +215,7 @@ TEST_F(OpenReleaseFolder, StartsTheFileManagerOnTheFolderAndReapsIt)
     EXPECT_LE(zombie_children(), before);
 }
 
-TEST_F(OpenReleaseFolder, NoFileManager)
+TEST_F(open_release_folder_test, NoFileManager)
 {
     fs::create_directories(releases / "0.1.8");
     ::setenv("PATH", (dir.path() / "empty").c_str(), 1);

@@ -13,12 +13,12 @@
 #include <fmt/format.h>
 
 #include "bench_measure.hpp"
-#include "bridge/test_app_handle.hpp"
-#include "workspace/bench_figures.hpp"
+#include "bridge/testing/test_app_handle.hpp"
 #include "workspace/release_child.hpp"
 #include "workspace/release_runner.hpp"
 #include "workspace/release_studio_log.hpp"
-#include "workspace/test_files.hpp"
+#include "workspace/testing/bench_figures.hpp"
+#include "workspace/testing/test_files.hpp"
 
 namespace {
 

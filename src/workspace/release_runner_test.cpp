@@ -8,8 +8,8 @@
 
 #include <thread>
 
-#include "workspace/release_fake_toolchain.hpp"
 #include "workspace/release_runner.hpp"
+#include "workspace/testing/release_fake_toolchain.hpp"
 
 namespace quillamo::workspace {
 namespace {
@@ -111,7 +111,7 @@ TEST(ReleaseRunner, TailKeepsTheLastTwentyLines)
               "6\n7\n8\n9\n10\n11\n12\n13\n14\n15\n16\n17\n18\n19\n20\n21\n22\n23\n24\n25");
 }
 
-class RunBuildProcess : public ::testing::Test {
+class run_build_process_test : public ::testing::Test {
 protected:
     release_tree tree;
 
@@ -127,7 +127,7 @@ protected:
     }
 };
 
-TEST_F(RunBuildProcess, EchoesTheLineThenBothStreamsAtTheirLevels)
+TEST_F(run_build_process_test, EchoesTheLineThenBothStreamsAtTheirLevels)
 {
     tree.toolchain({.lines = 1, .before_exit = "printf 'w1\\r\\n\\n' >&2"});
     ASSERT_TRUE(run());
@@ -139,7 +139,7 @@ TEST_F(RunBuildProcess, EchoesTheLineThenBothStreamsAtTheirLevels)
                                                "info|line 1", "warn|", "warn|w1"}));
 }
 
-TEST_F(RunBuildProcess, FailuresShowTheLastTwentyLines)
+TEST_F(run_build_process_test, FailuresShowTheLastTwentyLines)
 {
     struct attempt {
         int lines;
@@ -158,7 +158,7 @@ TEST_F(RunBuildProcess, FailuresShowTheLastTwentyLines)
     }
 }
 
-TEST_F(RunBuildProcess, AChildEndedByASignalShowsNone)
+TEST_F(run_build_process_test, AChildEndedByASignalShowsNone)
 {
     // Even from a thread that blocks the signal: the child starts with none blocked.
     sigset_t term;
@@ -173,7 +173,7 @@ TEST_F(RunBuildProcess, AChildEndedByASignalShowsNone)
     EXPECT_EQ(killed.error(), failure_head("None") + "line 1");
 }
 
-TEST_F(RunBuildProcess, ReadingGoesOnAfterBytesThatAreNotUtf8)
+TEST_F(run_build_process_test, ReadingGoesOnAfterBytesThatAreNotUtf8)
 {
     // 1 MiB after a bad line: a reader that stopped would leave the pipe full
     // and the toolchain blocked, or dead of SIGPIPE.
@@ -186,7 +186,7 @@ TEST_F(RunBuildProcess, ReadingGoesOnAfterBytesThatAreNotUtf8)
     }
 }
 
-TEST_F(RunBuildProcess, AFolderThatCannotBeEnteredStartsNothing)
+TEST_F(run_build_process_test, AFolderThatCannotBeEnteredStartsNothing)
 {
     const auto missing = tree.root() / "none";
     EXPECT_EQ(run_build_process(missing, command_line, tree.log()).error(),

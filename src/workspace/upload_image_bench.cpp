@@ -17,8 +17,8 @@
 
 #include "base/file_io.hpp"
 #include "bench_measure.hpp"
-#include "bridge/test_app_handle.hpp"
-#include "workspace/bench_figures.hpp"
+#include "bridge/testing/test_app_handle.hpp"
+#include "workspace/testing/bench_figures.hpp"
 #include "workspace/uploads.hpp"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "workspace/bench_figures.hpp"
+#include "workspace/testing/bench_figures.hpp"
 
 int main(int argc, char** argv)
 {

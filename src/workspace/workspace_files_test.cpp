@@ -5,8 +5,8 @@
 #include <fstream>
 
 #include "base/file_io.hpp"
-#include "bridge/test_app_handle.hpp"
-#include "workspace/test_files.hpp"
+#include "bridge/testing/test_app_handle.hpp"
+#include "workspace/testing/test_files.hpp"
 #include "workspace/workspace_files.hpp"
 
 namespace quillamo::workspace {

@@ -3,10 +3,10 @@
 #include <httplib.h>
 
 #include <dirent.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
-#include <netinet/in.h>
 
 #include <chrono>
 #include <condition_variable>

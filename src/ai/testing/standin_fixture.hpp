@@ -23,7 +23,7 @@
 #include "ai_service_standin_test_key.hpp"
 #include "base/file_io.hpp"
 #include "bridge/studio_log.hpp"
-#include "bridge/test_app_handle.hpp"
+#include "bridge/testing/test_app_handle.hpp"
 
 namespace quillamo::ai::testing {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "bridge/command.hpp"
-#include "bridge/test_app_handle.hpp"
+#include "bridge/testing/test_app_handle.hpp"
 
 namespace quillamo::testing {
 

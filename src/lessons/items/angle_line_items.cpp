@@ -60,12 +60,12 @@ constexpr std::string_view circle_radius =
 constexpr std::string_view circle_radius_used =
     R"m(item duong_tron_nhan có "radius_point" ({}) trùng nhãn với "center_label"/"diameter_points" ({}))m";
 
-struct RelationLabel {
+struct relation_label_row {
     std::string_view relation;
     std::string_view label;
 };
 
-constexpr std::array<RelationLabel, 3> line_relation_labels = {{
+constexpr std::array<relation_label_row, 3> line_relation_labels = {{
     {"vuong_goc", "Vuông góc"},
     {"song_song", "Song song"},
     {"cat_nhau", "Cắt nhau"},
@@ -165,7 +165,7 @@ bool is_given_relation(std::string_view relation)
 }
 
 // The trimmed text of a label member, or the label message.
-std::expected<std::string, std::string> label_member(const nlohmann::json& item, ItemType type,
+std::expected<std::string, std::string> label_member(const nlohmann::json& item, item_type type,
                                                      std::string_view name)
 {
     std::string label(trimmed(text_member(item, name)));
@@ -176,7 +176,7 @@ std::expected<std::string, std::string> label_member(const nlohmann::json& item,
 }
 
 // The options as strings (non-empty) and an answer among them; written back.
-ItemResult normalize_text_choice(nlohmann::json& item, ItemType type)
+item_result normalize_text_choice(nlohmann::json& item, item_type type)
 {
     const auto options = options_as_strings(item);
     if (options.empty()) {
@@ -192,7 +192,7 @@ ItemResult normalize_text_choice(nlohmann::json& item, ItemType type)
     return {};
 }
 
-ItemResult check_angle_deg(nlohmann::json& item)
+item_result check_angle_deg(nlohmann::json& item)
 {
     const auto* member = find_member(item, "angle_deg");
     if (member == nullptr) {
@@ -215,7 +215,7 @@ ItemResult check_angle_deg(nlohmann::json& item)
 
 } // namespace
 
-ItemResult normalize_goc(nlohmann::json& item, ItemType type)
+item_result normalize_goc(nlohmann::json& item, item_type type)
 {
     const auto vertex = label_member(item, type, "vertex_label");
     if (!vertex) {
@@ -236,7 +236,7 @@ ItemResult normalize_goc(nlohmann::json& item, ItemType type)
     return normalize_text_choice(item, type);
 }
 
-ItemResult normalize_tap_goc(nlohmann::json& item, ItemType)
+item_result normalize_tap_goc(nlohmann::json& item, item_type)
 {
     const auto degrees = rounded_i64_list(find_member(item, "options"));
     if (degrees.size() < 2 || degrees.size() > 4) {
@@ -260,7 +260,7 @@ ItemResult normalize_tap_goc(nlohmann::json& item, ItemType)
     return {};
 }
 
-ItemResult normalize_quan_he_duong_thang(nlohmann::json& item, ItemType)
+item_result normalize_quan_he_duong_thang(nlohmann::json& item, item_type)
 {
     const std::string relation(text_member(item, "relation"));
     const auto label = relation_label(relation);
@@ -286,7 +286,7 @@ ItemResult normalize_quan_he_duong_thang(nlohmann::json& item, ItemType)
     return {};
 }
 
-ItemResult normalize_suy_luan_duong_thang(nlohmann::json& item, ItemType)
+item_result normalize_suy_luan_duong_thang(nlohmann::json& item, item_type)
 {
     const std::string a_b(text_member(item, "given_a_b"));
     const std::string b_c(text_member(item, "given_b_c"));
@@ -310,7 +310,7 @@ ItemResult normalize_suy_luan_duong_thang(nlohmann::json& item, ItemType)
     return {};
 }
 
-ItemResult normalize_duong_tron_nhan(nlohmann::json& item, ItemType type)
+item_result normalize_duong_tron_nhan(nlohmann::json& item, item_type type)
 {
     const auto center = label_member(item, type, "center_label");
     if (!center) {

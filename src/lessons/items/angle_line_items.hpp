@@ -7,10 +7,10 @@
 
 namespace quillamo::lessons {
 
-ItemResult normalize_goc(nlohmann::json& item, ItemType type);
-ItemResult normalize_tap_goc(nlohmann::json& item, ItemType type);
-ItemResult normalize_quan_he_duong_thang(nlohmann::json& item, ItemType type);
-ItemResult normalize_suy_luan_duong_thang(nlohmann::json& item, ItemType type);
-ItemResult normalize_duong_tron_nhan(nlohmann::json& item, ItemType type);
+item_result normalize_goc(nlohmann::json& item, item_type type);
+item_result normalize_tap_goc(nlohmann::json& item, item_type type);
+item_result normalize_quan_he_duong_thang(nlohmann::json& item, item_type type);
+item_result normalize_suy_luan_duong_thang(nlohmann::json& item, item_type type);
+item_result normalize_duong_tron_nhan(nlohmann::json& item, item_type type);
 
 } // namespace quillamo::lessons

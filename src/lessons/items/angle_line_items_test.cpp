@@ -1,4 +1,4 @@
-#include "lessons/items/item_cases.hpp"
+#include "lessons/testing/item_cases.hpp"
 
 #include <gtest/gtest.h>
 
@@ -6,11 +6,11 @@ namespace quillamo::lessons {
 namespace {
 
 using testing::check_item_cases;
-using testing::ItemCase;
+using testing::item_case;
 
 TEST(AngleGoc, LabelsAreTrimmedCheckedAndWrittenBack)
 {
-    const ItemCase cases[] = {
+    const item_case cases[] = {
         {R"({"type":"goc","vertex_label":" O ","ray_labels":[" A ","B",7],"options":["x","Góc vuông"],"answer":"Góc vuông"})",
          R"({"type":"goc","vertex_label":"O","ray_labels":["A","B"],"options":["x","Góc vuông"],"answer":"Góc vuông"})"},
         {R"({"type":"goc","vertex_label":"ABCD","ray_labels":["A","B"],"options":["x"],"answer":"x"})",
@@ -36,7 +36,7 @@ TEST(AngleGoc, LabelsAreTrimmedCheckedAndWrittenBack)
 
 TEST(AngleGoc, AngleIsRoundedAndClassChecked)
 {
-    const ItemCase cases[] = {
+    const item_case cases[] = {
         {R"({"type":"goc","vertex_label":"O","ray_labels":["A","B"],"angle_deg":45.4,"options":["Góc nhọn","Góc tù"],"answer":"Góc nhọn"})",
          R"({"type":"goc","vertex_label":"O","ray_labels":["A","B"],"angle_deg":45,"options":["Góc nhọn","Góc tù"],"answer":"Góc nhọn"})"},
         {R"({"type":"goc","vertex_label":"O","ray_labels":["A","B"],"angle_deg":" 45.4 ","options":["45°"],"answer":"45°"})",
@@ -67,7 +67,7 @@ TEST(AngleGoc, AngleIsRoundedAndClassChecked)
 
 TEST(AngleGoc, OptionsAndAnswer)
 {
-    const ItemCase cases[] = {
+    const item_case cases[] = {
         {R"({"type":"goc","vertex_label":"O","ray_labels":["A","B"],"options":[1,2],"answer":"1"})",
          R"(item goc thiếu "options")"},
         {R"({"type":"goc","vertex_label":"O","ray_labels":["A","B"],"options":[1,"Góc vuông"," x"],"answer":"x"})",
@@ -80,7 +80,7 @@ TEST(AngleGoc, OptionsAndAnswer)
 
 TEST(AngleTapGoc, Cases)
 {
-    const ItemCase cases[] = {
+    const item_case cases[] = {
         {R"({"type":"tap_goc","options":["60",90,"abc","135"],"answer":"89.5"})",
          R"({"type":"tap_goc","options":[60,90,135],"answer":90})"},
         {R"({"type":"tap_goc","options":["30","60","90","120","150"],"answer":"30"})",
@@ -105,7 +105,7 @@ TEST(AngleTapGoc, Cases)
 
 TEST(LineRelation, Cases)
 {
-    const ItemCase cases[] = {
+    const item_case cases[] = {
         {R"({"type":"quan_he_duong_thang","relation":"cat_nhau","options":["Vuông góc","Song song","Cắt nhau",4],"answer":"Cắt nhau"})",
          R"({"type":"quan_he_duong_thang","relation":"cat_nhau","options":["Vuông góc","Song song","Cắt nhau"],"answer":"Cắt nhau"})"},
         {R"({"type":"quan_he_duong_thang","relation":"Vuong_goc","options":["Vuông góc","Song song"],"answer":"Vuông góc"})",
@@ -124,7 +124,7 @@ TEST(LineRelation, Cases)
 
 TEST(LineInference, Cases)
 {
-    const ItemCase cases[] = {
+    const item_case cases[] = {
         {R"({"type":"suy_luan_duong_thang","given_a_b":"vuong_goc","given_b_c":"vuong_goc","options":["Vuông góc","Song song"],"answer":"Song song"})",
          R"({"type":"suy_luan_duong_thang","given_a_b":"vuong_goc","given_b_c":"vuong_goc","options":["Vuông góc","Song song"],"answer":"Song song"})"},
         {R"({"type":"suy_luan_duong_thang","given_a_b":"song_song","given_b_c":"vuong_goc","options":["Song song","Vuông góc"],"answer":"Vuông góc"})",
@@ -143,7 +143,7 @@ TEST(LineInference, Cases)
 
 TEST(CircleLabels, Cases)
 {
-    const ItemCase cases[] = {
+    const item_case cases[] = {
         {R"({"type":"duong_tron_nhan","center_label":" O","diameter_points":["A "," B"],"radius_point":" M ","options":["OM","AB"],"answer":"AB"})",
          R"({"type":"duong_tron_nhan","center_label":"O","diameter_points":["A","B"],"radius_point":"M","options":["OM","AB"],"answer":"AB"})"},
         {R"({"type":"duong_tron_nhan","center_label":"O","diameter_points":null,"radius_point":null,"options":["O"],"answer":"O"})",

@@ -25,8 +25,8 @@ bool offers_answer(std::span<const std::string> options, std::string_view answer
     return options.size() >= 2 && std::ranges::find(options, answer) != options.end();
 }
 
-ItemResult require_offered_answer(const nlohmann::json& item, std::string_view subject,
-                                  std::string_view answer)
+item_result require_offered_answer(const nlohmann::json& item, std::string_view subject,
+                                   std::string_view answer)
 {
     const auto options = options_as_strings(item);
     if (!offers_answer(options, answer)) {

@@ -20,7 +20,7 @@ bool offers_answer(std::span<const std::string> options, std::string_view answer
 
 // Refuses unless the string options of `item` offer `answer`; `subject` names the item in the
 // message ("ti_so", or "so_thap_phan mode=\"compare\"").
-ItemResult require_offered_answer(const nlohmann::json& item, std::string_view subject,
-                                  std::string_view answer);
+item_result require_offered_answer(const nlohmann::json& item, std::string_view subject,
+                                   std::string_view answer);
 
 } // namespace quillamo::lessons

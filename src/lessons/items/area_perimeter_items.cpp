@@ -43,14 +43,14 @@ constexpr std::string_view answer_unparsable =
     R"m(item dien_tich_hinh có "answer" ({}) không hợp lệ — cần dạng chuỗi thập phân)m";
 
 // The school value of pi.
-constexpr Decimal pi{314, 2};
-constexpr Decimal two{2, 0};
+constexpr decimal pi{314, 2};
+constexpr decimal two{2, 0};
 // Places of a halved diameter, and of a product with pi.
 constexpr std::uint32_t radius_places = 4;
 constexpr std::uint32_t pi_places = 2;
 constexpr std::uint32_t area_places = 2;
 
-bool is_positive(Decimal d)
+bool is_positive(decimal d)
 {
     return d.mantissa > 0;
 }
@@ -71,22 +71,22 @@ std::optional<std::string> optional_number_text(const nlohmann::json* member)
     return std::nullopt;
 }
 
-std::optional<Decimal> decimal_member(const nlohmann::json& item, std::string_view name,
+std::optional<decimal> decimal_member(const nlohmann::json& item, std::string_view name,
                                       std::string_view suffix)
 {
     const auto text =
         optional_number_text(find_member(item, std::string(name) + std::string(suffix)));
-    return text ? Decimal::parse(*text) : std::nullopt;
+    return text ? decimal::parse(*text) : std::nullopt;
 }
 
 // d × h ÷ 2 or (p + q) × h ÷ 2.
-Measure half_product(std::optional<Decimal> base, Decimal height)
+measure_result half_product(std::optional<decimal> base, decimal height)
 {
-    const auto product = base ? Decimal::mul(*base, height) : std::nullopt;
-    return checked_measure(product ? Decimal::div(*product, two, area_places) : std::nullopt);
+    const auto product = base ? decimal::mul(*base, height) : std::nullopt;
+    return checked_measure(product ? decimal::div(*product, two, area_places) : std::nullopt);
 }
 
-Measure triangle_area(const nlohmann::json& item, std::string_view s)
+measure_result triangle_area(const nlohmann::json& item, std::string_view s)
 {
     const auto base = decimal_member(item, "day", s);
     if (!base) {
@@ -102,7 +102,7 @@ Measure triangle_area(const nlohmann::json& item, std::string_view s)
     return half_product(base, *height);
 }
 
-Measure trapezium_area(const nlohmann::json& item, std::string_view s)
+measure_result trapezium_area(const nlohmann::json& item, std::string_view s)
 {
     const auto long_base = decimal_member(item, "day_lon", s);
     if (!long_base) {
@@ -119,30 +119,29 @@ Measure trapezium_area(const nlohmann::json& item, std::string_view s)
     if (!is_positive(*long_base) || !is_positive(*short_base) || !is_positive(*height)) {
         return measure_fault(trapezium_not_positive, s, s, s);
     }
-    if (Decimal::cmp(*long_base, *short_base) != std::strong_ordering::greater) {
+    if (decimal::cmp(*long_base, *short_base) != std::strong_ordering::greater) {
         return measure_fault(trapezium_bases, s, s);
     }
-    return half_product(Decimal::add(*long_base, *short_base), *height);
+    return half_product(decimal::add(*long_base, *short_base), *height);
 }
 
-std::optional<Decimal> given_positive(const nlohmann::json& item, std::string_view name,
+std::optional<decimal> given_positive(const nlohmann::json& item, std::string_view name,
                                       std::string_view s)
 {
     const auto value = decimal_member(item, name, s);
     return value && is_positive(*value) ? value : std::nullopt;
 }
 
-struct CircleMeasure {
-    std::optional<Decimal> radius;
-    std::optional<Decimal> diameter;
+struct circle_size {
+    std::optional<decimal> radius;
+    std::optional<decimal> diameter;
 };
 
 // Exactly one of the radius and the diameter, given as a positive value.
-std::expected<CircleMeasure, std::optional<std::string>> circle_measure(const nlohmann::json& item,
-                                                                        std::string_view s)
+std::expected<circle_size, std::optional<std::string>> circle_measure(const nlohmann::json& item,
+                                                                      std::string_view s)
 {
-    CircleMeasure circle{given_positive(item, "ban_kinh", s),
-                         given_positive(item, "duong_kinh", s)};
+    circle_size circle{given_positive(item, "ban_kinh", s), given_positive(item, "duong_kinh", s)};
     if (circle.radius && circle.diameter) {
         return measure_fault(circle_both_measures, s, s);
     }
@@ -153,34 +152,34 @@ std::expected<CircleMeasure, std::optional<std::string>> circle_measure(const nl
 }
 
 // length × 3.14 rounded half away from zero to 2 places (exact when length is whole).
-Measure times_pi(std::optional<Decimal> length)
+measure_result times_pi(std::optional<decimal> length)
 {
-    const auto product = length ? Decimal::mul(*length, pi) : std::nullopt;
-    return checked_measure(product ? std::optional(Decimal::round(*product, pi_places))
+    const auto product = length ? decimal::mul(*length, pi) : std::nullopt;
+    return checked_measure(product ? std::optional(decimal::round(*product, pi_places))
                                    : std::nullopt);
 }
 
-Measure circle_area(const nlohmann::json& item, std::string_view s)
+measure_result circle_area(const nlohmann::json& item, std::string_view s)
 {
     const auto circle = circle_measure(item, s);
     if (!circle) {
         return std::unexpected(circle.error());
     }
     const auto radius =
-        circle->radius ? circle->radius : Decimal::div(*circle->diameter, two, radius_places);
-    return times_pi(radius ? Decimal::mul(*radius, *radius) : std::nullopt);
+        circle->radius ? circle->radius : decimal::div(*circle->diameter, two, radius_places);
+    return times_pi(radius ? decimal::mul(*radius, *radius) : std::nullopt);
 }
 
-Measure circle_circumference(const nlohmann::json& item, std::string_view s)
+measure_result circle_circumference(const nlohmann::json& item, std::string_view s)
 {
     const auto circle = circle_measure(item, s);
     if (!circle) {
         return std::unexpected(circle.error());
     }
-    return times_pi(circle->diameter ? circle->diameter : Decimal::mul(*circle->radius, two));
+    return times_pi(circle->diameter ? circle->diameter : decimal::mul(*circle->radius, two));
 }
 
-Measure plane_area(const nlohmann::json& item, std::string_view s, std::string_view shape)
+measure_result plane_area(const nlohmann::json& item, std::string_view s, std::string_view shape)
 {
     if (shape == "tam_giac") {
         return triangle_area(item, s);
@@ -194,8 +193,8 @@ Measure plane_area(const nlohmann::json& item, std::string_view s, std::string_v
     return measure_fault(figure_shape_invalid, s, quoted_form(shape));
 }
 
-Measure plane_quantity(const nlohmann::json& item, std::string_view s, std::string_view shape,
-                       std::string_view quantity)
+measure_result plane_quantity(const nlohmann::json& item, std::string_view s,
+                              std::string_view shape, std::string_view quantity)
 {
     if (quantity == "dien_tich") {
         return plane_area(item, s, shape);
@@ -210,7 +209,7 @@ Measure plane_quantity(const nlohmann::json& item, std::string_view s, std::stri
 }
 
 // The area or circumference that the value modes ask for.
-std::expected<Decimal, std::string> asked_value(const nlohmann::json& item, ItemType type,
+std::expected<decimal, std::string> asked_value(const nlohmann::json& item, item_type type,
                                                 std::string_view shape, std::string_view mode)
 {
     if (mode == "chu_vi" && shape != "hinh_tron") {
@@ -237,7 +236,7 @@ std::expected<Decimal, std::string> asked_value(const nlohmann::json& item, Item
 
 } // namespace
 
-ItemResult normalize_dien_tich_hinh(nlohmann::json& item, ItemType type)
+item_result normalize_dien_tich_hinh(nlohmann::json& item, item_type type)
 {
     const std::string shape(text_member(item, "shape"));
     const std::string mode(text_member(item, "mode"));

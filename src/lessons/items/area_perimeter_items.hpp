@@ -6,6 +6,6 @@
 
 namespace quillamo::lessons {
 
-ItemResult normalize_dien_tich_hinh(nlohmann::json& item, ItemType type);
+item_result normalize_dien_tich_hinh(nlohmann::json& item, item_type type);
 
 } // namespace quillamo::lessons

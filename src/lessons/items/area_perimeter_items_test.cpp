@@ -1,4 +1,4 @@
-#include "lessons/items/item_cases.hpp"
+#include "lessons/testing/item_cases.hpp"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@ namespace quillamo::lessons {
 namespace {
 
 using testing::check_item_cases;
-using testing::ItemCase;
+using testing::item_case;
 
 // A triangle of base 5.2 and height 3 (area 7.8); every other measure "0".
 constexpr const char* triangle = R"({"type":"dien_tich_hinh","audio":"Tính diện tích",
@@ -24,7 +24,7 @@ std::string with(std::string_view patch, std::string_view base = triangle)
 
 TEST(AreaByFormula, ValueModes)
 {
-    const ItemCase cases[] = {
+    const item_case cases[] = {
         {with(R"({"unit":" cm "})"), with("{}")},
         {with(R"({"options":["7.80","8"],"answer":"7.80"})"),
          with(R"({"options":["7.80","8"],"answer":"7.80"})")},
@@ -68,7 +68,7 @@ TEST(AreaByFormula, ValueModes)
 
 TEST(AreaByFormula, CirclesUsePiRoundedToTwoPlaces)
 {
-    const ItemCase cases[] = {
+    const item_case cases[] = {
         {with(R"({"shape":"hinh_tron","ban_kinh":"2","options":["12.56","12"],"answer":"12.56"})"),
          with(R"({"shape":"hinh_tron","ban_kinh":"2","options":["12.56","12"],"answer":"12.56"})")},
         {with(
@@ -96,7 +96,7 @@ TEST(AreaByFormula, Comparison)
 {
     const char* circle_vs_32 =
         R"({"shape":"hinh_tron","mode":"so_sanh","so_sanh_quantity":"chu_vi","duong_kinh":"10","gia_tri_b":"32"})";
-    const ItemCase cases[] = {
+    const item_case cases[] = {
         {with(circle_vs_32, with(R"({"options":[">","<","="],"answer":"A < B"})")),
          with(circle_vs_32, with(R"({"options":["<",">","="],"answer":"<"})"))},
         {with(circle_vs_32, with(R"({"options":[">","<","="],"answer":">"})")),
@@ -134,7 +134,7 @@ TEST(AreaByFormula, Comparison)
 // Measures whose exact products leave 64 bits refuse the item instead of wrapping.
 TEST(AreaByFormula, OverflowIsRefused)
 {
-    const ItemCase cases[] = {
+    const item_case cases[] = {
         {with(R"({"day":"9999999999","cao":"9999999999"})"),
          R"(item dien_tich_hinh có giá trị quá lớn)"},
         {with(R"({"shape":"hinh_tron","ban_kinh":"1000000000"})"),

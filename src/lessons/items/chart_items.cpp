@@ -59,7 +59,7 @@ constexpr std::size_t min_categories = 2;
 constexpr std::size_t max_categories = 4;
 constexpr std::int64_t max_icons = 15;
 
-struct Categories {
+struct chart_categories {
     std::vector<std::string> labels;
     std::vector<std::int64_t> counts;
 };
@@ -95,14 +95,14 @@ std::optional<std::int64_t> sum_of(const std::vector<std::int64_t>& counts)
 }
 
 // Checks every category and writes back its counts as integers.
-std::expected<Categories, std::string> normalize_categories(nlohmann::json& item)
+std::expected<chart_categories, std::string> normalize_categories(nlohmann::json& item)
 {
     auto* categories = item.contains("categories") ? &item["categories"] : nullptr;
     const std::size_t size = categories && categories->is_array() ? categories->size() : 0;
     if (size < min_categories || size > max_categories) {
         return refuse(category_count, size);
     }
-    Categories result;
+    chart_categories result;
     for (auto& category : *categories) {
         if (!category.is_object()) {
             return refuse(category_not_object);
@@ -134,7 +134,7 @@ std::expected<Categories, std::string> normalize_categories(nlohmann::json& item
 
 // The count of the category named by `member`; refuses with `message`.
 std::expected<std::size_t, std::string> target_position(const nlohmann::json& item,
-                                                        const Categories& categories,
+                                                        const chart_categories& categories,
                                                         std::string_view member,
                                                         std::string_view message)
 {
@@ -145,7 +145,7 @@ std::expected<std::size_t, std::string> target_position(const nlohmann::json& it
     return refuse(message, quoted_form(text));
 }
 
-ItemResult check_number_answer(nlohmann::json& item, std::int64_t value)
+item_result check_number_answer(nlohmann::json& item, std::int64_t value)
 {
     const auto* answer = find_member(item, "answer");
     const auto number = integer_member(item, "answer");
@@ -168,7 +168,7 @@ ItemResult check_number_answer(nlohmann::json& item, std::int64_t value)
     return {};
 }
 
-ItemResult check_text_answer(nlohmann::json& item, const std::string& right)
+item_result check_text_answer(nlohmann::json& item, const std::string& right)
 {
     item["answer"] = right;
     if (const auto* options = find_member(item, "options"); options && options->is_array()) {
@@ -190,7 +190,7 @@ std::optional<std::string_view> answer_text(const nlohmann::json& item)
     return answer->get_ref<const std::string&>();
 }
 
-ItemResult check_extreme(nlohmann::json& item, const Categories& categories, bool largest)
+item_result check_extreme(nlohmann::json& item, const chart_categories& categories, bool largest)
 {
     const auto& counts = categories.counts;
     const auto extreme = largest ? std::ranges::max(counts) : std::ranges::min(counts);
@@ -207,7 +207,7 @@ ItemResult check_extreme(nlohmann::json& item, const Categories& categories, boo
     return check_text_answer(item, right);
 }
 
-ItemResult check_ratio(nlohmann::json& item, const Categories& categories, ItemType type)
+item_result check_ratio(nlohmann::json& item, const chart_categories& categories, item_type type)
 {
     const auto target = target_position(item, categories, "target_label", target_label_message);
     if (!target) {
@@ -229,7 +229,7 @@ ItemResult check_ratio(nlohmann::json& item, const Categories& categories, ItemT
     return check_text_answer(item, right);
 }
 
-ItemResult check_difference(nlohmann::json& item, const Categories& categories)
+item_result check_difference(nlohmann::json& item, const chart_categories& categories)
 {
     const auto first = target_position(item, categories, "target_label", target_label_message);
     if (!first) {
@@ -250,7 +250,7 @@ ItemResult check_difference(nlohmann::json& item, const Categories& categories)
 
 } // namespace
 
-ItemResult normalize_bieu_do_tranh(nlohmann::json& item, ItemType type)
+item_result normalize_bieu_do_tranh(nlohmann::json& item, item_type type)
 {
     const auto categories = normalize_categories(item);
     if (!categories) {

@@ -6,6 +6,6 @@
 
 namespace quillamo::lessons {
 
-ItemResult normalize_bieu_do_tranh(nlohmann::json& item, ItemType type);
+item_result normalize_bieu_do_tranh(nlohmann::json& item, item_type type);
 
 } // namespace quillamo::lessons

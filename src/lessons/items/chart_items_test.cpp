@@ -1,4 +1,4 @@
-#include "lessons/items/item_cases.hpp"
+#include "lessons/testing/item_cases.hpp"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@ namespace quillamo::lessons {
 namespace {
 
 using testing::check_item_cases;
-using testing::ItemCase;
+using testing::item_case;
 
 // An item over Táo 5, Cam 3, Lê 8 with the given extra members.
 std::string fruit_chart(const std::string& members)
@@ -26,7 +26,7 @@ std::string fruit_chart_out(const std::string& members)
 
 TEST(BieuDoTranh, NumberQuestions)
 {
-    const ItemCase cases[] = {
+    const item_case cases[] = {
         {fruit_chart(R"("question_type":"total","answer":"16","options":["5","x","16"])"),
          fruit_chart_out(R"("question_type":"total","answer":16,"options":[5,16])")},
         {fruit_chart(R"("question_type":"total","answer":16)"),
@@ -57,7 +57,7 @@ TEST(BieuDoTranh, NumberQuestions)
 
 TEST(BieuDoTranh, LabelQuestions)
 {
-    const ItemCase cases[] = {
+    const item_case cases[] = {
         {fruit_chart(
              R"("question_type":"compare_min","answer":"Cam","options":["Cam",3,"Lê"],"display":"pie_chart")"),
          fruit_chart_out(
@@ -82,7 +82,7 @@ TEST(BieuDoTranh, LabelQuestions)
 
 TEST(BieuDoTranh, CategoriesAndDisplay)
 {
-    const ItemCase cases[] = {
+    const item_case cases[] = {
         {fruit_chart(R"("question_type":"total","answer":16,"display":"pie_chart")"),
          R"(item bieu_do_tranh có display="pie_chart" nhưng "question_type" ("total") cần giá trị TUYỆT ĐỐI (count/tổng/hiệu) mà hình quạt tròn CHỈ hiện % — bé không thể suy ra số thật từ % nhìn thấy. Với display="pie_chart", CHỈ dùng "compare_max"/"compare_min" (hỏi nhóm tỉ lệ cao/thấp nhất — đúng bất kể tổng thật), đổi "display" sang "table"/"bar_chart" nếu cần hỏi số lượng/tổng/hiệu thật)"},
         {fruit_chart(R"("question_type":"total","answer":16,"display":null)"),

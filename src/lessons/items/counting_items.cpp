@@ -114,7 +114,7 @@ bool is_digit_0_to_9(std::optional<double> value)
 }
 
 // Checks and writes back one pair object's place values, label and sum label.
-ItemResult normalize_pair(nlohmann::json& pair)
+item_result normalize_pair(nlohmann::json& pair)
 {
     write_back_integer(pair, "number");
     const auto hundreds = number_member(pair, "hundreds");
@@ -184,7 +184,7 @@ std::optional<int> shape_side_count(std::string_view shape)
     return std::nullopt;
 }
 
-ItemResult normalize_tap_count(nlohmann::json& item, ItemType)
+item_result normalize_tap_count(nlohmann::json& item, item_type)
 {
     write_back_integer(item, "answer");
     const auto* image_hint = find_member(item, "image_hint");
@@ -209,7 +209,7 @@ ItemResult normalize_tap_count(nlohmann::json& item, ItemType)
     return {};
 }
 
-ItemResult normalize_tap_bigger_smaller(nlohmann::json& item, ItemType type)
+item_result normalize_tap_bigger_smaller(nlohmann::json& item, item_type type)
 {
     const auto name = item_type_name(type);
     const auto audio = text_member(item, "audio");
@@ -240,7 +240,7 @@ ItemResult normalize_tap_bigger_smaller(nlohmann::json& item, ItemType type)
     return {};
 }
 
-ItemResult normalize_choose_sign(nlohmann::json& item, ItemType)
+item_result normalize_choose_sign(nlohmann::json& item, item_type)
 {
     const auto prompt = text_member(item, "prompt");
     const auto sides = split_all(prompt, contains(prompt, "…") ? "…" : "...");
@@ -259,7 +259,7 @@ ItemResult normalize_choose_sign(nlohmann::json& item, ItemType)
     return {};
 }
 
-ItemResult normalize_drag_number(nlohmann::json& item, ItemType)
+item_result normalize_drag_number(nlohmann::json& item, item_type)
 {
     write_back_integer(item, "answer");
     if (auto* options = find_member(item, "options"); options != nullptr && options->is_array()) {
@@ -281,13 +281,13 @@ ItemResult normalize_drag_number(nlohmann::json& item, ItemType)
     return {};
 }
 
-ItemResult normalize_drag_group(nlohmann::json& item, ItemType)
+item_result normalize_drag_group(nlohmann::json& item, item_type)
 {
     write_back_integer(item, "answer");
     return {};
 }
 
-ItemResult normalize_match_pairs(nlohmann::json& item, ItemType)
+item_result normalize_match_pairs(nlohmann::json& item, item_type)
 {
     auto* pairs = find_member(item, "pairs");
     if (pairs == nullptr || !pairs->is_array()) {

@@ -18,11 +18,11 @@ inline constexpr std::array<std::string_view, 4> length_comparison_words = {"dà
 // Sides of the flat shapes whose sides a child can count; none otherwise.
 std::optional<int> shape_side_count(std::string_view shape);
 
-ItemResult normalize_tap_count(nlohmann::json& item, ItemType type);
-ItemResult normalize_tap_bigger_smaller(nlohmann::json& item, ItemType type);
-ItemResult normalize_choose_sign(nlohmann::json& item, ItemType type);
-ItemResult normalize_drag_number(nlohmann::json& item, ItemType type);
-ItemResult normalize_drag_group(nlohmann::json& item, ItemType type);
-ItemResult normalize_match_pairs(nlohmann::json& item, ItemType type);
+item_result normalize_tap_count(nlohmann::json& item, item_type type);
+item_result normalize_tap_bigger_smaller(nlohmann::json& item, item_type type);
+item_result normalize_choose_sign(nlohmann::json& item, item_type type);
+item_result normalize_drag_number(nlohmann::json& item, item_type type);
+item_result normalize_drag_group(nlohmann::json& item, item_type type);
+item_result normalize_match_pairs(nlohmann::json& item, item_type type);
 
 } // namespace quillamo::lessons

@@ -55,7 +55,7 @@ constexpr std::string_view phep_tinh_options =
 constexpr std::string_view comma_hint =
     R"m( — có vẻ "options" dùng dấu PHẨY trong khi "answer" dùng dấu CHẤM (hoặc ngược lại): "options"/"answer" của phep_tinh_thap_phan ĐỀU PHẢI dùng dấu CHẤM nội bộ, không viết dấu phẩy)m";
 
-// Decimal places of each `round_to` value.
+// decimal places of each `round_to` value.
 constexpr std::array<std::pair<std::string_view, std::uint32_t>, 3> rounding_places = {{
     {"don_vi", 0},
     {"phan_muoi", 1},
@@ -64,9 +64,9 @@ constexpr std::array<std::pair<std::string_view, std::uint32_t>, 3> rounding_pla
 
 constexpr std::uint32_t quotient_places = 2;
 
-bool equal(Decimal a, Decimal b)
+bool equal(decimal a, decimal b)
 {
-    return Decimal::cmp(a, b) == std::strong_ordering::equal;
+    return decimal::cmp(a, b) == std::strong_ordering::equal;
 }
 
 std::string with_commas(std::string_view text)
@@ -85,11 +85,11 @@ std::string_view separator_hint(std::span<const std::string> options, std::strin
     return matches ? comma_hint : std::string_view{};
 }
 
-ItemResult check_compare(const nlohmann::json& item, std::string_view a_text, Decimal a,
-                         std::string_view answer)
+item_result check_compare(const nlohmann::json& item, std::string_view a_text, decimal a,
+                          std::string_view answer)
 {
     const auto b_text = text_member(item, "b");
-    const auto b = Decimal::parse(b_text);
+    const auto b = decimal::parse(b_text);
     if (!b) {
         return refuse(compare_b, quoted_form(b_text));
     }
@@ -100,7 +100,7 @@ ItemResult check_compare(const nlohmann::json& item, std::string_view a_text, De
     if (hoi != "lon_hon" && hoi != "be_hon") {
         return refuse(compare_hoi, quoted_form(hoi));
     }
-    const bool a_larger = Decimal::cmp(a, *b) == std::strong_ordering::greater;
+    const bool a_larger = decimal::cmp(a, *b) == std::strong_ordering::greater;
     const bool asks_larger = hoi == "lon_hon";
     const auto expected = a_larger == asks_larger ? a_text : b_text;
     if (answer != expected) {
@@ -110,8 +110,8 @@ ItemResult check_compare(const nlohmann::json& item, std::string_view a_text, De
     return require_offered_answer(item, compare_subject, answer);
 }
 
-ItemResult check_round(const nlohmann::json& item, std::string_view a_text, Decimal a,
-                       std::string_view answer)
+item_result check_round(const nlohmann::json& item, std::string_view a_text, decimal a,
+                        std::string_view answer)
 {
     const auto round_to = text_member(item, "round_to");
     const auto* entry = std::ranges::find(rounding_places, round_to,
@@ -122,7 +122,7 @@ ItemResult check_round(const nlohmann::json& item, std::string_view a_text, Deci
     if (a.scale <= entry->second) {
         return refuse(round_pointless, a_text, round_to);
     }
-    const auto expected = Decimal::to_string(Decimal::round(a, entry->second));
+    const auto expected = decimal::to_string(decimal::round(a, entry->second));
     if (answer != expected) {
         return refuse(round_answer, quoted_form(answer), a_text, round_to, quoted_form(expected));
     }
@@ -131,11 +131,11 @@ ItemResult check_round(const nlohmann::json& item, std::string_view a_text, Deci
 
 } // namespace
 
-ItemResult normalize_so_thap_phan(nlohmann::json& item, ItemType)
+item_result normalize_so_thap_phan(nlohmann::json& item, item_type)
 {
     const auto mode = text_member(item, "mode");
     const auto a_text = text_member(item, "a");
-    const auto a = Decimal::parse(a_text);
+    const auto a = decimal::parse(a_text);
     if (!a) {
         return refuse(so_thap_phan_a, quoted_form(a_text));
     }
@@ -155,48 +155,48 @@ ItemResult normalize_so_thap_phan(nlohmann::json& item, ItemType)
     return refuse(so_thap_phan_mode, quoted_form(mode));
 }
 
-ItemResult normalize_phep_tinh_thap_phan(nlohmann::json& item, ItemType type)
+item_result normalize_phep_tinh_thap_phan(nlohmann::json& item, item_type type)
 {
     const auto op = text_member(item, "op");
     const auto a_text = text_member(item, "a");
     const auto b_text = text_member(item, "b");
-    const auto a = Decimal::parse(a_text);
+    const auto a = decimal::parse(a_text);
     if (!a) {
         return refuse(phep_tinh_a, quoted_form(a_text));
     }
-    const auto b = Decimal::parse(b_text);
+    const auto b = decimal::parse(b_text);
     if (!b) {
         return refuse(phep_tinh_b, quoted_form(b_text));
     }
     const auto answer = text_member(item, "answer");
-    std::optional<Decimal> result;
+    std::optional<decimal> result;
     if (op == "+") {
-        result = Decimal::add(*a, *b);
+        result = decimal::add(*a, *b);
     } else if (op == "-") {
-        if (Decimal::cmp(*a, *b) == std::strong_ordering::less) {
+        if (decimal::cmp(*a, *b) == std::strong_ordering::less) {
             return refuse(phep_tinh_negative, a_text, b_text);
         }
-        result = Decimal::sub(*a, *b);
+        result = decimal::sub(*a, *b);
     } else if (op == "x") {
-        result = Decimal::mul(*a, *b);
+        result = decimal::mul(*a, *b);
     } else if (op == ":") {
         if (b->mantissa == 0) {
             return refuse(phep_tinh_divide_by_zero);
         }
-        result = Decimal::div(*a, *b, quotient_places);
+        result = decimal::div(*a, *b, quotient_places);
     } else {
         return refuse(phep_tinh_op, quoted_form(op));
     }
     if (!result) {
         return refuse_too_large(type);
     }
-    const auto given = Decimal::parse(answer);
+    const auto given = decimal::parse(answer);
     if (!given) {
         return refuse(phep_tinh_answer_malformed, quoted_form(answer));
     }
     if (!equal(*given, *result)) {
         return refuse(phep_tinh_answer, quoted_form(answer), a_text, op, b_text,
-                      quoted_form(Decimal::to_string(*result)));
+                      quoted_form(decimal::to_string(*result)));
     }
     const auto options = options_as_strings(item);
     if (!offers_answer(options, answer)) {

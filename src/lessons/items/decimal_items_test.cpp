@@ -1,4 +1,4 @@
-#include "lessons/items/item_cases.hpp"
+#include "lessons/testing/item_cases.hpp"
 
 #include <gtest/gtest.h>
 
@@ -6,11 +6,11 @@ namespace quillamo::lessons {
 namespace {
 
 using testing::check_item_cases;
-using testing::ItemCase;
+using testing::item_case;
 
 TEST(DecimalSoThapPhan, Compare)
 {
-    const ItemCase cases[] = {
+    const item_case cases[] = {
         {R"({"type":"so_thap_phan","mode":"compare","a":"3.45","b":"3.5","hoi":"lon_hon","answer":"3.5","options":["3.45","3.5"]})",
          R"({"type":"so_thap_phan","mode":"compare","a":"3.45","b":"3.5","hoi":"lon_hon","answer":"3.5","options":["3.45","3.5"]})"},
         {R"({"type":"so_thap_phan","mode":"compare","a":"3.45","b":"3.50","hoi":"lon_hon","answer":"3.5","options":["3.45","3.5"]})",
@@ -33,7 +33,7 @@ TEST(DecimalSoThapPhan, Compare)
 
 TEST(DecimalSoThapPhan, RoundReadWriteAndMode)
 {
-    const ItemCase cases[] = {
+    const item_case cases[] = {
         {R"({"type":"so_thap_phan","mode":"round","a":"7.85","round_to":"phan_muoi","answer":"7.9"})",
          R"({"type":"so_thap_phan","mode":"round","a":"7.85","round_to":"phan_muoi","answer":"7.9"})"},
         {R"({"type":"so_thap_phan","mode":"round","a":"7.85","round_to":"phan_tram","answer":"7.85"})",
@@ -60,7 +60,7 @@ TEST(DecimalSoThapPhan, RoundReadWriteAndMode)
 
 TEST(DecimalPhepTinhThapPhan, Operations)
 {
-    const ItemCase cases[] = {
+    const item_case cases[] = {
         {R"({"type":"phep_tinh_thap_phan","op":"-","a":"12.5","b":"12.50","answer":"0","options":["0","1"]})",
          R"({"type":"phep_tinh_thap_phan","op":"-","a":"12.5","b":"12.50","answer":"0","options":["0","1"]})"},
         {R"({"type":"phep_tinh_thap_phan","op":"-","a":"12.5","b":"12.50","answer":"1"})",
@@ -107,7 +107,7 @@ TEST(DecimalPhepTinhThapPhan, OptionsAndCommaHint)
     constexpr auto hint =
         R"( — có vẻ "options" dùng dấu PHẨY trong khi "answer" dùng dấu CHẤM (hoặc ngược lại): "options"/"answer" của phep_tinh_thap_phan ĐỀU PHẢI dùng dấu CHẤM nội bộ, không viết dấu phẩy)";
     const std::string prefix = R"(item phep_tinh_thap_phan có "options" )";
-    const ItemCase cases[] = {
+    const item_case cases[] = {
         {R"({"type":"phep_tinh_thap_phan","op":"x","a":"1.5","b":"2.4","answer":"3.6","options":["3,6","4,6"]})",
          prefix +
              R"((["3,6", "4,6"]) không hợp lệ — cần ít nhất 2 phần tử, PHẢI chứa đáp án đúng ("3.6"))" +

@@ -129,7 +129,7 @@ std::string replace_all(std::string_view text, std::string_view from, std::strin
 
 // a op b for op in + - x :, or an error message; an overflow refuses the item.
 std::expected<std::int64_t, std::string> apply_operation(std::string_view op, std::int64_t a,
-                                                         std::int64_t b, ItemType type)
+                                                         std::int64_t b, item_type type)
 {
     std::optional<std::int64_t> value;
     if (op == "+") {
@@ -155,7 +155,7 @@ std::expected<std::int64_t, std::string> apply_operation(std::string_view op, st
 
 } // namespace
 
-ItemResult normalize_tim_x(nlohmann::json& item, ItemType type)
+item_result normalize_tim_x(nlohmann::json& item, item_type type)
 {
     const std::string op(text_member(item, "op"));
     const auto a = integer_member(item, "a");
@@ -200,7 +200,7 @@ ItemResult normalize_tim_x(nlohmann::json& item, ItemType type)
     return {};
 }
 
-ItemResult normalize_bieu_thuc(nlohmann::json& item, ItemType)
+item_result normalize_bieu_thuc(nlohmann::json& item, item_type)
 {
     const std::string expression(text_member(item, "expression"));
     const auto value = evaluate_expression(expression);
@@ -224,7 +224,7 @@ ItemResult normalize_bieu_thuc(nlohmann::json& item, ItemType)
     return {};
 }
 
-ItemResult normalize_bieu_thuc_chu(nlohmann::json& item, ItemType)
+item_result normalize_bieu_thuc_chu(nlohmann::json& item, item_type)
 {
     const std::string expression(text_member(item, "expression"));
     const std::string variable(text_member(item, "variable"));

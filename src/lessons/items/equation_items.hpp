@@ -8,8 +8,8 @@
 
 namespace quillamo::lessons {
 
-ItemResult normalize_tim_x(nlohmann::json& item, ItemType type);
-ItemResult normalize_bieu_thuc(nlohmann::json& item, ItemType type);
-ItemResult normalize_bieu_thuc_chu(nlohmann::json& item, ItemType type);
+item_result normalize_tim_x(nlohmann::json& item, item_type type);
+item_result normalize_bieu_thuc(nlohmann::json& item, item_type type);
+item_result normalize_bieu_thuc_chu(nlohmann::json& item, item_type type);
 
 } // namespace quillamo::lessons

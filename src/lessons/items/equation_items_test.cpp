@@ -1,4 +1,4 @@
-#include "lessons/items/item_cases.hpp"
+#include "lessons/testing/item_cases.hpp"
 
 #include <gtest/gtest.h>
 
@@ -6,11 +6,11 @@ namespace quillamo::lessons {
 namespace {
 
 using testing::check_item_cases;
-using testing::ItemCase;
+using testing::item_case;
 
 TEST(EquationTimX, Cases)
 {
-    const ItemCase cases[] = {
+    const item_case cases[] = {
         {R"({"type":"tim_x","op":":","a":48,"b":6,"c":8,"unknown_slot":"b","answer":6,"options":[6,"7"]})",
          R"({"type":"tim_x","op":":","a":48,"b":6,"c":8,"unknown_slot":"b","answer":6,"options":[6,7]})"},
         {R"({"type":"tim_x","op":"-","a":"12","b":5,"c":7.0,"unknown_slot":"c","answer":7.9,"options":[7,"8","tám"]})",
@@ -42,7 +42,7 @@ TEST(EquationTimX, Cases)
 // Results beyond 64 bits refuse the item instead of wrapping around.
 TEST(EquationTimX, Overflow)
 {
-    const ItemCase cases[] = {
+    const item_case cases[] = {
         {R"({"type":"tim_x","op":"+","a":9223372036854775807,"b":1,"c":0,"unknown_slot":"a","answer":0})",
          R"(item tim_x có giá trị quá lớn)"},
         {R"({"type":"tim_x","op":"+","a":1e30,"b":1,"c":0,"unknown_slot":"a","answer":0})",
@@ -61,7 +61,7 @@ TEST(EquationTimX, Overflow)
 
 TEST(EquationBieuThuc, Cases)
 {
-    const ItemCase cases[] = {
+    const item_case cases[] = {
         {R"({"type":"bieu_thuc","expression":"5 + 3 x 4","answer":"17","options":["17","32","x"]})",
          R"({"type":"bieu_thuc","expression":"5 + 3 x 4","answer":17,"options":[17,32]})"},
         {R"({"type":"bieu_thuc","expression":"(5 + 3) x 4","answer":32.0,"options":[32]})",
@@ -84,7 +84,7 @@ TEST(EquationBieuThuc, Cases)
 
 TEST(EquationBieuThucChu, Cases)
 {
-    const ItemCase cases[] = {
+    const item_case cases[] = {
         {R"({"type":"bieu_thuc_chu","expression":"a + 25","variable":"a","value":"15","answer":"40","options":["40","41"]})",
          R"({"type":"bieu_thuc_chu","expression":"a + 25","variable":"a","value":15,"answer":40,"options":[40,41]})"},
         {R"({"type":"bieu_thuc_chu","expression":"đ × 2 ÷ 4","variable":"đ","value":6,"answer":3,"options":[3]})",

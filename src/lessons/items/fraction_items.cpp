@@ -70,14 +70,14 @@ constexpr std::string_view phep_tinh_answer =
 constexpr std::string_view equal_label = "Bằng nhau";
 constexpr std::string_view not_equal_label = "Không bằng nhau";
 
-bool is_less(Fraction a, Fraction b)
+bool is_less(fraction a, fraction b)
 {
     // Both denominators are positive (parse), so the comparison is defined and exact.
-    return Fraction::cmp(a, b) == std::strong_ordering::less;
+    return fraction::cmp(a, b) == std::strong_ordering::less;
 }
 
 // "a; b" over the least common multiple m of the two denominators, not reduced first.
-std::optional<std::string> common_denominator_text(Fraction a, Fraction b)
+std::optional<std::string> common_denominator_text(fraction a, fraction b)
 {
     const auto m = lcm(a.denominator, b.denominator);
     if (!m) {
@@ -88,31 +88,31 @@ std::optional<std::string> common_denominator_text(Fraction a, Fraction b)
     if (!first || !second) {
         return std::nullopt;
     }
-    return Fraction::to_string({*first, *m}) + "; " + Fraction::to_string({*second, *m});
+    return fraction::to_string({*first, *m}) + "; " + fraction::to_string({*second, *m});
 }
 
-ItemResult check_rut_gon(std::string_view a_text, Fraction a, std::string_view answer,
-                         ItemType type)
+item_result check_rut_gon(std::string_view a_text, fraction a, std::string_view answer,
+                          item_type type)
 {
-    const auto reduced = Fraction::reduce(a.numerator, a.denominator);
+    const auto reduced = fraction::reduce(a.numerator, a.denominator);
     if (!reduced) {
         return refuse_too_large(type);
     }
     if (*reduced == a) {
         return refuse(rut_gon_already, quoted_form(a_text));
     }
-    const auto expected = Fraction::to_string(*reduced);
+    const auto expected = fraction::to_string(*reduced);
     if (answer != expected) {
         return refuse(rut_gon_answer, quoted_form(answer), a_text, quoted_form(expected));
     }
     return {};
 }
 
-ItemResult check_quy_dong(const nlohmann::json& item, std::string_view a_text, Fraction a,
-                          std::string_view answer, ItemType type)
+item_result check_quy_dong(const nlohmann::json& item, std::string_view a_text, fraction a,
+                           std::string_view answer, item_type type)
 {
     const auto b_text = text_member(item, "b");
-    const auto b = Fraction::parse(b_text);
+    const auto b = fraction::parse(b_text);
     if (!b) {
         return refuse(quy_dong_b, quoted_form(b_text));
     }
@@ -129,15 +129,15 @@ ItemResult check_quy_dong(const nlohmann::json& item, std::string_view a_text, F
     return {};
 }
 
-ItemResult check_bang_nhau(const nlohmann::json& item, std::string_view a_text, Fraction a,
-                           std::string_view answer)
+item_result check_bang_nhau(const nlohmann::json& item, std::string_view a_text, fraction a,
+                            std::string_view answer)
 {
     const auto b_text = text_member(item, "b");
-    const auto b = Fraction::parse(b_text);
+    const auto b = fraction::parse(b_text);
     if (!b) {
         return refuse(bang_nhau_b, quoted_form(b_text));
     }
-    const bool equal = Fraction::cmp(a, *b) == std::strong_ordering::equal;
+    const bool equal = fraction::cmp(a, *b) == std::strong_ordering::equal;
     const auto expected = equal ? equal_label : not_equal_label;
     if (answer != expected) {
         return refuse(bang_nhau_answer, quoted_form(answer), a_text, b_text, quoted_form(expected));
@@ -171,7 +171,7 @@ bool phan_so_answer_matches(std::string_view answer, std::int64_t shaded, std::i
     return to_lower_unicode(text) == std::string("một phần ").append(word);
 }
 
-ItemResult normalize_phan_so(nlohmann::json& item, ItemType)
+item_result normalize_phan_so(nlohmann::json& item, item_type)
 {
     const std::string shape(text_member(item, "shape"));
     if (shape != "circle" && shape != "rectangle" && shape != "bar") {
@@ -207,7 +207,7 @@ ItemResult normalize_phan_so(nlohmann::json& item, ItemType)
         if (shape != "bar") {
             return refuse(phan_so_icon_not_bar, quoted_form(icon), quoted_form(shape));
         }
-        if (shape_kind(icon) != ShapeKind::flat) {
+        if (shape_kind(icon) != shape_family::flat) {
             return refuse(phan_so_icon_shape, quoted_form(icon));
         }
         if (has_image_hint) {
@@ -221,16 +221,16 @@ ItemResult normalize_phan_so(nlohmann::json& item, ItemType)
     return {};
 }
 
-ItemResult normalize_bien_doi_phan_so(nlohmann::json& item, ItemType type)
+item_result normalize_bien_doi_phan_so(nlohmann::json& item, item_type type)
 {
     const auto mode = text_member(item, "mode");
     const auto a_text = text_member(item, "a");
-    const auto a = Fraction::parse(a_text);
+    const auto a = fraction::parse(a_text);
     if (!a) {
         return refuse(bien_doi_a, quoted_form(a_text));
     }
     const std::string answer(text_member(item, "answer"));
-    ItemResult checked;
+    item_result checked;
     if (mode == "rut_gon") {
         checked = check_rut_gon(a_text, *a, answer, type);
     } else if (mode == "quy_dong") {
@@ -246,42 +246,42 @@ ItemResult normalize_bien_doi_phan_so(nlohmann::json& item, ItemType type)
     return require_offered_answer(item, item_type_name(type), answer);
 }
 
-ItemResult normalize_phep_tinh_phan_so(nlohmann::json& item, ItemType type)
+item_result normalize_phep_tinh_phan_so(nlohmann::json& item, item_type type)
 {
     const auto op = text_member(item, "op");
     const auto a_text = text_member(item, "a");
     const auto b_text = text_member(item, "b");
-    const auto a = Fraction::parse(a_text);
+    const auto a = fraction::parse(a_text);
     if (!a) {
         return refuse(phep_tinh_a, quoted_form(a_text));
     }
-    const auto b = Fraction::parse(b_text);
+    const auto b = fraction::parse(b_text);
     if (!b) {
         return refuse(phep_tinh_b, quoted_form(b_text));
     }
     const auto answer = text_member(item, "answer");
-    std::optional<Fraction> result;
+    std::optional<fraction> result;
     if (op == "+") {
-        result = Fraction::add(*a, *b);
+        result = fraction::add(*a, *b);
     } else if (op == "-") {
         if (is_less(*a, *b)) {
             return refuse(phep_tinh_negative, a_text, b_text);
         }
-        result = Fraction::sub(*a, *b);
+        result = fraction::sub(*a, *b);
     } else if (op == ":") {
         if (b->numerator == 0) {
             return refuse(phep_tinh_divide_by_zero);
         }
-        result = Fraction::div(*a, *b);
+        result = fraction::div(*a, *b);
     } else if (op == "x") {
-        result = Fraction::mul(*a, *b);
+        result = fraction::mul(*a, *b);
     } else {
         return refuse(phep_tinh_op, quoted_form(op));
     }
     if (!result) {
         return refuse_too_large(type);
     }
-    const auto expected = Fraction::to_string(*result);
+    const auto expected = fraction::to_string(*result);
     if (answer != expected) {
         return refuse(phep_tinh_answer, quoted_form(answer), a_text, op, b_text,
                       quoted_form(expected));

@@ -1,6 +1,6 @@
 #pragma once
 
-// Fraction items: phan_so (name the shaded part of a figure), bien_doi_phan_so
+// fraction items: phan_so (name the shaded part of a figure), bien_doi_phan_so
 // (simplify, common denominator, equality) and phep_tinh_phan_so (the four
 // operations on two fractions).
 
@@ -20,8 +20,8 @@ inline constexpr std::array<std::string_view, 11> denominator_words = {
 // equal fraction), or for one part "một phần <word>" in any letter case. `total` is in 2..12.
 bool phan_so_answer_matches(std::string_view answer, std::int64_t shaded, std::int64_t total);
 
-ItemResult normalize_phan_so(nlohmann::json& item, ItemType type);
-ItemResult normalize_bien_doi_phan_so(nlohmann::json& item, ItemType type);
-ItemResult normalize_phep_tinh_phan_so(nlohmann::json& item, ItemType type);
+item_result normalize_phan_so(nlohmann::json& item, item_type type);
+item_result normalize_bien_doi_phan_so(nlohmann::json& item, item_type type);
+item_result normalize_phep_tinh_phan_so(nlohmann::json& item, item_type type);
 
 } // namespace quillamo::lessons

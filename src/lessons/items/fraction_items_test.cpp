@@ -1,5 +1,5 @@
 #include "lessons/items/fraction_items.hpp"
-#include "lessons/items/item_cases.hpp"
+#include "lessons/testing/item_cases.hpp"
 
 #include <gtest/gtest.h>
 
@@ -7,11 +7,11 @@ namespace quillamo::lessons {
 namespace {
 
 using testing::check_item_cases;
-using testing::ItemCase;
+using testing::item_case;
 
 TEST(FractionPhanSo, PartsAreReadLenientlyAndStoredAsIntegers)
 {
-    const ItemCase cases[] = {
+    const item_case cases[] = {
         {R"({"type":"phan_so","shape":"rectangle","total_parts":"12","shaded_parts":3.0,"answer":"3/12"})",
          R"({"type":"phan_so","shape":"rectangle","total_parts":12,"shaded_parts":3,"answer":"3/12"})"},
         {R"({"type":"phan_so","shape":"circle","total_parts":13,"shaded_parts":3,"answer":"3/13"})",
@@ -34,13 +34,13 @@ TEST(FractionPhanSo, PartsAreReadLenientlyAndStoredAsIntegers)
 
 TEST(FractionPhanSo, AnswerNamesExactlyTheShadedParts)
 {
-    struct Match {
+    struct match_case {
         const char* answer;
         std::int64_t shaded;
         std::int64_t total;
         bool matches;
     };
-    const Match cases[] = {
+    const match_case cases[] = {
         {"2/6", 2, 6, true},
         {" 2 / 6 ", 2, 6, true},
         {"1/3", 2, 6, false},
@@ -59,7 +59,7 @@ TEST(FractionPhanSo, AnswerNamesExactlyTheShadedParts)
     for (const auto& c : cases) {
         EXPECT_EQ(phan_so_answer_matches(c.answer, c.shaded, c.total), c.matches) << c.answer;
     }
-    check_item_cases(std::initializer_list<ItemCase>{
+    check_item_cases(std::initializer_list<item_case>{
         {R"({"type":"phan_so","shape":"bar","total_parts":6,"shaded_parts":2,"answer":"1/3"})",
          R"(item phan_so có "answer" ("1/3") không khớp 2/6 — chấp nhận dạng số "2/6" hoặc (khi shaded_parts=1) chữ "Một phần <total bằng chữ>")"},
     });
@@ -67,7 +67,7 @@ TEST(FractionPhanSo, AnswerNamesExactlyTheShadedParts)
 
 TEST(FractionPhanSo, OptionsAndFigures)
 {
-    const ItemCase cases[] = {
+    const item_case cases[] = {
         {R"({"type":"phan_so","shape":"circle","total_parts":3,"shaded_parts":1,"answer":"Một phần ba","options":["1/3","một phần ba"]})",
          R"(item phan_so có "options" không chứa đáp án đúng)"},
         {R"({"type":"phan_so","shape":"circle","total_parts":3,"shaded_parts":1,"answer":"Một phần ba","options":["Một phần ba",5]})",
@@ -92,7 +92,7 @@ TEST(FractionPhanSo, OptionsAndFigures)
 
 TEST(FractionBienDoiPhanSo, Cases)
 {
-    const ItemCase cases[] = {
+    const item_case cases[] = {
         {R"({"type":"bien_doi_phan_so","mode":"rut_gon","a":"3/4","answer":"3/4","options":["3/4","1/2"]})",
          R"(item bien_doi_phan_so mode="rut_gon" có "a" ("3/4") ĐÃ tối giản sẵn — rút gọn 1 phân số đã tối giản là vô nghĩa)"},
         {R"({"type":"bien_doi_phan_so","mode":"rut_gon","a":"4/12","answer":"1 / 3","options":["1 / 3","2/6"]})",
@@ -131,7 +131,7 @@ TEST(FractionBienDoiPhanSo, Cases)
 // not fit refuses the item instead of wrapping around.
 TEST(FractionBienDoiPhanSo, LargeValues)
 {
-    const ItemCase cases[] = {
+    const item_case cases[] = {
         {R"({"type":"bien_doi_phan_so","mode":"bang_nhau","a":"9223372036854775807/3","b":"9223372036854775807/3","answer":"Bằng nhau","options":["Bằng nhau","Không bằng nhau"]})",
          R"({"type":"bien_doi_phan_so","mode":"bang_nhau","a":"9223372036854775807/3","b":"9223372036854775807/3","answer":"Bằng nhau","options":["Bằng nhau","Không bằng nhau"]})"},
         {R"({"type":"bien_doi_phan_so","mode":"bang_nhau","a":"9223372036854775807/3","b":"9223372036854775806/3","answer":"Không bằng nhau","options":["Bằng nhau","Không bằng nhau"]})",
@@ -146,7 +146,7 @@ TEST(FractionBienDoiPhanSo, LargeValues)
 
 TEST(FractionPhepTinhPhanSo, Cases)
 {
-    const ItemCase cases[] = {
+    const item_case cases[] = {
         {R"({"type":"phep_tinh_phan_so","op":"+","a":"1/2","b":"1/2","answer":"1/1","options":["1/1","2/4"]})",
          R"({"type":"phep_tinh_phan_so","op":"+","a":"1/2","b":"1/2","answer":"1/1","options":["1/1","2/4"]})"},
         {R"({"type":"phep_tinh_phan_so","op":"-","a":"1/3","b":"1/2","answer":"1/6"})",

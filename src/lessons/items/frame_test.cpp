@@ -1,9 +1,9 @@
 #include "lessons/item_type.hpp"
 #include "lessons/items/item_rule.hpp"
 #include "lessons/items/message_forms.hpp"
-#include "lessons/shape_id.hpp"
 #include "lessons/items/normalize_item.hpp"
 #include "lessons/items/readers.hpp"
+#include "lessons/shape_id.hpp"
 
 #include <gtest/gtest.h>
 
@@ -36,7 +36,7 @@ TEST(NormalizeItem, MatchesTheTypeExactly)
 
 TEST(NormalizeItem, TooLargeMessageNamesTheType)
 {
-    EXPECT_EQ(refuse_too_large(ItemType::tim_x).error(), "item tim_x có giá trị quá lớn");
+    EXPECT_EQ(refuse_too_large(item_type::tim_x).error(), "item tim_x có giá trị quá lớn");
 }
 
 TEST(NormalizeItem, KeepsMembersNoRuleKnows)
@@ -49,25 +49,25 @@ TEST(NormalizeItem, KeepsMembersNoRuleKnows)
               json({{"type", "drag_group"}, {"answer", 7}, {"svg_keys", {"a"}}, {"x", nullptr}}));
 }
 
-TEST(ItemType, NamesRoundTrip)
+TEST(item_type, NamesRoundTrip)
 {
     for (std::size_t i = 0; i < item_type_count; ++i) {
-        const auto type = static_cast<ItemType>(i);
+        const auto type = static_cast<item_type>(i);
         EXPECT_EQ(item_type_from_name(item_type_name(type)), type);
     }
-    EXPECT_EQ(item_type_name(ItemType::bai_toan_3_dai_luong), "bai_toan_3_dai_luong");
-    EXPECT_EQ(shape_id_name(ShapeId::ba_diem_khong_thang_hang), "ba_diem_khong_thang_hang");
-    EXPECT_EQ(shape_id_from_name("khoi_cau"), ShapeId::khoi_cau);
+    EXPECT_EQ(item_type_name(item_type::bai_toan_3_dai_luong), "bai_toan_3_dai_luong");
+    EXPECT_EQ(shape_id_name(shape_id::ba_diem_khong_thang_hang), "ba_diem_khong_thang_hang");
+    EXPECT_EQ(shape_id_from_name("khoi_cau"), shape_id::khoi_cau);
     EXPECT_EQ(shape_id_from_name("Vuong"), std::nullopt);
 }
 
 TEST(Readers, LenientF64)
 {
-    struct Case {
+    struct test_case {
         json value;
         std::optional<double> expected;
     };
-    const Case cases[] = {
+    const test_case cases[] = {
         {3, 3.0},
         {json(-2.5), -2.5},
         {json(18446744073709551615ULL), 18446744073709551615.0},
@@ -139,12 +139,12 @@ TEST(MessageForms, Forms)
 // quote; messages keep writing such characters as they are.
 TEST(MessageForms, QuotedFormForPrompts)
 {
-    struct Case {
+    struct test_case {
         const char* text;
         const char* message_form;
         const char* prompt_form;
     };
-    const Case cases[] = {
+    const test_case cases[] = {
         {"Đếm đến 10 🍎", "\"Đếm đến 10 🍎\"", "\"Đếm đến 10 🍎\""},
         {"a\"b\\c\td\ne\rf", R"("a\"b\\c\td\ne\rf")", R"("a\"b\\c\td\ne\rf")"},
         {"x\x1b\x7f", R"("x\u{1b}\u{7f}")", R"("x\u{1b}\u{7f}")"},
@@ -157,9 +157,9 @@ TEST(MessageForms, QuotedFormForPrompts)
     };
     for (const auto& c : cases) {
         EXPECT_EQ(quoted_form(c.text), c.message_form) << c.text;
-        EXPECT_EQ(quoted_form(c.text, QuotedEscapes::non_printable), c.prompt_form) << c.text;
+        EXPECT_EQ(quoted_form(c.text, quoted_escapes::non_printable), c.prompt_form) << c.text;
     }
-    EXPECT_EQ(quoted_form(std::string_view("a\0b", 3), QuotedEscapes::non_printable), R"("a\0b")");
+    EXPECT_EQ(quoted_form(std::string_view("a\0b", 3), quoted_escapes::non_printable), R"("a\0b")");
 }
 
 } // namespace

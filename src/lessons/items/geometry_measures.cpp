@@ -37,13 +37,13 @@ std::string_view sign_of(std::strong_ordering order)
 }
 
 // `answer` holds the sign of a against b first; `options` are the three signs.
-ItemResult check_comparison_answer(nlohmann::json& item, ItemType type, Decimal a, Decimal b)
+item_result check_comparison_answer(nlohmann::json& item, item_type type, decimal a, decimal b)
 {
-    const auto sign = sign_of(Decimal::cmp(a, b));
+    const auto sign = sign_of(decimal::cmp(a, b));
     const auto answer = text_member(item, "answer");
     if (first_comparison_sign(answer) != sign) {
         return refuse(comparison_answer, item_type_name(type), quoted_form(answer),
-                      Decimal::to_string(a), Decimal::to_string(b), quoted_form(sign));
+                      decimal::to_string(a), decimal::to_string(b), quoted_form(sign));
     }
     item["answer"] = std::string(sign);
     const auto options = options_as_strings(item);
@@ -61,7 +61,7 @@ ItemResult check_comparison_answer(nlohmann::json& item, ItemType type, Decimal 
 
 } // namespace
 
-Measure checked_measure(std::optional<Decimal> value)
+measure_result checked_measure(std::optional<decimal> value)
 {
     if (!value) {
         return std::unexpected(std::nullopt);
@@ -69,9 +69,9 @@ Measure checked_measure(std::optional<Decimal> value)
     return *value;
 }
 
-ItemResult check_measure_comparison(nlohmann::json& item, ItemType type,
-                                    std::string_view default_quantity,
-                                    const std::optional<std::string>& given_b, MeasureOf measure)
+item_result check_measure_comparison(nlohmann::json& item, item_type type,
+                                     std::string_view default_quantity,
+                                     const std::optional<std::string>& given_b, measure_of measure)
 {
     const auto name = item_type_name(type);
     const auto* quantity_member = find_member(item, "so_sanh_quantity");
@@ -83,9 +83,9 @@ ItemResult check_measure_comparison(nlohmann::json& item, ItemType type,
     if (!a) {
         return refuse_measure(type, a.error(), figure_a_prefix, name, quoted_form(shape));
     }
-    Decimal b;
+    decimal b;
     if (given_b) {
-        const auto parsed = Decimal::parse(*given_b);
+        const auto parsed = decimal::parse(*given_b);
         if (!parsed) {
             return refuse(given_value_invalid, name, quoted_form(*given_b));
         }
@@ -102,24 +102,24 @@ ItemResult check_measure_comparison(nlohmann::json& item, ItemType type,
     return check_comparison_answer(item, type, *a, b);
 }
 
-ItemResult check_value_answer(const nlohmann::json& item, ItemType type, Decimal value,
-                              std::string_view unparsable_template)
+item_result check_value_answer(const nlohmann::json& item, item_type type, decimal value,
+                               std::string_view unparsable_template)
 {
     const auto answer = text_member(item, "answer");
-    const auto given = Decimal::parse(answer);
+    const auto given = decimal::parse(answer);
     if (!given) {
         return refuse(unparsable_template, quoted_form(answer));
     }
-    if (Decimal::cmp(*given, value) != std::strong_ordering::equal) {
+    if (decimal::cmp(*given, value) != std::strong_ordering::equal) {
         return refuse(wrong_value, item_type_name(type), quoted_form(answer),
-                      quoted_form(Decimal::to_string(value)),
+                      quoted_form(decimal::to_string(value)),
                       quoted_form(text_member(item, "shape")),
                       quoted_form(text_member(item, "mode")));
     }
     return require_offered_answer(item, item_type_name(type), answer);
 }
 
-ItemResult normalize_length_unit(nlohmann::json& item, ItemType type)
+item_result normalize_length_unit(nlohmann::json& item, item_type type)
 {
     const std::string unit(trimmed(text_member(item, "unit")));
     if (unit.empty()) {

@@ -15,8 +15,8 @@
 namespace quillamo::lessons {
 
 // A measure, or why it has none: the rule's message, or none when a value
-// leaves the 64-bit range of Decimal.
-using Measure = std::expected<Decimal, std::optional<std::string>>;
+// leaves the 64-bit range of decimal.
+using measure_result = std::expected<decimal, std::optional<std::string>>;
 
 template <typename... Args>
 std::unexpected<std::optional<std::string>> measure_fault(std::string_view message_template,
@@ -27,12 +27,12 @@ std::unexpected<std::optional<std::string>> measure_fault(std::string_view messa
 }
 
 // The value, or the too-large fault when an exact operation overflowed.
-Measure checked_measure(std::optional<Decimal> value);
+measure_result checked_measure(std::optional<decimal> value);
 
 // Refuses with `prefix_template` filled by `args` and the fault's message last,
 // or with refuse_too_large(type) when the fault is an overflow.
 template <typename... Args>
-std::unexpected<std::string> refuse_measure(ItemType type, const std::optional<std::string>& fault,
+std::unexpected<std::string> refuse_measure(item_type type, const std::optional<std::string>& fault,
                                             std::string_view prefix_template, const Args&... args)
 {
     if (!fault) {
@@ -43,25 +43,25 @@ std::unexpected<std::string> refuse_measure(ItemType type, const std::optional<s
 
 // The value of `quantity` of the figure whose members end in `suffix` ("" for
 // figure A, "_b" for figure B) and whose shape is `shape`.
-using MeasureOf = Measure (*)(const nlohmann::json& item, std::string_view suffix,
-                              std::string_view shape, std::string_view quantity);
+using measure_of = measure_result (*)(const nlohmann::json& item, std::string_view suffix,
+                                      std::string_view shape, std::string_view quantity);
 
 // The comparison mode. The quantity is `so_sanh_quantity` when it is a string,
 // else `default_quantity`; side A is figure A, side B is `given_b` (a decimal
 // text) when there is one, else figure B. `answer` must hold the sign of A
 // against B first and `options` exactly the three signs; writes back the bare
 // sign and the options with it first.
-ItemResult check_measure_comparison(nlohmann::json& item, ItemType type,
-                                    std::string_view default_quantity,
-                                    const std::optional<std::string>& given_b, MeasureOf measure);
+item_result check_measure_comparison(nlohmann::json& item, item_type type,
+                                     std::string_view default_quantity,
+                                     const std::optional<std::string>& given_b, measure_of measure);
 
 // The value modes: `answer` must read as a decimal equal to `value` (else
 // `unparsable_template`, filled with the answer quoted), and `options` must
 // offer it as written. Nothing is written back.
-ItemResult check_value_answer(const nlohmann::json& item, ItemType type, Decimal value,
-                              std::string_view unparsable_template);
+item_result check_value_answer(const nlohmann::json& item, item_type type, decimal value,
+                               std::string_view unparsable_template);
 
 // `unit` trimmed and not empty; written back.
-ItemResult normalize_length_unit(nlohmann::json& item, ItemType type);
+item_result normalize_length_unit(nlohmann::json& item, item_type type);
 
 } // namespace quillamo::lessons

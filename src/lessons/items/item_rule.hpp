@@ -15,11 +15,11 @@
 namespace quillamo::lessons {
 
 // Success, or the one message that refuses the item.
-using ItemResult = std::expected<void, std::string>;
+using item_result = std::expected<void, std::string>;
 
 // The rules of one type: check `item` (a JSON object whose `type` is `type`),
 // write canonical values into it, or refuse it. Pure; any thread.
-using ItemRule = ItemResult (*)(nlohmann::json& item, ItemType type);
+using item_rule = item_result (*)(nlohmann::json& item, item_type type);
 
 // Fills a family's message template; each argument is already in its
 // placeholder form (see message_forms.hpp) or is a plain text or integer.
@@ -32,6 +32,6 @@ std::unexpected<std::string> refuse(std::string_view message_template, const Arg
 
 // For a computation whose 64-bit result would overflow and whose rule has no
 // message of its own: "item {type} có giá trị quá lớn".
-std::unexpected<std::string> refuse_too_large(ItemType type);
+std::unexpected<std::string> refuse_too_large(item_type type);
 
 } // namespace quillamo::lessons

@@ -114,8 +114,8 @@ bool on_dial(std::int64_t value)
 
 // The answer must be the value read off the drawing (the member `name`); the
 // options must hold it. Both are written back as integers.
-ItemResult check_read_value(nlohmann::json& item, ItemType type, std::string_view name,
-                            std::int64_t value)
+item_result check_read_value(nlohmann::json& item, item_type type, std::string_view name,
+                             std::int64_t value)
 {
     const auto answer = integer_member(item, "answer");
     if (answer != value) {
@@ -167,7 +167,7 @@ std::expected<std::int64_t, std::string> duration_result(std::string_view op,
         }
         const auto sum = checked_add(a, *b);
         return sum ? std::expected<std::int64_t, std::string>(*sum)
-                   : refuse_too_large(ItemType::so_do_thoi_gian);
+                   : refuse_too_large(item_type::so_do_thoi_gian);
     }
     const auto n = strict_integer(b_text);
     if (!n) {
@@ -179,7 +179,7 @@ std::expected<std::int64_t, std::string> duration_result(std::string_view op,
     if (op == "x") {
         const auto product = checked_mul(a, *n);
         return product ? std::expected<std::int64_t, std::string>(*product)
-                       : refuse_too_large(ItemType::so_do_thoi_gian);
+                       : refuse_too_large(item_type::so_do_thoi_gian);
     }
     if (a % *n != 0) {
         return refuse(duration_not_divisible, a_text, *n);
@@ -189,7 +189,7 @@ std::expected<std::int64_t, std::string> duration_result(std::string_view op,
 
 } // namespace
 
-std::optional<ColouredObject> parse_coloured_object(std::string_view text)
+std::optional<coloured_object> parse_coloured_object(std::string_view text)
 {
     constexpr std::string_view separator = " màu ";
     const auto at = text.find(separator);
@@ -200,10 +200,10 @@ std::optional<ColouredObject> parse_coloured_object(std::string_view text)
     if (!holds(length_colours, colour)) {
         return std::nullopt;
     }
-    return ColouredObject{std::string(trimmed(text.substr(0, at))), std::string(colour)};
+    return coloured_object{std::string(trimmed(text.substr(0, at))), std::string(colour)};
 }
 
-ItemResult normalize_xem_gio(nlohmann::json& item, ItemType)
+item_result normalize_xem_gio(nlohmann::json& item, item_type)
 {
     const auto hour = integer_member(item, "gio");
     const auto answer = integer_member(item, "answer");
@@ -231,7 +231,7 @@ ItemResult normalize_xem_gio(nlohmann::json& item, ItemType)
     return {};
 }
 
-ItemResult normalize_so_sanh_do_dai(nlohmann::json& item, ItemType)
+item_result normalize_so_sanh_do_dai(nlohmann::json& item, item_type)
 {
     const auto a = integer_member(item, "group_a");
     const auto b = integer_member(item, "group_b");
@@ -269,7 +269,7 @@ ItemResult normalize_so_sanh_do_dai(nlohmann::json& item, ItemType)
     return {};
 }
 
-ItemResult normalize_do_do_dai(nlohmann::json& item, ItemType)
+item_result normalize_do_do_dai(nlohmann::json& item, item_type)
 {
     const auto object = trimmed(text_member(item, "image_hint"));
     const auto unit = trimmed(text_member(item, "prompt"));
@@ -298,9 +298,9 @@ ItemResult normalize_do_do_dai(nlohmann::json& item, ItemType)
     return {};
 }
 
-ItemResult normalize_dial_reading(nlohmann::json& item, ItemType type)
+item_result normalize_dial_reading(nlohmann::json& item, item_type type)
 {
-    const bool scale = type == ItemType::doc_can;
+    const bool scale = type == item_type::doc_can;
     const std::string_view value_name = scale ? "kg" : "lit";
     const std::string_view maximum_name = scale ? "max_kg" : "max_lit";
     const auto value = integer_member(item, value_name);
@@ -314,7 +314,7 @@ ItemResult normalize_dial_reading(nlohmann::json& item, ItemType type)
     return check_read_value(item, type, value_name, *value);
 }
 
-ItemResult normalize_so_sanh_can(nlohmann::json& item, ItemType)
+item_result normalize_so_sanh_can(nlohmann::json& item, item_type)
 {
     const auto a = integer_member(item, "kg_a");
     const auto b = integer_member(item, "kg_b");
@@ -339,7 +339,7 @@ ItemResult normalize_so_sanh_can(nlohmann::json& item, ItemType)
     return {};
 }
 
-ItemResult normalize_nhiet_ke(nlohmann::json& item, ItemType type)
+item_result normalize_nhiet_ke(nlohmann::json& item, item_type type)
 {
     const auto low = integer_member(item, "min_c");
     const auto high = integer_member(item, "max_c");
@@ -357,7 +357,7 @@ ItemResult normalize_nhiet_ke(nlohmann::json& item, ItemType type)
     return check_read_value(item, type, "celsius", *reading);
 }
 
-ItemResult normalize_so_do_thoi_gian(nlohmann::json& item, ItemType)
+item_result normalize_so_do_thoi_gian(nlohmann::json& item, item_type)
 {
     const auto op = text_member(item, "op");
     const auto a_text = text_member(item, "a");

@@ -11,22 +11,22 @@
 
 namespace quillamo::lessons {
 
-struct ColouredObject {
+struct coloured_object {
     std::string object;
     std::string colour;
 };
 
 // "bút chì màu đỏ" gives ("bút chì", "đỏ"); none unless the text holds
 // " màu " followed by exactly one of the bar colours (case-sensitive).
-std::optional<ColouredObject> parse_coloured_object(std::string_view text);
+std::optional<coloured_object> parse_coloured_object(std::string_view text);
 
-ItemResult normalize_xem_gio(nlohmann::json& item, ItemType type);
-ItemResult normalize_so_sanh_do_dai(nlohmann::json& item, ItemType type);
-ItemResult normalize_do_do_dai(nlohmann::json& item, ItemType type);
+item_result normalize_xem_gio(nlohmann::json& item, item_type type);
+item_result normalize_so_sanh_do_dai(nlohmann::json& item, item_type type);
+item_result normalize_do_do_dai(nlohmann::json& item, item_type type);
 // doc_can and doc_binh_dong: one rule, told apart by `type`.
-ItemResult normalize_dial_reading(nlohmann::json& item, ItemType type);
-ItemResult normalize_so_sanh_can(nlohmann::json& item, ItemType type);
-ItemResult normalize_nhiet_ke(nlohmann::json& item, ItemType type);
-ItemResult normalize_so_do_thoi_gian(nlohmann::json& item, ItemType type);
+item_result normalize_dial_reading(nlohmann::json& item, item_type type);
+item_result normalize_so_sanh_can(nlohmann::json& item, item_type type);
+item_result normalize_nhiet_ke(nlohmann::json& item, item_type type);
+item_result normalize_so_do_thoi_gian(nlohmann::json& item, item_type type);
 
 } // namespace quillamo::lessons

@@ -1,4 +1,4 @@
-#include "lessons/items/item_cases.hpp"
+#include "lessons/testing/item_cases.hpp"
 #include "lessons/items/measurement_items.hpp"
 
 #include <gtest/gtest.h>
@@ -7,11 +7,11 @@ namespace quillamo::lessons {
 namespace {
 
 using testing::check_item_cases;
-using testing::ItemCase;
+using testing::item_case;
 
 TEST(XemGio, Cases)
 {
-    const ItemCase cases[] = {
+    const item_case cases[] = {
         {R"({"type":"xem_gio","audio":"Đồng hồ đang chỉ mấy giờ?","gio":"3","answer":3,"options":["2","3","x"]})",
          R"({"type":"xem_gio","audio":"Đồng hồ đang chỉ mấy giờ?","gio":3,"answer":3,"options":[2,3]})"},
         {R"({"type":"xem_gio","gio":3,"answer":"3","options":"3, 4"})",
@@ -47,7 +47,7 @@ TEST(SoSanhDoDai, Cases)
 {
     constexpr auto colour_form_message =
         R"(item so_sanh_do_dai có "options" sai định dạng — mỗi phần tử phải đúng khuôn "<đồ vật> màu <color>", CÙNG 1 đồ vật, KHÁC màu, màu chỉ trong ["đỏ", "cam", "vàng", "xanh lá", "xanh dương", "tím", "hồng", "nâu", "đen", "xám", "trắng"]: )";
-    const ItemCase cases[] = {
+    const item_case cases[] = {
         {R"({"type":"so_sanh_do_dai","audio":"Bút chì nào dài hơn?","group_a":"9","group_b":5,"options":[" bút chì màu đỏ","bút chì màu xanh dương "],"answer":" bút chì màu đỏ "})",
          R"({"type":"so_sanh_do_dai","audio":"Bút chì nào dài hơn?","group_a":9,"group_b":5,"options":["bút chì màu đỏ","bút chì màu xanh dương"],"answer":"bút chì màu đỏ"})"},
         {R"({"type":"so_sanh_do_dai","audio":"Bút chì nào ngắn hơn?","group_a":9,"group_b":5,"options":["bút chì màu đỏ","bút chì màu xanh dương"],"answer":"bút chì màu đỏ"})",
@@ -75,7 +75,7 @@ TEST(SoSanhDoDai, Cases)
 
 TEST(DoDoDai, Cases)
 {
-    const ItemCase cases[] = {
+    const item_case cases[] = {
         {R"({"type":"do_do_dai","image_hint":" bút chì ","prompt":"que tính","audio":"Bút chì dài bao nhiêu que tính?","group_a":"7","answer":"7"})",
          R"({"type":"do_do_dai","image_hint":" bút chì ","prompt":"que tính","audio":"Bút chì dài bao nhiêu que tính?","group_a":7,"answer":7})"},
         {R"({"type":"do_do_dai","image_hint":"cái bàn","prompt":"que tính"})",
@@ -98,7 +98,7 @@ TEST(DoDoDai, Cases)
 
 TEST(DialReadings, Cases)
 {
-    const ItemCase cases[] = {
+    const item_case cases[] = {
         {R"({"type":"doc_can","kg":"10","max_kg":10.0,"answer":"10","options":["9","10","x"]})",
          R"({"type":"doc_can","kg":10,"max_kg":10,"answer":10,"options":[9,10]})"},
         {R"({"type":"doc_can","kg":3,"max_kg":5,"answer":3})",
@@ -123,7 +123,7 @@ TEST(DialReadings, Cases)
 
 TEST(SoSanhCan, Cases)
 {
-    const ItemCase cases[] = {
+    const item_case cases[] = {
         {R"({"type":"so_sanh_can","kg_a":"4","kg_b":7,"max_kg":"10","options":[" Cân A",2,"Cân B"],"answer":" Cân A"})",
          R"({"type":"so_sanh_can","kg_a":4,"kg_b":7,"max_kg":10,"options":[" Cân A","Cân B"],"answer":" Cân A"})"},
         {R"({"type":"so_sanh_can","kg_a":4,"kg_b":4,"max_kg":10})",
@@ -138,7 +138,7 @@ TEST(SoSanhCan, Cases)
 
 TEST(NhietKe, Cases)
 {
-    const ItemCase cases[] = {
+    const item_case cases[] = {
         {R"({"type":"nhiet_ke","min_c":"-10","max_c":40,"celsius":"40","answer":40,"options":["40","x",-5]})",
          R"({"type":"nhiet_ke","min_c":-10,"max_c":40,"celsius":40,"answer":40,"options":[40,-5]})"},
         {R"({"type":"nhiet_ke","min_c":0,"max_c":101})",
@@ -160,7 +160,7 @@ TEST(NhietKe, Cases)
 
 TEST(SoDoThoiGian, Cases)
 {
-    const ItemCase cases[] = {
+    const item_case cases[] = {
         {R"({"type":"so_do_thoi_gian","op":"+","a":"2:45:00","b":"1:30:00","answer":"4:15:00","options":["4:15:00","3:75:00"]})",
          R"({"type":"so_do_thoi_gian","op":"+","a":"2:45:00","b":"1:30:00","answer":"4:15:00","options":["4:15:00","3:75:00"]})"},
         {R"({"type":"so_do_thoi_gian","op":"+","a":"2:45:00","b":"1:30:00","answer":"3:75:00"})",

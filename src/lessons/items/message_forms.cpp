@@ -34,12 +34,12 @@ bool is_control(char32_t c)
     return c < 0x20 || (c >= 0x7F && c <= 0x9F);
 }
 
-bool needs_escape(char32_t c, QuotedEscapes escapes)
+bool needs_escape(char32_t c, quoted_escapes escapes)
 {
     if (is_control(c)) {
         return true;
     }
-    return escapes == QuotedEscapes::non_printable && (is_grapheme_extend(c) || !is_printable(c));
+    return escapes == quoted_escapes::non_printable && (is_grapheme_extend(c) || !is_printable(c));
 }
 
 template <typename T, typename Format>
@@ -58,7 +58,7 @@ std::string list_form(std::span<const T> values, Format format)
 
 } // namespace
 
-std::string quoted_form(std::string_view text, QuotedEscapes escapes)
+std::string quoted_form(std::string_view text, quoted_escapes escapes)
 {
     std::string out = "\"";
     std::size_t i = 0;
@@ -130,7 +130,7 @@ std::string optional_number_form(std::optional<double> value)
     return value ? "Some(" + float_form(*value) + ")" : "None";
 }
 
-std::string optional_text_form(std::optional<std::string_view> text, QuotedEscapes escapes)
+std::string optional_text_form(std::optional<std::string_view> text, quoted_escapes escapes)
 {
     return text ? "Some(" + quoted_form(*text, escapes) + ")" : "None";
 }
@@ -145,7 +145,7 @@ std::string number_list_form(std::span<const double> values)
     return list_form(values, float_form);
 }
 
-std::string text_list_form(std::span<const std::string> texts, QuotedEscapes escapes)
+std::string text_list_form(std::span<const std::string> texts, quoted_escapes escapes)
 {
     return list_form(texts, [escapes](const std::string& t) { return quoted_form(t, escapes); });
 }

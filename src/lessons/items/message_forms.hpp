@@ -16,13 +16,13 @@ namespace quillamo::lessons {
 
 // Which characters besides `"`, `\`, \t, \n, \r and \0 a quoted form writes
 // as \u{hex}.
-enum class QuotedEscapes {
+enum class quoted_escapes {
     controls,      // control characters only (validator messages)
     non_printable, // also Grapheme_Extend and non-printable characters (prompts)
 };
 
 // "text" with `"` and `\` escaped, \t \n \r, \0, others as \u{1b}.
-std::string quoted_form(std::string_view text, QuotedEscapes escapes = QuotedEscapes::controls);
+std::string quoted_form(std::string_view text, quoted_escapes escapes = quoted_escapes::controls);
 
 // Shortest round-trip decimal, never an exponent, no ".0": "1", "2.5", "-0.3".
 std::string number_form(double value);
@@ -38,7 +38,7 @@ std::string optional_number_form(std::optional<double> value);
 
 // Some("Táo") or None.
 std::string optional_text_form(std::optional<std::string_view> text,
-                               QuotedEscapes escapes = QuotedEscapes::controls);
+                               quoted_escapes escapes = quoted_escapes::controls);
 
 // "[79, 81]", "[]".
 std::string integer_list_form(std::span<const std::int64_t> values);
@@ -48,7 +48,7 @@ std::string number_list_form(std::span<const double> values);
 
 // ["vuong", "tron"], "[]".
 std::string text_list_form(std::span<const std::string> texts,
-                           QuotedEscapes escapes = QuotedEscapes::controls);
+                           quoted_escapes escapes = quoted_escapes::controls);
 
 // Diagnostic form: Null, Bool(true), Number(4), String("x"), Array [..], Object {..}.
 std::string json_value_form(const nlohmann::json& value);

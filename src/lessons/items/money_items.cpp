@@ -54,7 +54,7 @@ constexpr std::array<std::int64_t, 10> banknote_denominations = {
 constexpr std::size_t max_denominations_per_group = 4;
 constexpr std::int64_t max_notes_per_denomination = 6;
 
-struct MoneyGroup {
+struct money_group {
     nlohmann::json rebuilt;
     // At most 4 × 6 × 500000 đồng, far inside 64 bits.
     std::int64_t total = 0;
@@ -63,8 +63,8 @@ struct MoneyGroup {
 
 // Checks one group of banknotes and rebuilds it with only `bills` (each bill
 // only `count` and `denomination`) and its trimmed `label`.
-std::expected<MoneyGroup, std::string> normalize_money_group(const nlohmann::json* group,
-                                                             std::string_view name)
+std::expected<money_group, std::string> normalize_money_group(const nlohmann::json* group,
+                                                              std::string_view name)
 {
     if (group == nullptr || !group->is_object()) {
         return refuse(group_not_object, name);
@@ -76,7 +76,7 @@ std::expected<MoneyGroup, std::string> normalize_money_group(const nlohmann::jso
     if (bills->empty() || bills->size() > max_denominations_per_group) {
         return refuse(bill_count_message, name, bills->size());
     }
-    MoneyGroup result;
+    money_group result;
     result.rebuilt = {{"bills", nlohmann::json::array()}};
     std::vector<std::int64_t> seen;
     for (const auto& bill : *bills) {
@@ -105,7 +105,7 @@ std::expected<MoneyGroup, std::string> normalize_money_group(const nlohmann::jso
     return result;
 }
 
-ItemResult check_total(nlohmann::json& item, const MoneyGroup& group_a)
+item_result check_total(nlohmann::json& item, const money_group& group_a)
 {
     if (find_member(item, "group_b") != nullptr) {
         return refuse(total_with_group_b);
@@ -115,10 +115,10 @@ ItemResult check_total(nlohmann::json& item, const MoneyGroup& group_a)
         return refuse(total_answer, optional_integer_form(answer), group_a.total);
     }
     item["answer"] = group_a.total;
-    return check_integer_options(item, ItemType::tien_viet_nam, group_a.total);
+    return check_integer_options(item, item_type::tien_viet_nam, group_a.total);
 }
 
-ItemResult check_compare(nlohmann::json& item, const MoneyGroup& group_a)
+item_result check_compare(nlohmann::json& item, const money_group& group_a)
 {
     auto group_b = normalize_money_group(find_member(item, "group_b"), "group_b");
     if (!group_b) {
@@ -154,7 +154,7 @@ ItemResult check_compare(nlohmann::json& item, const MoneyGroup& group_a)
 
 } // namespace
 
-ItemResult normalize_tien_viet_nam(nlohmann::json& item, ItemType)
+item_result normalize_tien_viet_nam(nlohmann::json& item, item_type)
 {
     const auto question = text_member(item, "question_type");
     if (question != "total" && question != "compare") {

@@ -6,6 +6,6 @@
 
 namespace quillamo::lessons {
 
-ItemResult normalize_tien_viet_nam(nlohmann::json& item, ItemType type);
+item_result normalize_tien_viet_nam(nlohmann::json& item, item_type type);
 
 } // namespace quillamo::lessons

@@ -1,4 +1,4 @@
-#include "lessons/items/item_cases.hpp"
+#include "lessons/testing/item_cases.hpp"
 
 #include <gtest/gtest.h>
 
@@ -6,11 +6,11 @@ namespace quillamo::lessons {
 namespace {
 
 using testing::check_item_cases;
-using testing::ItemCase;
+using testing::item_case;
 
 TEST(TienVietNam, Total)
 {
-    const ItemCase cases[] = {
+    const item_case cases[] = {
         {R"({"type":"tien_viet_nam","question_type":"total","group_a":{"bills":[{"denomination":"10000","count":"2","mau":"xanh"},{"denomination":5000,"count":1}],"label":"  ","mau":"x"},"answer":"25000","options":["25000","x",30000]})",
          R"({"type":"tien_viet_nam","question_type":"total","group_a":{"bills":[{"count":2,"denomination":10000},{"count":1,"denomination":5000}]},"answer":25000,"options":[25000,30000]})"},
         {R"({"type":"tien_viet_nam","question_type":"total","group_a":{"bills":[{"denomination":500.9,"count":6}]},"answer":3000,"options":[3000]})",
@@ -29,7 +29,7 @@ TEST(TienVietNam, Total)
 
 TEST(TienVietNam, Groups)
 {
-    const ItemCase cases[] = {
+    const item_case cases[] = {
         {R"({"type":"tien_viet_nam","question_type":"total","group_a":"10000"})",
          R"(item tien_viet_nam thiếu/sai kiểu "group_a" (cần object))"},
         {R"({"type":"tien_viet_nam","question_type":"total","group_a":{"bill":[]}})",
@@ -58,7 +58,7 @@ TEST(TienVietNam, Groups)
 
 TEST(TienVietNam, Compare)
 {
-    const ItemCase cases[] = {
+    const item_case cases[] = {
         {R"({"type":"tien_viet_nam","question_type":"compare","group_a":{"label":" Lan ","bills":[{"denomination":10000,"count":3}]},"group_b":{"label":"Mai","bills":[{"denomination":20000,"count":1},{"denomination":5000,"count":1}]},"answer":"Lan","options":["Mai",1,"Lan","Hoa"]})",
          R"({"type":"tien_viet_nam","question_type":"compare","group_a":{"bills":[{"count":3,"denomination":10000}],"label":"Lan"},"group_b":{"bills":[{"count":1,"denomination":20000},{"count":1,"denomination":5000}],"label":"Mai"},"answer":"Lan","options":["Mai","Lan","Hoa"]})"},
         {R"({"type":"tien_viet_nam","question_type":"compare","group_a":{"label":"Lan","bills":[{"denomination":10000,"count":3}]},"group_b":{"label":"Mai","bills":[{"denomination":50000,"count":1}]},"answer":"Lan"})",

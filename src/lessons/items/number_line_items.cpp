@@ -75,13 +75,13 @@ constexpr std::size_t max_point_label_length = 3;
 constexpr std::uint32_t motion_places = 2;
 
 // A speed unit and the units of distance and time it fixes.
-struct SpeedUnit {
+struct speed_unit {
     std::string_view speed;
     std::string_view distance;
     std::string_view time;
 };
 
-constexpr std::array<SpeedUnit, 3> speed_units = {{
+constexpr std::array<speed_unit, 3> speed_units = {{
     {"km/h", "km", "giờ"},
     {"m/s", "m", "giây"},
     {"m/ph", "m", "phút"},
@@ -121,9 +121,9 @@ std::string with_commas(std::string_view text)
     return out;
 }
 
-bool is_positive(Decimal d)
+bool is_positive(decimal d)
 {
-    return Decimal::cmp(d, Decimal::from_i64(0)) > 0;
+    return decimal::cmp(d, decimal::from_i64(0)) > 0;
 }
 
 // The three quantities of a uniform motion, in the order they are read.
@@ -132,24 +132,24 @@ constexpr std::array<std::string_view, 3> motion_quantities = {"quang_duong", "t
 
 // How the asked quantity comes from the two given ones (indexes into
 // motion_quantities): their product, or the second divided by the first.
-struct MotionQuestion {
+struct motion_rule {
     std::string_view asked;
     std::string_view purpose; // shown in the "phải > 0" message
     std::size_t first;
     std::size_t second;
     bool product;
-    std::string_view SpeedUnit::*unit;
+    std::string_view speed_unit::*unit;
 };
 
-constexpr std::array<MotionQuestion, 3> motion_questions = {{
-    {"quang_duong", "quãng đường", 2, 1, true, &SpeedUnit::distance},
-    {"thoi_gian", "thời gian", 2, 0, false, &SpeedUnit::time},
-    {"van_toc", "vận tốc", 1, 0, false, &SpeedUnit::speed},
+constexpr std::array<motion_rule, 3> motion_questions = {{
+    {"quang_duong", "quãng đường", 2, 1, true, &speed_unit::distance},
+    {"thoi_gian", "thời gian", 2, 0, false, &speed_unit::time},
+    {"van_toc", "vận tốc", 1, 0, false, &speed_unit::speed},
 }};
 
 // The asked quantity; both given ones must be positive.
-std::expected<Decimal, std::string> motion_value(const MotionQuestion& question,
-                                                 const std::array<Decimal, 3>& given)
+std::expected<decimal, std::string> motion_value(const motion_rule& question,
+                                                 const std::array<decimal, 3>& given)
 {
     for (const auto index : {question.first, question.second}) {
         if (!is_positive(given[index])) {
@@ -159,16 +159,16 @@ std::expected<Decimal, std::string> motion_value(const MotionQuestion& question,
     const auto first = given[question.first];
     const auto second = given[question.second];
     const auto value =
-        question.product ? Decimal::mul(first, second) : Decimal::div(second, first, motion_places);
+        question.product ? decimal::mul(first, second) : decimal::div(second, first, motion_places);
     if (!value) {
-        return refuse_too_large(ItemType::bai_toan_3_dai_luong);
+        return refuse_too_large(item_type::bai_toan_3_dai_luong);
     }
     return *value;
 }
 
 } // namespace
 
-ItemResult normalize_tia_so(nlohmann::json& item, ItemType type)
+item_result normalize_tia_so(nlohmann::json& item, item_type type)
 {
     const auto start = integer_member(item, "range_start");
     const auto end = integer_member(item, "range_end");
@@ -190,7 +190,7 @@ ItemResult normalize_tia_so(nlohmann::json& item, ItemType type)
     return check_integer_options(item, type, *missing);
 }
 
-ItemResult normalize_so_do_diem(nlohmann::json& item, ItemType)
+item_result normalize_so_do_diem(nlohmann::json& item, item_type)
 {
     const auto* points_member = find_member(item, "points");
     const auto points =
@@ -239,7 +239,7 @@ ItemResult normalize_so_do_diem(nlohmann::json& item, ItemType)
     return {};
 }
 
-ItemResult normalize_mul_array(nlohmann::json& item, ItemType type)
+item_result normalize_mul_array(nlohmann::json& item, item_type type)
 {
     const auto rows = integer_member(item, "rows");
     const auto cols = integer_member(item, "cols");
@@ -278,7 +278,7 @@ ItemResult normalize_mul_array(nlohmann::json& item, ItemType type)
     return {};
 }
 
-ItemResult normalize_bar_model(nlohmann::json& item, ItemType type)
+item_result normalize_bar_model(nlohmann::json& item, item_type type)
 {
     const auto model = text_member(item, "model");
     if (model != "part_whole" && model != "compare") {
@@ -325,24 +325,24 @@ ItemResult normalize_bar_model(nlohmann::json& item, ItemType type)
     return check_integer_options(item, type, *value);
 }
 
-ItemResult normalize_bai_toan_3_dai_luong(nlohmann::json& item, ItemType)
+item_result normalize_bai_toan_3_dai_luong(nlohmann::json& item, item_type)
 {
     const auto question = text_member(item, "hoi");
     const auto unit_text = text_member(item, "don_vi");
-    const auto unit = std::ranges::find(speed_units, unit_text, &SpeedUnit::speed);
+    const auto unit = std::ranges::find(speed_units, unit_text, &speed_unit::speed);
     if (unit == speed_units.end()) {
         return refuse(motion_unit, quoted_form(unit_text));
     }
-    std::array<Decimal, 3> given{};
+    std::array<decimal, 3> given{};
     for (std::size_t i = 0; i < motion_quantities.size(); ++i) {
         const auto text = text_member(item, motion_quantities[i]);
-        const auto value = Decimal::parse(text);
+        const auto value = decimal::parse(text);
         if (!value) {
             return refuse(motion_not_decimal, motion_quantities[i], quoted_form(text));
         }
         given[i] = *value;
     }
-    const auto asked = std::ranges::find(motion_questions, question, &MotionQuestion::asked);
+    const auto asked = std::ranges::find(motion_questions, question, &motion_rule::asked);
     if (asked == motion_questions.end()) {
         return refuse(motion_question, quoted_form(question));
     }
@@ -351,13 +351,13 @@ ItemResult normalize_bai_toan_3_dai_luong(nlohmann::json& item, ItemType)
         return std::unexpected(value.error());
     }
     const std::string answer(text_member(item, "answer"));
-    const auto answer_value = Decimal::parse(answer);
+    const auto answer_value = decimal::parse(answer);
     if (!answer_value) {
         return refuse(motion_not_decimal, "answer", quoted_form(answer));
     }
-    if (Decimal::cmp(*answer_value, *value) != 0) {
+    if (decimal::cmp(*answer_value, *value) != 0) {
         return refuse(motion_answer, quoted_form(answer), question,
-                      quoted_form(Decimal::to_string(*value)), (*unit).*(asked->unit));
+                      quoted_form(decimal::to_string(*value)), (*unit).*(asked->unit));
     }
     const auto options = string_options(item);
     if (options.size() < 2 || !holds(options, answer)) {

@@ -7,10 +7,10 @@
 
 namespace quillamo::lessons {
 
-ItemResult normalize_tia_so(nlohmann::json& item, ItemType type);
-ItemResult normalize_so_do_diem(nlohmann::json& item, ItemType type);
-ItemResult normalize_mul_array(nlohmann::json& item, ItemType type);
-ItemResult normalize_bar_model(nlohmann::json& item, ItemType type);
-ItemResult normalize_bai_toan_3_dai_luong(nlohmann::json& item, ItemType type);
+item_result normalize_tia_so(nlohmann::json& item, item_type type);
+item_result normalize_so_do_diem(nlohmann::json& item, item_type type);
+item_result normalize_mul_array(nlohmann::json& item, item_type type);
+item_result normalize_bar_model(nlohmann::json& item, item_type type);
+item_result normalize_bai_toan_3_dai_luong(nlohmann::json& item, item_type type);
 
 } // namespace quillamo::lessons

@@ -1,4 +1,4 @@
-#include "lessons/items/item_cases.hpp"
+#include "lessons/testing/item_cases.hpp"
 
 #include <gtest/gtest.h>
 
@@ -6,11 +6,11 @@ namespace quillamo::lessons {
 namespace {
 
 using testing::check_item_cases;
-using testing::ItemCase;
+using testing::item_case;
 
 TEST(TiaSo, Cases)
 {
-    const ItemCase cases[] = {
+    const item_case cases[] = {
         {R"({"type":"tia_so","range_start":"10","range_end":"22","missing_value":" 15 ","answer":"15","options":["15","x",16.7]})",
          R"({"type":"tia_so","range_start":10,"range_end":22,"missing_value":15,"answer":15,"options":[15,16]})"},
         {R"({"type":"tia_so","range_start":10,"range_end":23,"missing_value":15,"answer":15,"options":[15]})",
@@ -34,7 +34,7 @@ TEST(TiaSo, Cases)
 
 TEST(SoDoDiem, Cases)
 {
-    const ItemCase cases[] = {
+    const item_case cases[] = {
         {R"({"type":"so_do_diem","points":[" A","O","B "],"segment_labels":[" 5 cm",""],"options":["3 cm","5 cm",4],"answer":"3 cm"})",
          R"({"type":"so_do_diem","points":["A","O","B"],"segment_labels":["5 cm",""],"options":["3 cm","5 cm"],"answer":"3 cm"})"},
         {R"({"type":"so_do_diem","points":["A","O","B"],"segment_labels":["5 cm","",""],"options":["x"],"answer":"x"})",
@@ -68,7 +68,7 @@ TEST(SoDoDiem, Cases)
 
 TEST(MulArray, Cases)
 {
-    const ItemCase cases[] = {
+    const item_case cases[] = {
         {R"({"type":"mul_array","rows":"3","cols":"4","unknown":"total","answer":"12","options":["12","x","13"]})",
          R"({"type":"mul_array","rows":3,"cols":4,"unknown":"total","answer":12,"options":[12,13]})"},
         {R"({"type":"mul_array","rows":3,"cols":4,"unknown":"cols","answer":4,"options":"4, 5"})",
@@ -92,7 +92,7 @@ TEST(MulArray, Cases)
 
 TEST(BarModel, Cases)
 {
-    const ItemCase cases[] = {
+    const item_case cases[] = {
         {R"({"type":"bar_model","model":"compare","part_a":"8","part_b":5,"part_a_label":"Lan","part_b_label":"Mai","unknown":"difference","answer":"3","options":["3","13","x"]})",
          R"({"type":"bar_model","model":"compare","part_a":8,"part_b":5,"part_a_label":"Lan","part_b_label":"Mai","unknown":"difference","answer":3,"options":[3,13]})"},
         {R"({"type":"bar_model","model":"compare","part_a":8,"part_b":5,"part_a_label":"Lan","part_b_label":"Mai","unknown":"whole","answer":13})",
@@ -120,7 +120,7 @@ TEST(BarModel, Cases)
 
 TEST(BaiToan3DaiLuong, Cases)
 {
-    const ItemCase cases[] = {
+    const item_case cases[] = {
         {R"({"type":"bai_toan_3_dai_luong","hoi":"van_toc","don_vi":"km/h","quang_duong":"100","thoi_gian":"8","van_toc":"0","answer":"12.50","options":["12.50","12"]})",
          R"({"type":"bai_toan_3_dai_luong","hoi":"van_toc","don_vi":"km/h","quang_duong":"100","thoi_gian":"8","van_toc":"0","answer":"12.50","options":["12.50","12"]})"},
         {R"({"type":"bai_toan_3_dai_luong","hoi":"van_toc","don_vi":"km/h","quang_duong":"100","thoi_gian":"3","van_toc":"0","answer":"33.33","options":["33.33","33"]})",

@@ -34,7 +34,7 @@ std::vector<std::int64_t> integer_options(const nlohmann::json& item)
     return lenient_i64_list(options_of(item));
 }
 
-ItemResult check_integer_options(nlohmann::json& item, ItemType type, std::int64_t value)
+item_result check_integer_options(nlohmann::json& item, item_type type, std::int64_t value)
 {
     const auto options = integer_options(item);
     if (!holds(options, value)) {

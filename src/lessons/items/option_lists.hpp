@@ -25,6 +25,6 @@ std::vector<std::int64_t> integer_options(const nlohmann::json& item);
 
 // The integer options must hold `value`; they are written back as integers.
 // Refuses with "item {type} có "options" ([..]) không chứa đáp án đúng (value)".
-ItemResult check_integer_options(nlohmann::json& item, ItemType type, std::int64_t value);
+item_result check_integer_options(nlohmann::json& item, item_type type, std::int64_t value);
 
 } // namespace quillamo::lessons

@@ -54,7 +54,7 @@ constexpr std::string_view polygon_answer =
 constexpr std::string_view same = "Giống nhau";
 constexpr std::string_view different = "Khác nhau";
 
-struct ShapeProperties {
+struct shape_property_row {
     std::string_view shape;
     int side_count;
     bool equal_sides;
@@ -62,7 +62,7 @@ struct ShapeProperties {
     bool parallel_opposite_sides;
 };
 
-constexpr std::array<ShapeProperties, 6> shape_properties = {{
+constexpr std::array<shape_property_row, 6> shape_properties = {{
     {"tam_giac", 3, false, false, false},
     {"vuong", 4, true, true, true},
     {"chu_nhat", 4, false, true, true},
@@ -77,14 +77,14 @@ constexpr std::array<std::string_view, 4> property_names = {"so_canh", "canh_ban
 constexpr std::int64_t min_grid_side = 1;
 constexpr std::int64_t max_grid_side = 10;
 
-const ShapeProperties* properties_of(std::string_view shape)
+const shape_property_row* properties_of(std::string_view shape)
 {
-    const auto* found = std::ranges::find(shape_properties, shape, &ShapeProperties::shape);
+    const auto* found = std::ranges::find(shape_properties, shape, &shape_property_row::shape);
     return found == shape_properties.end() ? nullptr : found;
 }
 
 // The value of `property` (one of property_names) as a number, for comparing two shapes.
-int property_value(const ShapeProperties& shape, std::string_view property)
+int property_value(const shape_property_row& shape, std::string_view property)
 {
     if (property == "so_canh") {
         return shape.side_count;
@@ -115,8 +115,8 @@ bool is_grid_side(std::optional<std::int64_t> value)
 }
 
 // Checks the integer answer against `expected`, then the options; writes both back.
-ItemResult check_integer_answer_and_options(nlohmann::json& item, ItemType type,
-                                            std::int64_t expected)
+item_result check_integer_answer_and_options(nlohmann::json& item, item_type type,
+                                             std::int64_t expected)
 {
     item["answer"] = expected;
     const auto options = member_i64_list(item, "options");
@@ -137,7 +137,7 @@ bool is_real_triangle(std::int64_t a, std::int64_t b, std::int64_t c)
     return a_c && b_a && c_b && *a_c > b && *b_a > c && *c_b > a;
 }
 
-ItemResult check_polygon_sides(std::string_view shape, const std::vector<std::int64_t>& sides)
+item_result check_polygon_sides(std::string_view shape, const std::vector<std::int64_t>& sides)
 {
     if (shape == "tam_giac" && !is_real_triangle(sides[0], sides[1], sides[2])) {
         return refuse(triangle_inequality, integer_list_form(sides));
@@ -166,7 +166,7 @@ std::optional<std::int64_t> checked_sum(std::span<const std::int64_t> values)
 
 } // namespace
 
-ItemResult normalize_so_sanh_hinh(nlohmann::json& item, ItemType)
+item_result normalize_so_sanh_hinh(nlohmann::json& item, item_type)
 {
     const std::string a(text_member(item, "shape_a"));
     const std::string b(text_member(item, "shape_b"));
@@ -206,7 +206,7 @@ ItemResult normalize_so_sanh_hinh(nlohmann::json& item, ItemType)
     return {};
 }
 
-ItemResult normalize_hinh_luoi(nlohmann::json& item, ItemType type)
+item_result normalize_hinh_luoi(nlohmann::json& item, item_type type)
 {
     const auto rows = integer_member(item, "rows");
     const auto cols = integer_member(item, "cols");
@@ -232,7 +232,7 @@ ItemResult normalize_hinh_luoi(nlohmann::json& item, ItemType type)
     return check_integer_answer_and_options(item, type, expected);
 }
 
-ItemResult normalize_da_giac_canh(nlohmann::json& item, ItemType type)
+item_result normalize_da_giac_canh(nlohmann::json& item, item_type type)
 {
     const std::string shape(text_member(item, "shape"));
     if (shape != "vuong" && shape != "tu_giac" && shape != "tam_giac" && shape != "chu_nhat") {

@@ -7,8 +7,8 @@
 
 namespace quillamo::lessons {
 
-ItemResult normalize_so_sanh_hinh(nlohmann::json& item, ItemType type);
-ItemResult normalize_hinh_luoi(nlohmann::json& item, ItemType type);
-ItemResult normalize_da_giac_canh(nlohmann::json& item, ItemType type);
+item_result normalize_so_sanh_hinh(nlohmann::json& item, item_type type);
+item_result normalize_hinh_luoi(nlohmann::json& item, item_type type);
+item_result normalize_da_giac_canh(nlohmann::json& item, item_type type);
 
 } // namespace quillamo::lessons

@@ -1,4 +1,4 @@
-#include "lessons/items/item_cases.hpp"
+#include "lessons/testing/item_cases.hpp"
 
 #include <gtest/gtest.h>
 
@@ -6,11 +6,11 @@ namespace quillamo::lessons {
 namespace {
 
 using testing::check_item_cases;
-using testing::ItemCase;
+using testing::item_case;
 
 TEST(PlaneFigureComparison, Cases)
 {
-    const ItemCase cases[] = {
+    const item_case cases[] = {
         {R"({"type":"so_sanh_hinh","shape_a":"vuong","shape_b":"hinh_thoi","property":"canh_bang_nhau","options":["Giống nhau","Khác nhau"],"answer":"Giống nhau"})",
          R"({"type":"so_sanh_hinh","shape_a":"vuong","shape_b":"hinh_thoi","property":"canh_bang_nhau","options":["Giống nhau","Khác nhau"],"answer":"Giống nhau"})"},
         {R"({"type":"so_sanh_hinh","shape_a":"vuong","shape_b":"hinh_thoi","property":"co_goc_vuong","options":["Khác nhau","Giống nhau",3],"answer":"Khác nhau"})",
@@ -37,7 +37,7 @@ TEST(PlaneFigureComparison, Cases)
 
 TEST(PlaneFigureGrid, Cases)
 {
-    const ItemCase cases[] = {
+    const item_case cases[] = {
         {R"({"type":"hinh_luoi","rows":"3.9","cols":4,"mode":"area","options":["12","x",13.7],"answer":"12"})",
          R"({"type":"hinh_luoi","rows":3,"cols":4,"mode":"area","options":[12,13],"answer":12})"},
         {R"({"type":"hinh_luoi","rows":3,"cols":4,"mode":"perimeter","options":[14],"answer":14.9})",
@@ -62,7 +62,7 @@ TEST(PlaneFigureGrid, Cases)
 
 TEST(PlaneFigurePolygon, Cases)
 {
-    const ItemCase cases[] = {
+    const item_case cases[] = {
         {R"({"type":"da_giac_canh","shape":"tam_giac","side_lengths":["2",3,4.9],"unit":" cm ","options":["9",8],"answer":"9"})",
          R"({"type":"da_giac_canh","shape":"tam_giac","side_lengths":[2,3,4],"unit":"cm","options":[9,8],"answer":9})"},
         {R"({"type":"da_giac_canh","shape":"tam_giac","side_lengths":[2,3,5],"unit":"cm","options":[10],"answer":10})",
@@ -96,7 +96,7 @@ TEST(PlaneFigurePolygon, Cases)
 // Sides near the 64-bit limit (saturated from huge numbers) never wrap around.
 TEST(PlaneFigurePolygon, HugeSidesAreRefusedNotWrapped)
 {
-    const ItemCase cases[] = {
+    const item_case cases[] = {
         {R"({"type":"da_giac_canh","shape":"tam_giac","side_lengths":[1e30,1e30,1e30],"unit":"cm","answer":1})",
          R"(item da_giac_canh (tam_giac) có side_lengths [9223372036854775807, 9223372036854775807, 9223372036854775807] KHÔNG dựng được tam giác thật (vi phạm bất đẳng thức tam giác: 1 cạnh phải nhỏ hơn tổng 2 cạnh còn lại))"},
         {R"({"type":"da_giac_canh","shape":"vuong","side_lengths":[4e18,4e18,4e18,4e18],"unit":"cm","answer":1})",

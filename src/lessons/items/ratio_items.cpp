@@ -63,7 +63,7 @@ constexpr std::uint32_t quotient_places = 2;
 // not such an integer refuses the item.
 template <std::size_t N>
 std::expected<std::array<std::int64_t, N>, std::string>
-required_integers(const nlohmann::json& item, ItemType type,
+required_integers(const nlohmann::json& item, item_type type,
                   const std::array<std::string_view, N>& names)
 {
     std::array<std::int64_t, N> values{};
@@ -79,27 +79,27 @@ required_integers(const nlohmann::json& item, ItemType type,
 }
 
 // numerator ÷ denominator as an exact decimal (2 places when not exact); none on overflow.
-std::optional<Decimal> quotient(std::optional<std::int64_t> numerator, std::int64_t denominator)
+std::optional<decimal> quotient(std::optional<std::int64_t> numerator, std::int64_t denominator)
 {
     if (!numerator) {
         return std::nullopt;
     }
-    return Decimal::div(Decimal::from_i64(*numerator), Decimal::from_i64(denominator),
+    return decimal::div(decimal::from_i64(*numerator), decimal::from_i64(denominator),
                         quotient_places);
 }
 
-bool equal(Decimal a, Decimal b)
+bool equal(decimal a, decimal b)
 {
-    return Decimal::cmp(a, b) == std::strong_ordering::equal;
+    return decimal::cmp(a, b) == std::strong_ordering::equal;
 }
 
-struct Ratio {
+struct ratio {
     std::int64_t first;
     std::int64_t second;
 };
 
 // "p:q": split at the first ":", each side trimmed and read as an integer.
-std::optional<Ratio> parse_ratio(std::string_view text)
+std::optional<ratio> parse_ratio(std::string_view text)
 {
     const auto colon = text.find(':');
     if (colon == std::string_view::npos) {
@@ -110,12 +110,12 @@ std::optional<Ratio> parse_ratio(std::string_view text)
     if (!first || !second) {
         return std::nullopt;
     }
-    return Ratio{*first, *second};
+    return ratio{*first, *second};
 }
 
 } // namespace
 
-ItemResult normalize_ti_so(nlohmann::json& item, ItemType type)
+item_result normalize_ti_so(nlohmann::json& item, item_type type)
 {
     const auto numbers = required_integers<2>(item, type, {"a", "b"});
     if (!numbers) {
@@ -129,7 +129,7 @@ ItemResult normalize_ti_so(nlohmann::json& item, ItemType type)
     if (!g) {
         return refuse_too_large(type);
     }
-    const Ratio lowest{a / *g, b / *g};
+    const ratio lowest{a / *g, b / *g};
     const auto answer = text_member(item, "answer");
     const auto given = parse_ratio(answer);
     if (!given) {
@@ -141,7 +141,7 @@ ItemResult normalize_ti_so(nlohmann::json& item, ItemType type)
     return require_offered_answer(item, item_type_name(type), answer);
 }
 
-ItemResult normalize_ti_so_phan_tram(nlohmann::json& item, ItemType type)
+item_result normalize_ti_so_phan_tram(nlohmann::json& item, item_type type)
 {
     const auto numbers = required_integers<2>(item, type, {"a", "b"});
     if (!numbers) {
@@ -155,12 +155,12 @@ ItemResult normalize_ti_so_phan_tram(nlohmann::json& item, ItemType type)
     if (!percentage) {
         return refuse_too_large(type);
     }
-    const auto expected = Decimal::to_string(*percentage) + "%";
+    const auto expected = decimal::to_string(*percentage) + "%";
     const auto answer = text_member(item, "answer");
     if (!answer.ends_with('%')) {
         return refuse(phan_tram_no_sign, quoted_form(answer));
     }
-    const auto given = Decimal::parse(answer.substr(0, answer.size() - 1));
+    const auto given = decimal::parse(answer.substr(0, answer.size() - 1));
     if (!given) {
         return refuse(phan_tram_malformed, quoted_form(answer));
     }
@@ -170,7 +170,7 @@ ItemResult normalize_ti_so_phan_tram(nlohmann::json& item, ItemType type)
     return require_offered_answer(item, item_type_name(type), answer);
 }
 
-ItemResult normalize_gia_tri_phan_tram(nlohmann::json& item, ItemType type)
+item_result normalize_gia_tri_phan_tram(nlohmann::json& item, item_type type)
 {
     const auto numbers = required_integers<2>(item, type, {"percent", "n"});
     if (!numbers) {
@@ -185,18 +185,18 @@ ItemResult normalize_gia_tri_phan_tram(nlohmann::json& item, ItemType type)
         return refuse_too_large(type);
     }
     const auto answer = text_member(item, "answer");
-    const auto given = Decimal::parse(answer);
+    const auto given = decimal::parse(answer);
     if (!given) {
         return refuse(gia_tri_malformed, quoted_form(answer));
     }
     if (!equal(*given, *value)) {
         return refuse(gia_tri_answer, quoted_form(answer), percent, n,
-                      quoted_form(Decimal::to_string(*value)));
+                      quoted_form(decimal::to_string(*value)));
     }
     return require_offered_answer(item, item_type_name(type), answer);
 }
 
-ItemResult normalize_tim_hai_so_tu_ti_so(nlohmann::json& item, ItemType type)
+item_result normalize_tim_hai_so_tu_ti_so(nlohmann::json& item, item_type type)
 {
     const auto quan_he = text_member(item, "quan_he");
     const auto numbers = required_integers<3>(item, type, {"gia_tri", "ti_so_a", "ti_so_b"});

@@ -9,9 +9,9 @@
 
 namespace quillamo::lessons {
 
-ItemResult normalize_ti_so(nlohmann::json& item, ItemType type);
-ItemResult normalize_ti_so_phan_tram(nlohmann::json& item, ItemType type);
-ItemResult normalize_gia_tri_phan_tram(nlohmann::json& item, ItemType type);
-ItemResult normalize_tim_hai_so_tu_ti_so(nlohmann::json& item, ItemType type);
+item_result normalize_ti_so(nlohmann::json& item, item_type type);
+item_result normalize_ti_so_phan_tram(nlohmann::json& item, item_type type);
+item_result normalize_gia_tri_phan_tram(nlohmann::json& item, item_type type);
+item_result normalize_tim_hai_so_tu_ti_so(nlohmann::json& item, item_type type);
 
 } // namespace quillamo::lessons

@@ -1,4 +1,4 @@
-#include "lessons/items/item_cases.hpp"
+#include "lessons/testing/item_cases.hpp"
 
 #include <gtest/gtest.h>
 
@@ -6,11 +6,11 @@ namespace quillamo::lessons {
 namespace {
 
 using testing::check_item_cases;
-using testing::ItemCase;
+using testing::item_case;
 
 TEST(RatioTiSo, Cases)
 {
-    const ItemCase cases[] = {
+    const item_case cases[] = {
         {R"({"type":"ti_so","a":6,"b":8,"answer":"3:4","options":["3:4","6:8"]})",
          R"({"type":"ti_so","a":6,"b":8,"answer":"3:4","options":["3:4","6:8"]})"},
         {R"({"type":"ti_so","a":6,"b":8,"answer":" 3 : 4 ","options":[" 3 : 4 ","4:3"]})",
@@ -41,7 +41,7 @@ TEST(RatioTiSo, Cases)
 
 TEST(RatioTiSoPhanTram, Cases)
 {
-    const ItemCase cases[] = {
+    const item_case cases[] = {
         {R"({"type":"ti_so_phan_tram","a":1,"b":3,"answer":"33.33%","options":["33.33%","30%"]})",
          R"({"type":"ti_so_phan_tram","a":1,"b":3,"answer":"33.33%","options":["33.33%","30%"]})"},
         {R"({"type":"ti_so_phan_tram","a":1,"b":3,"answer":"33.33 %","options":["33.33 %","30%"]})",
@@ -77,7 +77,7 @@ TEST(RatioTiSoPhanTram, Cases)
 
 TEST(RatioGiaTriPhanTram, Cases)
 {
-    const ItemCase cases[] = {
+    const item_case cases[] = {
         {R"({"type":"gia_tri_phan_tram","percent":25,"n":18,"answer":"4.50","options":["4.50","4"]})",
          R"({"type":"gia_tri_phan_tram","percent":25,"n":18,"answer":"4.50","options":["4.50","4"]})"},
         {R"({"type":"gia_tri_phan_tram","percent":20,"n":45,"answer":"8"})",
@@ -102,7 +102,7 @@ TEST(RatioTimHaiSo, Cases)
         R"("type":"tim_hai_so_tu_ti_so","quan_he":"tong","gia_tri":40,"ti_so_a":3,"ti_so_b":5,"label_a":"Số thứ nhất","label_b":"Số thứ hai")";
     const std::string hieu =
         R"("type":"tim_hai_so_tu_ti_so","quan_he":"hieu","gia_tri":12,"ti_so_a":5,"ti_so_b":2,"label_a":"Con","label_b":"Mẹ")";
-    const ItemCase cases[] = {
+    const item_case cases[] = {
         {"{" + tong + R"(,"hoi":"so_be","answer":"15","options":["15","25"]})",
          "{" + tong + R"(,"hoi":"so_be","answer":"15","options":["15","25"]})"},
         {"{" + tong + R"(,"hoi":"so_lon","answer":"15"})",

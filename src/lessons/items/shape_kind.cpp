@@ -4,24 +4,24 @@
 
 namespace quillamo::lessons {
 
-std::optional<ShapeKind> shape_kind(std::string_view name)
+std::optional<shape_family> shape_kind(std::string_view name)
 {
     const auto shape = shape_id_from_name(name);
     if (!shape) {
         return std::nullopt;
     }
-    if (*shape <= ShapeId::hinh_thoi) {
-        return ShapeKind::flat;
+    if (*shape <= shape_id::hinh_thoi) {
+        return shape_family::flat;
     }
-    if (*shape <= ShapeId::khoi_cau) {
-        return ShapeKind::solid;
+    if (*shape <= shape_id::khoi_cau) {
+        return shape_family::solid;
     }
-    return ShapeKind::point_and_line;
+    return shape_family::point_and_line;
 }
 
 bool same_shape_kind(std::span<const std::string> names)
 {
-    std::optional<ShapeKind> first;
+    std::optional<shape_family> first;
     for (const auto& name : names) {
         const auto kind = shape_kind(name);
         if (!kind || (first && *first != *kind)) {

@@ -10,12 +10,12 @@
 
 namespace quillamo::lessons {
 
-enum class ShapeKind { flat, solid, point_and_line };
+enum class shape_family { flat, solid, point_and_line };
 
-// The kind of a ShapeId name (exact, case-sensitive); none for other texts.
-std::optional<ShapeKind> shape_kind(std::string_view name);
+// The kind of a shape_id name (exact, case-sensitive); none for other texts.
+std::optional<shape_family> shape_kind(std::string_view name);
 
-// True when every text is a ShapeId and all share one kind (true when empty).
+// True when every text is a shape_id and all share one kind (true when empty).
 bool same_shape_kind(std::span<const std::string> names);
 
 } // namespace quillamo::lessons

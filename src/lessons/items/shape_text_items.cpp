@@ -154,7 +154,7 @@ std::optional<std::uint64_t> read_digits(std::string_view text, std::size_t begi
 
 // Checks `gio` and `phut` (a clock drawn beside the question) and writes them
 // back as integers; `phut` defaults to 0 when only `gio` is given.
-ItemResult normalize_clock_members(nlohmann::json& item)
+item_result normalize_clock_members(nlohmann::json& item)
 {
     const auto hour = integer_member(item, "gio");
     const auto minute = integer_member(item, "phut");
@@ -177,7 +177,7 @@ ItemResult normalize_clock_members(nlohmann::json& item)
 
 // Checks a written calculation shown instead of `audio`; a division in it must
 // agree with the answer "thương q dư r".
-ItemResult normalize_prompt(nlohmann::json& item, std::string_view answer)
+item_result normalize_prompt(nlohmann::json& item, std::string_view answer)
 {
     const auto* prompt_member = find_member(item, "prompt");
     if (prompt_member == nullptr || !prompt_member->is_string()) {
@@ -204,7 +204,7 @@ ItemResult normalize_prompt(nlohmann::json& item, std::string_view answer)
 
 } // namespace
 
-std::optional<DivisionPair> find_division_pair(std::string_view text)
+std::optional<division_pair> find_division_pair(std::string_view text)
 {
     std::size_t at = 0;
     while (at < text.size()) {
@@ -220,7 +220,7 @@ std::optional<DivisionPair> find_division_pair(std::string_view text)
             const auto dividend = read_digits(text, at, first_end);
             const auto divisor = read_digits(text, second, second_end);
             if (second_end > second && dividend && divisor) {
-                return DivisionPair{*dividend, *divisor};
+                return division_pair{*dividend, *divisor};
             }
         }
         at = first_end;
@@ -228,7 +228,7 @@ std::optional<DivisionPair> find_division_pair(std::string_view text)
     return std::nullopt;
 }
 
-ItemResult normalize_tap_shape(nlohmann::json& item, ItemType type)
+item_result normalize_tap_shape(nlohmann::json& item, item_type type)
 {
     const auto audio = text_member(item, "audio");
     if (const auto word = first_word_in(audio, undrawable_shape_words)) {
@@ -255,7 +255,7 @@ ItemResult normalize_tap_shape(nlohmann::json& item, ItemType type)
     return {};
 }
 
-ItemResult normalize_ghep_hinh(nlohmann::json& item, ItemType type)
+item_result normalize_ghep_hinh(nlohmann::json& item, item_type type)
 {
     write_back_integer(item, "missing_index");
     const auto* pieces_member = find_member(item, "pieces");
@@ -294,7 +294,7 @@ ItemResult normalize_ghep_hinh(nlohmann::json& item, ItemType type)
     return {};
 }
 
-ItemResult normalize_tap_text(nlohmann::json& item, ItemType)
+item_result normalize_tap_text(nlohmann::json& item, item_type)
 {
     const auto audio = to_lower_unicode(text_member(item, "audio"));
     if (const auto phrase = first_word_in(audio, today_phrases)) {

@@ -10,7 +10,7 @@
 
 namespace quillamo::lessons {
 
-struct DivisionPair {
+struct division_pair {
     std::uint64_t dividend;
     std::uint64_t divisor;
 };
@@ -18,10 +18,10 @@ struct DivisionPair {
 // The first "<digits> : <digits>" in `text` (ASCII digits, spaces around the
 // colon). A place that breaks off, or whose digits do not fit 64 bits, is
 // skipped and the search goes on after its first digit run.
-std::optional<DivisionPair> find_division_pair(std::string_view text);
+std::optional<division_pair> find_division_pair(std::string_view text);
 
-ItemResult normalize_tap_shape(nlohmann::json& item, ItemType type);
-ItemResult normalize_ghep_hinh(nlohmann::json& item, ItemType type);
-ItemResult normalize_tap_text(nlohmann::json& item, ItemType type);
+item_result normalize_tap_shape(nlohmann::json& item, item_type type);
+item_result normalize_ghep_hinh(nlohmann::json& item, item_type type);
+item_result normalize_tap_text(nlohmann::json& item, item_type type);
 
 } // namespace quillamo::lessons

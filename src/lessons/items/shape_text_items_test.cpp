@@ -1,4 +1,4 @@
-#include "lessons/items/item_cases.hpp"
+#include "lessons/testing/item_cases.hpp"
 #include "lessons/items/shape_kind.hpp"
 #include "lessons/items/shape_text_items.hpp"
 
@@ -8,14 +8,14 @@ namespace quillamo::lessons {
 namespace {
 
 using testing::check_item_cases;
-using testing::ItemCase;
+using testing::item_case;
 
-TEST(ShapeKind, ClassifiesEveryFigureAndNothingElse)
+TEST(shape_family, ClassifiesEveryFigureAndNothingElse)
 {
-    EXPECT_EQ(shape_kind("hinh_thoi"), ShapeKind::flat);
-    EXPECT_EQ(shape_kind("khoi_lap_phuong"), ShapeKind::solid);
-    EXPECT_EQ(shape_kind("khoi_cau"), ShapeKind::solid);
-    EXPECT_EQ(shape_kind("diem"), ShapeKind::point_and_line);
+    EXPECT_EQ(shape_kind("hinh_thoi"), shape_family::flat);
+    EXPECT_EQ(shape_kind("khoi_lap_phuong"), shape_family::solid);
+    EXPECT_EQ(shape_kind("khoi_cau"), shape_family::solid);
+    EXPECT_EQ(shape_kind("diem"), shape_family::point_and_line);
     EXPECT_EQ(shape_kind("Tron"), std::nullopt);
     const std::vector<std::string> none;
     EXPECT_TRUE(same_shape_kind(none));
@@ -23,7 +23,7 @@ TEST(ShapeKind, ClassifiesEveryFigureAndNothingElse)
 
 TEST(TapShape, Cases)
 {
-    const ItemCase cases[] = {
+    const item_case cases[] = {
         {R"({"type":"tap_shape","audio":"Hình nào là hình tròn?","options":["tron","vuong"],"answer":"tron"})",
          R"({"type":"tap_shape","audio":"Hình nào là hình tròn?","options":["tron","vuong"],"answer":"tron"})"},
         {R"({"type":"tap_shape","audio":"Hình tròn màu đỏ ở đâu?","options":["tron","vuong"],"answer":"tron"})",
@@ -48,7 +48,7 @@ TEST(TapShape, Cases)
 
 TEST(GhepHinh, Cases)
 {
-    const ItemCase cases[] = {
+    const item_case cases[] = {
         {R"({"type":"ghep_hinh","pieces":["tron","vuong","tron","vuong"],"missing_index":"3","options":["vuong","tron","khoi_cau"],"answer":"vuong"})",
          R"({"type":"ghep_hinh","pieces":["tron","vuong","tron","vuong"],"missing_index":3,"options":["vuong","tron","khoi_cau"],"answer":"vuong"})"},
         {R"({"type":"ghep_hinh","pieces":["tron","vuong","tron","vuong"],"missing_index":3,"options":["vuong","tron"],"answer":"tron"})",
@@ -81,7 +81,7 @@ TEST(GhepHinh, Cases)
 
 TEST(TapText, AudioChecks)
 {
-    const ItemCase cases[] = {
+    const item_case cases[] = {
         {R"({"type":"tap_text","audio":"Hôm nay là thứ mấy?","options":["Thứ hai","Thứ ba"],"answer":"Thứ hai"})",
          R"(item tap_text hỏi "hôm nay" mà không nêu mốc cụ thể trong câu hỏi (khớp "hôm nay là thứ mấy") — app không có khái niệm hôm nay thật, câu hỏi này không có đáp án cố định đúng: "hôm nay là thứ mấy?")"},
         {R"({"type":"tap_text","audio":"Nhìn vào Bức tranh","image_hint":"tranh","options":["A","B"],"answer":"A"})",
@@ -98,7 +98,7 @@ TEST(TapText, AudioChecks)
 
 TEST(TapText, AnswerAndOptions)
 {
-    const ItemCase cases[] = {
+    const item_case cases[] = {
         {R"({"type":"tap_text","options":["  A ","B",3],"answer":" A"})",
          R"({"type":"tap_text","options":["A","B"],"answer":"A"})"},
         {R"({"type":"tap_text","options":["A","A "],"answer":"A"})",
@@ -115,7 +115,7 @@ TEST(TapText, AnswerAndOptions)
 
 TEST(TapText, DivisionPrompt)
 {
-    const ItemCase cases[] = {
+    const item_case cases[] = {
         {R"({"type":"tap_text","prompt":" 25 : 4 ","options":["Thương 6 dư 1","thương 5 dư 5"],"answer":"Thương 6 dư 1"})",
          R"({"type":"tap_text","prompt":"25 : 4","options":["Thương 6 dư 1","thương 5 dư 5"],"answer":"Thương 6 dư 1"})"},
         {R"({"type":"tap_text","prompt":"25:4","options":["thương 6 dư 1","thương 5 dư 5"],"answer":"thương 5 dư 5"})",
@@ -144,7 +144,7 @@ TEST(TapText, DivisionPrompt)
 
 TEST(TapText, ClockMembers)
 {
-    const ItemCase cases[] = {
+    const item_case cases[] = {
         {R"({"type":"tap_text","gio":"3","options":["A","B"],"answer":"A"})",
          R"({"type":"tap_text","gio":3,"phut":0,"options":["A","B"],"answer":"A"})"},
         {R"({"type":"tap_text","gio":12.5,"phut":" 45 ","options":["A","B"],"answer":"A"})",

@@ -55,12 +55,12 @@ constexpr std::int64_t max_cubes_per_side = 6;
 constexpr std::array<std::string_view, 4> no_lid_phrases = {"không nắp", "không có nắp",
                                                             "không đáy", "không có đáy"};
 
-struct NetSolid {
+struct net_solid_row {
     std::string_view net;
     std::string_view solid;
 };
 
-constexpr std::array<NetSolid, 3> solid_for_net = {{
+constexpr std::array<net_solid_row, 3> solid_for_net = {{
     {"lap_phuong", "khoi_lap_phuong"},
     {"hop_chu_nhat", "khoi_hop_chu_nhat"},
     {"hinh_tru", "khoi_tru"},
@@ -68,22 +68,22 @@ constexpr std::array<NetSolid, 3> solid_for_net = {{
 
 std::optional<std::string_view> net_solid(std::string_view net)
 {
-    const auto* found = std::ranges::find(solid_for_net, net, &NetSolid::net);
+    const auto* found = std::ranges::find(solid_for_net, net, &net_solid_row::net);
     return found == solid_for_net.end() ? std::nullopt : std::optional(found->solid);
 }
 
 bool is_solid_id(std::string_view id)
 {
-    return std::ranges::find(solid_for_net, id, &NetSolid::solid) != solid_for_net.end();
+    return std::ranges::find(solid_for_net, id, &net_solid_row::solid) != solid_for_net.end();
 }
 
 // A measure given as a decimal text (a JSON number is refused) greater than 0.
-Measure positive_decimal_member(const nlohmann::json& item, std::string_view name,
-                                std::string_view suffix)
+measure_result positive_decimal_member(const nlohmann::json& item, std::string_view name,
+                                       std::string_view suffix)
 {
     const std::string full_name = std::string(name) + std::string(suffix);
     const auto text = text_member(item, full_name);
-    const auto value = Decimal::parse(text);
+    const auto value = decimal::parse(text);
     if (!value) {
         return measure_fault(measure_unparsable, full_name, quoted_form(text));
     }
@@ -93,17 +93,18 @@ Measure positive_decimal_member(const nlohmann::json& item, std::string_view nam
     return *value;
 }
 
-std::optional<Decimal> times(std::optional<Decimal> a, std::optional<Decimal> b)
+std::optional<decimal> times(std::optional<decimal> a, std::optional<decimal> b)
 {
-    return a && b ? Decimal::mul(*a, *b) : std::nullopt;
+    return a && b ? decimal::mul(*a, *b) : std::nullopt;
 }
 
-std::optional<Decimal> plus(std::optional<Decimal> a, std::optional<Decimal> b)
+std::optional<decimal> plus(std::optional<decimal> a, std::optional<decimal> b)
 {
-    return a && b ? Decimal::add(*a, *b) : std::nullopt;
+    return a && b ? decimal::add(*a, *b) : std::nullopt;
 }
 
-Measure cube_quantity(const nlohmann::json& item, std::string_view s, std::string_view quantity)
+measure_result cube_quantity(const nlohmann::json& item, std::string_view s,
+                             std::string_view quantity)
 {
     const auto edge = positive_decimal_member(item, "canh", s);
     if (!edge) {
@@ -111,10 +112,10 @@ Measure cube_quantity(const nlohmann::json& item, std::string_view s, std::strin
     }
     const auto face = times(*edge, *edge);
     if (quantity == "dien_tich_xung_quanh") {
-        return checked_measure(times(Decimal::from_i64(4), face));
+        return checked_measure(times(decimal::from_i64(4), face));
     }
     if (quantity == "dien_tich_toan_phan") {
-        return checked_measure(times(Decimal::from_i64(6), face));
+        return checked_measure(times(decimal::from_i64(6), face));
     }
     if (quantity == "the_tich") {
         return checked_measure(times(face, *edge));
@@ -122,7 +123,8 @@ Measure cube_quantity(const nlohmann::json& item, std::string_view s, std::strin
     return measure_fault(solid_quantity_invalid, quoted_form(quantity));
 }
 
-Measure cuboid_quantity(const nlohmann::json& item, std::string_view s, std::string_view quantity)
+measure_result cuboid_quantity(const nlohmann::json& item, std::string_view s,
+                               std::string_view quantity)
 {
     const auto length = positive_decimal_member(item, "dai", s);
     if (!length) {
@@ -136,7 +138,7 @@ Measure cuboid_quantity(const nlohmann::json& item, std::string_view s, std::str
     if (!height) {
         return height;
     }
-    const auto two = Decimal::from_i64(2);
+    const auto two = decimal::from_i64(2);
     const auto lateral = times(times(plus(*length, *width), two), *height);
     if (quantity == "dien_tich_xung_quanh") {
         return checked_measure(lateral);
@@ -150,8 +152,8 @@ Measure cuboid_quantity(const nlohmann::json& item, std::string_view s, std::str
     return measure_fault(solid_quantity_invalid, quoted_form(quantity));
 }
 
-Measure solid_quantity(const nlohmann::json& item, std::string_view s, std::string_view shape,
-                       std::string_view quantity)
+measure_result solid_quantity(const nlohmann::json& item, std::string_view s,
+                              std::string_view shape, std::string_view quantity)
 {
     if (shape == "lap_phuong") {
         return cube_quantity(item, s, quantity);
@@ -164,7 +166,7 @@ Measure solid_quantity(const nlohmann::json& item, std::string_view s, std::stri
 
 } // namespace
 
-ItemResult normalize_dem_khoi_don_vi(nlohmann::json& item, ItemType)
+item_result normalize_dem_khoi_don_vi(nlohmann::json& item, item_type)
 {
     std::array<std::int64_t, 3> sides{};
     constexpr std::array<std::string_view, 3> names = {"a", "b", "c"};
@@ -192,7 +194,7 @@ ItemResult normalize_dem_khoi_don_vi(nlohmann::json& item, ItemType)
     return require_offered_answer(item, "dem_khoi_don_vi", answer);
 }
 
-ItemResult normalize_the_tich_dien_tich_khoi(nlohmann::json& item, ItemType type)
+item_result normalize_the_tich_dien_tich_khoi(nlohmann::json& item, item_type type)
 {
     const auto audio = to_lower_unicode(text_member(item, "audio"));
     if (const auto phrase = first_word_in(audio, no_lid_phrases)) {
@@ -223,7 +225,7 @@ ItemResult normalize_the_tich_dien_tich_khoi(nlohmann::json& item, ItemType type
     return normalize_length_unit(item, type);
 }
 
-ItemResult normalize_hinh_khai_trien(nlohmann::json& item, ItemType)
+item_result normalize_hinh_khai_trien(nlohmann::json& item, item_type)
 {
     const auto net = text_member(item, "net_shape");
     const auto solid = net_solid(net);

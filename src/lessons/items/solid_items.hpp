@@ -7,8 +7,8 @@
 
 namespace quillamo::lessons {
 
-ItemResult normalize_dem_khoi_don_vi(nlohmann::json& item, ItemType type);
-ItemResult normalize_the_tich_dien_tich_khoi(nlohmann::json& item, ItemType type);
-ItemResult normalize_hinh_khai_trien(nlohmann::json& item, ItemType type);
+item_result normalize_dem_khoi_don_vi(nlohmann::json& item, item_type type);
+item_result normalize_the_tich_dien_tich_khoi(nlohmann::json& item, item_type type);
+item_result normalize_hinh_khai_trien(nlohmann::json& item, item_type type);
 
 } // namespace quillamo::lessons

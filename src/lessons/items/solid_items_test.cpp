@@ -1,4 +1,4 @@
-#include "lessons/items/item_cases.hpp"
+#include "lessons/testing/item_cases.hpp"
 
 #include <gtest/gtest.h>
 
@@ -8,11 +8,11 @@ namespace quillamo::lessons {
 namespace {
 
 using testing::check_item_cases;
-using testing::ItemCase;
+using testing::item_case;
 
 TEST(SolidUnitCubes, Cases)
 {
-    const ItemCase cases[] = {
+    const item_case cases[] = {
         {R"({"type":"dem_khoi_don_vi","a":2,"b":3,"c":4,"options":["24","20"],"answer":"24"})",
          R"({"type":"dem_khoi_don_vi","a":2,"b":3,"c":4,"options":["24","20"],"answer":"24"})"},
         {R"({"type":"dem_khoi_don_vi","a":2,"b":3,"c":4,"options":["+24","20"],"answer":"+24"})",
@@ -59,7 +59,7 @@ TEST(SolidVolumeArea, ValueModes)
 {
     const auto cuboid =
         with(R"({"shape":"hop_chu_nhat","dai":"4","rong":"3","cao":"2","canh":"0"})");
-    const ItemCase cases[] = {
+    const item_case cases[] = {
         {with(R"({"unit":" cm "})"), with("{}")},
         {with(R"({"mode":"dien_tich_xung_quanh","options":["36","27"],"answer":"36"})"),
          with(R"({"mode":"dien_tich_xung_quanh","options":["36","27"],"answer":"36"})")},
@@ -95,7 +95,7 @@ TEST(SolidVolumeArea, ValueModes)
 
 TEST(SolidVolumeArea, BoxWithoutLidIsRefused)
 {
-    const ItemCase cases[] = {
+    const item_case cases[] = {
         {with(R"({"audio":"Một cái thùng KHÔNG NẮP có cạnh 3 cm"})"),
          R"(item the_tich_dien_tich_khoi có "audio" nhắc tới "không nắp" nhưng type này CHỈ tính ĐÚNG 4 mặt bên ("dien_tich_xung_quanh") hoặc ĐỦ 6 mặt ("dien_tich_toan_phan") — hộp thiếu 1 mặt (5 mặt) không khớp công thức nào cả, TUYỆT ĐỐI KHÔNG dùng type này cho tình huống hộp/thùng không nắp/không đáy, đổi đề bài sang hộp ĐẦY ĐỦ 6 mặt (bỏ chữ "không nắp"): "một cái thùng không nắp có cạnh 3 cm")"},
         {with(R"({"audio":"Hộp Không Có Đáy"})"),
@@ -108,7 +108,7 @@ TEST(SolidVolumeArea, Comparison)
 {
     const char* edge_2_lateral =
         R"({"mode":"so_sanh","so_sanh_quantity":"dien_tich_xung_quanh","canh":"2","dai":"2","rong":"2","cao":"2"})";
-    const ItemCase cases[] = {
+    const item_case cases[] = {
         {with(edge_2_lateral,
               with(R"({"gia_tri_b":"15","options":["<","=",">"],"answer":"16 > 15"})")),
          with(edge_2_lateral, with(R"({"gia_tri_b":"15","options":[">","<","="],"answer":">"})"))},
@@ -138,7 +138,7 @@ TEST(SolidVolumeArea, Comparison)
 // Exact products beyond 64 bits refuse the item instead of wrapping.
 TEST(SolidVolumeArea, OverflowIsRefused)
 {
-    const ItemCase cases[] = {
+    const item_case cases[] = {
         {with(R"({"canh":"3000000"})"), R"(item the_tich_dien_tich_khoi có giá trị quá lớn)"},
         {with(R"({"canh":"0.000001"})"),
          R"(item the_tich_dien_tich_khoi có "answer" ("27") sai — PHẢI = "0.000000000000000001" (shape="lap_phuong", mode="the_tich"))"},
@@ -153,7 +153,7 @@ TEST(SolidVolumeArea, OverflowIsRefused)
 
 TEST(SolidNet, Cases)
 {
-    const ItemCase cases[] = {
+    const item_case cases[] = {
         {R"({"type":"hinh_khai_trien","net_shape":"hinh_tru","options":["khoi_tru","khoi_lap_phuong"],"answer":"khoi_tru"})",
          R"({"type":"hinh_khai_trien","net_shape":"hinh_tru","options":["khoi_tru","khoi_lap_phuong"],"answer":"khoi_tru"})"},
         {R"({"type":"hinh_khai_trien","net_shape":"hinh_tru","options":["khoi_tru","khoi_tru"],"answer":"khoi_tru"})",

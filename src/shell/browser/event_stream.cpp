@@ -14,9 +14,9 @@ constexpr std::size_t framing_bytes = 8;
 std::shared_ptr<event_stream::subscriber> event_stream::subscribe(std::function<void()> wake)
 {
     auto who = std::make_shared<subscriber>();
-    who->wake = std::move(wake);
+    who->m_wake = std::move(wake);
     std::lock_guard lock(m_mutex);
-    who->closed = m_closed;
+    who->m_closed = m_closed;
     m_subscribers.push_back(who);
     return who;
 }
@@ -29,11 +29,11 @@ void event_stream::unsubscribe(const std::shared_ptr<subscriber>& who)
 
 std::function<void()> event_stream::unpark(subscriber& who)
 {
-    if (!who.parked) {
+    if (!who.m_parked) {
         return {};
     }
-    who.parked = false;
-    return who.wake;
+    who.m_parked = false;
+    return who.m_wake;
 }
 
 void event_stream::publish(const std::string& message)
@@ -42,17 +42,17 @@ void event_stream::publish(const std::string& message)
     {
         std::lock_guard lock(m_mutex);
         for (auto& who : m_subscribers) {
-            if (who->closed) {
+            if (who->m_closed) {
                 continue;
             }
             const std::size_t framed = message.size() + framing_bytes;
-            if (who->pending_bytes + framed > max_pending_bytes) {
-                who->closed = true;
-                who->pending.clear();
-                who->pending_bytes = 0;
+            if (who->m_pending_bytes + framed > max_pending_bytes) {
+                who->m_closed = true;
+                who->m_pending.clear();
+                who->m_pending_bytes = 0;
             } else {
-                who->pending.push_back(message);
-                who->pending_bytes += framed;
+                who->m_pending.push_back(message);
+                who->m_pending_bytes += framed;
             }
             if (auto wake = unpark(*who)) {
                 wakes.push_back(std::move(wake));
@@ -67,18 +67,18 @@ void event_stream::publish(const std::string& message)
 std::optional<std::string> event_stream::take(subscriber& who, const std::function<void()>& park)
 {
     std::lock_guard lock(m_mutex);
-    if (who.closed) {
+    if (who.m_closed) {
         return std::nullopt;
     }
     std::string text;
-    text.reserve(who.pending_bytes);
-    for (const auto& message : who.pending) {
+    text.reserve(who.m_pending_bytes);
+    for (const auto& message : who.m_pending) {
         text += "data: " + message + "\n\n";
     }
-    who.pending.clear();
-    who.pending_bytes = 0;
+    who.m_pending.clear();
+    who.m_pending_bytes = 0;
     if (text.empty()) {
-        who.parked = true;
+        who.m_parked = true;
         park();
     }
     return text;
@@ -89,7 +89,7 @@ void event_stream::close(subscriber& who)
     std::function<void()> wake;
     {
         std::lock_guard lock(m_mutex);
-        who.closed = true;
+        who.m_closed = true;
         wake = unpark(who);
     }
     if (wake) {

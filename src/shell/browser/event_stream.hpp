@@ -22,11 +22,11 @@ public:
 
     class subscriber {
         friend class event_stream;
-        std::function<void()> wake;
-        std::deque<std::string> pending;
-        std::size_t pending_bytes = 0;
-        bool parked = false;
-        bool closed = false;
+        std::function<void()> m_wake;
+        std::deque<std::string> m_pending;
+        std::size_t m_pending_bytes = 0;
+        bool m_parked = false;
+        bool m_closed = false;
     };
 
     // `wake` is called from any thread, once per parking.

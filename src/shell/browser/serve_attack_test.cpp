@@ -5,11 +5,11 @@
 #include <filesystem>
 #include <thread>
 
-#include <fmt/format.h>
 #include <gtest/gtest.h>
+#include <fmt/format.h>
 
 #include "bench_measure.hpp"
-#include "shell/browser/serve_fixture.hpp"
+#include "shell/browser/testing/serve_fixture.hpp"
 
 namespace quillamo::shell::browser::testing {
 namespace {

@@ -1,4 +1,4 @@
-#include "shell/browser/serve_fixture.hpp"
+#include "shell/browser/testing/serve_fixture.hpp"
 
 #include <filesystem>
 

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/browser/serve_fixture.hpp"
+#include "shell/browser/testing/serve_fixture.hpp"
 
 namespace quillamo::shell::browser::testing {
 namespace {

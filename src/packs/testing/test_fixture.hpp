@@ -5,7 +5,7 @@
 
 #include "base/file_io.hpp"
 #include "base/sha256.hpp"
-#include "bridge/test_app_handle.hpp"
+#include "bridge/testing/test_app_handle.hpp"
 #include "content_server.hpp"
 #include "net/http_client.hpp"
 #include "pack_builder.hpp"

@@ -14,7 +14,7 @@
 namespace quillamo::lessons::testing {
 
 // `expected` starting with "{" is the canonical item; anything else is the message.
-struct ItemCase {
+struct item_case {
     std::string item;
     std::string expected;
 };
@@ -27,7 +27,7 @@ inline std::string with_members(std::string_view patch, std::string_view base)
     return item.dump();
 }
 
-inline void check_item_cases(std::span<const ItemCase> cases)
+inline void check_item_cases(std::span<const item_case> cases)
 {
     for (const auto& c : cases) {
         auto result = normalize_item(nlohmann::json::parse(c.item));

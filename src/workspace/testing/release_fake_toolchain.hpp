@@ -15,9 +15,9 @@
 
 #include <fmt/format.h>
 
-#include "bridge/test_app_handle.hpp"
+#include "bridge/testing/test_app_handle.hpp"
 #include "workspace/release_builder.hpp"
-#include "workspace/test_files.hpp"
+#include "workspace/testing/test_files.hpp"
 
 namespace quillamo::testing {
 

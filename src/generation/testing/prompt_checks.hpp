@@ -85,20 +85,20 @@ inline std::size_t count_of(std::string_view text, std::string_view part)
 // The prompt cut into what the manifest's entries cover: the role line, the
 // rule lines (a line beginning "- " with the lines after it that begin with
 // spaces, each line feed and indent read as one space) and the input block.
-struct PromptUnits {
+struct prompt_units {
     std::string role;
     std::vector<std::string> rules;
     std::string input;
 };
 
-inline std::expected<PromptUnits, std::string> split_prompt(std::string_view prompt)
+inline std::expected<prompt_units, std::string> split_prompt(std::string_view prompt)
 {
     const auto lines = split_lines(prompt);
     const std::string opening = std::string(lines.at(0)) + "\n" + std::string(opening_lines);
     if (!prompt.starts_with(opening)) {
         return std::unexpected("the prompt does not open with the role line and the opening lines");
     }
-    PromptUnits units{std::string(lines[0]), {}, {}};
+    prompt_units units{std::string(lines[0]), {}, {}};
     for (std::size_t i = 4; i < lines.size(); ++i) {
         const auto line = lines[i];
         if (line.empty() && i + 1 < lines.size() && lines[i + 1] == input_heading) {

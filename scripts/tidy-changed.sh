@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Runs clang-tidy (.clang-tidy: naming and include order) on the C++ files
+# changed against a base: the merge base with main, or the commit given.
+# A changed header is checked through the sources of the build that include it
+# (clang-tidy reports on the headers it reads).
+# Usage: scripts/tidy-changed.sh [BASE]   (needs build/compile_commands.json;
+# TIDY_JOBS sets how many run at once, all cores by default)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+tidy=$(command -v clang-tidy-19 || command -v clang-tidy)
+base=${1:-$(git merge-base HEAD main 2>/dev/null || echo HEAD)}
+
+mapfile -t changed < <(
+  { git diff --name-only --diff-filter=d "$base" -- '*.cpp' '*.hpp'
+    git ls-files --others --exclude-standard -- '*.cpp' '*.hpp'; } | sort -u)
+((${#changed[@]})) || exit 0
+
+# Every source in the build; a header counts through the first source that
+# names it in an #include.
+mapfile -t built < <(python3 -c '
+import json, os, sys
+for e in json.load(open("build/compile_commands.json")):
+    print(os.path.relpath(os.path.join(e["directory"], e["file"])))' | sort -u)
+sources=()
+for f in "${changed[@]}"; do
+  if [[ $f == *.cpp ]]; then
+    printf '%s\n' "${built[@]}" | grep -qxF "$f" && sources+=("$f")
+  else
+    include=${f#src/}
+    user=$(printf '%s\n' "${built[@]}" | xargs grep -lF "\"$include\"" 2>/dev/null | head -n 1 || true)
+    [[ -n $user ]] && sources+=("$user")
+  fi
+done
+mapfile -t sources < <(printf '%s\n' "${sources[@]}" | sort -u)
+((${#sources[@]})) || exit 0
+echo "clang-tidy: ${#sources[@]} file(s) against $(git rev-parse --short "$base")"
+printf '%s\0' "${sources[@]}" | xargs -0 -r -n 4 -P "${TIDY_JOBS:-$(nproc)}" "$tidy" -p build --quiet 2>/dev/null

@@ -1,4 +1,4 @@
-// lesson generation against the AI service stand-in with scripted replies.
+// Lesson generation against the AI service stand-in with scripted replies.
 
 #include "generation/lesson_generation.hpp"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-// decimal: exact fixed-point decimal (mantissa ÷ 10^scale) with which the item
+// Decimal: exact fixed-point decimal (mantissa ÷ 10^scale) with which the item
 // validators recompute decimal answers. Values are not normalised: 2.50 is (250, 2), 2.5 is
 // (25, 1); they compare equal with cmp. Every operation that can leave the 64-bit range gives
 // std::nullopt instead (never wraps, never traps).

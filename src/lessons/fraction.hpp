@@ -1,6 +1,6 @@
 #pragma once
 
-// fraction: exact fractions of 64-bit integers for the fraction items, with gcd
+// Fraction: exact fractions of 64-bit integers for the fraction items, with gcd
 // and lcm. Arithmetic results are reduced (positive denominator, sign on the numerator,
 // 0 as 0/1). Overflow and division by a zero fraction give std::nullopt.
 

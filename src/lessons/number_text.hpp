@@ -16,7 +16,7 @@ std::optional<std::int64_t> parse_i64(std::string_view text);
 // A non-empty run of ASCII digits only (no sign), within the signed 64-bit range.
 std::optional<std::int64_t> parse_digits_i64(std::string_view text);
 
-// decimal floating-point syntax: optional "+" or "-", digits with an optional "." fraction
+// Decimal floating-point syntax: optional "+" or "-", digits with an optional "." fraction
 // (at least one digit on either side of the point), optional exponent "e"/"E" with optional
 // sign and digits. No white space, no comma, no "inf"/"nan", no hexadecimal. A value beyond
 // the double range (overflow or underflow) gives none.

@@ -9,7 +9,7 @@
 
 namespace quillamo::media {
 
-// lesson item pictures: counting flash cards for grade 1.
+// Lesson item pictures: counting flash cards for grade 1.
 std::string_view lesson_image_style();
 
 // Shop outfits: the mascot of the reference picture, dressed.

@@ -55,7 +55,7 @@ constexpr std::string_view phep_tinh_options =
 constexpr std::string_view comma_hint =
     R"m( — có vẻ "options" dùng dấu PHẨY trong khi "answer" dùng dấu CHẤM (hoặc ngược lại): "options"/"answer" của phep_tinh_thap_phan ĐỀU PHẢI dùng dấu CHẤM nội bộ, không viết dấu phẩy)m";
 
-// decimal places of each `round_to` value.
+// Decimal places of each `round_to` value.
 constexpr std::array<std::pair<std::string_view, std::uint32_t>, 3> rounding_places = {{
     {"don_vi", 0},
     {"phan_muoi", 1},

@@ -1,6 +1,6 @@
 #pragma once
 
-// decimal items: so_thap_phan (compare, round, read and write a decimal) and
+// Decimal items: so_thap_phan (compare, round, read and write a decimal) and
 // phep_tinh_thap_phan (the four operations on two decimals). Decimals are
 // texts with a dot, computed exactly.
 

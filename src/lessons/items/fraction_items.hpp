@@ -1,6 +1,6 @@
 #pragma once
 
-// fraction items: phan_so (name the shaded part of a figure), bien_doi_phan_so
+// Fraction items: phan_so (name the shaded part of a figure), bien_doi_phan_so
 // (simplify, common denominator, equality) and phep_tinh_phan_so (the four
 // operations on two fractions).
 

@@ -22,19 +22,16 @@ git ls-files -co --exclude-standard -- '*.cpp' '*.hpp' | xargs -r clang-format -
 step "build: page, host, sample packs"
 scripts/build.sh
 
-step "host: clang-tidy on the C++ files changed against main"
-scripts/tidy-changed.sh
-
 step "build: a build after no change"
 scripts/noop-build-time.sh
 
 step "host: unit tests"
 ctest --test-dir build --output-on-failure -j"$(nproc)"
 
-step "background: the release, fuzz and sanitizer builds, while the browser tests wait on pages"
+step "background: the release, fuzz and sanitizer builds and clang-tidy, while the browser tests wait on pages"
 background_log=build/background-builds.log
 setsid nice -n 15 bash -c 'scripts/build-release.sh packaging/release.cmake &&
-  scripts/fuzz.sh --build-only && scripts/build-asan.sh' >"$background_log" 2>&1 &
+  scripts/fuzz.sh --build-only && scripts/build-asan.sh && scripts/tidy.sh' >"$background_log" 2>&1 &
 background=$!
 trap 'kill -- "-$background" 2>/dev/null || true' EXIT
 

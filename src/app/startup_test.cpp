@@ -10,11 +10,10 @@
 #include <sys/stat.h>
 #include <utility>
 
+#include "ai/credentials.hpp"
 #include "ai/model_stats.hpp"
 #include "app/app_paths.hpp"
 #include "app/startup.hpp"
-#include "ai/credentials.hpp"
-#include "ai/model_stats.hpp"
 #include "base/atomic_write.hpp"
 #include "base/data_folder.hpp"
 #include "bridge/testing/test_app_handle.hpp"

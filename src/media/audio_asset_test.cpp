@@ -18,7 +18,7 @@ using quillamo::testing::answer_with;
 using testing::b64;
 using testing::json;
 
-class SpeechCommand : public testing::media_test {
+class speech_command_test : public testing::media_test {
 protected:
     static std::string pcm_base64(std::size_t bytes)
     {
@@ -51,7 +51,7 @@ protected:
     const std::string label = "Âm [bai-1 · bước 2 · câu 0] \"Một cộng một bằng hai\"";
 };
 
-TEST_F(SpeechCommand, WritesAClipOfExactlyTheSamplesReceived)
+TEST_F(speech_command_test, WritesAClipOfExactlyTheSamplesReceived)
 {
     const auto clip_path = content / "assets/audio/bai-1/2-0.opus";
     put(clip_path, "old clip");
@@ -73,7 +73,7 @@ TEST_F(SpeechCommand, WritesAClipOfExactlyTheSamplesReceived)
     EXPECT_TRUE(stats.snapshot().empty());
 }
 
-TEST_F(SpeechCommand, EmptyAndOneBytePcmGiveEmptyClips)
+TEST_F(speech_command_test, EmptyAndOneBytePcmGiveEmptyClips)
 {
     for (const std::size_t bytes : {0u, 1u}) {
         script({{std::string(speech_model), {speech_reply(bytes, "audio/L16;rate=16000")}}});
@@ -83,7 +83,7 @@ TEST_F(SpeechCommand, EmptyAndOneBytePcmGiveEmptyClips)
     }
 }
 
-TEST_F(SpeechCommand, TheWalkIsRetriedWithinTheAttempts)
+TEST_F(speech_command_test, TheWalkIsRetriedWithinTheAttempts)
 {
     const json no_data = {{"json", answer_with({{{"inlineData", {{"mimeType", "audio/L16"}}}}})}};
     script({{std::string(speech_model), {no_data, {{"inline", "A"}}, speech_reply(960)}}});
@@ -104,7 +104,7 @@ TEST_F(SpeechCommand, TheWalkIsRetriedWithinTheAttempts)
     EXPECT_EQ(lines[7].second, label + ": thành công");
 }
 
-TEST_F(SpeechCommand, AnUnsupportedRateEndsTheCommandAfterOneRequest)
+TEST_F(speech_command_test, AnUnsupportedRateEndsTheCommandAfterOneRequest)
 {
     script({{std::string(speech_model),
              {speech_reply(4800, "audio/L16;rate=22050"), speech_reply(4800)}}});
@@ -116,7 +116,7 @@ TEST_F(SpeechCommand, AnUnsupportedRateEndsTheCommandAfterOneRequest)
     EXPECT_TRUE(content_files().empty());
 }
 
-TEST_F(SpeechCommand, EveryAttemptFailingNamesTheLabelAndTheLastError)
+TEST_F(speech_command_test, EveryAttemptFailingNamesTheLabelAndTheLastError)
 {
     script({{std::string(speech_model),
              {{{"status", 500}, {"body", "oops"}}, {{"status", 503}, {"json", {{"e", 1}}}}}}});

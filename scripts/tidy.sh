@@ -1,18 +1,23 @@
 #!/usr/bin/env bash
-# Runs clang-tidy (.clang-tidy: naming and include order) on the C++ files
-# changed against a base: the merge base with main, or the commit given.
-# A changed header is checked through the sources of the build that include it
+# Runs clang-tidy (.clang-tidy: naming and include order) on every C++ file
+# of the build, or only on those changed since the commit BASE. A changed
+# header is checked through the sources of the build that include it
 # (clang-tidy reports on the headers it reads).
-# Usage: scripts/tidy-changed.sh [BASE]   (needs build/compile_commands.json;
-# TIDY_JOBS sets how many run at once, all cores by default)
+# Usage: scripts/tidy.sh [BASE]   (e.g. `scripts/tidy.sh main` on a branch;
+# needs build/compile_commands.json; TIDY_JOBS sets how many run at once, all
+# cores by default)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tidy=$(command -v clang-tidy-19 || command -v clang-tidy)
-base=${1:-$(git merge-base HEAD main 2>/dev/null || echo HEAD)}
+base=${1:-}
 
-mapfile -t changed < <(
-  { git diff --name-only --diff-filter=d "$base" -- '*.cpp' '*.hpp'
-    git ls-files --others --exclude-standard -- '*.cpp' '*.hpp'; } | sort -u)
+if [[ -n $base ]]; then
+  mapfile -t changed < <(
+    { git diff --name-only --diff-filter=d "$base" -- '*.cpp' '*.hpp'
+      git ls-files --others --exclude-standard -- '*.cpp' '*.hpp'; } | sort -u)
+else
+  mapfile -t changed < <(git ls-files -co --exclude-standard -- '*.cpp')
+fi
 ((${#changed[@]})) || exit 0
 
 # Every source in the build; a header counts through the first source that
@@ -33,5 +38,5 @@ for f in "${changed[@]}"; do
 done
 mapfile -t sources < <(printf '%s\n' "${sources[@]}" | sort -u)
 ((${#sources[@]})) || exit 0
-echo "clang-tidy: ${#sources[@]} file(s) against $(git rev-parse --short "$base")"
+echo "clang-tidy: ${#sources[@]} file(s)${base:+ changed since $(git rev-parse --short "$base")}"
 printf '%s\0' "${sources[@]}" | xargs -0 -r -n 4 -P "${TIDY_JOBS:-$(nproc)}" "$tidy" -p build --quiet 2>/dev/null

@@ -8,7 +8,7 @@
 
 namespace quillamo {
 
-// All 52 rows of the command table. `app` and `state` are captured by the handlers,
+// All rows of the command table. `app` and `state` are captured by the handlers,
 // never read from the payload; both must outlive the table.
 std::vector<bridge::command_entry> command_table(app_handle& app, app_state& state);
 

@@ -1,4 +1,4 @@
-// The 52 rows of the command table: names, modes, access, and the reading of a few rows.
+// The rows of the command table: names, modes, access, and the reading of a few rows.
 
 #include <gtest/gtest.h>
 

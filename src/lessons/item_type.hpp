@@ -6,7 +6,7 @@
 
 namespace quillamo::lessons {
 
-// The 49 kinds of exercise, in response-schema order.
+// The kinds of exercise, in response-schema order.
 enum class item_type {
     tap_count,
     tap_bigger,

@@ -25,7 +25,7 @@ struct workspace_setup {
     std::shared_ptr<release_stopper> release_builds = nullptr;
 };
 
-// The 27 command-table rows of the authoring workspace and release tooling.
+// The command-table rows of the authoring workspace and release tooling.
 std::vector<bridge::command_entry> workspace_commands(app_handle& app, workspace_setup setup);
 
 } // namespace quillamo::workspace

@@ -158,7 +158,7 @@ export function canPlay(item: LessonItem): boolean {
 
 /** The screen of one item: its renderer, with every property passed through. */
 export function ItemRenderer(props: ItemProps) {
-  // Picked first, so a type outside the 49 fails loudly even without an answer.
+  // Picked first, so a type outside the contract fails loudly even without an answer.
   const renderer = rendererFor(props.item.type);
   return createElement(canPlay(props.item) ? renderer : MissingAnswerCard, props);
 }

@@ -26,6 +26,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -56,9 +57,9 @@ const std::filesystem::path& bench_dir()
     return dir.path();
 }
 
-void set_speed_ratio(benchmark::State& state, const test_support::mean_seconds& mean)
+void set_speed_ratio(benchmark::State& state, const test_support::best_seconds& best)
 {
-    state.counters["ratio_pct"] = mean.reference / mean.ours * 100.0;
+    state.counters["ratio_pct"] = best.reference / best.ours * 100.0;
     state.SetLabel("goal >= 90 %");
 }
 
@@ -70,7 +71,7 @@ void read_pack_entry_vs_pread_sha256(benchmark::State& state)
     auto p = packs::open_pack(path).value();
     const int fd = ::open(path.c_str(), O_RDONLY);
     const off_t at = static_cast<off_t>(p->data_start().value);
-    const auto mean = test_support::time_against(
+    const auto best = test_support::time_against(
         state, [&] { benchmark::DoNotOptimize(packs::read_pack_entry(*p, "e").value().size()); },
         [&] {
             std::string buffer(size, '\0');
@@ -81,7 +82,7 @@ void read_pack_entry_vs_pread_sha256(benchmark::State& state)
         });
     ::close(fd);
     state.SetBytesProcessed(state.iterations() * state.range(0));
-    set_speed_ratio(state, mean);
+    set_speed_ratio(state, best);
 }
 BENCHMARK(read_pack_entry_vs_pread_sha256)
     ->Arg(64 * 1024)
@@ -100,14 +101,14 @@ void open_pack_vs_json_parse(benchmark::State& state)
     const auto path = bench_dir() / "open.pack";
     (void)test_support::write_file(path,
                                    test_support::pack_bytes_raw(manifest, std::string(20000, 'x')));
-    const auto mean = test_support::time_against(
+    const auto best = test_support::time_against(
         state,
         [&] {
             benchmark::DoNotOptimize(packs::open_pack(path).value()->manifest().entries.size());
         },
         [&] { benchmark::DoNotOptimize(nlohmann::json::parse(manifest)["entries"].size()); });
     state.counters["manifest_KiB"] = static_cast<double>(manifest.size()) / 1024.0;
-    state.counters["ratio"] = mean.ours / mean.reference;
+    state.counters["ratio"] = best.ours / best.reference;
     state.SetLabel("goal <= 2x");
 }
 BENCHMARK(open_pack_vs_json_parse)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -176,27 +177,26 @@ void download_pack_vs_curl_sha256(benchmark::State& state)
     const auto curl_out = bench_dir() / "curl.out";
     const std::string command =
         fmt::format("curl -s -o '{}' '{}/big.pack'", curl_out.string(), f.server.base_url());
-    double curl_alone = 0;
-    const auto mean = test_support::time_against(
+    double curl_alone = 1e100;
+    const auto best = test_support::time_against(
         state, [&] { f.download(); },
         [&] {
             std::filesystem::remove(curl_out);
-            curl_alone += test_support::seconds_of([&] {
-                if (std::system(command.c_str()) != 0) {
-                    std::abort();
-                }
-            });
+            curl_alone = std::min(curl_alone, test_support::seconds_of([&] {
+                                      if (std::system(command.c_str()) != 0) {
+                                          std::abort();
+                                      }
+                                  }));
             if (sha256_file_hex(curl_out).value() != f.entry.sha256) { // the same digest routine
                 std::abort();
             }
         });
     const double bytes = static_cast<double>(download_mib) * 1024 * 1024;
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes));
-    state.counters["curl_alone_MB/s"] =
-        bytes / 1e6 / (curl_alone / static_cast<double>(state.iterations()));
-    set_speed_ratio(state, mean);
+    state.counters["curl_alone_MB/s"] = bytes / 1e6 / curl_alone;
+    set_speed_ratio(state, best);
 }
-BENCHMARK(download_pack_vs_curl_sha256)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(download_pack_vs_curl_sha256)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3);
 
 } // namespace
 

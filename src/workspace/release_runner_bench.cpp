@@ -100,33 +100,42 @@ BENCHMARK(run_build_process_peak_memory)->Iterations(1)->Unit(benchmark::kMillis
 
 void run_build_process_vs_script_to_dev_null(benchmark::State& state)
 {
-    const auto mean = test_support::time_against(state, run_counted, to_dev_null);
-    state.counters["ratio"] = mean.ours / mean.reference;
+    const auto best = test_support::time_against(state, run_counted, to_dev_null);
+    state.counters["ratio"] = best.ours / best.reference;
     state.SetLabel("goal <= 1.3x");
 }
-BENCHMARK(run_build_process_vs_script_to_dev_null)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(run_build_process_vs_script_to_dev_null)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3);
 
 void dd_pipe_vs_script_to_dev_null(benchmark::State& state)
 {
-    const auto mean = test_support::time_against(state, through_pipe, to_dev_null);
-    state.counters["ratio"] = mean.ours / mean.reference;
+    const auto best = test_support::time_against(state, through_pipe, to_dev_null);
+    state.counters["ratio"] = best.ours / best.reference;
 }
-BENCHMARK(dd_pipe_vs_script_to_dev_null)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(dd_pipe_vs_script_to_dev_null)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3);
 
 void run_build_process_vs_dd_pipe(benchmark::State& state)
 {
-    const auto mean = test_support::time_against(state, run_counted, through_pipe);
-    state.counters["ratio"] = mean.ours / mean.reference;
+    const auto best = test_support::time_against(state, run_counted, through_pipe);
+    state.counters["ratio"] = best.ours / best.reference;
 }
-BENCHMARK(run_build_process_vs_dd_pipe)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(run_build_process_vs_dd_pipe)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3);
 
 void studio_log_vs_script_to_dev_null(benchmark::State& state)
 {
     quiet_app app(toolchain_dir() / "data");
-    const auto mean = test_support::time_against(
+    const auto best = test_support::time_against(
         state, [&] { run_ours(studio_release_log(app)); }, to_dev_null);
-    state.counters["ratio"] = mean.ours / mean.reference;
+    state.counters["ratio"] = best.ours / best.reference;
 }
-BENCHMARK(studio_log_vs_script_to_dev_null)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(studio_log_vs_script_to_dev_null)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3);
 
 } // namespace

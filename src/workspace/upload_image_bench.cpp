@@ -138,14 +138,14 @@ BENCHMARK(upload_image_asset_peak_memory)->Iterations(1)->Unit(benchmark::kMilli
 void upload_image_asset_vs_vips(benchmark::State& state)
 {
     const auto& f = fixture();
-    const auto mean = test_support::time_against(
+    const auto best = test_support::time_against(
         state, [&] { benchmark::DoNotOptimize(ours(f.paths, f.source)); },
         [&] { benchmark::DoNotOptimize(reference(f.source, f.target)); });
-    state.counters["ratio"] = mean.ours / mean.reference;
+    state.counters["ratio"] = best.ours / best.reference;
     state.counters["source_MiB"] =
         static_cast<double>(std::filesystem::file_size(f.source)) / 1048576.0;
     state.SetLabel("goal <= 2x");
 }
-BENCHMARK(upload_image_asset_vs_vips)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(upload_image_asset_vs_vips)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3);
 
 } // namespace

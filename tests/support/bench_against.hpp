@@ -2,20 +2,22 @@
 
 // Our code against a reference in one Google Benchmark: each iteration times
 // both in turn, so a busy machine slows them alike. The benchmark's time is
-// ours (register it with UseManualTime()); the reference's mean time is the
-// counter "reference_ms". The caller turns the two into the ratio its goal
-// names.
+// ours (register it with UseManualTime()). The ratios come from the fastest
+// iteration of each, as load on a shared machine only ever adds time; they
+// are the counters "best_ms" and "reference_best_ms". The caller turns the
+// two into the ratio its goal names.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 
 namespace quillamo::test_support {
 
-struct mean_seconds {
-    double ours = 0;
-    double reference = 0;
+struct best_seconds {
+    double ours = 1e100;
+    double reference = 1e100;
 };
 
 inline double seconds_of(const std::function<void()>& fn)
@@ -25,20 +27,19 @@ inline double seconds_of(const std::function<void()>& fn)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
-inline mean_seconds time_against(benchmark::State& state, const std::function<void()>& ours,
+inline best_seconds time_against(benchmark::State& state, const std::function<void()>& ours,
                                  const std::function<void()>& reference)
 {
-    mean_seconds total;
+    best_seconds best;
     for (auto _ : state) {
         const double mine = seconds_of(ours);
         state.SetIterationTime(mine);
-        total.ours += mine;
-        total.reference += seconds_of(reference);
+        best.ours = std::min(best.ours, mine);
+        best.reference = std::min(best.reference, seconds_of(reference));
     }
-    const auto runs = static_cast<double>(state.iterations());
-    const mean_seconds mean{total.ours / runs, total.reference / runs};
-    state.counters["reference_ms"] = mean.reference * 1e3;
-    return mean;
+    state.counters["best_ms"] = best.ours * 1e3;
+    state.counters["reference_best_ms"] = best.reference * 1e3;
+    return best;
 }
 
 } // namespace quillamo::test_support

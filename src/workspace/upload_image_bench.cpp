@@ -2,8 +2,7 @@
 // with our Lanczos-3, centred crop, JPEG at quality 75, write) against a
 // reference pipeline in the same run: read, libvips decode, vips_resize
 // lanczos3, crop, JPEG Q75, write. Goals: at most 2x the reference's time;
-// peak memory growth under 4x the decoded picture. Not a gate: run
-// build/src/workspace/workspace_bench [runs].
+// peak memory growth under 4x the decoded picture.
 
 #include <vips/vips.h>
 
@@ -13,12 +12,13 @@
 #include <fstream>
 #include <string>
 
+#include <benchmark/benchmark.h>
 #include <fmt/format.h>
 
 #include "base/file_io.hpp"
+#include "bench_against.hpp"
 #include "bench_measure.hpp"
 #include "bridge/testing/test_app_handle.hpp"
-#include "workspace/testing/bench_figures.hpp"
 #include "workspace/uploads.hpp"
 
 namespace {
@@ -94,37 +94,58 @@ std::size_t reference(const std::filesystem::path& source, const std::filesystem
     return length;
 }
 
-} // namespace
+constexpr int width = 4000;
+constexpr int height = 3000;
 
-void quillamo::workspace::upload_image_figures(int runs)
+// The photograph and the workspace it is uploaded into, made once for all the benchmarks.
+struct upload_fixture {
+    upload_fixture()
+    {
+        if (VIPS_INIT("workspace_bench") != 0) {
+            std::abort();
+        }
+        const std::string jpeg = source_jpeg(width, height);
+        std::ofstream(source, std::ios::binary)
+            .write(jpeg.data(), static_cast<std::streamsize>(jpeg.size()));
+    }
+    testing::temp_folder dir;
+    workspace::workspace_paths paths{dir.path() / "app"};
+    std::filesystem::path source = dir.path() / "photo.jpg";
+    std::filesystem::path target = dir.path() / "reference.jpg";
+};
+
+const upload_fixture& fixture()
 {
-    VIPS_INIT("workspace_bench");
-    const int width = 4000;
-    const int height = 3000;
-    const testing::temp_folder dir;
-    const workspace::workspace_paths paths(dir.path() / "app");
-    const auto source = dir.path() / "photo.jpg";
-    const std::string jpeg = source_jpeg(width, height);
-    std::ofstream(source, std::ios::binary)
-        .write(jpeg.data(), static_cast<std::streamsize>(jpeg.size()));
-    const double decoded_mib = width * height * 3 / 1048576.0;
-
-    // Peak RSS growth over one run of ours, measured before anything else ran.
-    const long rss_before = test_support::status_kib("VmRSS:");
-    test_support::reset_peak_rss();
-    std::size_t sink = ours(paths, source);
-    const double growth_mib =
-        static_cast<double>(test_support::status_kib("VmHWM:") - rss_before) / 1024.0;
-
-    const double mine = test_support::best_seconds(runs, [&] { sink += ours(paths, source); });
-    const double theirs = test_support::best_seconds(
-        runs, [&] { sink += reference(source, dir.path() / "reference.jpg"); });
-    fmt::print("upload_image_asset, {} x {} JPEG ({:.1f} MiB) to 1024 x 1024 Q75: {:.0f} ms; "
-               "reference (vips decode, vips_resize lanczos3, crop, Q75) {:.0f} ms: ratio {:.2f}x "
-               "(goal <= 2x){}\n",
-               width, height, jpeg.size() / 1048576.0, mine * 1e3, theirs * 1e3, mine / theirs,
-               sink == 0 ? "!" : "");
-    fmt::print("peak RSS growth: {:.1f} MiB = {:.2f}x the decoded picture of {:.1f} MiB "
-               "(goal < 4x)\n",
-               growth_mib, growth_mib / decoded_mib, decoded_mib);
+    static const upload_fixture made;
+    return made;
 }
+
+// Measured first, before anything else ran.
+void upload_image_asset_peak_memory(benchmark::State& state)
+{
+    const auto& f = fixture();
+    const double decoded_mib = width * height * 3 / 1048576.0;
+    for (auto _ : state) {
+        const double growth = test_support::peak_growth_mib(
+            [&] { benchmark::DoNotOptimize(ours(f.paths, f.source)); });
+        state.counters["peak_rss_growth_MiB"] = growth;
+        state.counters["of_decoded"] = growth / decoded_mib;
+    }
+    state.SetLabel(fmt::format("goal < 4x the decoded picture of {:.1f} MiB", decoded_mib));
+}
+BENCHMARK(upload_image_asset_peak_memory)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void upload_image_asset_vs_vips(benchmark::State& state)
+{
+    const auto& f = fixture();
+    const auto best = test_support::time_against(
+        state, [&] { benchmark::DoNotOptimize(ours(f.paths, f.source)); },
+        [&] { benchmark::DoNotOptimize(reference(f.source, f.target)); });
+    state.counters["ratio"] = best.ours / best.reference;
+    state.counters["source_MiB"] =
+        static_cast<double>(std::filesystem::file_size(f.source)) / 1048576.0;
+    state.SetLabel("goal <= 2x");
+}
+BENCHMARK(upload_image_asset_vs_vips)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3);
+
+} // namespace

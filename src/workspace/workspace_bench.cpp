@@ -1,13 +1,5 @@
-// workspace_bench [runs]: every figure printer of the workspace in turn. Not a gate.
+// The workspace's benchmarks share one binary; this is its main.
 
-#include <cstdlib>
+#include <benchmark/benchmark.h>
 
-#include "workspace/testing/bench_figures.hpp"
-
-int main(int argc, char** argv)
-{
-    const int runs = argc > 1 ? std::atoi(argv[1]) : 5;
-    quillamo::workspace::upload_image_figures(runs);
-    quillamo::workspace::release_runner_figures(runs);
-    return 0;
-}
+BENCHMARK_MAIN();

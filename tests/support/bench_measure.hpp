@@ -1,10 +1,8 @@
 #pragma once
 
-// What the benchmarks measure with: the best wall time of a few runs, and
-// this process's memory figures from /proc.
+// This process's memory figures from /proc, for the benchmarks and the
+// tests that bound memory.
 
-#include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -12,19 +10,6 @@
 #include <string_view>
 
 namespace quillamo::test_support {
-
-// The shortest of `runs` timings of `fn`, in seconds.
-inline double best_seconds(int runs, const std::function<void()>& fn)
-{
-    double best = 1e100;
-    for (int i = 0; i < runs; ++i) {
-        const auto t0 = std::chrono::steady_clock::now();
-        fn();
-        best = std::min(
-            best, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
-    }
-    return best;
-}
 
 // A figure of /proc/self/status in KiB ("VmRSS:", "VmHWM:"), or -1.
 inline long status_kib(std::string_view key)
@@ -43,6 +28,16 @@ inline long status_kib(std::string_view key)
 inline void reset_peak_rss()
 {
     std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+// How far one call of `fn` raises this process's peak memory above its
+// present size, in MiB.
+inline double peak_growth_mib(const std::function<void()>& fn)
+{
+    const long before = status_kib("VmRSS:");
+    reset_peak_rss();
+    fn();
+    return static_cast<double>(status_kib("VmHWM:") - before) / 1024.0;
 }
 
 } // namespace quillamo::test_support

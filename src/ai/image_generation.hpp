@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "ai/attempt_loop.hpp"
+#include "ai/embedded_texts.hpp"
 #include "ai/model_stats.hpp"
 #include "ai/vertex_exchange.hpp"
 
@@ -24,11 +25,6 @@ inline constexpr std::array<std::string_view, 4> default_image_models = {
     "gemini-3.1-flash-lite-image", "gemini-3.1-flash-image", "gemini-3-pro-image",
     "gemini-2.5-flash-image"};
 
-// Added to the prompt when a transparent background is asked for; it names
-// the key colour that the magenta removal takes out. Embedded at build time
-// from texts/magenta_background_rule.txt; it begins with one space.
-std::string_view magenta_background_rule();
-
 // The first `n` characters (Unicode scalar values) of `text` and "…" when it
 // has more, else `text` unchanged.
 std::string truncate_with_ellipsis(std::string_view text, std::size_t n);
@@ -36,7 +32,9 @@ std::string truncate_with_ellipsis(std::string_view text, std::size_t n);
 // "image/png" for bytes that begin with the PNG signature, else "image/jpeg".
 std::string_view reference_mime_type(std::span<const std::uint8_t> bytes);
 
-// prompt + "." + style suffix (+ the magenta rule).
+// prompt + "." + style suffix (+ magenta_background_rule(), when a
+// transparent background is asked for: it names the key colour that the
+// magenta removal takes out and begins with one space).
 std::string full_image_prompt(std::string_view prompt, std::string_view style_suffix,
                               bool transparent_background);
 

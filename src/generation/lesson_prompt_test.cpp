@@ -104,9 +104,8 @@ TEST(LessonPrompt, TypeLineFollowsGradeTopicAndLesson)
     for (const auto& [id, list] : cases) {
         EXPECT_EQ(type_list(prompt_for(id)), list) << id;
     }
-    EXPECT_EQ(grade4_review_types_b, review_b);
-    EXPECT_EQ(grade5_review_types,
-              review_b + ", so_thap_phan, phep_tinh_thap_phan, dien_tich_hinh");
+    EXPECT_EQ(allowed_type_list(5, {0, 0}),
+              base5 + ", " + review_b + ", so_thap_phan, phep_tinh_thap_phan, dien_tich_hinh");
 }
 
 // Every list any id can produce names item types only, and the response

@@ -22,9 +22,10 @@ before(async () => {
   });
   // The reloaded page starts its application after a frame: time still runs.
   await seedProgress(page, { coins: 0, minigameCoinsDate: today, minigameCoinsToday: 10 });
+  // The screen loads its code while time runs (React reveals it on a timer).
+  await openScreen(page, 'Mini-game', '🎮 Mini-game');
   // Paused: the countdowns move only when the test runs the clock.
   await page.clock.pauseAt(Date.now() + 1000);
-  await openScreen(page, 'Mini-game', '🎮 Mini-game');
 });
 after(() => host?.stop());
 

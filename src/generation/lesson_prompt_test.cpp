@@ -4,7 +4,7 @@
 #include "generation/lesson_types.hpp"
 #include "generation/prompt_texts.hpp"
 #include "generation/testing/prompt_checks.hpp"
-#include "lessons/item_type.hpp"
+#include "lessons/item_contract.hpp"
 #include "lessons/lesson_schema.hpp"
 
 #include <gtest/gtest.h>
@@ -108,9 +108,9 @@ TEST(LessonPrompt, TypeLineFollowsGradeTopicAndLesson)
               base5 + ", " + review_b + ", so_thap_phan, phep_tinh_thap_phan, dien_tich_hinh");
 }
 
-// Every list any id can produce names item types only, and the response
-// schema reduced by the prompt keeps exactly the forms of those types.
-TEST(LessonPrompt, EveryListedTypeIsAnItemTypeWithASchemaForm)
+// An id of every grade 1 to 3 and every topic and lesson number the grade 4
+// and 5 table can name (and some beyond it).
+std::vector<std::string> ids_of_every_type_list()
 {
     std::vector<std::string> ids = {"g1-1.1", "g2-1.1", "g3-1.1"};
     for (const int grade : {4, 5}) {
@@ -121,14 +121,30 @@ TEST(LessonPrompt, EveryListedTypeIsAnItemTypeWithASchemaForm)
             }
         }
     }
-    for (const auto& id : ids) {
+    return ids;
+}
+
+// The names of a prompt's allowed-type line.
+std::vector<std::string> listed_types(std::string_view prompt)
+{
+    std::vector<std::string> names;
+    const std::string list = type_list(prompt);
+    for (std::size_t start = 0; start <= list.size();) {
+        const auto comma = std::min(list.find(", ", start), list.size());
+        names.push_back(list.substr(start, comma - start));
+        start = comma + 2;
+    }
+    return names;
+}
+
+// Every list any id can produce names item types only, and the response
+// schema reduced by the prompt keeps exactly the forms of those types.
+TEST(LessonPrompt, EveryListedTypeIsAnItemTypeWithASchemaForm)
+{
+    for (const auto& id : ids_of_every_type_list()) {
         const std::string prompt = prompt_for(id);
         std::set<std::string> forms;
-        std::string list = type_list(prompt);
-        for (std::size_t start = 0; start <= list.size();) {
-            const auto comma = std::min(list.find(", ", start), list.size());
-            const std::string name = list.substr(start, comma - start);
-            start = comma + 2;
+        for (const auto& name : listed_types(prompt)) {
             EXPECT_TRUE(lessons::item_type_from_name(name)) << id << ": " << name;
             forms.insert(name == "tap_smaller" ? "tap_bigger" : name);
         }
@@ -140,6 +156,22 @@ TEST(LessonPrompt, EveryListedTypeIsAnItemTypeWithASchemaForm)
             kept.insert(form["properties"]["type"]["enum"][0].get<std::string>());
         }
         EXPECT_EQ(kept, forms) << id;
+    }
+}
+
+// A type no grade may use is never generated: a new type needs its grades.
+TEST(LessonPrompt, EveryItemTypeIsOfferedToSomeGrade)
+{
+    std::set<std::string> offered;
+    for (const auto& id : ids_of_every_type_list()) {
+        for (auto& name : listed_types(prompt_for(id))) {
+            offered.insert(std::move(name));
+        }
+    }
+    for (const std::string_view name : lessons::item_type_names) {
+        EXPECT_TRUE(offered.contains(std::string(name)))
+            << name << " is in no grade's list: add it to src/generation/prompts/gradeN.txt "
+            << "(grades 1 to 3) or src/generation/prompts/topic_types.json (grades 4 and 5)";
     }
 }
 

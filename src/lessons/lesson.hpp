@@ -4,7 +4,7 @@
 // validator works on the JSON value itself (lesson_validator.hpp); these types
 // name the members for code that reads a validated document.
 
-#include "lessons/item_type.hpp"
+#include "lessons/item_contract.hpp"
 
 #include <nlohmann/json.hpp>
 

@@ -1,6 +1,6 @@
 #include "lessons/lesson_schema.hpp"
 
-#include "lessons/item_type.hpp"
+#include "lessons/item_contract.hpp"
 #include "lessons/items/normalize_item.hpp"
 #include "lessons/testing/schema_checker.hpp"
 

@@ -1,9 +1,8 @@
-#include "lessons/item_type.hpp"
+#include "lessons/item_contract.hpp"
 #include "lessons/items/item_rule.hpp"
 #include "lessons/items/message_forms.hpp"
 #include "lessons/items/normalize_item.hpp"
 #include "lessons/items/readers.hpp"
-#include "lessons/shape_id.hpp"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // What every item family shares: the signature of a type's rules and the
 // helpers that build a refusal from a message template.
 
-#include "lessons/item_type.hpp"
+#include "lessons/item_contract.hpp"
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>

@@ -1,6 +1,6 @@
 #include "lessons/items/shape_kind.hpp"
 
-#include "lessons/shape_id.hpp"
+#include "lessons/item_contract.hpp"
 
 namespace quillamo::lessons {
 

@@ -257,8 +257,10 @@ TEST_F(release_builder_test, TheLockLivesAsLongAsAnyProcessOfTheBuild)
         subreaper() { EXPECT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0); }
         ~subreaper() { ::prctl(PR_SET_CHILD_SUBREAPER, 0); }
     } const reaper;
-    tree.toolchain({.before_exit = "sh -c 'echo $$ > orphan.pid; while [ ! -e go ]; do sleep "
-                                   "0.05; done' </dev/null >/dev/null 2>&1 &",
+    // The pid is written before the toolchain exits, not by the orphan, which
+    // a busy machine may not have run yet when the build returns.
+    tree.toolchain({.before_exit = "sh -c 'while [ ! -e go ]; do sleep 0.05; done' "
+                                   "</dev/null >/dev/null 2>&1 & echo $! > orphan.pid",
                     .debs = {"a.deb"}});
     ASSERT_TRUE(build());
     const pid_t orphan = std::stoi(text_of(tree.app() / "orphan.pid"));

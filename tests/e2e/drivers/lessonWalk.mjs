@@ -143,6 +143,9 @@ const RENDERERS = {
   },
 };
 
+/** The item types the walk can answer. */
+export const DRIVEN_TYPES = Object.keys(RENDERERS);
+
 /** The right-hand button of the pair of number `n`. */
 export function rightButtonOf(page, item, n) {
   const pair = item.pairs.find((p) => p.number === n);

@@ -1,7 +1,8 @@
 // The common sample pack holds what the tips, stories and mini-games screens
 // show: a picture for every page of every story, the narration of one whole
 // story, and tips cards of every figure kind with two topics in one grade. The
-// grades' sample lessons between them use every item type of the lesson schema.
+// grades' sample lessons between them use every item type of the lesson schema,
+// and the lesson walk has a driver for each.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { readdirSync, readFileSync } from 'node:fs';
@@ -9,6 +10,7 @@ import path from 'node:path';
 import { test } from 'node:test';
 import { fileURLToPath } from 'node:url';
 import { buildDir } from '../drivers/host.mjs';
+import { DRIVEN_TYPES } from '../drivers/lessonWalk.mjs';
 import { samplePacks } from '../drivers/learnerHarness.mjs';
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../../..');
@@ -94,6 +96,13 @@ test('the sample lessons use every item type', () => {
   assert.ok(types.includes('tap_count') && types.includes('tap_smaller'));
   assert.deepEqual(
     types.filter((type) => !used.has(type)),
+    [],
+  );
+});
+
+test('the lesson walk has a driver for every item type', () => {
+  assert.deepEqual(
+    schemaItemTypes().filter((type) => !DRIVEN_TYPES.includes(type)),
     [],
   );
 });

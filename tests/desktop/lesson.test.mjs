@@ -21,7 +21,7 @@ import { after, test } from 'node:test';
 import { buildDir, startHost } from '../e2e/drivers/host.mjs';
 import {
   sampleLesson,
-  samplePacksWithGrade1,
+  samplePacksWith,
   seedProgress,
   waitForHome,
 } from '../e2e/drivers/learnerHarness.mjs';
@@ -39,7 +39,7 @@ const [warmUp] = REVIEW.cac_buoc;
 const firstAngle = REVIEW.cac_buoc
   .flatMap((step) => step.items ?? [])
   .find((item) => item.type === 'goc');
-const packs = await samplePacksWithGrade1({
+const packs = await samplePacksWith('g1', {
   [`lessons/${CLOCKS}.json`]: JSON.stringify({ ...REVIEW, lesson_id: CLOCKS }),
   [`lessons/${ANGLES}.json`]: JSON.stringify({
     ...REVIEW,

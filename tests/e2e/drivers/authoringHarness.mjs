@@ -3,13 +3,12 @@
 // stores it, small packs of the test's own, the workspace's files, and the
 // way from home to the first screen of a lesson.
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
 import { generateKeyPairSync } from 'node:crypto';
 import { existsSync, readdirSync, readFileSync } from 'node:fs';
 import { mkdir, writeFile } from 'node:fs/promises';
 import path from 'node:path';
-import { buildDir, hostCall } from './host.mjs';
-import { startStandin } from './learnerHarness.mjs';
+import { hostCall } from './host.mjs';
+import { buildPack, startStandin } from './learnerHarness.mjs';
 
 /**
  * ai-service-standin with a fresh RSA key: `keyFile` is a service-account key
@@ -71,13 +70,7 @@ export async function buildLessonPack(work, packsDir, grade, lessons) {
   for (const lesson of lessons) {
     await writeFile(path.join(source, `${lesson.lesson_id}.json`), JSON.stringify(lesson));
   }
-  execFileSync(path.join(buildDir, 'quillamo-pack'), [
-    'build',
-    path.dirname(source),
-    path.join(packsDir, `${grade}.pack`),
-    '--grade',
-    grade,
-  ]);
+  buildPack(path.dirname(source), path.join(packsDir, `${grade}.pack`), grade);
 }
 
 /** Every file below `root` and its bytes (base64), by relative path. */

@@ -35,25 +35,32 @@ export async function copySamplePacks() {
   return { dir, remove: () => rm(dir, { recursive: true, force: true }) };
 }
 
+/** Builds the folder `source` into the pack file `pack` of `grade`; `more` are further options. */
+export function buildPack(source, pack, grade, more = []) {
+  execFileSync(path.join(buildDir, 'quillamo-pack'), [
+    'build',
+    source,
+    pack,
+    '--grade',
+    grade,
+    ...more,
+  ]);
+}
+
 /**
- * A temporary copy of the sample packs whose grade-1 pack is built again from
- * content/sample/g1 with `files` (entry name → bytes or text) added or replaced.
+ * A temporary copy of the sample packs whose pack of `grade` ("g1", "common"…)
+ * is built again from content/sample/<grade> with `files` (entry name → bytes
+ * or text) added or replaced.
  */
-export async function samplePacksWithGrade1(files) {
+export async function samplePacksWith(grade, files) {
   const packs = await copySamplePacks();
-  const source = path.join(packs.dir, 'g1-source');
-  await cp(path.join(root, 'content/sample/g1'), source, { recursive: true });
+  const source = path.join(packs.dir, `${grade}-source`);
+  await cp(path.join(root, 'content/sample', grade), source, { recursive: true });
   for (const [name, content] of Object.entries(files)) {
     await mkdir(path.dirname(path.join(source, name)), { recursive: true });
     await writeFile(path.join(source, name), content);
   }
-  execFileSync(path.join(buildDir, 'quillamo-pack'), [
-    'build',
-    source,
-    path.join(packs.dir, 'g1.pack'),
-    '--grade',
-    'g1',
-  ]);
+  buildPack(source, path.join(packs.dir, `${grade}.pack`), grade);
   return packs;
 }
 

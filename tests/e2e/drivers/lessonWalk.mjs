@@ -4,7 +4,8 @@ import assert from 'node:assert/strict';
 import { drag } from './learnerHarness.mjs';
 import { expectWrong } from './lessonWalkChoices.mjs';
 import { MEASURE_DRIVERS } from './lessonWalkMeasures.mjs';
-import { OPTION_DRIVERS } from './lessonWalkOptions.mjs';
+import { OPTION_DRIVERS, tapOption } from './lessonWalkOptions.mjs';
+import { ITEM_TYPES } from '../support/itemTypes.mjs';
 
 const RIGHT = '🎉 Giỏi quá!';
 
@@ -54,7 +55,7 @@ async function tapQuantity(page, item, wrongFirst) {
   await card(item.answer).click();
 }
 
-const RENDERERS = {
+const OWN_DRIVERS = {
   ...MEASURE_DRIVERS,
   ...OPTION_DRIVERS,
 
@@ -143,8 +144,10 @@ const RENDERERS = {
   },
 };
 
-/** The item types the walk can answer. */
-export const DRIVEN_TYPES = Object.keys(RENDERERS);
+/** A driver for every item type of the contract: tapping its options unless it has its own. */
+const RENDERERS = Object.fromEntries(
+  ITEM_TYPES.map((type) => [type, OWN_DRIVERS[type] ?? tapOption]),
+);
 
 /** The right-hand button of the pair of number `n`. */
 export function rightButtonOf(page, item, n) {

@@ -14,7 +14,7 @@ import { randomBytes } from 'node:crypto';
 import { startHost } from '../drivers/host.mjs';
 import {
   curriculum,
-  samplePacksWithGrade1,
+  samplePacksWith,
   seedProgress,
   waitForHome,
 } from '../drivers/learnerHarness.mjs';
@@ -97,7 +97,7 @@ async function lessonAfterTap(page) {
 
 // The sample packs, with grade 1 packed again holding a narration clip (of
 // arbitrary bytes: the figure counts its transfer) for the lesson's first item.
-const packs = await samplePacksWithGrade1({
+const packs = await samplePacksWith('g1', {
   [`assets/audio/${lessonId}/0-0.opus`]: randomBytes(48 * 1024),
   [`lessons/${screensLesson.lesson_id}.json`]: JSON.stringify(screensLesson),
 });

@@ -3,12 +3,11 @@
 // runs, and the ratio of their costs per card (the goal: at most 1.5).
 //
 //   QUILLAMO_BUILD_DIR=build node tests/e2e/measures/measure-tips.mjs [runs]
-import { execFileSync } from 'node:child_process';
-import { cp, readFile, writeFile } from 'node:fs/promises';
+import { readFile } from 'node:fs/promises';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { buildDir, startHost } from '../drivers/host.mjs';
-import { copySamplePacks, waitForHome } from '../drivers/learnerHarness.mjs';
+import { startHost } from '../drivers/host.mjs';
+import { samplePacksWith, waitForHome } from '../drivers/learnerHarness.mjs';
 
 const runs = Number(process.argv[2] ?? 7);
 const common = fileURLToPath(new URL('../../../content/sample/common', import.meta.url));
@@ -49,18 +48,8 @@ async function tipsAfterTap(page, count) {
 }
 
 async function measure(count) {
-  const packs = await copySamplePacks();
+  const packs = await samplePacksWith('common', { 'meo.json': JSON.stringify(await cards(count)) });
   try {
-    const source = path.join(packs.dir, 'common-source');
-    await cp(common, source, { recursive: true });
-    await writeFile(path.join(source, 'meo.json'), JSON.stringify(await cards(count)));
-    execFileSync(path.join(buildDir, 'quillamo-pack'), [
-      'build',
-      source,
-      path.join(packs.dir, 'common.pack'),
-      '--grade',
-      'common',
-    ]);
     const host = await startHost({ packsDir: packs.dir });
     try {
       const { page } = await host.openPage();

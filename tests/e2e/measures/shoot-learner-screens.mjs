@@ -8,12 +8,7 @@
 import { mkdir } from 'node:fs/promises';
 import path from 'node:path';
 import { buildDir, startHost } from '../drivers/host.mjs';
-import {
-  pageUrl,
-  samplePacksWithGrade1,
-  seedProgress,
-  waitForHome,
-} from '../drivers/learnerHarness.mjs';
+import { pageUrl, samplePacksWith, seedProgress, waitForHome } from '../drivers/learnerHarness.mjs';
 
 const shots = path.join(buildDir, 'screenshots');
 const SIZES = [
@@ -164,7 +159,8 @@ async function tipScreens(page, size) {
 }
 
 await mkdir(shots, { recursive: true });
-const packs = await samplePacksWithGrade1(
+const packs = await samplePacksWith(
+  'g1',
   Object.fromEntries(
     Object.entries(lessonIds).map(([name, id]) => [
       `lessons/${id}.json`,

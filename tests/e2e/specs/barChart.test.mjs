@@ -3,7 +3,7 @@
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import { startHost } from '../drivers/host.mjs';
-import { samplePacksWithGrade1, seedProgress, waitForHome } from '../drivers/learnerHarness.mjs';
+import { samplePacksWith, seedProgress, waitForHome } from '../drivers/learnerHarness.mjs';
 
 const category = (label, count, image_hint) => ({
   label,
@@ -41,7 +41,7 @@ const lesson = {
 let packs;
 let host;
 before(async () => {
-  packs = await samplePacksWithGrade1({ 'lessons/1.1.json': JSON.stringify(lesson) });
+  packs = await samplePacksWith('g1', { 'lessons/1.1.json': JSON.stringify(lesson) });
   host = await startHost({ packsDir: packs.dir });
 });
 after(async () => {

@@ -1,11 +1,11 @@
 // Pack content through the content scheme, as the page fetches it.
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
 import { mkdir, mkdtemp, rm, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
-import { buildDir, rawRequest, startHost } from '../drivers/host.mjs';
+import { rawRequest, startHost } from '../drivers/host.mjs';
+import { buildPack } from '../drivers/learnerHarness.mjs';
 
 const lesson = JSON.stringify({ lesson_id: 'g1-1.1', cac_buoc: [] });
 let host;
@@ -18,13 +18,7 @@ before(async () => {
   await mkdir(path.join(source, 'g1', 'lessons'), { recursive: true });
   await mkdir(packsDir);
   await writeFile(path.join(source, 'g1', 'lessons', 'g1-1.1.json'), lesson);
-  execFileSync(path.join(buildDir, 'quillamo-pack'), [
-    'build',
-    path.join(source, 'g1'),
-    path.join(packsDir, 'g1.pack'),
-    '--grade',
-    'g1',
-  ]);
+  buildPack(path.join(source, 'g1'), path.join(packsDir, 'g1.pack'), 'g1');
   host = await startHost({ packsDir });
   ({ page } = await host.openPage());
 });

@@ -12,7 +12,7 @@ import { after, before, describe, test } from 'node:test';
 import { buildDir, startHost } from '../drivers/host.mjs';
 import {
   sampleLesson,
-  samplePacksWithGrade1,
+  samplePacksWith,
   seedProgress,
   waitForHome,
 } from '../drivers/learnerHarness.mjs';
@@ -101,7 +101,7 @@ describe('match_pairs cards at three window sizes', () => {
 
   before(async () => {
     await mkdir(shots, { recursive: true });
-    packs = await samplePacksWithGrade1({ 'lessons/1.1.json': JSON.stringify(lesson) });
+    packs = await samplePacksWith('g1', { 'lessons/1.1.json': JSON.stringify(lesson) });
     host = await startHost({ packsDir: packs.dir });
     ({ page: home } = await host.openPage());
     await waitForHome(home);

@@ -2,13 +2,13 @@
 // added, renamed and deleted, and the content update against the
 // content-server stand-in, after which the shop shows the server's items.
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
 import { createHash } from 'node:crypto';
 import { cp, readFile, writeFile } from 'node:fs/promises';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { buildDir, startHost } from '../drivers/host.mjs';
 import {
+  buildPack,
   copySamplePacks,
   pageUrl,
   readProfileRecords,
@@ -34,15 +34,7 @@ async function serveNewerCommonPack(folder) {
     path.join(source, `assets/shop/${serverItem.id}.png`),
   );
   const pack = path.join(folder, 'common.pack');
-  execFileSync(path.join(buildDir, 'quillamo-pack'), [
-    'build',
-    source,
-    pack,
-    '--grade',
-    'common',
-    '--version',
-    '2',
-  ]);
+  buildPack(source, pack, 'common', ['--version', '2']);
   const bytes = await readFile(pack);
   const catalogFile = path.join(folder, 'catalog.json');
   const catalog = JSON.parse(await readFile(catalogFile, 'utf8'));

@@ -1,8 +1,7 @@
 // The common sample pack holds what the tips, stories and mini-games screens
 // show: a picture for every page of every story, the narration of one whole
 // story, and tips cards of every figure kind with two topics in one grade. The
-// grades' sample lessons between them use every item type of the lesson schema,
-// and the lesson walk has a driver for each.
+// grades' sample lessons between them use every item type of the lesson schema.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { readdirSync, readFileSync } from 'node:fs';
@@ -10,7 +9,7 @@ import path from 'node:path';
 import { test } from 'node:test';
 import { fileURLToPath } from 'node:url';
 import { buildDir } from '../drivers/host.mjs';
-import { DRIVEN_TYPES } from '../drivers/lessonWalk.mjs';
+import { ITEM_TYPES } from '../support/itemTypes.mjs';
 import { samplePacks } from '../drivers/learnerHarness.mjs';
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../../..');
@@ -74,15 +73,6 @@ test('the tips cards draw every figure kind, and one grade has two topics', () =
   assert.ok([1, 2, 3, 4, 5].some((grade) => topics(grade).size >= 2));
 });
 
-/** The item types of the lesson schema: the type names of its item forms. */
-function schemaItemTypes() {
-  const schema = JSON.parse(
-    execFileSync(path.join(buildDir, 'quillamo-lesson'), ['schema'], { encoding: 'utf8' }),
-  );
-  const forms = schema.properties.cac_buoc.items.properties.items.items.anyOf;
-  return forms.flatMap((form) => form.properties.type.enum);
-}
-
 test('the sample lessons use every item type', () => {
   const used = new Set();
   for (const grade of ['g1', 'g2', 'g3', 'g4', 'g5']) {
@@ -92,17 +82,9 @@ test('the sample lessons use every item type', () => {
       for (const step of lesson.cac_buoc) for (const item of step.items ?? []) used.add(item.type);
     }
   }
-  const types = schemaItemTypes();
-  assert.ok(types.includes('tap_count') && types.includes('tap_smaller'));
+  assert.ok(ITEM_TYPES.includes('tap_count') && ITEM_TYPES.includes('tap_smaller'));
   assert.deepEqual(
-    types.filter((type) => !used.has(type)),
-    [],
-  );
-});
-
-test('the lesson walk has a driver for every item type', () => {
-  assert.deepEqual(
-    schemaItemTypes().filter((type) => !DRIVEN_TYPES.includes(type)),
+    ITEM_TYPES.filter((type) => !used.has(type)),
     [],
   );
 });

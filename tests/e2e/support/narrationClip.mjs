@@ -12,7 +12,7 @@ import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { startAiStandin } from '../drivers/authoringHarness.mjs';
 import { buildDir } from '../drivers/host.mjs';
-import { samplePacks } from '../drivers/learnerHarness.mjs';
+import { buildPack, samplePacks } from '../drivers/learnerHarness.mjs';
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../../..');
 
@@ -88,13 +88,7 @@ export async function makeNarrationPacks() {
       await cp(path.join(root, 'content/sample/g1'), grade1, { recursive: true });
       await mkdir(path.dirname(path.join(grade1, clipPath)), { recursive: true });
       await cp(clip, path.join(grade1, clipPath));
-      execFileSync(path.join(buildDir, 'quillamo-pack'), [
-        'build',
-        grade1,
-        path.join(packsDir, 'g1.pack'),
-        '--grade',
-        'g1',
-      ]);
+      buildPack(grade1, path.join(packsDir, 'g1.pack'), 'g1');
       return { packsDir, samples, remove };
     } finally {
       await standin.stop();

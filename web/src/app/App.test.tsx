@@ -7,7 +7,7 @@ import { useProfileStore } from '../stores/profileStore';
 import { useProgressStore } from '../stores/progressStore';
 import { App } from './App';
 
-vi.mock('../bridge', () => import('../bridge/fake'));
+vi.mock('../bridge');
 vi.mock('../lesson/LessonScreen', () => ({
   LessonScreen: (p: { lessonId: string; onDone: () => void; onNext: (id: string) => void }) => (
     <div>

@@ -1,7 +1,7 @@
 // A stand-in for the host in tests: scripted command answers, a record of
-// every call, and events emitted on demand. Use it with
-//   vi.mock('<path to>/bridge', () => import('<path to>/bridge/fake'));
-// and drive it through `fakeHost`.
+// every call, and events emitted on demand. `vi.mock('<path to>/bridge')`
+// puts it in place of the bridge (__mocks__/index.ts); drive it through
+// `fakeHost`.
 import type { Unlisten } from './index';
 
 type Handler = (args: Record<string, unknown>) => unknown;

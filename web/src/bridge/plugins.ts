@@ -12,6 +12,17 @@ export interface DialogOptions {
 export const openFileDialog = (options: DialogOptions) =>
   invoke<unknown>('plugin:dialog|open', { options });
 
+const PICTURE_DIALOG: DialogOptions = {
+  multiple: false,
+  filters: [{ name: 'Ảnh', extensions: ['jpg', 'jpeg', 'png', 'webp'] }],
+};
+
+/** The native open dialog for one picture file; null when it was cancelled. */
+export async function choosePictureFile(): Promise<string | null> {
+  const chosen = await openFileDialog(PICTURE_DIALOG);
+  return typeof chosen === 'string' ? chosen : null;
+}
+
 /** The native save dialog: the chosen path, null when cancelled. */
 export const saveFileDialog = (options: DialogOptions) =>
   invoke<unknown>('plugin:dialog|save', { options });

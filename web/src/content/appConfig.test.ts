@@ -2,7 +2,7 @@ import { useExperienceStore } from '../stores/experienceStore';
 import { useGenerationSettingsStore } from '../stores/generationSettingsStore';
 import { applyAppConfig, loadAppConfig } from './appConfig';
 
-vi.mock('../bridge', () => import('../bridge/fake'));
+vi.mock('../bridge');
 
 const initialExperience = useExperienceStore.getState();
 beforeEach(() => {

@@ -3,7 +3,7 @@ import * as urls from './contentUrls';
 import { fetchJsonCatalog } from './fetchJsonCatalog';
 import { moneyImageExists, probeLessonAssets } from './probeLessonAssets';
 
-vi.mock('../bridge', () => import('../bridge/fake'));
+vi.mock('../bridge');
 afterEach(() => vi.unstubAllGlobals());
 
 test.each([

@@ -13,8 +13,8 @@ import {
 } from './testing/lessonTestKit';
 import type { Lesson, LessonStep } from './types';
 
-vi.mock('../bridge', () => import('../bridge/fake'));
-vi.mock('./audio', () => ({ playSoundOnce: vi.fn(), stopAllAudio: vi.fn() }));
+vi.mock('../bridge');
+vi.mock('./audio');
 
 const countItem = makeItem('tap_count', { answer: 1, image_hint: 'quả táo' });
 const step = (loai: string, items = 1): LessonStep => ({

@@ -1,4 +1,4 @@
-// The theme's colours (the @theme block of index.css) for values a class cannot
+// The theme's colours (theme.css) for values a class cannot
 // set: SVG fills and strokes, computed styles. Each is the theme's variable, so
 // a drawing follows the theme.
 export const themeColor = {

@@ -4,7 +4,7 @@ import { useExperienceStore } from '../stores/experienceStore';
 import { useInventoryStore } from '../stores/inventoryStore';
 import { MascotFigure, ZoomableMascot } from './Mascot';
 
-vi.mock('../bridge', () => import('../bridge/fake'));
+vi.mock('../bridge');
 
 beforeEach(() => {
   useInventoryStore.setState({ equipped: { look: null, background: null, pet: null } });

@@ -5,7 +5,7 @@ import { installSpeechStub } from '../testing/speechStub';
 import { NarrationButton } from './NarrationButton';
 import { speakWithSynthesis } from '../content/speech';
 
-vi.mock('../bridge', () => import('../bridge/fake'));
+vi.mock('../bridge');
 
 const howls = vi.hoisted(() => [] as FakeHowl[]);
 interface FakeHowl {

@@ -4,7 +4,7 @@ import { useState } from 'react';
 import { DefaultGradePrompt } from '../screens/home/DefaultGradePrompt';
 import { TutorialModal } from '../screens/home/TutorialModal';
 
-vi.mock('../bridge', () => import('../bridge/fake'));
+vi.mock('../bridge');
 
 /** A button that opens `dialog`, which closes itself through `close`. */
 function Opener({ dialog }: { dialog: (close: () => void) => React.ReactNode }) {

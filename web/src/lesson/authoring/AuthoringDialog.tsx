@@ -26,4 +26,4 @@ export function AuthoringDialog({ title, error, children }: AuthoringDialogProps
 }
 
 export const ACTION_BUTTON =
-  'min-h-10 rounded-xl bg-[var(--color-paper-muted)] px-3 font-semibold disabled:opacity-50';
+  'min-h-10 rounded-xl bg-paper-muted px-3 font-semibold disabled:opacity-50';

@@ -18,8 +18,7 @@ export interface AuthoringPanelsProps extends LessonSink {
   entry: PlayerScreenEntry;
 }
 
-const HEADER_BUTTON =
-  'min-h-12 shrink-0 rounded-2xl bg-[var(--color-paper)] px-3 text-sm font-semibold';
+const HEADER_BUTTON = 'min-h-12 shrink-0 rounded-2xl bg-paper px-3 text-sm font-semibold';
 
 export default function AuthoringPanels({ lesson, entry, ...sink }: AuthoringPanelsProps) {
   const [quick, setQuick] = useState<{ text: string; at: ScreenRef } | null>(null);

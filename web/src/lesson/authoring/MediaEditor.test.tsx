@@ -11,7 +11,7 @@ import {
 import { makeItem, resetLessonStores, stubContent } from '../testing/lessonTestKit';
 import type { ItemOf, Lesson } from '../types';
 
-vi.mock('../../bridge', () => import('../../bridge/fake'));
+vi.mock('../../bridge');
 
 const LIBRARY = [
   { key: 'qua_tao', label: 'Quả táo', svg: '<svg><circle r="4"/></svg>' },

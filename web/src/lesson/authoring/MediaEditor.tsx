@@ -1,8 +1,8 @@
 import { useState } from 'react';
 import type { Lesson } from '../types';
 import { ACTION_BUTTON, AuthoringDialog } from './AuthoringDialog';
+import { choosePictureFile } from '../../bridge/plugins';
 import {
-  choosePictureFile,
   deleteAudioAsset,
   deleteImageAsset,
   generateAudioAsset,
@@ -62,7 +62,7 @@ export function MediaEditor({ lesson, at, onClose, ...sink }: MediaEditorProps) 
   return (
     <AuthoringDialog title="🖼️ Sửa ảnh & âm thanh câu đang test (chỉ dev)" error={error}>
       <Section title="🔊 Giọng đọc">
-        <p className="rounded-xl bg-[var(--color-paper)] p-2 text-sm">{narration}</p>
+        <p className="rounded-xl bg-paper p-2 text-sm">{narration}</p>
         <div className="flex flex-wrap gap-2">
           <button
             type="button"
@@ -92,7 +92,7 @@ export function MediaEditor({ lesson, at, onClose, ...sink }: MediaEditorProps) 
                   type="button"
                   aria-pressed={i === pictureIndex}
                   onClick={() => setPictureIndex(i)}
-                  className={`${ACTION_BUTTON} aria-pressed:bg-[var(--color-sky)] aria-pressed:text-white`}
+                  className={`${ACTION_BUTTON} aria-pressed:bg-sky aria-pressed:text-white`}
                 >
                   Ảnh #{i}
                 </button>

@@ -12,7 +12,7 @@ import {
 import { makeItem, resetLessonStores, stubContent } from '../testing/lessonTestKit';
 import { withExploreField } from './QuickEditor';
 
-vi.mock('../../bridge', () => import('../../bridge/fake'));
+vi.mock('../../bridge');
 
 const SAVE = '💾 Lưu & áp dụng ngay';
 const DELETE_AUDIO = '🗑️ Xoá audio cũ (đọc bằng giọng máy)';

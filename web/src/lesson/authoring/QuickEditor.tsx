@@ -98,7 +98,7 @@ export function QuickEditor({ lesson, at, initialText, onClose, ...sink }: Quick
             </label>
           ))}
           <p className="text-sm font-semibold">👁️ Xem trước (hiện trên màn hình bé):</p>
-          <div data-testid="explore-preview" className="rounded-xl bg-[var(--color-paper)] p-3">
+          <div data-testid="explore-preview" className="rounded-xl bg-paper p-3">
             <MarkdownLite text={fields.giai_thich} />
           </div>
         </>

@@ -2,7 +2,6 @@
 // null; the panels never pass the generation options, so the host's defaults
 // apply.
 import * as host from '../../bridge/commands';
-import { openFileDialog } from '../../bridge/plugins';
 import type { Lesson } from '../types';
 
 /** The screen whose media a command touches; an explore screen uses item index 0. */
@@ -53,14 +52,3 @@ export const generateAudioAsset = (
   text: string,
   options: Omit<GenerationOptions, 'models'> = {},
 ) => host.generateAudioAsset({ ...target, text, ...generationArgs(options) });
-
-const PICTURE_DIALOG = {
-  multiple: false,
-  filters: [{ name: 'Ảnh', extensions: ['jpg', 'jpeg', 'png', 'webp'] }],
-};
-
-/** The native open dialog for one picture file; null when it was cancelled. */
-export async function choosePictureFile(): Promise<string | null> {
-  const chosen = await openFileDialog(PICTURE_DIALOG);
-  return typeof chosen === 'string' ? chosen : null;
-}

@@ -4,7 +4,7 @@ import { renderInEnvironment, stubContent } from '../testing/lessonTestKit';
 import { SvgIconListPicker } from './SvgIconListPicker';
 import { SvgIconPicker } from './SvgIconPicker';
 
-vi.mock('../../bridge', () => import('../../bridge/fake'));
+vi.mock('../../bridge');
 
 const LIBRARY = [
   {

@@ -10,29 +10,24 @@ import {
 const members = (set: ReadonlySet<ItemType>) => ITEM_TYPES.filter((type) => set.has(type));
 
 test('the type sets', () => {
+  const multiIcon = [
+    'tap_text',
+    'doc_can',
+    'doc_binh_dong',
+    'bar_model',
+    'quan_he_duong_thang',
+    'suy_luan_duong_thang',
+    'so_sanh_hinh',
+  ];
   expect(members(IMAGE_ITEM_TYPES)).toEqual([
     'tap_count',
     'tap_bigger',
     'tap_smaller',
     'match_pairs',
-    'tap_text',
-    'doc_can',
-    'doc_binh_dong',
-    'bar_model',
-    'quan_he_duong_thang',
-    'suy_luan_duong_thang',
-    'so_sanh_hinh',
+    ...multiIcon,
   ]);
   expect(members(GRID_ICON_ITEM_TYPES)).toEqual(['mul_array']);
-  expect(members(MULTI_ICON_ITEM_TYPES)).toEqual([
-    'tap_text',
-    'doc_can',
-    'doc_binh_dong',
-    'bar_model',
-    'quan_he_duong_thang',
-    'suy_luan_duong_thang',
-    'so_sanh_hinh',
-  ]);
+  expect(members(MULTI_ICON_ITEM_TYPES)).toEqual(multiIcon);
 });
 
 test.each([

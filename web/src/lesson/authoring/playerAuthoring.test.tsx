@@ -9,8 +9,8 @@ import {
   stubContent,
 } from '../testing/lessonTestKit';
 
-vi.mock('../../bridge', () => import('../../bridge/fake'));
-vi.mock('../audio', () => ({ playSoundOnce: vi.fn(), stopAllAudio: vi.fn() }));
+vi.mock('../../bridge');
+vi.mock('../audio');
 
 const count = makeItem('tap_count', { audio: 'Có mấy quả táo?', answer: 1, image_hint: 'quả táo' });
 

@@ -3,8 +3,8 @@ import { makeItem, renderItem, resetLessonStores, stubContent } from '../testing
 import { ITEM_TYPES, type ItemType, type LessonItem } from '../types';
 import { ItemRenderer, rendererFor } from './ItemRenderer';
 
-vi.mock('../../bridge', () => import('../../bridge/fake'));
-vi.mock('../audio', () => ({ playSoundOnce: vi.fn(), stopAllAudio: vi.fn() }));
+vi.mock('../../bridge');
+vi.mock('../audio');
 
 beforeEach(() => {
   resetLessonStores();

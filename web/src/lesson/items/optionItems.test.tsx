@@ -10,8 +10,8 @@ import type { AnswerValue, ItemType } from '../types';
 import { ItemRenderer } from './ItemRenderer';
 import { undrawableParts } from './testing/drawable';
 
-vi.mock('../../bridge', () => import('../../bridge/fake'));
-vi.mock('../audio', () => ({ playSoundOnce: vi.fn(), stopAllAudio: vi.fn() }));
+vi.mock('../../bridge');
+vi.mock('../audio');
 
 setUpItemTests();
 

@@ -11,8 +11,8 @@ import {
 import type { ItemType } from '../types';
 import { rendererFor } from './ItemRenderer';
 
-vi.mock('../../bridge', () => import('../../bridge/fake'));
-vi.mock('../audio', () => ({ playSoundOnce: vi.fn(), stopAllAudio: vi.fn() }));
+vi.mock('../../bridge');
+vi.mock('../audio');
 
 setUpItemTests();
 

@@ -11,7 +11,7 @@ import {
 import type { LessonItem } from '../types';
 import { ItemIllustration, illustrationKeys } from './ItemIllustration';
 
-vi.mock('../../bridge', () => import('../../bridge/fake'));
+vi.mock('../../bridge');
 
 setUpItemTests();
 

@@ -1,5 +1,6 @@
 import { useGenerationSettingsStore } from '../../stores/generationSettingsStore';
 import type { LessonItem } from '../types';
+import { ScaledPicture } from './ScaledPicture';
 import { SvgIcon } from './SvgIcon';
 import { useLessonImage } from './useLessonImage';
 
@@ -33,7 +34,7 @@ export function ItemIllustration(props: ItemIllustrationProps) {
   const { item, scaledIcons = false } = props;
   const scale = useGenerationSettingsStore((s) => s.imageDisplayScale);
   const keys = illustrationKeys(item);
-  if (keys.length === 0) return <ItemPicture {...props} side={props.pictureSide * scale} />;
+  if (keys.length === 0) return <ItemPicture {...props} />;
   const rowWidth = scaledIcons ? 5 * (150 * scale + 4) : ICON_ROW_WIDTH;
   return (
     <div
@@ -49,15 +50,14 @@ export function ItemIllustration(props: ItemIllustrationProps) {
 }
 
 // Asked only when there are no icons: a picture the screen will not show is not fetched.
-function ItemPicture(props: ItemIllustrationProps & { side: number }) {
+function ItemPicture(props: ItemIllustrationProps) {
   const image = useLessonImage(props.lessonId, props.stepIndex, props.itemIndex);
   if (!image.exists) return null;
   return (
-    <img
+    <ScaledPicture
       src={image.path}
-      alt=""
+      side={props.pictureSide}
       className="shrink-0 rounded-2xl object-cover shadow-lg"
-      style={{ width: props.side, height: props.side }}
     />
   );
 }

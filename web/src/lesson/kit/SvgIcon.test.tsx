@@ -2,7 +2,7 @@ import { act, render, screen } from '@testing-library/react';
 import { stubContent } from '../testing/lessonTestKit';
 import { SvgIcon } from './SvgIcon';
 
-vi.mock('../../bridge', () => import('../../bridge/fake'));
+vi.mock('../../bridge');
 
 const entry = (key: string, svg: string, size = 400) => ({
   key,

@@ -7,7 +7,7 @@ import { useProgressStore } from '../../stores/progressStore';
 import { serveShopCatalog } from '../../testing/shopFixture';
 import { AchievementsScreen } from './AchievementsScreen';
 
-vi.mock('../../bridge', () => import('../../bridge/fake'));
+vi.mock('../../bridge');
 
 beforeEach(() => {
   useProgressStore.setState({ ...DEFAULT_PROGRESS, releaseInitialized: true });

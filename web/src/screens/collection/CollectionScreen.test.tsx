@@ -4,7 +4,7 @@ import { useInventoryStore } from '../../stores/inventoryStore';
 import { serveShopCatalog } from '../../testing/shopFixture';
 import { CollectionScreen } from './CollectionScreen';
 
-vi.mock('../../bridge', () => import('../../bridge/fake'));
+vi.mock('../../bridge');
 
 afterEach(() => vi.unstubAllGlobals());
 

@@ -4,7 +4,7 @@ import { fakeHost } from '../../bridge/fake';
 import { NETWORK_FAILURE_TEXT } from '../../ui/FailureText';
 import { PackDownloadScreen } from './PackDownloadScreen';
 
-vi.mock('../../bridge', () => import('../../bridge/fake'));
+vi.mock('../../bridge');
 
 const entry = (grade: string) => ({
   grade,

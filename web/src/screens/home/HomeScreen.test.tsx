@@ -8,7 +8,7 @@ import { useProgressStore, type LessonProgress } from '../../stores/progressStor
 import { useExperienceStore } from '../../stores/experienceStore';
 import { HomeScreen } from './HomeScreen';
 
-vi.mock('../../bridge', () => import('../../bridge/fake'));
+vi.mock('../../bridge');
 
 const TODAY = '2026-03-10';
 const done = (bestScore: number, stars = 3): LessonProgress => ({

@@ -12,7 +12,7 @@ import { NETWORK_FAILURE_TEXT } from '../../ui/FailureText';
 import { LATEST_MESSAGE, UPDATED_MESSAGE } from './ContentUpdateSection';
 import { ParentDashboard } from './ParentDashboard';
 
-vi.mock('../../bridge', () => import('../../bridge/fake'));
+vi.mock('../../bridge');
 
 const profile = (id: string, avatar: string | null = null) => ({
   id,

@@ -3,7 +3,7 @@ import userEvent from '@testing-library/user-event';
 import { EnvironmentContext } from '../../ui/environment';
 import { ParentScreen } from './ParentScreen';
 
-vi.mock('../../bridge', () => import('../../bridge/fake'));
+vi.mock('../../bridge');
 
 /** A source whose draws give the numbers listed (each from 10 to 30). */
 const drawing = (...numbers: number[]) => {

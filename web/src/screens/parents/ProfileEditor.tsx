@@ -1,7 +1,7 @@
 import { useRef, useState } from 'react';
 import { convertFileSrc } from '../../bridge';
 import { uploadAvatar } from '../../bridge/commands';
-import { openFileDialog } from '../../bridge/plugins';
+import { choosePictureFile } from '../../bridge/plugins';
 import { errorText } from '../../lib/errorText';
 import { useProfileStore, type ProfileRecord } from '../../stores/profileStore';
 import { useEnvironment } from '../../ui/environment';
@@ -14,11 +14,6 @@ export interface ProfileEditorProps {
   canDelete: boolean;
   onDelete: () => void;
 }
-
-const PICTURE_DIALOG = {
-  multiple: false,
-  filters: [{ name: 'Ảnh', extensions: ['jpg', 'jpeg', 'png', 'webp'] }],
-};
 
 /** The saved picture's asset URL, made new by the time of the upload. */
 const avatarUrl = (path: string, ms: number): string => `${convertFileSrc(path)}?v=${ms}`;
@@ -46,8 +41,8 @@ export function ProfileEditor({ profile, canDelete, onDelete }: ProfileEditorPro
     picking.current = true;
     setError(null);
     try {
-      const chosen = await openFileDialog(PICTURE_DIALOG);
-      if (typeof chosen !== 'string' || !mounted.current) return;
+      const chosen = await choosePictureFile();
+      if (chosen === null || !mounted.current) return;
       setUploading(true);
       const saved = await uploadAvatar({
         profileId: profile.id,

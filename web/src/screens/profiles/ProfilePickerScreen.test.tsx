@@ -3,7 +3,7 @@ import userEvent from '@testing-library/user-event';
 import { useProfileStore } from '../../stores/profileStore';
 import { ProfilePickerScreen } from './ProfilePickerScreen';
 
-vi.mock('../../bridge', () => import('../../bridge/fake'));
+vi.mock('../../bridge');
 
 test('the active card is outlined; a press makes its profile active, then goes home', async () => {
   useProfileStore.setState({

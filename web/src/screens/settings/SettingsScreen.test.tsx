@@ -4,7 +4,7 @@ import { fakeHost } from '../../bridge/fake';
 import { usePlayerSettingsStore } from '../../stores/playerSettingsStore';
 import { SettingsScreen } from './SettingsScreen';
 
-vi.mock('../../bridge', () => import('../../bridge/fake'));
+vi.mock('../../bridge');
 
 beforeEach(() => {
   fakeHost.reset();

@@ -4,7 +4,7 @@ import { useProgressStore } from '../../stores/progressStore';
 import { serveShopCatalog, SHOP_ITEMS } from '../../testing/shopFixture';
 import { ShopScreen } from './ShopScreen';
 
-vi.mock('../../bridge', () => import('../../bridge/fake'));
+vi.mock('../../bridge');
 
 beforeEach(() => {
   useProgressStore.setState({ coins: 50 });

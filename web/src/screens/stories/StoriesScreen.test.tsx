@@ -4,7 +4,7 @@ import { fakeHost } from '../../bridge/fake';
 import { installSpeechStub } from '../../testing/speechStub';
 import { StoriesScreen } from './StoriesScreen';
 
-vi.mock('../../bridge', () => import('../../bridge/fake'));
+vi.mock('../../bridge');
 
 const STORIES = [
   {

@@ -4,7 +4,7 @@ import { installSpeechStub, type SpokenUtterance } from '../../testing/speechStu
 import { readStory, storyPageDurationMs } from './story';
 import { StoryReader } from './StoryReader';
 
-vi.mock('../../bridge', () => import('../../bridge/fake'));
+vi.mock('../../bridge');
 
 const PAGES = ['Trang một.', 'Trang hai.', 'Trang ba.'];
 const story = (pages: unknown = PAGES.map((text) => ({ text }))) =>

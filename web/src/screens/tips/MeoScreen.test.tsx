@@ -2,7 +2,7 @@ import { act, render, screen, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { MeoScreen } from './MeoScreen';
 
-vi.mock('../../bridge', () => import('../../bridge/fake'));
+vi.mock('../../bridge');
 
 const card = (id: number, grade: unknown, chu_de: string, more: Record<string, unknown> = {}) => ({
   id,

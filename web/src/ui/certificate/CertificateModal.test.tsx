@@ -13,7 +13,7 @@ import { CertificateModal } from './CertificateModal';
 import { CertificateSvg } from './CertificateSvg';
 import { NO_PNG } from './svgToPng';
 
-vi.mock('../../bridge', () => import('../../bridge/fake'));
+vi.mock('../../bridge');
 
 const AVATAR = 'asset://localhost/a.png?v=1';
 const MASCOT = 'zeb://localhost/assets/mascot.png';

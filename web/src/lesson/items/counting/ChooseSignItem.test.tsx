@@ -3,8 +3,8 @@ import { advance, makeItem, renderItem, setUpItemTests } from '../../testing/les
 import { ChooseSignItem } from './ChooseSignItem';
 import { signPromptLayout } from './signPrompt';
 
-vi.mock('../../../bridge', () => import('../../../bridge/fake'));
-vi.mock('../../audio', () => ({ playSoundOnce: vi.fn(), stopAllAudio: vi.fn() }));
+vi.mock('../../../bridge');
+vi.mock('../../audio');
 
 setUpItemTests();
 

@@ -4,8 +4,8 @@ import { SYLLABLE_WRAP, wordsFit } from '../../kit/syllableWrap';
 import { labelFontSize } from './MatchPairCard';
 import { MatchPairsItem } from './MatchPairsItem';
 
-vi.mock('../../../bridge', () => import('../../../bridge/fake'));
-vi.mock('../../audio', () => ({ playSoundOnce: vi.fn(), stopAllAudio: vi.fn() }));
+vi.mock('../../../bridge');
+vi.mock('../../audio');
 
 setUpItemTests();
 

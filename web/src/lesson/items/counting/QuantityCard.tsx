@@ -1,8 +1,8 @@
-import { useGenerationSettingsStore } from '../../../stores/generationSettingsStore';
 import { DigitIcons } from '../../kit/DigitIcons';
 import { EMOJI_COUNT_CAP, EmojiCount } from '../../kit/EmojiCount';
 import { emojiForText } from '../../kit/emojiForText';
 import { formatNumber } from '../../kit/formatNumber';
+import { ScaledPicture } from '../../kit/ScaledPicture';
 import { useDigitIcons } from '../../kit/useDigitIcons';
 import { useLessonImage } from '../../kit/useLessonImage';
 
@@ -25,18 +25,10 @@ export function QuantityCard(props: QuantityCardProps) {
   const { n, optionIndex, lessonId, stepIndex, itemIndex, disabled, onClick, hint } = props;
   const image = useLessonImage(lessonId, stepIndex, itemIndex, optionIndex);
   const digitIcons = useDigitIcons();
-  const scale = useGenerationSettingsStore((s) => s.imageDisplayScale);
 
   let picture = null;
   if (image.exists)
-    picture = (
-      <img
-        src={image.path}
-        alt=""
-        className="object-cover"
-        style={{ width: PICTURE_SIZE * scale, height: PICTURE_SIZE * scale }}
-      />
-    );
+    picture = <ScaledPicture src={image.path} side={PICTURE_SIZE} className="object-cover" />;
   else if (n > DIGIT_ICONS_ABOVE && digitIcons) picture = <DigitIcons n={n} />;
   else if (n <= EMOJI_COUNT_CAP) picture = <EmojiCount count={n} emoji={emojiForText(hint)} />;
 

@@ -9,8 +9,8 @@ import {
 } from '../../testing/lessonTestKit';
 import { TapBiggerSmallerItem } from './TapBiggerSmallerItem';
 
-vi.mock('../../../bridge', () => import('../../../bridge/fake'));
-vi.mock('../../audio', () => ({ playSoundOnce: vi.fn(), stopAllAudio: vi.fn() }));
+vi.mock('../../../bridge');
+vi.mock('../../audio');
 
 const digitLibrary = Array.from({ length: 10 }, (_, d) => ({
   key: `so_${d}`,

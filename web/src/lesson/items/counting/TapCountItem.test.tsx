@@ -11,8 +11,8 @@ import {
 } from '../../testing/lessonTestKit';
 import { TapCountItem } from './TapCountItem';
 
-vi.mock('../../../bridge', () => import('../../../bridge/fake'));
-vi.mock('../../audio', () => ({ playSoundOnce: vi.fn(), stopAllAudio: vi.fn() }));
+vi.mock('../../../bridge');
+vi.mock('../../audio');
 
 const choiceTexts = () =>
   screen

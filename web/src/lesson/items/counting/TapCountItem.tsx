@@ -1,9 +1,9 @@
-import { useGenerationSettingsStore } from '../../../stores/generationSettingsStore';
 import { answerWithNeighbours } from '../../kit/choices';
 import { EmojiCount } from '../../kit/EmojiCount';
 import { emojiForText } from '../../kit/emojiForText';
 import { ItemFrame } from '../../kit/ItemFrame';
 import type { ItemProps } from '../../kit/itemProps';
+import { ScaledPicture } from '../../kit/ScaledPicture';
 import { ShapeFigure } from '../../kit/ShapeFigure';
 import { useAnswerCycle } from '../../kit/useAnswerCycle';
 import { useLessonImage } from '../../kit/useLessonImage';
@@ -20,7 +20,6 @@ export function TapCountItem(props: ItemProps<'tap_count'>) {
   const cycle = useAnswerCycle(onSolved);
   const choices = useShuffled(() => answerWithNeighbours(answer, 10));
   const image = useLessonImage(lessonId, stepIndex, itemIndex);
-  const scale = useGenerationSettingsStore((s) => s.imageDisplayScale);
   const shapeHint = typeof item.shape_hint === 'string' ? item.shape_hint : null;
 
   let picture;
@@ -28,11 +27,10 @@ export function TapCountItem(props: ItemProps<'tap_count'>) {
   else if (image.exists)
     picture = (
       <>
-        <img
+        <ScaledPicture
           src={image.path}
-          alt=""
+          side={PICTURE_SIZE}
           className="rounded-2xl object-cover shadow-lg"
-          style={{ width: PICTURE_SIZE * scale, height: PICTURE_SIZE * scale }}
         />
         <EmojiCount count={count} emoji="⚪" />
       </>

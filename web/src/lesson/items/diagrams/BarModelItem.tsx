@@ -5,15 +5,15 @@ import { ItemFrame } from '../../kit/ItemFrame';
 import { textOf } from '../../kit/members';
 import { readNumber } from '../../kit/readNumber';
 import { usePlacedChoice } from '../../kit/usePlacedChoice';
-import { ValueChoices } from '../../kit/ValueChoices';
 import { barColours } from './diagramGeometry';
 import { SegmentBar } from './SegmentBar';
-import { NUMBER_CHOICE_CLASS } from './TiaSoItem';
+import { PlacedNumberChoices } from './PlacedNumberChoices';
 
 /** Bars for two parts and their whole, or for two compared amounts; one bar is asked. */
 export function BarModelItem(props: ItemProps<'bar_model'>) {
   const { item, onSolved } = props;
-  const { cycle, choices, placed, place } = usePlacedChoice(item, onSolved);
+  const placing = usePlacedChoice(item, onSolved);
+  const { cycle, placed } = placing;
   const a = readNumber(item.part_a) ?? 0;
   const b = readNumber(item.part_b) ?? 0;
   const maxValue = Math.max(a, b, a + b);
@@ -54,12 +54,7 @@ export function BarModelItem(props: ItemProps<'bar_model'>) {
           </div>
         )}
       </div>
-      <ValueChoices
-        choices={choices}
-        disabled={cycle.solved}
-        onPick={place}
-        buttonClass={NUMBER_CHOICE_CLASS}
-      />
+      <PlacedNumberChoices placing={placing} />
     </ItemFrame>
   );
 }

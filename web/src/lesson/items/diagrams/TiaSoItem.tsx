@@ -3,8 +3,8 @@ import type { ItemProps } from '../../kit/itemProps';
 import { ItemFrame } from '../../kit/ItemFrame';
 import { readNumber } from '../../kit/readNumber';
 import { usePlacedChoice } from '../../kit/usePlacedChoice';
-import { ValueChoices } from '../../kit/ValueChoices';
 import { MAX_DRAWN_CELLS } from './diagramGeometry';
+import { PlacedNumberChoices } from './PlacedNumberChoices';
 
 /** The whole numbers of the line; none when the range cannot be drawn. */
 function lineNumbers(start: number | null, end: number | null): number[] {
@@ -16,12 +16,11 @@ function lineNumbers(start: number | null, end: number | null): number[] {
     : [];
 }
 
-export const NUMBER_CHOICE_CLASS = 'min-w-16 border-[3px] border-sun px-3 text-2xl';
-
 /** A number line with one number missing; the tapped number goes into the gap. */
 export function TiaSoItem(props: ItemProps<'tia_so'>) {
   const { item, onSolved } = props;
-  const { cycle, choices, placed, place } = usePlacedChoice(item, onSolved);
+  const placing = usePlacedChoice(item, onSolved);
+  const { cycle, placed } = placing;
   const missing = readNumber(item.missing_value);
   const numbers = lineNumbers(readNumber(item.range_start), readNumber(item.range_end));
   return (
@@ -49,12 +48,7 @@ export function TiaSoItem(props: ItemProps<'tia_so'>) {
           </div>
         </div>
       )}
-      <ValueChoices
-        choices={choices}
-        disabled={cycle.solved}
-        onPick={place}
-        buttonClass={NUMBER_CHOICE_CLASS}
-      />
+      <PlacedNumberChoices placing={placing} />
     </ItemFrame>
   );
 }

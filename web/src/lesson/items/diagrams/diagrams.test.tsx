@@ -19,8 +19,8 @@ import { MulArrayItem } from './MulArrayItem';
 import { SoDoDiemItem } from './SoDoDiemItem';
 import { TiaSoItem } from './TiaSoItem';
 
-vi.mock('../../../bridge', () => import('../../../bridge/fake'));
-vi.mock('../../audio', () => ({ playSoundOnce: vi.fn(), stopAllAudio: vi.fn() }));
+vi.mock('../../../bridge');
+vi.mock('../../audio');
 
 setUpItemTests();
 

@@ -6,8 +6,8 @@ import { drop } from './testing';
 vi.mock('@dnd-kit/core', async (original) =>
   (await import('./testing')).withDropRecorder(await original()),
 );
-vi.mock('../../../bridge', () => import('../../../bridge/fake'));
-vi.mock('../../audio', () => ({ playSoundOnce: vi.fn(), stopAllAudio: vi.fn() }));
+vi.mock('../../../bridge');
+vi.mock('../../audio');
 
 setUpItemTests();
 

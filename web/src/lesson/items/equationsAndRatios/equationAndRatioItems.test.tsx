@@ -13,8 +13,8 @@ import { TimXItem } from './TimXItem';
 vi.mock('@dnd-kit/core', async (original) =>
   (await import('../dragAndDrop/testing')).withDropRecorder(await original()),
 );
-vi.mock('../../../bridge', () => import('../../../bridge/fake'));
-vi.mock('../../audio', () => ({ playSoundOnce: vi.fn(), stopAllAudio: vi.fn() }));
+vi.mock('../../../bridge');
+vi.mock('../../audio');
 
 setUpItemTests();
 

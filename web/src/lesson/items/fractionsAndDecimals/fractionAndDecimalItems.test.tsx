@@ -13,8 +13,8 @@ import { PhepTinhPhanSoItem } from './PhepTinhPhanSoItem';
 import { PhepTinhThapPhanItem } from './PhepTinhThapPhanItem';
 import { SoThapPhanItem } from './SoThapPhanItem';
 
-vi.mock('../../../bridge', () => import('../../../bridge/fake'));
-vi.mock('../../audio', () => ({ playSoundOnce: vi.fn(), stopAllAudio: vi.fn() }));
+vi.mock('../../../bridge');
+vi.mock('../../audio');
 
 setUpItemTests();
 

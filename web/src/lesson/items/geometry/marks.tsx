@@ -1,6 +1,6 @@
 // The marks the geometry figures share: points, labels, right angles, parallels.
 import { themeColor } from '../../../styles/themeColors';
-import type { ReactNode } from 'react';
+import type { ReactNode, SVGProps } from 'react';
 import { viewBoxOf, type Box, type Point } from './plane';
 
 export const INK = themeColor.ink;
@@ -100,18 +100,28 @@ export function ParallelMark({ tip, color }: { tip: Point; color: string }) {
   );
 }
 
-export interface FigureProps {
+export interface FigureProps extends Omit<SVGProps<SVGSVGElement>, 'viewBox' | 'width' | 'height'> {
   viewBox: Box;
-  width: number;
-  height: number;
-  children: ReactNode;
+  /** Pixels; one a unit of `viewBox` when left out. */
+  width?: number;
+  height?: number;
 }
 
-/** An SVG drawing of `viewBox`, shown `width` × `height` pixels. */
-export function Figure({ viewBox, width, height, children }: FigureProps) {
+/** An SVG drawing of `viewBox`, shown `width` × `height` pixels; it never shrinks. */
+export function Figure({
+  viewBox,
+  width = viewBox.width,
+  height = viewBox.height,
+  className,
+  ...rest
+}: FigureProps) {
   return (
-    <svg viewBox={viewBoxOf(viewBox)} width={width} height={height} className="shrink-0">
-      {children}
-    </svg>
+    <svg
+      viewBox={viewBoxOf(viewBox)}
+      width={width}
+      height={height}
+      className={className ? `shrink-0 ${className}` : 'shrink-0'}
+      {...rest}
+    />
   );
 }

@@ -71,6 +71,9 @@ export function grow(box: Box, by: number): Box {
 
 export const viewBoxOf = (box: Box): string => `${box.x} ${box.y} ${box.width} ${box.height}`;
 
+/** The box from the origin to `width` × `height`. */
+export const originBox = (width: number, height = width): Box => ({ x: 0, y: 0, width, height });
+
 /** The `points` attribute of a polygon or polyline through `list`. */
 export const pointsAttribute = (list: readonly Point[]): string =>
   list.map((p) => `${p.x},${p.y}`).join(' ');

@@ -8,8 +8,8 @@ import { ROD_STYLES, rodBody, rodGradientId } from './rodStyles';
 import { SoSanhDoDaiItem } from './SoSanhDoDaiItem';
 import { UnitIcon } from './UnitIcon';
 
-vi.mock('../../../bridge', () => import('../../../bridge/fake'));
-vi.mock('../../audio', () => ({ playSoundOnce: vi.fn(), stopAllAudio: vi.fn() }));
+vi.mock('../../../bridge');
+vi.mock('../../audio');
 
 setUpItemTests();
 

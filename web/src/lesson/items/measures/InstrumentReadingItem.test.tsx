@@ -10,8 +10,8 @@ import {
 import { DocBinhDongItem } from './DocBinhDongItem';
 import { DocCanItem } from './DocCanItem';
 
-vi.mock('../../../bridge', () => import('../../../bridge/fake'));
-vi.mock('../../audio', () => ({ playSoundOnce: vi.fn(), stopAllAudio: vi.fn() }));
+vi.mock('../../../bridge');
+vi.mock('../../audio');
 
 setUpItemTests();
 

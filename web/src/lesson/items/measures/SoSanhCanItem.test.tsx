@@ -3,8 +3,8 @@ import { choiceValues, expectWrongThenRight } from '../../testing/choiceTests';
 import { makeItem, renderItem, setUpItemTests } from '../../testing/lessonTestKit';
 import { SoSanhCanItem } from './SoSanhCanItem';
 
-vi.mock('../../../bridge', () => import('../../../bridge/fake'));
-vi.mock('../../audio', () => ({ playSoundOnce: vi.fn(), stopAllAudio: vi.fn() }));
+vi.mock('../../../bridge');
+vi.mock('../../audio');
 
 setUpItemTests();
 

@@ -3,8 +3,8 @@ import { choiceLabels, expectWrongThenRight } from '../../testing/choiceTests';
 import { makeItem, renderItem, setUpItemTests } from '../../testing/lessonTestKit';
 import { XemGioItem } from './XemGioItem';
 
-vi.mock('../../../bridge', () => import('../../../bridge/fake'));
-vi.mock('../../audio', () => ({ playSoundOnce: vi.fn(), stopAllAudio: vi.fn() }));
+vi.mock('../../../bridge');
+vi.mock('../../audio');
 
 setUpItemTests();
 

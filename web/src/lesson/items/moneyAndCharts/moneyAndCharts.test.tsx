@@ -11,8 +11,8 @@ import { fakeHost } from '../../../bridge/fake';
 import { BieuDoTranhItem } from './BieuDoTranhItem';
 import { TienVietNamItem } from './TienVietNamItem';
 
-vi.mock('../../../bridge', () => import('../../../bridge/fake'));
-vi.mock('../../audio', () => ({ playSoundOnce: vi.fn(), stopAllAudio: vi.fn() }));
+vi.mock('../../../bridge');
+vi.mock('../../audio');
 
 setUpItemTests();
 

@@ -19,8 +19,8 @@ import { splitAtBlank } from './splitAtBlank';
 import { TapShapeItem } from './TapShapeItem';
 import { TapTextItem } from './TapTextItem';
 
-vi.mock('../../../bridge', () => import('../../../bridge/fake'));
-vi.mock('../../audio', () => ({ playSoundOnce: vi.fn(), stopAllAudio: vi.fn() }));
+vi.mock('../../../bridge');
+vi.mock('../../audio');
 
 setUpItemTests();
 

@@ -1,5 +1,5 @@
-import { INK, Label, PointDot, VIOLET } from '../marks';
-import { pointAt } from '../plane';
+import { Figure, INK, Label, PointDot, VIOLET } from '../marks';
+import { originBox, pointAt } from '../plane';
 
 const CENTRE = { x: 110, y: 116 };
 const RADIUS = 78;
@@ -20,13 +20,7 @@ export function CircleLabelFigure({
 }: CircleLabelFigureProps) {
   const ends = diameterPoints ? ([180, 0] as const) : [];
   return (
-    <svg
-      viewBox="0 0 220 220"
-      width={220}
-      height={220}
-      className="shrink-0"
-      data-testid="circle-figure"
-    >
+    <Figure viewBox={originBox(220)} data-testid="circle-figure">
       <circle cx={CENTRE.x} cy={CENTRE.y} r={RADIUS} fill="none" stroke={INK} strokeWidth={3} />
       {diameterPoints && (
         <Line from={pointAt(CENTRE, RADIUS, 180)} to={pointAt(CENTRE, RADIUS, 0)} />
@@ -52,7 +46,7 @@ export function CircleLabelFigure({
           </Label>
         </>
       )}
-    </svg>
+    </Figure>
   );
 }
 

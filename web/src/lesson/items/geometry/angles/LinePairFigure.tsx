@@ -1,3 +1,5 @@
+import { Figure } from '../marks';
+import { originBox } from '../plane';
 import { LineMarks } from './LineMarks';
 import { linePair } from './lineLayout';
 
@@ -11,16 +13,10 @@ export interface LinePairFigureProps {
 /** Two lines, perpendicular, parallel or crossing, turned about the centre. */
 export function LinePairFigure({ relation, rotation, spread, color }: LinePairFigureProps) {
   return (
-    <svg
-      viewBox="0 0 200 200"
-      width={200}
-      height={200}
-      className="shrink-0"
-      data-testid="line-pair"
-    >
+    <Figure viewBox={originBox(200)} data-testid="line-pair">
       <g transform={`rotate(${rotation} 100 100)`}>
         <LineMarks marks={linePair(relation, spread)} color={color} />
       </g>
-    </svg>
+    </Figure>
   );
 }

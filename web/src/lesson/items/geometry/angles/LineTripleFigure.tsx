@@ -1,4 +1,5 @@
-import { Label } from '../marks';
+import { Figure, Label } from '../marks';
+import { originBox } from '../plane';
 import { LineMarks } from './LineMarks';
 import { lineTriple } from './lineLayout';
 
@@ -12,19 +13,13 @@ export interface LineTripleFigureProps {
 export function LineTripleFigure({ givenAB, givenBC, color }: LineTripleFigureProps) {
   const triple = lineTriple(givenAB, givenBC);
   return (
-    <svg
-      viewBox="0 0 230 200"
-      width={230}
-      height={200}
-      className="shrink-0"
-      data-testid="line-triple"
-    >
+    <Figure viewBox={originBox(230, 200)} data-testid="line-triple">
       <LineMarks marks={triple} color={color} markColor={color} />
       {triple.letters.map((letter) => (
         <Label key={letter.text} at={letter} size={16} anchor={letter.anchor} color={color}>
           {letter.text}
         </Label>
       ))}
-    </svg>
+    </Figure>
   );
 }

@@ -12,8 +12,8 @@ import { QuanHeDuongThangItem } from './QuanHeDuongThangItem';
 import { SuyLuanDuongThangItem } from './SuyLuanDuongThangItem';
 import { TapGocItem } from './TapGocItem';
 
-vi.mock('../../../../bridge', () => import('../../../../bridge/fake'));
-vi.mock('../../../audio', () => ({ playSoundOnce: vi.fn(), stopAllAudio: vi.fn() }));
+vi.mock('../../../../bridge');
+vi.mock('../../../audio');
 
 setUpItemTests();
 

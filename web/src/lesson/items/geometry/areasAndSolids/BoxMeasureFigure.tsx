@@ -1,6 +1,6 @@
 import { formatDecimal } from '../../../kit/formatNumber';
-import { INK, VIOLET } from '../marks';
-import { pointsAttribute, viewBoxOf, type Point } from '../plane';
+import { Figure, INK, VIOLET } from '../marks';
+import { pointsAttribute, type Point } from '../plane';
 import { clearLengthLabel, measuredBox } from './isometric';
 import { readNumber } from '../../../kit/readNumber';
 
@@ -68,12 +68,7 @@ export function BoxMeasureFigure({
         ))}
       </div>
       {drawing && (
-        <svg
-          viewBox={viewBoxOf(drawing.viewBox)}
-          width={drawing.viewBox.width}
-          height={drawing.viewBox.height}
-          className="shrink-0"
-        >
+        <Figure viewBox={drawing.viewBox}>
           <polygon
             points={pointsAttribute(drawing.silhouette)}
             fill="none"
@@ -93,7 +88,7 @@ export function BoxMeasureFigure({
           <EdgeLabel at={clearLengthLabel(drawing, lengthText, LABEL_SIZE)}>{lengthText}</EdgeLabel>
           {!isCube && <EdgeLabel at={drawing.widthLabel}>{measure(rongText)}</EdgeLabel>}
           {!isCube && <EdgeLabel at={drawing.heightLabel}>{measure(caoText)}</EdgeLabel>}
-        </svg>
+        </Figure>
       )}
     </div>
   );

@@ -1,9 +1,7 @@
 import type { ItemProps } from '../../../kit/itemProps';
 import { textOf } from '../../../kit/members';
-import { OptionScreen } from '../../../kit/OptionScreen';
 import type { ItemOf } from '../../../types';
-import { VALUE_BUTTON } from '../../../kit/choiceButtonStyles';
-import { ComparisonRow, GivenValue, VALUE_ROW, valueLabel } from './comparison';
+import { ComparisonRow, GivenValue, MeasureScreen } from './comparison';
 import { measureText } from './measures';
 import { PlaneFormulaFigure, type PlaneMeasures } from './PlaneFormulaFigure';
 
@@ -53,13 +51,11 @@ export function DienTichHinhItem(props: ItemProps<'dien_tich_hinh'>) {
     );
   }
   return (
-    <OptionScreen
+    <MeasureScreen
       {...props}
-      narrowQuestion
       exercise={exercise}
-      rowClass={VALUE_ROW}
-      buttonClass={VALUE_BUTTON}
-      label={valueLabel(comparison, item.mode === 'chu_vi' ? unit : `${unit}²`)}
+      comparison={comparison}
+      unit={item.mode === 'chu_vi' ? unit : `${unit}²`}
     />
   );
 }

@@ -1,7 +1,7 @@
 import { formatDecimal } from '../../../kit/formatNumber';
 import { lineSpots } from '../../../../lib/labelPlacement';
-import { INK, Label, PointDot, VIOLET } from '../marks';
-import { pointsAttribute } from '../plane';
+import { Figure, INK, Label, PointDot, VIOLET } from '../marks';
+import { originBox, pointsAttribute } from '../plane';
 import { formulaDrawing, formulaSizes, type FormulaLabel } from './formulaLayout';
 import { measureText, positiveMeasure } from './measures';
 
@@ -53,13 +53,7 @@ export function PlaneFormulaFigure({ shape, measures, unit, size = 240 }: PlaneF
   const { outline, dashed } = drawing;
   const paint = { fill: VIOLET, fillOpacity: 0.15, stroke: VIOLET, strokeWidth: 3 };
   return (
-    <svg
-      viewBox={`0 0 ${size} ${size}`}
-      width={size}
-      height={size}
-      className="shrink-0"
-      data-testid="plane-figure"
-    >
+    <Figure viewBox={originBox(size)} data-testid="plane-figure">
       {outline.kind === 'polygon' ? (
         <polygon points={pointsAttribute(outline.points)} {...paint} />
       ) : (
@@ -88,6 +82,6 @@ export function PlaneFormulaFigure({ shape, measures, unit, size = 240 }: PlaneF
           </Label>
         ),
       )}
-    </svg>
+    </Figure>
   );
 }

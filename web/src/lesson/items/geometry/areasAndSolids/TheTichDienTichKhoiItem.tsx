@@ -1,10 +1,8 @@
 import type { ItemProps } from '../../../kit/itemProps';
 import { textOf } from '../../../kit/members';
-import { OptionScreen } from '../../../kit/OptionScreen';
 import type { ItemOf } from '../../../types';
-import { VALUE_BUTTON } from '../../../kit/choiceButtonStyles';
 import { BoxMeasureFigure } from './BoxMeasureFigure';
-import { ComparisonRow, GivenValue, VALUE_ROW, valueLabel } from './comparison';
+import { ComparisonRow, GivenValue, MeasureScreen } from './comparison';
 import { measureText } from './measures';
 
 /** Solid A, or B with "_b", as a cube of edge `canh` or a cuboid; a missing B measure counts as 1. */
@@ -62,13 +60,11 @@ export function TheTichDienTichKhoiItem(props: ItemProps<'the_tich_dien_tich_kho
     );
   }
   return (
-    <OptionScreen
+    <MeasureScreen
       {...props}
-      narrowQuestion
       exercise={exercise}
-      rowClass={VALUE_ROW}
-      buttonClass={VALUE_BUTTON}
-      label={valueLabel(comparison, item.mode === 'the_tich' ? `${unit}³` : `${unit}²`)}
+      comparison={comparison}
+      unit={item.mode === 'the_tich' ? `${unit}³` : `${unit}²`}
     />
   );
 }

@@ -1,5 +1,4 @@
-import { INK, VIOLET } from '../marks';
-import { viewBoxOf } from '../plane';
+import { Figure, INK, VIOLET } from '../marks';
 import { unitCubes, type Face, type FaceKind } from './isometric';
 
 const KINDS: readonly FaceKind[] = ['top', 'front', 'side'];
@@ -19,14 +18,7 @@ export function UnitCubesFigure({ a, b, c }: { a: number; b: number; c: number }
   if (!drawing) return null;
   const { viewBox } = drawing;
   return (
-    <svg
-      viewBox={viewBoxOf(viewBox)}
-      width={viewBox.width}
-      height={viewBox.height}
-      className="shrink-0"
-      data-testid="unit-cubes"
-      data-cell={drawing.cell}
-    >
+    <Figure viewBox={viewBox} data-testid="unit-cubes" data-cell={drawing.cell}>
       {KINDS.map((kind) => (
         <path
           key={kind}
@@ -38,6 +30,6 @@ export function UnitCubesFigure({ a, b, c }: { a: number; b: number; c: number }
           strokeLinejoin="round"
         />
       ))}
-    </svg>
+    </Figure>
   );
 }

@@ -12,8 +12,8 @@ import { DienTichHinhItem } from './DienTichHinhItem';
 import { HinhKhaiTrienItem } from './HinhKhaiTrienItem';
 import { TheTichDienTichKhoiItem } from './TheTichDienTichKhoiItem';
 
-vi.mock('../../../../bridge', () => import('../../../../bridge/fake'));
-vi.mock('../../../audio', () => ({ playSoundOnce: vi.fn(), stopAllAudio: vi.fn() }));
+vi.mock('../../../../bridge');
+vi.mock('../../../audio');
 
 setUpItemTests();
 

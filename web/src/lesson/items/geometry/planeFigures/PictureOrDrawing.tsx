@@ -1,6 +1,6 @@
 import type { ReactNode } from 'react';
-import { useGenerationSettingsStore } from '../../../../stores/generationSettingsStore';
 import type { ItemProps } from '../../../kit/itemProps';
+import { ScaledPicture } from '../../../kit/ScaledPicture';
 import { useLessonImage } from '../../../kit/useLessonImage';
 
 const PICTURE_SIDE = 260;
@@ -17,15 +17,12 @@ export function PictureOrDrawing({
   children,
 }: PictureOrDrawingProps) {
   const image = useLessonImage(lessonId, stepIndex, itemIndex);
-  const scale = useGenerationSettingsStore((s) => s.imageDisplayScale);
   if (!image.exists) return children;
-  const side = PICTURE_SIDE * scale;
   return (
-    <img
+    <ScaledPicture
       src={image.path}
-      alt=""
+      side={PICTURE_SIDE}
       className="shrink-0 rounded-2xl object-cover shadow-lg"
-      style={{ width: side, height: side }}
     />
   );
 }

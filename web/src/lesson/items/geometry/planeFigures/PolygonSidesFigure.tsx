@@ -1,6 +1,6 @@
 import { formatNumber } from '../../../kit/formatNumber';
-import { Label, PointDot, VIOLET } from '../marks';
-import { pointsAttribute } from '../plane';
+import { Figure, Label, PointDot, VIOLET } from '../marks';
+import { originBox, pointsAttribute } from '../plane';
 import { fitPolygon, polygonModel, POLYGON_FIGURE, sideLabelPlaces } from './polygonLayout';
 
 export interface PolygonSidesFigureProps {
@@ -16,13 +16,7 @@ export function PolygonSidesFigure({ shape, sideLengths, unit }: PolygonSidesFig
   const points = fitPolygon(model);
   const { size } = POLYGON_FIGURE;
   return (
-    <svg
-      viewBox={`0 0 ${size} ${size}`}
-      width={size}
-      height={size}
-      className="shrink-0"
-      data-testid="polygon-figure"
-    >
+    <Figure viewBox={originBox(size)} data-testid="polygon-figure">
       <polygon
         points={pointsAttribute(points)}
         fill={VIOLET}
@@ -38,6 +32,6 @@ export function PolygonSidesFigure({ shape, sideLengths, unit }: PolygonSidesFig
       {points.map((p, i) => (
         <PointDot key={i} at={p} radius={5} />
       ))}
-    </svg>
+    </Figure>
   );
 }

@@ -1,4 +1,6 @@
 import { themeColor } from '../../../../styles/themeColors';
+import { Figure } from '../marks';
+import { originBox } from '../plane';
 const CELL = 32;
 const SKY = themeColor.sky;
 
@@ -48,17 +50,15 @@ export function UnitGridFigure({
 }) {
   if (!wholeCount(rows) || !wholeCount(cols)) return null;
   return (
-    <svg
-      viewBox={`0 0 ${cols * CELL} ${rows * CELL}`}
-      width={cols * CELL}
-      height={rows * CELL}
-      className="shrink-0 overflow-visible"
+    <Figure
+      viewBox={originBox(cols * CELL, rows * CELL)}
+      className="overflow-visible"
       data-testid="unit-grid"
     >
       {gridFills(rows, cols, mode).map((fill, i) => (
         <rect key={i} {...fill} />
       ))}
       <path d={gridLines(rows, cols)} fill="none" stroke={themeColor.ink} strokeWidth={1.5} />
-    </svg>
+    </Figure>
   );
 }

@@ -15,8 +15,8 @@ import { HinhLuoiItem } from './HinhLuoiItem';
 import { SoSanhHinhItem } from './SoSanhHinhItem';
 import { gridFills } from './UnitGridFigure';
 
-vi.mock('../../../../bridge', () => import('../../../../bridge/fake'));
-vi.mock('../../../audio', () => ({ playSoundOnce: vi.fn(), stopAllAudio: vi.fn() }));
+vi.mock('../../../../bridge');
+vi.mock('../../../audio');
 
 setUpItemTests();
 

@@ -1,0 +1,2 @@
+// What `vi.mock('…/bridge')` puts in place of the bridge: the fake host.
+export * from '../fake';

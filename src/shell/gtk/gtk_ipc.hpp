@@ -1,6 +1,11 @@
 #pragma once
 
+#include <string>
+#include <string_view>
+
 #include <webkit2/webkit2.h>
+
+#include "shell/handshake.hpp"
 
 #include "shell/invoke_router.hpp"
 
@@ -8,6 +13,8 @@ namespace quillamo::shell::gtk {
 
 inline constexpr const char* app_page_uri = "app://localhost/release.html";
 inline constexpr const char* app_origin_prefix = "app://localhost/";
+static_assert(std::string_view(app_origin_prefix) == std::string(handshake::desktop_origin) + "/");
+static_assert(std::string_view(app_page_uri).starts_with(app_origin_prefix));
 
 // The page's command channel: the script message handler "ipc", whose
 // postMessage(JSON text of {cmd, args}) promise resolves with the answer's

@@ -14,12 +14,6 @@ constexpr std::string_view options_without_answer =
 
 } // namespace
 
-std::vector<std::string> options_as_strings(const nlohmann::json& item)
-{
-    const auto* member = find_member(item, "options");
-    return member == nullptr ? std::vector<std::string>{} : string_list(*member);
-}
-
 bool offers_answer(std::span<const std::string> options, std::string_view answer)
 {
     return options.size() >= 2 && std::ranges::find(options, answer) != options.end();
@@ -28,7 +22,7 @@ bool offers_answer(std::span<const std::string> options, std::string_view answer
 item_result require_offered_answer(const nlohmann::json& item, std::string_view subject,
                                    std::string_view answer)
 {
-    const auto options = options_as_strings(item);
+    const auto options = string_options(item);
     if (!offers_answer(options, answer)) {
         return refuse(options_without_answer, subject, text_list_form(options),
                       quoted_form(answer));

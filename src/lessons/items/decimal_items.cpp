@@ -198,7 +198,7 @@ item_result normalize_phep_tinh_thap_phan(nlohmann::json& item, item_type type)
         return refuse(phep_tinh_answer, quoted_form(answer), a_text, op, b_text,
                       quoted_form(decimal::to_string(*result)));
     }
-    const auto options = options_as_strings(item);
+    const auto options = string_options(item);
     if (!offers_answer(options, answer)) {
         return refuse(phep_tinh_options, text_list_form(options), quoted_form(answer),
                       separator_hint(options, answer));

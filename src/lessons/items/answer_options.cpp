@@ -12,11 +12,25 @@ namespace {
 constexpr std::string_view options_without_answer =
     R"m(item {} có "options" ({}) không hợp lệ — cần ít nhất 2 phần tử, PHẢI chứa đáp án đúng ({}))m";
 
+std::string with_commas(std::string_view text)
+{
+    std::string out(text);
+    std::ranges::replace(out, '.', ',');
+    return out;
+}
+
 } // namespace
 
 bool offers_answer(std::span<const std::string> options, std::string_view answer)
 {
     return options.size() >= 2 && std::ranges::find(options, answer) != options.end();
+}
+
+bool offered_but_for_separator(std::span<const std::string> options, std::string_view answer)
+{
+    const auto target = with_commas(answer);
+    return std::ranges::any_of(
+        options, [&](const std::string& option) { return with_commas(option) == target; });
 }
 
 item_result require_offered_answer(const nlohmann::json& item, std::string_view subject,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -15,5 +17,13 @@ enum class head_line { status_line, field, end };
 // ends the head.
 head_line read_head_line(std::string_view line,
                          std::vector<std::pair<std::string, std::string>>& headers);
+
+// The value of the first field named `name` (in any case); none when absent.
+std::optional<std::string_view>
+find_field(const std::vector<std::pair<std::string, std::string>>& headers, std::string_view name);
+
+// True when the head's Content-Length announces more than `limit` body bytes.
+bool announces_more_than(const std::vector<std::pair<std::string, std::string>>& headers,
+                         std::uint64_t limit);
 
 } // namespace quillamo::net

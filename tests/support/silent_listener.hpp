@@ -13,10 +13,7 @@ namespace quillamo::test_support {
 
 class silent_listener {
 public:
-    silent_listener() = default;
     ~silent_listener();
-    silent_listener(const silent_listener&) = delete;
-    silent_listener& operator=(const silent_listener&) = delete;
 
     // Binds 127.0.0.1 on a free port.
     std::expected<void, std::string> start();

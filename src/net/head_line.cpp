@@ -29,6 +29,20 @@ head_line read_head_line(std::string_view line,
     return head_line::field;
 }
 
+std::optional<long> read_final_head(CURL* handle, std::string_view line,
+                                    std::vector<std::pair<std::string, std::string>>& headers)
+{
+    if (read_head_line(line, headers) != head_line::end) {
+        return std::nullopt;
+    }
+    long status = 0;
+    curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
+    if (status >= 100 && status < 200) {
+        return std::nullopt;
+    }
+    return status;
+}
+
 std::optional<std::string_view>
 find_field(const std::vector<std::pair<std::string, std::string>>& headers, std::string_view name)
 {

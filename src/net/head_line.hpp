@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include <curl/curl.h>
+
 namespace quillamo::net {
 
 enum class head_line { status_line, field, end };
@@ -17,6 +19,11 @@ enum class head_line { status_line, field, end };
 // ends the head.
 head_line read_head_line(std::string_view line,
                          std::vector<std::pair<std::string, std::string>>& headers);
+
+// read_head_line for a transfer of `handle`; once the line ends a final head
+// (not an interim 1xx block), the response's status.
+std::optional<long> read_final_head(CURL* handle, std::string_view line,
+                                    std::vector<std::pair<std::string, std::string>>& headers);
 
 // The value of the first field named `name` (in any case); none when absent.
 std::optional<std::string_view>

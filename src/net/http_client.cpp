@@ -30,17 +30,12 @@ std::size_t header_cb(char* data, std::size_t size, std::size_t count, void* use
 {
     auto* t = static_cast<transfer*>(user);
     const std::size_t n = size * count;
-    if (read_head_line(std::string_view(data, n), t->head.headers) != head_line::end) {
+    const auto status = read_final_head(t->handle, std::string_view(data, n), t->head.headers);
+    if (!status) {
         return n;
     }
-    // End of a header block.
-    long status = 0;
-    curl_easy_getinfo(t->handle, CURLINFO_RESPONSE_CODE, &status);
-    if (status >= 100 && status < 200) {
-        return n;
-    }
-    t->head.status = status;
-    if (status >= 300 && status < 400 && t->head.header("location")) {
+    t->head.status = *status;
+    if (*status >= 300 && *status < 400 && t->head.header("location")) {
         t->redirecting = true;
         return n;
     }

@@ -94,13 +94,9 @@ std::size_t on_header(char* data, std::size_t size, std::size_t count, void* use
 {
     auto* x = static_cast<exchange*>(user);
     const std::size_t n = size * count;
-    if (read_head_line(std::string_view(data, n), x->answer.headers) != head_line::end) {
-        return n;
-    }
-    long status = 0;
-    curl_easy_getinfo(x->handle, CURLINFO_RESPONSE_CODE, &status);
-    if (status < 100 || status >= 200) { // not an interim 1xx block
-        x->answer.status = status;
+    if (const auto status =
+            read_final_head(x->handle, std::string_view(data, n), x->answer.headers)) {
+        x->answer.status = *status;
         x->status_received = true;
         if (x->expect_body && announces_more_than(x->answer.headers, x->max_body_bytes)) {
             x->too_large = true;

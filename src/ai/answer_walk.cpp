@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "ai/vertex_exchange.hpp"
+#include "base/json_text.hpp"
 #include "base/quoted_text.hpp"
 
 namespace quillamo::ai {
@@ -38,7 +39,7 @@ std::expected<std::string, std::string> first_part_text(const nlohmann::json& an
     const nlohmann::json* text = member(first(parts_of(answer)), "text");
     if (text == nullptr || !text->is_string()) {
         return std::unexpected(fmt::format("Không tìm thấy text trong phản hồi: {}",
-                                           quoted_text(compact_json(answer))));
+                                           quoted_text(tolerant_json_text(answer))));
     }
     return text->get<std::string>();
 }
@@ -48,7 +49,7 @@ std::expected<const nlohmann::json*, std::string> answer_parts(const nlohmann::j
     const nlohmann::json* parts = parts_of(answer);
     if (parts == nullptr || !parts->is_array()) {
         return std::unexpected(fmt::format("Không tìm thấy parts trong phản hồi: {}",
-                                           quoted_text(compact_json(answer))));
+                                           quoted_text(tolerant_json_text(answer))));
     }
     return parts;
 }
@@ -66,7 +67,7 @@ std::expected<std::string, std::string> first_inline_picture(const nlohmann::jso
         }
     }
     return std::unexpected(fmt::format("Không tìm thấy ảnh (inlineData) trong phản hồi: {}",
-                                       quoted_text(compact_json(answer))));
+                                       quoted_text(tolerant_json_text(answer))));
 }
 
 } // namespace quillamo::ai

@@ -8,6 +8,7 @@
 #include "ai/answer_walk.hpp"
 #include "ai/vertex_exchange.hpp"
 #include "base/base64.hpp"
+#include "bench_against.hpp"
 
 namespace {
 
@@ -36,29 +37,25 @@ const std::string& picture_answer()
     return text;
 }
 
-void parse_only(benchmark::State& state)
+void parse_walk_decode_vs_parse_only(benchmark::State& state)
 {
     const std::string& text = picture_answer();
-    for (auto _ : state) {
-        auto answer = nlohmann::json::parse(text);
-        benchmark::DoNotOptimize(answer);
-    }
+    const auto best = test_support::time_against(
+        state,
+        [&] {
+            auto answer = ai::parse_json_text(text);
+            auto data = ai::first_inline_picture(*answer);
+            auto bytes = base64_decode(*data);
+            benchmark::DoNotOptimize(bytes);
+        },
+        [&] {
+            auto answer = nlohmann::json::parse(text);
+            benchmark::DoNotOptimize(answer);
+        });
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+    state.counters["ratio"] = best.ours / best.reference;
 }
-BENCHMARK(parse_only)->Unit(benchmark::kMillisecond);
-
-void parse_walk_decode(benchmark::State& state)
-{
-    const std::string& text = picture_answer();
-    for (auto _ : state) {
-        auto answer = ai::parse_json_text(text);
-        auto data = ai::first_inline_picture(*answer);
-        auto bytes = base64_decode(*data);
-        benchmark::DoNotOptimize(bytes);
-    }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
-}
-BENCHMARK(parse_walk_decode)->Unit(benchmark::kMillisecond);
+BENCHMARK(parse_walk_decode_vs_parse_only)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -5,6 +5,7 @@
 #include "ai/answer_walk.hpp"
 #include "ai/magenta_key.hpp"
 #include "base/base64.hpp"
+#include "base/json_text.hpp"
 
 namespace quillamo::ai {
 
@@ -85,7 +86,7 @@ std::string image_request_body(std::string_view full_prompt,
         {"safetySettings", nlohmann::json::array({{{"method", "PROBABILITY"},
                                                    {"category", "HARM_CATEGORY_DANGEROUS_CONTENT"},
                                                    {"threshold", "BLOCK_MEDIUM_AND_ABOVE"}}})}};
-    return compact_json(body);
+    return tolerant_json_text(body);
 }
 
 std::expected<std::vector<std::uint8_t>, std::string>

@@ -6,6 +6,7 @@
 #include <random>
 
 #include "ai/magenta_key.hpp"
+#include "bench_against.hpp"
 #include "imagekit/image.hpp"
 
 namespace {
@@ -34,25 +35,22 @@ const std::vector<std::uint8_t>& picture_png()
     return png;
 }
 
-void decode_encode_only(benchmark::State& state)
+void remove_magenta_vs_decode_encode(benchmark::State& state)
 {
     const auto& png = picture_png();
-    for (auto _ : state) {
-        auto image = imagekit::decode_rgba(std::as_bytes(std::span(png)));
-        auto out = imagekit::encode_png(*image);
-        benchmark::DoNotOptimize(out);
-    }
+    const auto best = test_support::time_against(
+        state,
+        [&] {
+            auto out = ai::remove_magenta_background(png);
+            benchmark::DoNotOptimize(out);
+        },
+        [&] {
+            auto image = imagekit::decode_rgba(std::as_bytes(std::span(png)));
+            auto out = imagekit::encode_png(*image);
+            benchmark::DoNotOptimize(out);
+        });
+    state.counters["ratio"] = best.ours / best.reference;
 }
-BENCHMARK(decode_encode_only)->Unit(benchmark::kMillisecond);
-
-void remove_magenta(benchmark::State& state)
-{
-    const auto& png = picture_png();
-    for (auto _ : state) {
-        auto out = ai::remove_magenta_background(png);
-        benchmark::DoNotOptimize(out);
-    }
-}
-BENCHMARK(remove_magenta)->Unit(benchmark::kMillisecond);
+BENCHMARK(remove_magenta_vs_decode_encode)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "base/json_struct.hpp"
+#include "base/json_text.hpp"
 
 namespace quillamo::ai {
 
@@ -74,9 +75,7 @@ std::expected<std::string, std::string> build_assertion(const rsa_signing_key& s
                                    {"aud", key.token_uri},
                                    {"iat", iat},
                                    {"exp", iat + assertion_lifetime_s}};
-    const auto replace = nlohmann::json::error_handler_t::replace;
-    return sign_jws_rs256(signer, header.dump(-1, ' ', false, replace),
-                          claims.dump(-1, ' ', false, replace));
+    return sign_jws_rs256(signer, tolerant_json_text(header), tolerant_json_text(claims));
 }
 
 std::string jwt_bearer_form(std::string_view assertion)

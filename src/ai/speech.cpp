@@ -8,6 +8,7 @@
 #include "ai/answer_walk.hpp"
 #include "ai/text_generation.hpp"
 #include "base/base64.hpp"
+#include "base/json_text.hpp"
 #include "base/quoted_text.hpp"
 
 namespace quillamo::ai {
@@ -62,7 +63,7 @@ std::expected<speech_clip, std::string> speech_clip_from_answer(const nlohmann::
         **parts, [](const nlohmann::json& p) { return p.is_object() && p.contains("inlineData"); });
     if (part == (*parts)->end()) {
         return std::unexpected(fmt::format("Không tìm thấy audio (inlineData) trong phản hồi: {}",
-                                           quoted_text(compact_json(answer))));
+                                           quoted_text(tolerant_json_text(answer))));
     }
     const auto& inline_data = (*part)["inlineData"];
     const auto data = inline_data.is_object() ? inline_data.find("data") : inline_data.end();

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "ai/answer_walk.hpp"
+#include "base/json_text.hpp"
 #include "base/quoted_text.hpp"
 #include "base/unicode.hpp"
 #include "bridge/command.hpp"
@@ -15,7 +16,7 @@ std::string text_request_body(std::string_view prompt, const nlohmann::json& gen
     body["contents"] = nlohmann::json::array(
         {{{"role", "USER"}, {"parts", nlohmann::json::array({{{"text", prompt}}})}}});
     body["generationConfig"] = generation_config;
-    return compact_json(body);
+    return tolerant_json_text(body);
 }
 
 std::expected<std::string, std::string> check_json_string_answer(std::string_view text)

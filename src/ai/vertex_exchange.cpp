@@ -34,11 +34,6 @@ std::string path_segment(std::string_view text)
     return out;
 }
 
-std::string compact_json(const nlohmann::json& value)
-{
-    return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-}
-
 vertex_exchange::vertex_exchange(post_fn post, std::string base_url, std::string project_id,
                                  std::string access_token)
     : m_post(std::move(post)), m_base_url(std::move(base_url)), m_project_id(std::move(project_id)),
@@ -79,7 +74,7 @@ std::expected<nlohmann::json, std::string> vertex_exchange::exchange(std::string
     }
     if (reply->status < 200 || reply->status > 299) {
         return std::unexpected(fmt::format("Vertex trả lỗi {}: {}", net::status_text(reply->status),
-                                           quoted_text(compact_json(*answer))));
+                                           quoted_text(tolerant_json_text(*answer))));
     }
     return std::move(*answer);
 }

@@ -54,9 +54,6 @@ private:
 // and a segment of dots alone as %2E.
 std::string path_segment(std::string_view text);
 
-// Compact JSON with members in byte order (how the messages quote answers).
-std::string compact_json(const nlohmann::json& value);
-
 // The shared reader of outside JSON (base/json_text.hpp): one value, no
 // byte-order mark, nested at most max_json_depth levels.
 using quillamo::max_json_depth;

@@ -1,6 +1,7 @@
 #include "app/headless_handle.hpp"
 
 #include "app/app_paths.hpp"
+#include "base/json_text.hpp"
 
 namespace quillamo {
 
@@ -21,8 +22,7 @@ void headless_handle::emit(std::string_view event, const nlohmann::ordered_json&
     nlohmann::ordered_json line = nlohmann::ordered_json::object();
     line["event"] = std::string(event);
     line["payload"] = payload;
-    const std::string text =
-        line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+    const std::string text = tolerant_json_text(line);
     std::lock_guard lock(m_mutex);
     write_line(stderr, text);
 }

@@ -38,6 +38,15 @@ std::expected<nlohmann::json, std::string> parse_json_text(std::string_view text
 // secret of the document.
 std::string parser_message(std::string_view what, bool redact);
 
+// JSON text of `value` (compact, or indented by `indent`) in which ill-formed
+// UTF-8 in strings becomes U+FFFD instead of a throw: a path's bytes or a
+// model's text must not turn a message or a record into a failure.
+template <typename json_type>
+std::string tolerant_json_text(const json_type& value, int indent = -1)
+{
+    return value.dump(indent, ' ', false, json_type::error_handler_t::replace);
+}
+
 // read_json, failing with the redacted message.
 std::expected<nlohmann::json, std::string> parse_json_redacted(std::string_view text);
 

@@ -2,15 +2,11 @@
 
 #include <fmt/format.h>
 
+#include "base/json_text.hpp"
+
 namespace quillamo::bridge::detail {
 
 namespace {
-
-// JSON text of a scalar, tolerant of ill-formed UTF-8 in strings.
-std::string dump_tolerant(const nlohmann::json& value)
-{
-    return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-}
 
 } // namespace
 
@@ -23,11 +19,11 @@ std::string describe_json(const nlohmann::json& value)
         return fmt::format("boolean `{}`", value.get<bool>() ? "true" : "false");
     case nlohmann::json::value_t::number_unsigned:
     case nlohmann::json::value_t::number_integer:
-        return fmt::format("integer `{}`", dump_tolerant(value));
+        return fmt::format("integer `{}`", tolerant_json_text(value));
     case nlohmann::json::value_t::number_float:
-        return fmt::format("floating point `{}`", dump_tolerant(value));
+        return fmt::format("floating point `{}`", tolerant_json_text(value));
     case nlohmann::json::value_t::string:
-        return fmt::format("string {}", dump_tolerant(value));
+        return fmt::format("string {}", tolerant_json_text(value));
     case nlohmann::json::value_t::array:
         return "sequence";
     case nlohmann::json::value_t::object:

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "base/json_text.hpp"
+
 namespace quillamo::bridge {
 
 namespace {
@@ -41,7 +43,7 @@ void reply::resolve(const nlohmann::ordered_json& answer)
     std::string text;
     try {
         // Ill-formed UTF-8 (a path's bytes) must not turn an answer into a throw.
-        text = answer.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+        text = tolerant_json_text(answer);
     } catch (const std::exception& error) {
         deliver({false, error.what()});
         return;

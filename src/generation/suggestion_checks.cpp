@@ -27,18 +27,8 @@ std::vector<std::string> comparison_keys(std::span<const std::string> names)
 const json& member_or_null(const json& value, std::string_view key)
 {
     static const json none;
-    if (!value.is_object()) {
-        return none;
-    }
-    const auto found = value.find(key);
-    return found == value.end() ? none : *found;
-}
-
-std::string_view text_member(const json& value, std::string_view key)
-{
-    const json& member = member_or_null(value, key);
-    return member.is_string() ? std::string_view(member.get_ref<const std::string&>())
-                              : std::string_view();
+    const json* member = lessons::find_member(value, key);
+    return member != nullptr ? *member : none;
 }
 
 std::string_view trimmed_text_member(const json& value, std::string_view key)

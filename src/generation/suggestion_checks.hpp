@@ -14,6 +14,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "lessons/items/readers.hpp"
+
 namespace quillamo::generation {
 
 using json = nlohmann::json;
@@ -27,8 +29,8 @@ std::vector<std::string> comparison_keys(std::span<const std::string> names);
 const json& member_or_null(const json& value, std::string_view key);
 
 // The member `key` of `value` when `value` is an object holding a string
-// there, else the empty text.
-std::string_view text_member(const json& value, std::string_view key);
+// there, else the empty text (the item rules' reader).
+using lessons::text_member;
 
 // text_member trimmed of Unicode white space at both ends.
 std::string_view trimmed_text_member(const json& value, std::string_view key);

@@ -80,17 +80,8 @@ json tim_x_with_options(std::int64_t n)
             {"c", 42},         {"unknown_slot", "b"}, {"answer", 6}, {"options", options}};
 }
 
-BENCHMARK_TEMPLATE(item_growth, bieu_thuc_chu_of_length)
-    ->RangeMultiplier(8)
-    ->Range(8, 4096)
-    ->Complexity();
-BENCHMARK_TEMPLATE(item_growth, ti_so_phan_tram_with_options)
-    ->RangeMultiplier(8)
-    ->Range(8, 32768)
-    ->Complexity();
-BENCHMARK_TEMPLATE(item_growth, tim_x_with_options)
-    ->RangeMultiplier(8)
-    ->Range(8, 32768)
-    ->Complexity();
+BENCHMARK_TEMPLATE(item_growth, bieu_thuc_chu_of_length)->Apply(bench::growth_sizes<4096>);
+BENCHMARK_TEMPLATE(item_growth, ti_so_phan_tram_with_options)->Apply(bench::growth_sizes<32768>);
+BENCHMARK_TEMPLATE(item_growth, tim_x_with_options)->Apply(bench::growth_sizes<32768>);
 
 } // namespace

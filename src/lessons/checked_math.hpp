@@ -1,6 +1,7 @@
 #pragma once
 
-// Overflow-checked 64-bit integer arithmetic and saturating double-to-integer conversions:
+// Overflow-checked 64-bit integer arithmetic, saturating double-to-integer conversions and
+// the narrowing of 128-bit intermediates:
 // the building blocks of the exact arithmetic (no value instead of wrap-around or a trap).
 
 #include <cmath>
@@ -9,6 +10,10 @@
 #include <optional>
 
 namespace quillamo::lessons {
+
+// The exact intermediates of the decimal and fraction arithmetic.
+__extension__ using i128 = __int128;
+__extension__ using u128 = unsigned __int128;
 
 inline std::optional<std::int64_t> checked_add(std::int64_t a, std::int64_t b)
 {
@@ -63,6 +68,22 @@ inline std::optional<std::int64_t> checked_neg(std::int64_t a)
 inline std::optional<std::int64_t> checked_abs(std::int64_t a)
 {
     return a < 0 ? checked_neg(a) : std::optional<std::int64_t>(a);
+}
+
+// `v` in 64 bits; none when it does not fit.
+inline std::optional<std::int64_t> narrow_to_i64(i128 v)
+{
+    if (v < std::numeric_limits<std::int64_t>::min() ||
+        v > std::numeric_limits<std::int64_t>::max()) {
+        return std::nullopt;
+    }
+    return static_cast<std::int64_t>(v);
+}
+
+// |v|, exact for every value, the least included.
+inline u128 abs_128(i128 v)
+{
+    return v < 0 ? u128(0) - static_cast<u128>(v) : static_cast<u128>(v);
 }
 
 // 10^exponent by repeated squaring in signed 64-bit arithmetic; none above 10^18.

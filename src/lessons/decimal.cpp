@@ -10,9 +10,6 @@ namespace quillamo::lessons {
 
 namespace {
 
-__extension__ using i128 = __int128;
-__extension__ using u128 = unsigned __int128;
-
 // 10^38 is the largest power of ten in a signed 128-bit integer.
 constexpr std::uint32_t max_pow10_128 = 38;
 
@@ -46,15 +43,6 @@ std::optional<i128> scale_up_128(std::int64_t m, std::uint32_t exponent)
     return checked_mul_128(m, pow10_128(exponent));
 }
 
-std::optional<std::int64_t> narrow(i128 v)
-{
-    if (v < std::numeric_limits<std::int64_t>::min() ||
-        v > std::numeric_limits<std::int64_t>::max()) {
-        return std::nullopt;
-    }
-    return static_cast<std::int64_t>(v);
-}
-
 struct aligned {
     i128 a;
     i128 b;
@@ -71,11 +59,6 @@ std::optional<aligned> align(decimal a, decimal b)
         return std::nullopt;
     }
     return aligned{*ma, *mb, scale};
-}
-
-u128 abs_128(i128 v)
-{
-    return v < 0 ? u128(0) - static_cast<u128>(v) : static_cast<u128>(v);
 }
 
 // n ÷ d rounded half away from zero (d ≠ 0): absolute values divided, 1 added when twice the
@@ -164,7 +147,7 @@ std::optional<decimal> decimal::add(decimal a, decimal b)
     if (!al) {
         return std::nullopt;
     }
-    const auto m = narrow(al->a + al->b);
+    const auto m = narrow_to_i64(al->a + al->b);
     if (!m) {
         return std::nullopt;
     }
@@ -177,7 +160,7 @@ std::optional<decimal> decimal::sub(decimal a, decimal b)
     if (!al) {
         return std::nullopt;
     }
-    const auto m = narrow(al->a - al->b);
+    const auto m = narrow_to_i64(al->a - al->b);
     if (!m) {
         return std::nullopt;
     }
@@ -213,7 +196,7 @@ std::optional<decimal> decimal::div(decimal a, decimal b, std::uint32_t places)
             return std::nullopt;
         }
         if (*n % al->b == 0) {
-            const auto q = narrow(*n / al->b);
+            const auto q = narrow_to_i64(*n / al->b);
             if (!q) {
                 return std::nullopt;
             }
@@ -262,6 +245,11 @@ std::strong_ordering decimal::cmp(decimal a, decimal b)
         return a_larger_magnitude ? std::strong_ordering::greater : std::strong_ordering::less;
     }
     return a_larger_magnitude ? std::strong_ordering::less : std::strong_ordering::greater;
+}
+
+bool decimal::same_value(decimal a, decimal b)
+{
+    return cmp(a, b) == std::strong_ordering::equal;
 }
 
 std::string decimal::to_string(decimal d)

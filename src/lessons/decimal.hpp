@@ -42,6 +42,8 @@ struct decimal {
 
     // Exact comparison by value, for any two Decimals (never overflows).
     static std::strong_ordering cmp(decimal a, decimal b);
+    // cmp finds them equal (2.50 and 2.5 are).
+    static bool same_value(decimal a, decimal b);
 
     // Canonical text: "-" when negative, "." as separator, exactly `scale` places
     // ((250, 2) gives "2.50", (5, 3) "0.005", (0, 2) "0.00").

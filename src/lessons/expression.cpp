@@ -20,6 +20,30 @@ bool is_digit(char c)
     return c >= '0' && c <= '9';
 }
 
+// Hands each scalar value of UTF-8 `text` that is not Unicode white space, with
+// its bytes, to `on_scalar` (an ill-formed sequence comes as a negative value
+// with the bytes it spans) until `on_scalar` answers false; false then.
+template <typename on_scalar_fn>
+bool each_non_space_scalar(std::string_view text, on_scalar_fn on_scalar)
+{
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+    const auto length = static_cast<std::int64_t>(text.size());
+    std::int64_t i = 0;
+    while (i < length) {
+        const std::int64_t start = i;
+        UChar32 c = 0;
+        U8_NEXT(bytes, i, length, c);
+        if (c >= 0 && is_unicode_whitespace(static_cast<char32_t>(c))) {
+            continue;
+        }
+        if (!on_scalar(c, text.substr(static_cast<std::size_t>(start),
+                                      static_cast<std::size_t>(i - start)))) {
+            return false;
+        }
+    }
+    return true;
+}
+
 std::optional<double> finite(double v)
 {
     if (!std::isfinite(v)) {
@@ -122,25 +146,16 @@ std::string normalize_operators(std::string_view text)
 {
     std::string out;
     out.reserve(text.size());
-    const auto* s = reinterpret_cast<const std::uint8_t*>(text.data());
-    const auto length = static_cast<std::int64_t>(text.size());
-    std::int64_t i = 0;
-    while (i < length) {
-        const std::int64_t start = i;
-        UChar32 c = 0;
-        U8_NEXT(s, i, length, c);
-        if (c >= 0 && is_unicode_whitespace(static_cast<char32_t>(c))) {
-            continue;
-        }
+    each_non_space_scalar(text, [&out](UChar32 c, std::string_view bytes) {
         if (c == ':' || c == 0x00F7) { // ÷
             out += '/';
         } else if (c == 'x' || c == 'X' || c == 0x00D7) { // ×
             out += '*';
         } else {
-            out.append(
-                text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(i - start)));
+            out.append(bytes);
         }
-    }
+        return true;
+    });
     return out;
 }
 
@@ -163,20 +178,16 @@ std::optional<double> evaluate_plus_minus(std::string_view text)
 {
     std::string s;
     s.reserve(text.size());
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
-    const auto length = static_cast<std::int64_t>(text.size());
-    std::int64_t i = 0;
-    while (i < length) {
-        const std::int64_t start = i;
-        UChar32 c = 0;
-        U8_NEXT(bytes, i, length, c);
-        if (c >= 0 && is_unicode_whitespace(static_cast<char32_t>(c))) {
-            continue;
-        }
-        if (!(c == '+' || c == '-' || (c >= '0' && c <= '9'))) {
-            return std::nullopt;
-        }
-        s += text[static_cast<std::size_t>(start)];
+    const bool only_signs_and_digits =
+        each_non_space_scalar(text, [&s](UChar32 c, std::string_view bytes) {
+            if (!(c == '+' || c == '-' || (c >= '0' && c <= '9'))) {
+                return false;
+            }
+            s += bytes;
+            return true;
+        });
+    if (!only_signs_and_digits) {
+        return std::nullopt;
     }
     // term (("+" | "-") term)*, every term a non-empty digit run.
     double total = 0.0;

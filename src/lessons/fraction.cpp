@@ -1,6 +1,7 @@
 #include "lessons/fraction.hpp"
 
 #include "base/unicode.hpp"
+#include "lessons/checked_math.hpp"
 #include "lessons/number_text.hpp"
 
 #include <limits>
@@ -8,14 +9,6 @@
 namespace quillamo::lessons {
 
 namespace {
-
-__extension__ using i128 = __int128;
-__extension__ using u128 = unsigned __int128;
-
-u128 abs_128(i128 v)
-{
-    return v < 0 ? u128(0) - static_cast<u128>(v) : static_cast<u128>(v);
-}
 
 u128 gcd_128(u128 a, u128 b)
 {
@@ -27,21 +20,12 @@ u128 gcd_128(u128 a, u128 b)
     return a;
 }
 
-std::optional<std::int64_t> narrow(i128 v)
-{
-    if (v < std::numeric_limits<std::int64_t>::min() ||
-        v > std::numeric_limits<std::int64_t>::max()) {
-        return std::nullopt;
-    }
-    return static_cast<std::int64_t>(v);
-}
-
 // The reduction (positive denominator, sign on the numerator, 0 as 0/1) on exact
 // 128-bit values, narrowed to 64 bits at the end.
 std::optional<fraction> reduce_128(i128 n, i128 d)
 {
     if (d == 0) {
-        const auto nn = narrow(n);
+        const auto nn = narrow_to_i64(n);
         if (!nn) {
             return std::nullopt;
         }
@@ -143,7 +127,7 @@ double fraction::to_double(fraction f)
 
 std::optional<std::int64_t> gcd(std::int64_t a, std::int64_t b)
 {
-    return narrow(static_cast<i128>(gcd_128(abs_128(a), abs_128(b))));
+    return narrow_to_i64(static_cast<i128>(gcd_128(abs_128(a), abs_128(b))));
 }
 
 std::optional<std::int64_t> lcm(std::int64_t a, std::int64_t b)
@@ -153,7 +137,7 @@ std::optional<std::int64_t> lcm(std::int64_t a, std::int64_t b)
     }
     const auto g = static_cast<i128>(gcd_128(abs_128(a), abs_128(b)));
     const i128 r = i128{a} / g * b; // |a / g| <= 2^63 and |b| <= 2^63: fits in 128 bits
-    return narrow(r);
+    return narrow_to_i64(r);
 }
 
 } // namespace quillamo::lessons

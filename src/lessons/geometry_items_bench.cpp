@@ -72,7 +72,7 @@ json long_audio_item(std::int64_t n)
             {"answer", "27"}};
 }
 
-BENCHMARK_TEMPLATE(item_growth, net_item)->RangeMultiplier(8)->Range(8, 32768)->Complexity();
-BENCHMARK_TEMPLATE(item_growth, long_audio_item)->RangeMultiplier(8)->Range(8, 32768)->Complexity();
+BENCHMARK_TEMPLATE(item_growth, net_item)->Apply(bench::growth_sizes<32768>);
+BENCHMARK_TEMPLATE(item_growth, long_audio_item)->Apply(bench::growth_sizes<32768>);
 
 } // namespace

@@ -66,14 +66,8 @@ json choose_sign_of_size(std::int64_t n)
     return {{"type", "choose_sign"}, {"prompt", side + "… " + side}, {"answer", "="}};
 }
 
-BENCHMARK_TEMPLATE(item_growth, match_pairs_of_size)
-    ->RangeMultiplier(8)
-    ->Range(8, 32768)
-    ->Complexity();
-BENCHMARK_TEMPLATE(item_growth, choose_sign_of_size)
-    ->RangeMultiplier(8)
-    ->Range(8, 4096)
-    ->Complexity();
+BENCHMARK_TEMPLATE(item_growth, match_pairs_of_size)->Apply(bench::growth_sizes<32768>);
+BENCHMARK_TEMPLATE(item_growth, choose_sign_of_size)->Apply(bench::growth_sizes<4096>);
 
 } // namespace
 

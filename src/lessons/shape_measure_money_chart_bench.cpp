@@ -99,22 +99,10 @@ json so_do_thoi_gian_of_size(std::int64_t n)
             {"answer", "4:15:00"},       {"options", options}};
 }
 
-BENCHMARK_TEMPLATE(item_growth, tap_text_with_options)
-    ->RangeMultiplier(8)
-    ->Range(8, 32768)
-    ->Complexity();
-BENCHMARK_TEMPLATE(item_growth, tap_text_with_long_texts)
-    ->RangeMultiplier(8)
-    ->Range(8, 32768)
-    ->Complexity();
-BENCHMARK_TEMPLATE(item_growth, tap_shape_of_size)
-    ->RangeMultiplier(8)
-    ->Range(8, 32768)
-    ->Complexity();
-BENCHMARK_TEMPLATE(item_growth, tia_so_of_size)->RangeMultiplier(8)->Range(8, 32768)->Complexity();
-BENCHMARK_TEMPLATE(item_growth, so_do_thoi_gian_of_size)
-    ->RangeMultiplier(8)
-    ->Range(8, 32768)
-    ->Complexity();
+BENCHMARK_TEMPLATE(item_growth, tap_text_with_options)->Apply(bench::growth_sizes<32768>);
+BENCHMARK_TEMPLATE(item_growth, tap_text_with_long_texts)->Apply(bench::growth_sizes<32768>);
+BENCHMARK_TEMPLATE(item_growth, tap_shape_of_size)->Apply(bench::growth_sizes<32768>);
+BENCHMARK_TEMPLATE(item_growth, tia_so_of_size)->Apply(bench::growth_sizes<32768>);
+BENCHMARK_TEMPLATE(item_growth, so_do_thoi_gian_of_size)->Apply(bench::growth_sizes<32768>);
 
 } // namespace

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "ai/generation_options.hpp"
@@ -20,6 +22,27 @@ using bridge::command_result;
 using bridge::make_command;
 using bridge::param;
 using bridge::saved_path_answer;
+
+namespace {
+
+// A picture command whose only argument of its own is the prompt.
+using prompt_picture = saved_path (*)(const media_context&, std::string_view,
+                                      const ai::generation_options&);
+
+bridge::command_entry prompt_picture_command(std::string name, const media_context& media,
+                                             prompt_picture generate)
+{
+    return make_command(
+        std::move(name), task, authoring, answers{"SavedPath"},
+        [media, generate](std::string prompt, opt_string_list models, opt_u32 retries,
+                          opt_u64 delay) -> command_result {
+            return saved_path_answer(
+                generate(media, prompt, ai::generation_options{models, retries, delay}));
+        },
+        param<std::string>{"prompt"}, models, max_retries, retry_delay_ms);
+}
+
+} // namespace
 
 std::vector<bridge::command_entry> media_commands(app_handle& app, ai::model_stats_store& stats,
                                                   const ai::vertex_service& service,
@@ -66,22 +89,9 @@ std::vector<bridge::command_entry> media_commands(app_handle& app, ai::model_sta
         },
         param<std::string>{"itemId"}, param<std::string>{"category"}, param<std::string>{"prompt"},
         models, max_retries, retry_delay_ms));
-    rows.push_back(make_command(
-        "generate_encouragement_image", task, authoring, answers{"SavedPath"},
-        [media](std::string prompt, opt_string_list models, opt_u32 retries,
-                opt_u64 delay) -> command_result {
-            return saved_path_answer(generate_encouragement_image(
-                media, prompt, ai::generation_options{models, retries, delay}));
-        },
-        param<std::string>{"prompt"}, models, max_retries, retry_delay_ms));
-    rows.push_back(make_command(
-        "generate_mascot_image", task, authoring, answers{"SavedPath"},
-        [media](std::string prompt, opt_string_list models, opt_u32 retries,
-                opt_u64 delay) -> command_result {
-            return saved_path_answer(generate_mascot_image(
-                media, prompt, ai::generation_options{models, retries, delay}));
-        },
-        param<std::string>{"prompt"}, models, max_retries, retry_delay_ms));
+    rows.push_back(prompt_picture_command("generate_encouragement_image", media,
+                                          generate_encouragement_image));
+    rows.push_back(prompt_picture_command("generate_mascot_image", media, generate_mascot_image));
     return rows;
 }
 

@@ -10,6 +10,7 @@
 
 #include <opus/opus.h>
 
+#include "bench_against.hpp"
 #include "media/ogg_opus.hpp"
 
 namespace {
@@ -51,22 +52,13 @@ const std::vector<std::int16_t>& speech()
     return samples;
 }
 
-void ogg_opus_clip(benchmark::State& state)
+void ogg_opus_clip_vs_libopus_frames_alone(benchmark::State& state)
 {
     std::vector<std::uint8_t> pcm;
     for (const auto sample : speech()) {
         pcm.push_back(static_cast<std::uint8_t>(sample & 0xff));
         pcm.push_back(static_cast<std::uint8_t>((sample >> 8) & 0xff));
     }
-    for (auto _ : state) {
-        auto clip = media::encode_pcm_to_ogg_opus(pcm, rate);
-        benchmark::DoNotOptimize(clip);
-    }
-}
-BENCHMARK(ogg_opus_clip)->Unit(benchmark::kMillisecond)->MinTime(3);
-
-void libopus_frames_alone(benchmark::State& state)
-{
     // The encoder's input as the clip encoder builds it: samples, look-ahead, padding.
     std::vector<opus_int16> input = speech();
     const auto frames = media::opus_frame_sizes(input.size() + 156, rate);
@@ -76,20 +68,30 @@ void libopus_frames_alone(benchmark::State& state)
     }
     input.resize(total, 0);
     std::vector<unsigned char> packet(4000);
-    for (auto _ : state) {
-        int error = 0;
-        OpusEncoder* encoder = opus_encoder_create(rate, 1, OPUS_APPLICATION_AUDIO, &error);
-        opus_encoder_ctl(encoder, OPUS_SET_BITRATE(24000));
-        std::size_t at = 0;
-        for (const int frame : frames) {
-            benchmark::DoNotOptimize(
-                opus_encode(encoder, input.data() + at, frame, packet.data(), 4000));
-            at += static_cast<std::size_t>(frame);
-        }
-        opus_encoder_destroy(encoder);
-    }
+    const auto best = test_support::time_against(
+        state,
+        [&] {
+            auto clip = media::encode_pcm_to_ogg_opus(pcm, rate);
+            benchmark::DoNotOptimize(clip);
+        },
+        [&] {
+            int error = 0;
+            OpusEncoder* encoder = opus_encoder_create(rate, 1, OPUS_APPLICATION_AUDIO, &error);
+            opus_encoder_ctl(encoder, OPUS_SET_BITRATE(24000));
+            std::size_t at = 0;
+            for (const int frame : frames) {
+                benchmark::DoNotOptimize(
+                    opus_encode(encoder, input.data() + at, frame, packet.data(), 4000));
+                at += static_cast<std::size_t>(frame);
+            }
+            opus_encoder_destroy(encoder);
+        });
+    state.counters["ratio"] = best.ours / best.reference;
 }
-BENCHMARK(libopus_frames_alone)->Unit(benchmark::kMillisecond)->MinTime(3);
+BENCHMARK(ogg_opus_clip_vs_libopus_frames_alone)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3);
 
 } // namespace
 

@@ -1,5 +1,9 @@
 #include "net/head_line.hpp"
 
+#include <charconv>
+
+#include "net/url_policy.hpp"
+
 namespace quillamo::net {
 
 head_line read_head_line(std::string_view line,
@@ -23,6 +27,42 @@ head_line read_head_line(std::string_view line,
         headers.emplace_back(std::string(line.substr(0, colon)), std::string(value));
     }
     return head_line::field;
+}
+
+std::optional<long> read_final_head(CURL* handle, std::string_view line,
+                                    std::vector<std::pair<std::string, std::string>>& headers)
+{
+    if (read_head_line(line, headers) != head_line::end) {
+        return std::nullopt;
+    }
+    long status = 0;
+    curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
+    if (status >= 100 && status < 200) {
+        return std::nullopt;
+    }
+    return status;
+}
+
+std::optional<std::string_view>
+find_field(const std::vector<std::pair<std::string, std::string>>& headers, std::string_view name)
+{
+    for (const auto& [key, value] : headers) {
+        if (iequals(key, name)) {
+            return std::string_view(value);
+        }
+    }
+    return std::nullopt;
+}
+
+bool announces_more_than(const std::vector<std::pair<std::string, std::string>>& headers,
+                         std::uint64_t limit)
+{
+    const auto length = find_field(headers, "content-length");
+    std::uint64_t announced = 0;
+    return length &&
+           std::from_chars(length->data(), length->data() + length->size(), announced).ec ==
+               std::errc() &&
+           announced > limit;
 }
 
 } // namespace quillamo::net

@@ -8,8 +8,6 @@
 
 #include <fmt/format.h>
 
-#include <charconv>
-
 namespace quillamo::net {
 
 namespace {
@@ -32,17 +30,12 @@ std::size_t header_cb(char* data, std::size_t size, std::size_t count, void* use
 {
     auto* t = static_cast<transfer*>(user);
     const std::size_t n = size * count;
-    if (read_head_line(std::string_view(data, n), t->head.headers) != head_line::end) {
+    const auto status = read_final_head(t->handle, std::string_view(data, n), t->head.headers);
+    if (!status) {
         return n;
     }
-    // End of a header block.
-    long status = 0;
-    curl_easy_getinfo(t->handle, CURLINFO_RESPONSE_CODE, &status);
-    if (status >= 100 && status < 200) {
-        return n;
-    }
-    t->head.status = status;
-    if (status >= 300 && status < 400 && t->head.header("location")) {
+    t->head.status = *status;
+    if (*status >= 300 && *status < 400 && t->head.header("location")) {
         t->redirecting = true;
         return n;
     }
@@ -78,12 +71,7 @@ std::size_t write_cb(char* data, std::size_t size, std::size_t count, void* user
 
 std::optional<std::string_view> response_head::header(std::string_view name) const
 {
-    for (const auto& [key, value] : headers) {
-        if (iequals(key, name)) {
-            return std::string_view(value);
-        }
-    }
-    return std::nullopt;
+    return find_field(headers, name);
 }
 
 std::optional<std::string> status_error(const response_head& head)
@@ -194,12 +182,7 @@ std::expected<response, std::string> http_client::get(const std::string& url) co
     auto head = stream(
         request{url, std::nullopt},
         [&](const response_head& h) -> std::expected<void, std::string> {
-            std::uint64_t announced = 0;
-            if (auto length = h.header("content-length");
-                length &&
-                std::from_chars(length->data(), length->data() + length->size(), announced).ec ==
-                    std::errc() &&
-                announced > max_document_bytes) {
+            if (announces_more_than(h.headers, max_document_bytes)) {
                 return too_large();
             }
             return {};

@@ -1,7 +1,6 @@
 #include "net/request.hpp"
 
 #include <algorithm>
-#include <charconv>
 #include <memory>
 
 #include <fmt/format.h>
@@ -91,29 +90,15 @@ std::string cap_text(std::size_t bytes)
     return fmt::format("{} byte", bytes);
 }
 
-bool announces_more_than(const http_answer& answer, std::size_t limit)
-{
-    const auto length = answer.header("content-length");
-    std::uint64_t announced = 0;
-    return length &&
-           std::from_chars(length->data(), length->data() + length->size(), announced).ec ==
-               std::errc() &&
-           announced > limit;
-}
-
 std::size_t on_header(char* data, std::size_t size, std::size_t count, void* user)
 {
     auto* x = static_cast<exchange*>(user);
     const std::size_t n = size * count;
-    if (read_head_line(std::string_view(data, n), x->answer.headers) != head_line::end) {
-        return n;
-    }
-    long status = 0;
-    curl_easy_getinfo(x->handle, CURLINFO_RESPONSE_CODE, &status);
-    if (status < 100 || status >= 200) { // not an interim 1xx block
-        x->answer.status = status;
+    if (const auto status =
+            read_final_head(x->handle, std::string_view(data, n), x->answer.headers)) {
+        x->answer.status = *status;
         x->status_received = true;
-        if (x->expect_body && announces_more_than(x->answer, x->max_body_bytes)) {
+        if (x->expect_body && announces_more_than(x->answer.headers, x->max_body_bytes)) {
             x->too_large = true;
             return 0; // ends the transfer before the body
         }
@@ -147,12 +132,7 @@ request_failure no_handle(std::string description)
 
 std::optional<std::string_view> http_answer::header(std::string_view name) const
 {
-    for (const auto& [key, value] : headers) {
-        if (iequals(key, name)) {
-            return std::string_view(value);
-        }
-    }
-    return std::nullopt;
+    return find_field(headers, name);
 }
 
 request_result send_request(const http_request& request)

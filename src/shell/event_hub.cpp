@@ -1,5 +1,7 @@
 #include "shell/event_hub.hpp"
 
+#include "base/json_text.hpp"
+
 namespace quillamo::shell {
 
 std::uint32_t event_hub::listen(const std::string& event)
@@ -31,7 +33,7 @@ bool event_hub::has_listeners(const std::string& event) const
 std::string event_message(std::string_view event, const nlohmann::ordered_json& payload)
 {
     const nlohmann::ordered_json message{{"event", event}, {"payload", payload}};
-    return message.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+    return tolerant_json_text(message);
 }
 
 } // namespace quillamo::shell

@@ -1,6 +1,8 @@
 #include "shell/plugin_commands.hpp"
 
 #include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -42,6 +44,23 @@ struct answer_log {
             [this](bridge::reply::outcome result) { outcome = std::move(result); });
     }
 };
+
+// A dispatcher whose table holds only `row`.
+bridge::dispatcher dispatcher_of(bridge::command_entry row, bridge::task_runner& tasks)
+{
+    std::vector<bridge::command_entry> rows;
+    rows.push_back(std::move(row));
+    return bridge::dispatcher(std::move(rows), tasks);
+}
+
+// What `router` answers to `name` with `args`.
+bridge::reply::outcome invoke_through(invoke_router& router, const std::string& name,
+                                      nlohmann::json args = nlohmann::json::object())
+{
+    answer_log log;
+    router.invoke(name, std::move(args), log.reply());
+    return *log.outcome;
+}
 
 TEST(PluginCommands, OpenerAllowsOnlyWebMailAndPhoneLinks)
 {
@@ -123,24 +142,20 @@ TEST(InvokeRouter, PluginNamesGoToTheShellOthersToTheDispatcher)
     fake_shell host;
     event_hub events;
     bridge::task_runner tasks;
-    std::vector<bridge::command_entry> rows;
-    rows.push_back(bridge::make_command(
-        "authoring_only", bridge::command_mode::sync, bridge::command_access::authoring,
-        bridge::answers{"unknown"}, []() -> bridge::command_result { return 7; }));
-    const bridge::dispatcher commands(std::move(rows), tasks);
+    const auto commands = dispatcher_of(
+        bridge::make_command("authoring_only", bridge::command_mode::sync,
+                             bridge::command_access::authoring, bridge::answers{"unknown"},
+                             []() -> bridge::command_result { return 7; }),
+        tasks);
     invoke_router learner(host, events, commands, bridge::command_access::learner);
     invoke_router authoring(host, events, commands, bridge::command_access::authoring);
 
-    const auto run = [](invoke_router& router, const std::string& name) {
-        answer_log log;
-        router.invoke(name, nlohmann::json::object(), log.reply());
-        return *log.outcome;
-    };
-    EXPECT_EQ(run(learner, "nope").text, "Command nope not found");
-    EXPECT_EQ(run(learner, "plugin:fs|read_file").text, "Command plugin:fs|read_file not found");
-    EXPECT_FALSE(run(learner, "authoring_only").ok);
-    EXPECT_EQ(run(authoring, "authoring_only").text, "7");
-    EXPECT_FALSE(run(learner, "plugin:event|listen").ok); // no event name
+    EXPECT_EQ(invoke_through(learner, "nope").text, "Command nope not found");
+    EXPECT_EQ(invoke_through(learner, "plugin:fs|read_file").text,
+              "Command plugin:fs|read_file not found");
+    EXPECT_FALSE(invoke_through(learner, "authoring_only").ok);
+    EXPECT_EQ(invoke_through(authoring, "authoring_only").text, "7");
+    EXPECT_FALSE(invoke_through(learner, "plugin:event|listen").ok); // no event name
 }
 
 TEST(InvokeRouter, APathTheDialogAnsweredOpensTheMarkedArgumentForTheRun)
@@ -148,28 +163,26 @@ TEST(InvokeRouter, APathTheDialogAnsweredOpensTheMarkedArgumentForTheRun)
     fake_shell host;
     event_hub events;
     bridge::task_runner tasks;
-    std::vector<bridge::command_entry> rows;
-    rows.push_back(bridge::make_command(
-        "upload", bridge::command_mode::sync, bridge::command_access::learner,
-        bridge::answers{"unknown"}, [](std::string path) -> bridge::command_result { return path; },
-        bridge::param<std::string>{"srcPath", dialog_kind::open}));
-    const bridge::dispatcher commands(std::move(rows), tasks);
+    const auto commands =
+        dispatcher_of(bridge::make_command(
+                          "upload", bridge::command_mode::sync, bridge::command_access::learner,
+                          bridge::answers{"unknown"},
+                          [](std::string path) -> bridge::command_result { return path; },
+                          bridge::param<std::string>{"srcPath", dialog_kind::open}),
+                      tasks);
     invoke_router router(host, events, commands, bridge::command_access::learner);
-    const auto run = [&router](const std::string& name, nlohmann::json args) {
-        answer_log log;
-        router.invoke(name, std::move(args), log.reply());
-        return *log.outcome;
-    };
 
     const nlohmann::json upload{{"srcPath", "/home/a/p.png"}};
-    EXPECT_EQ(run("upload", upload).text, "Đường dẫn chưa được chọn qua hộp thoại: /home/a/p.png");
-    run("plugin:dialog|open", nlohmann::json::object()); // cancelled: null
-    EXPECT_FALSE(run("upload", upload).ok);
+    EXPECT_EQ(invoke_through(router, "upload", upload).text,
+              "Đường dẫn chưa được chọn qua hộp thoại: /home/a/p.png");
+    invoke_through(router, "plugin:dialog|open"); // cancelled: null
+    EXPECT_FALSE(invoke_through(router, "upload", upload).ok);
     host.dialog_answer = "/home/a/p.png";
-    EXPECT_EQ(run("plugin:dialog|open", nlohmann::json::object()).text, "\"/home/a/p.png\"");
+    EXPECT_EQ(invoke_through(router, "plugin:dialog|open").text, "\"/home/a/p.png\"");
     host.dialog_answer = "/home/a/other.png";
-    run("plugin:dialog|open", nlohmann::json::object());
-    EXPECT_EQ(run("upload", upload).text, "\"/home/a/p.png\""); // earlier answers stay granted
+    invoke_through(router, "plugin:dialog|open");
+    EXPECT_EQ(invoke_through(router, "upload", upload).text,
+              "\"/home/a/p.png\""); // earlier answers stay granted
 
     // Another run (another router) starts with none.
     invoke_router next(host, events, commands, bridge::command_access::learner);

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "base/json_struct.hpp"
+#include "base/json_text.hpp"
 
 namespace quillamo::workspace {
 
@@ -67,7 +68,7 @@ nlohmann::ordered_json to_json(const backend_config& config)
 
 std::string settings_text(const backend_config& config)
 {
-    return to_json(config).dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+    return tolerant_json_text(to_json(config), 2);
 }
 
 std::expected<backend_config, std::string> parse_backend_config(std::string_view text)
@@ -77,7 +78,7 @@ std::expected<backend_config, std::string> parse_backend_config(std::string_view
 
 std::expected<backend_config, std::string> read_backend_config(const nlohmann::json& value)
 {
-    return parse(value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), false);
+    return parse(tolerant_json_text(value), false);
 }
 
 } // namespace quillamo::workspace

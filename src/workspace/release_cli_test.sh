@@ -7,10 +7,7 @@
 set -uo pipefail
 
 invoke=${1:?usage: release_cli_test.sh path/to/quillamo-invoke}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-export XDG_DATA_HOME=$work/data QUILLAMO_APP_DIR=$work/studio/app
-unset ZEB_PACKS_DIR QUILLAMO_LOG
+source "$(dirname "$0")/../../tests/support/cli_sandbox.sh"
 app=$QUILLAMO_APP_DIR
 releases=$work/studio/releases
 installers=$app/build-release/installers

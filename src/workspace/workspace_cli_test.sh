@@ -9,15 +9,13 @@ set -uo pipefail
 invoke=${1:?usage: workspace_cli_test.sh path/to/quillamo-invoke path/to/source}
 source_dir=${2:?usage: workspace_cli_test.sh path/to/quillamo-invoke path/to/source}
 python=/usr/bin/python3
-work=$(mktemp -d)
+source "$source_dir/tests/support/cli_sandbox.sh"
 standins=()
 cleanup() {
   for pid in "${standins[@]}"; do kill "$pid" 2>/dev/null; done
   rm -rf "$work"
 }
 trap cleanup EXIT
-export XDG_DATA_HOME=$work/data QUILLAMO_APP_DIR=$work/studio/app
-unset ZEB_PACKS_DIR QUILLAMO_LOG
 content=$work/studio/content
 data=$XDG_DATA_HOME/com.merrowlane.app.release
 service_key=svc-S3CRET-key

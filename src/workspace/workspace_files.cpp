@@ -5,6 +5,7 @@
 #include "base/atomic_write.hpp"
 #include "base/error_text.hpp"
 #include "base/file_io.hpp"
+#include "base/json_text.hpp"
 
 namespace quillamo::workspace {
 
@@ -31,7 +32,7 @@ std::string pretty_json_text(const nlohmann::json& value)
 {
     // nlohmann::json keeps object members in a std::map, whose std::string
     // keys compare as unsigned bytes.
-    return value.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
+    return tolerant_json_text(value, 2);
 }
 
 std::expected<void, std::string> write_json_pretty(const std::filesystem::path& path,

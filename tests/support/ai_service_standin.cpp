@@ -21,6 +21,7 @@
 
 #include "ai_service_standin_jwt.hpp"
 #include "ai_service_standin_reply.hpp"
+#include "httplib_listen.hpp"
 
 namespace quillamo::test_support {
 
@@ -435,18 +436,12 @@ std::expected<void, std::string> ai_service_standin::start(int port)
     };
     m_impl->server.Get(R"(.*)", handler);
     m_impl->server.Post(R"(.*)", handler);
-    if (port == 0) {
-        m_impl->port = m_impl->server.bind_to_any_port("127.0.0.1");
-    } else {
-        m_impl->port = m_impl->server.bind_to_port("127.0.0.1", port) ? port : -1;
+    auto bound = listen_on_thread(m_impl->server, port, m_impl->thread);
+    if (!bound) {
+        m_impl->port = -1;
+        return std::unexpected(bound.error());
     }
-    if (m_impl->port <= 0) {
-        return std::unexpected("cannot bind 127.0.0.1:" + std::to_string(port));
-    }
-    m_impl->thread = std::thread([this] { m_impl->server.listen_after_bind(); });
-    while (!m_impl->server.is_running()) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    m_impl->port = *bound;
     return {};
 }
 
@@ -457,10 +452,7 @@ void ai_service_standin::stop()
         m_impl->stopping = true;
     }
     m_impl->wake.notify_all();
-    if (m_impl->thread.joinable()) {
-        m_impl->server.stop();
-        m_impl->thread.join();
-    }
+    stop_listening(m_impl->server, m_impl->thread);
 }
 
 int ai_service_standin::port() const

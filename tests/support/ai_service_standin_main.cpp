@@ -7,13 +7,14 @@
 // JSON line per request on stderr unless --quiet. Stops on SIGINT or SIGTERM.
 
 #include "ai_service_standin.hpp"
-#include "stop_signal.hpp"
+#include "standin_program.hpp"
 
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -30,12 +31,12 @@ int main(int argc, char** argv)
     std::string key_file;
     int port = 0;
     bool quiet = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--public-key" && i + 1 < argc) {
-            key_file = argv[++i];
-        } else if (arg == "--port" && i + 1 < argc) {
-            port = std::atoi(argv[++i]);
+    for (quillamo::test_support::standin_options options(argc, argv, usage); options.next();) {
+        const std::string_view arg = options.name();
+        if (arg == "--public-key") {
+            key_file = options.value();
+        } else if (arg == "--port") {
+            port = std::atoi(options.value().c_str());
         } else if (arg == "--quiet") {
             quiet = true;
         } else {
@@ -54,18 +55,7 @@ int main(int argc, char** argv)
     }
     quillamo::test_support::ai_service_standin server(pem.str());
     if (!quiet) {
-        server.on_request([](const nlohmann::json& request) {
-            const std::string line = request.dump() + "\n";
-            std::cerr << line << std::flush;
-        });
+        server.on_request(quillamo::test_support::log_request_line);
     }
-    if (auto started = server.start(port); !started) {
-        std::cerr << "ai-service-standin: " << started.error() << "\n";
-        return 1;
-    }
-    quillamo::test_support::catch_stop_signals();
-    std::cout << "listening on " << server.base_url() << std::endl;
-    quillamo::test_support::wait_for_stop_signal();
-    server.stop();
-    return 0;
+    return quillamo::test_support::serve_until_stopped(server, port, "ai-service-standin: ");
 }

@@ -11,6 +11,8 @@
 #include <charconv>
 #include <thread>
 
+#include "httplib_listen.hpp"
+
 namespace quillamo::test_support {
 
 namespace fs = std::filesystem;
@@ -234,27 +236,18 @@ std::expected<void, std::string> content_server::start(int port)
         m_impl->serve(req, res);
     };
     m_impl->server.Get(R"(/.*)", handler);
-    if (port == 0) {
-        m_port = m_impl->server.bind_to_any_port("127.0.0.1");
-    } else {
-        m_port = m_impl->server.bind_to_port("127.0.0.1", port) ? port : -1;
+    auto bound = listen_on_thread(m_impl->server, port, m_impl->thread);
+    if (!bound) {
+        m_port = -1;
+        return std::unexpected(bound.error());
     }
-    if (m_port <= 0) {
-        return std::unexpected("cannot bind 127.0.0.1:" + std::to_string(port));
-    }
-    m_impl->thread = std::thread([this] { m_impl->server.listen_after_bind(); });
-    while (!m_impl->server.is_running()) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    m_port = *bound;
     return {};
 }
 
 void content_server::stop()
 {
-    if (m_impl->thread.joinable()) {
-        m_impl->server.stop();
-        m_impl->thread.join();
-    }
+    stop_listening(m_impl->server, m_impl->thread);
 }
 
 std::string content_server::base_url() const

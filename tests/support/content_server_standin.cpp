@@ -9,13 +9,14 @@
 // content_server.hpp). Stops on SIGINT or SIGTERM.
 
 #include "content_server.hpp"
-#include "stop_signal.hpp"
+#include "standin_program.hpp"
 
 #include <nlohmann/json.hpp>
 
 #include <cstdlib>
 #include <iostream>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -36,20 +37,14 @@ int main(int argc, char** argv)
     int port = 0;
     bool quiet = false;
     quillamo::test_support::fault_config faults;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        auto value = [&]() -> std::string {
-            if (i + 1 >= argc) {
-                std::exit(usage());
-            }
-            return argv[++i];
-        };
+    for (quillamo::test_support::standin_options options(argc, argv, usage); options.next();) {
+        const std::string_view arg = options.name();
         if (arg == "--root") {
-            root = value();
+            root = options.value();
         } else if (arg == "--port") {
-            port = std::stoi(value());
+            port = std::stoi(options.value());
         } else if (arg == "--drop-after") {
-            faults.drop_after = std::stoull(value());
+            faults.drop_after = std::stoull(options.value());
         } else if (arg == "--status-416") {
             faults.status_416 = true;
         } else if (arg == "--corrupt") {
@@ -57,9 +52,9 @@ int main(int argc, char** argv)
         } else if (arg == "--ignore-range") {
             faults.ignore_range = true;
         } else if (arg == "--slow-ms") {
-            faults.slow_chunk = std::chrono::milliseconds(std::stoi(value()));
+            faults.slow_chunk = std::chrono::milliseconds(std::stoi(options.value()));
         } else if (arg == "--status") {
-            faults.status = std::stoi(value());
+            faults.status = std::stoi(options.value());
         } else if (arg == "--endless") {
             faults.endless = true;
         } else if (arg == "--quiet") {
@@ -79,20 +74,9 @@ int main(int argc, char** argv)
             for (const auto& [k, v] : r.headers) {
                 headers[k] = v;
             }
-            const std::string line =
-                nlohmann::json{{"method", r.method}, {"path", r.path}, {"headers", headers}}
-                    .dump() +
-                "\n";
-            std::cerr << line << std::flush;
+            quillamo::test_support::log_request_line(
+                {{"method", r.method}, {"path", r.path}, {"headers", headers}});
         });
     }
-    if (auto started = server.start(port); !started) {
-        std::cerr << started.error() << "\n";
-        return 1;
-    }
-    quillamo::test_support::catch_stop_signals();
-    std::cout << "listening on " << server.base_url() << std::endl;
-    quillamo::test_support::wait_for_stop_signal();
-    server.stop();
-    return 0;
+    return quillamo::test_support::serve_until_stopped(server, port, "");
 }

@@ -1,8 +1,5 @@
 #include "flood_server.hpp"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -14,7 +11,7 @@
 #include <string_view>
 
 #include "bench_measure.hpp"
-#include "loopback_socket.hpp"
+#include "loopback_acceptor.hpp"
 
 namespace quillamo::test_support {
 
@@ -76,44 +73,17 @@ flood_server::flood_server(flood_body kind, std::uint64_t bytes, int status)
 {
 }
 
-flood_server::~flood_server()
-{
-    m_stop = true;
-    if (m_fd >= 0) {
-        ::shutdown(m_fd, SHUT_RDWR);
-    }
-    if (m_thread.joinable()) {
-        m_thread.join();
-    }
-    if (m_fd >= 0) {
-        ::close(m_fd);
-    }
-}
-
 std::expected<void, std::string> flood_server::start()
 {
-    auto socket = listen_on_loopback("flood server");
-    if (!socket) {
-        return std::unexpected(socket.error());
-    }
-    m_fd = socket->fd;
-    m_port = socket->port;
-    m_thread = std::thread([this] {
-        while (!m_stop) {
-            pollfd p{m_fd, POLLIN, 0};
-            if (::poll(&p, 1, 50) > 0) {
-                if (const int fd = ::accept4(m_fd, nullptr, nullptr, SOCK_CLOEXEC); fd >= 0) {
-                    serve(fd);
-                    ::close(fd);
-                }
-            }
-        }
+    return m_acceptor.start("flood server", [this](int fd) {
+        serve(fd);
+        ::close(fd);
     });
-    return {};
 }
 
 void flood_server::serve(int fd)
 {
+    const std::atomic<bool>& stop = m_acceptor.stopping();
     // A stalled reader must not hold the server past its end: each wait ends
     // to look at the stop flag.
     const timeval wait{1, 0};
@@ -132,7 +102,7 @@ void flood_server::serve(int fd)
         head += "Transfer-Encoding: chunked\r\n";
         break;
     }
-    if (!send_all(fd, head + "\r\n", m_stop)) {
+    if (!send_all(fd, head + "\r\n", stop)) {
         return;
     }
     const std::string piece(piece_size, 'x');
@@ -141,9 +111,9 @@ void flood_server::serve(int fd)
         std::snprintf(size_line, sizeof size_line, "%zx\r\n", piece.size());
         return std::string(size_line) + piece + "\r\n";
     }();
-    for (std::uint64_t left = m_bytes; !m_stop;) {
+    for (std::uint64_t left = m_bytes; !stop;) {
         if (m_kind == flood_body::endless_chunked) {
-            if (!send_all(fd, chunk, m_stop)) {
+            if (!send_all(fd, chunk, stop)) {
                 return;
             }
             m_sent += piece.size();
@@ -153,7 +123,7 @@ void flood_server::serve(int fd)
             return;
         }
         const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(left, piece.size()));
-        if (!send_all(fd, std::string_view(piece).substr(0, n), m_stop)) {
+        if (!send_all(fd, std::string_view(piece).substr(0, n), stop)) {
             return;
         }
         left -= n;

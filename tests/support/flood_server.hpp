@@ -10,7 +10,8 @@
 #include <cstdint>
 #include <expected>
 #include <string>
-#include <thread>
+
+#include "loopback_acceptor.hpp"
 
 namespace quillamo::test_support {
 
@@ -20,14 +21,11 @@ class flood_server {
 public:
     // `bytes`: the body's length (ignored for endless_chunked).
     flood_server(flood_body kind, std::uint64_t bytes, int status = 200);
-    ~flood_server();
-    flood_server(const flood_server&) = delete;
-    flood_server& operator=(const flood_server&) = delete;
 
     // Binds 127.0.0.1 on a free port and serves one connection at a time.
     std::expected<void, std::string> start();
-    int port() const { return m_port; }
-    std::string base_url() const { return "http://127.0.0.1:" + std::to_string(m_port); }
+    int port() const { return m_acceptor.port(); }
+    std::string base_url() const { return m_acceptor.base_url(); }
 
     // Body bytes written so far, over all requests.
     std::uint64_t body_bytes_sent() const { return m_sent; }
@@ -38,11 +36,9 @@ private:
     flood_body m_kind;
     std::uint64_t m_bytes;
     int m_status;
-    int m_fd = -1;
-    int m_port = 0;
-    std::atomic<bool> m_stop{false};
     std::atomic<std::uint64_t> m_sent{0};
-    std::thread m_thread;
+    // Last, so that it stops serving before the members serve() reads go.
+    loopback_acceptor m_acceptor;
 };
 
 // Peak memory of this process from its construction: it makes the peak

@@ -8,6 +8,8 @@
 #include <mutex>
 #include <thread>
 
+#include "httplib_listen.hpp"
+
 namespace quillamo::test_support {
 
 namespace {
@@ -173,24 +175,18 @@ std::expected<void, std::string> scripted_server::start(int port, bool control)
     s.Delete(R"(/.*)", handler);
     s.Patch(R"(/.*)", handler);
     s.Options(R"(/.*)", handler);
-    m_port = port == 0 ? s.bind_to_any_port("127.0.0.1")
-                       : (s.bind_to_port("127.0.0.1", port) ? port : -1);
-    if (m_port <= 0) {
-        return std::unexpected("cannot bind 127.0.0.1:" + std::to_string(port));
+    auto bound = listen_on_thread(s, port, m_impl->thread);
+    if (!bound) {
+        m_port = -1;
+        return std::unexpected(bound.error());
     }
-    m_impl->thread = std::thread([this] { m_impl->server.listen_after_bind(); });
-    while (!s.is_running()) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    m_port = *bound;
     return {};
 }
 
 void scripted_server::stop()
 {
-    if (m_impl->thread.joinable()) {
-        m_impl->server.stop();
-        m_impl->thread.join();
-    }
+    stop_listening(m_impl->server, m_impl->thread);
 }
 
 std::string scripted_server::base_url() const

@@ -5,10 +5,7 @@
 set -uo pipefail
 
 invoke=${1:?usage: invoke_cli_test.sh path/to/quillamo-invoke}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-export XDG_DATA_HOME=$work/data QUILLAMO_APP_DIR=$work/studio/app
-unset ZEB_PACKS_DIR QUILLAMO_LOG
+source "$(dirname "$0")/../../tests/support/cli_sandbox.sh"
 
 nokey='Không đọc được file: No such file or directory (os error 2)' # no key stored
 nothing='{"has_image":false,"has_audio":false}'

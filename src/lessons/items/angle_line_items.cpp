@@ -82,11 +82,6 @@ constexpr std::int64_t right_degrees = 90;
 constexpr std::int64_t max_degrees = 180;
 constexpr std::size_t max_label_scalars = 3;
 
-bool holds(const std::vector<std::string>& list, std::string_view text)
-{
-    return std::ranges::find(list, text) != list.end();
-}
-
 // Unicode scalar values of well-formed UTF-8: every byte but continuation bytes.
 std::size_t scalar_count(std::string_view text)
 {
@@ -178,7 +173,7 @@ std::expected<std::string, std::string> label_member(const nlohmann::json& item,
 // The options as strings (non-empty) and an answer among them; written back.
 item_result normalize_text_choice(nlohmann::json& item, item_type type)
 {
-    const auto options = options_as_strings(item);
+    const auto options = string_options(item);
     if (options.empty()) {
         return refuse(no_options, item_type_name(type));
     }
@@ -267,7 +262,7 @@ item_result normalize_quan_he_duong_thang(nlohmann::json& item, item_type)
     if (!label) {
         return refuse(relation_invalid, quoted_form(relation));
     }
-    const auto options = options_as_strings(item);
+    const auto options = string_options(item);
     if (options.size() < 2 || options.size() > 3) {
         return refuse(relation_option_count, options.size());
     }
@@ -294,7 +289,7 @@ item_result normalize_suy_luan_duong_thang(nlohmann::json& item, item_type)
         return refuse(givens_invalid, quoted_form(a_b), quoted_form(b_c));
     }
     const auto expected = *relation_label(a_b == b_c ? "song_song" : "vuong_goc");
-    const auto options = options_as_strings(item);
+    const auto options = string_options(item);
     if (options.size() != 2 || !holds(options, "Vuông góc") || !holds(options, "Song song")) {
         return refuse(inference_options, text_list_form(options));
     }

@@ -12,23 +12,31 @@ namespace {
 constexpr std::string_view options_without_answer =
     R"m(item {} có "options" ({}) không hợp lệ — cần ít nhất 2 phần tử, PHẢI chứa đáp án đúng ({}))m";
 
-} // namespace
-
-std::vector<std::string> options_as_strings(const nlohmann::json& item)
+std::string with_commas(std::string_view text)
 {
-    const auto* member = find_member(item, "options");
-    return member == nullptr ? std::vector<std::string>{} : string_list(*member);
+    std::string out(text);
+    std::ranges::replace(out, '.', ',');
+    return out;
 }
+
+} // namespace
 
 bool offers_answer(std::span<const std::string> options, std::string_view answer)
 {
     return options.size() >= 2 && std::ranges::find(options, answer) != options.end();
 }
 
+bool offered_but_for_separator(std::span<const std::string> options, std::string_view answer)
+{
+    const auto target = with_commas(answer);
+    return std::ranges::any_of(
+        options, [&](const std::string& option) { return with_commas(option) == target; });
+}
+
 item_result require_offered_answer(const nlohmann::json& item, std::string_view subject,
                                    std::string_view answer)
 {
-    const auto options = options_as_strings(item);
+    const auto options = string_options(item);
     if (!offers_answer(options, answer)) {
         return refuse(options_without_answer, subject, text_list_form(options),
                       quoted_form(answer));

@@ -1,9 +1,11 @@
 #pragma once
 
 // The choices of the multiple-choice items of fractions, decimals and ratios:
-// options read as strings, of which one must be the answer byte for byte.
+// the string options (option_lists.hpp), of which one must be the answer byte
+// for byte.
 
 #include "lessons/items/item_rule.hpp"
+#include "lessons/items/option_lists.hpp"
 
 #include <span>
 #include <string>
@@ -12,11 +14,12 @@
 
 namespace quillamo::lessons {
 
-// The string elements of `options` as they stand; empty when absent or not an array.
-std::vector<std::string> options_as_strings(const nlohmann::json& item);
-
 // At least two options, one of them byte-equal to `answer`.
 bool offers_answer(std::span<const std::string> options, std::string_view answer);
+
+// True when an option equals `answer` once dots and commas count as alike
+// ("2,5" for "2.5"): the mix-up a message then points out.
+bool offered_but_for_separator(std::span<const std::string> options, std::string_view answer);
 
 // Refuses unless the string options of `item` offer `answer`; `subject` names the item in the
 // message ("ti_so", or "so_thap_phan mode=\"compare\"").

@@ -4,6 +4,7 @@
 #include "lessons/items/message_forms.hpp"
 #include "lessons/items/quantity_comparison.hpp"
 #include "lessons/items/readers.hpp"
+#include "lessons/items/text_search.hpp"
 
 #include <cstdint>
 #include <string>
@@ -55,11 +56,6 @@ constexpr std::string_view match_pairs_not_object =
     R"m(item match_pairs có phần tử thứ {} của "pairs" không phải object ({}) — mỗi cặp PHẢI là 1 object có "image_hint" và "number")m";
 
 constexpr std::int64_t max_counted_quantity = 1000;
-
-bool contains(std::string_view text, std::string_view part)
-{
-    return text.find(part) != std::string_view::npos;
-}
 
 // Splits at every `separator`, keeping empty pieces and their spaces.
 std::vector<std::string_view> split_all(std::string_view text, std::string_view separator)

@@ -64,25 +64,10 @@ constexpr std::array<std::pair<std::string_view, std::uint32_t>, 3> rounding_pla
 
 constexpr std::uint32_t quotient_places = 2;
 
-bool equal(decimal a, decimal b)
-{
-    return decimal::cmp(a, b) == std::strong_ordering::equal;
-}
-
-std::string with_commas(std::string_view text)
-{
-    std::string out(text);
-    std::ranges::replace(out, '.', ',');
-    return out;
-}
-
 // The hint appended when the options would hold the answer if dots and commas were alike.
 std::string_view separator_hint(std::span<const std::string> options, std::string_view answer)
 {
-    const auto target = with_commas(answer);
-    const bool matches = std::ranges::any_of(
-        options, [&](const std::string& option) { return with_commas(option) == target; });
-    return matches ? comma_hint : std::string_view{};
+    return offered_but_for_separator(options, answer) ? comma_hint : std::string_view{};
 }
 
 item_result check_compare(const nlohmann::json& item, std::string_view a_text, decimal a,
@@ -93,7 +78,7 @@ item_result check_compare(const nlohmann::json& item, std::string_view a_text, d
     if (!b) {
         return refuse(compare_b, quoted_form(b_text));
     }
-    if (equal(a, *b)) {
+    if (decimal::same_value(a, *b)) {
         return refuse(compare_equal, a_text, b_text);
     }
     const auto hoi = text_member(item, "hoi");
@@ -194,11 +179,11 @@ item_result normalize_phep_tinh_thap_phan(nlohmann::json& item, item_type type)
     if (!given) {
         return refuse(phep_tinh_answer_malformed, quoted_form(answer));
     }
-    if (!equal(*given, *result)) {
+    if (!decimal::same_value(*given, *result)) {
         return refuse(phep_tinh_answer, quoted_form(answer), a_text, op, b_text,
                       quoted_form(decimal::to_string(*result)));
     }
-    const auto options = options_as_strings(item);
+    const auto options = string_options(item);
     if (!offers_answer(options, answer)) {
         return refuse(phep_tinh_options, text_list_form(options), quoted_form(answer),
                       separator_hint(options, answer));

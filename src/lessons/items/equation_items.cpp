@@ -4,6 +4,7 @@
 #include "lessons/checked_math.hpp"
 #include "lessons/expression.hpp"
 #include "lessons/items/message_forms.hpp"
+#include "lessons/items/option_lists.hpp"
 #include "lessons/items/readers.hpp"
 
 #include <unicode/uchar.h>
@@ -39,8 +40,6 @@ constexpr std::string_view bieu_thuc_not_whole =
     R"m(item bieu_thuc có "expression" ({}) ra kết quả không nguyên ({}) — lớp 3 chưa học số thập phân/phân số trong biểu thức)m";
 constexpr std::string_view bieu_thuc_answer =
     R"m(item bieu_thuc có "answer" ({}) sai — "{}" tính đúng thứ tự (ngoặc trước, nhân/chia trước, cộng/trừ sau) phải ra {})m";
-constexpr std::string_view bieu_thuc_options =
-    R"m(item bieu_thuc có "options" ({}) không chứa đáp án đúng ({}))m";
 constexpr std::string_view chu_variable =
     R"m(item bieu_thuc_chu có "variable" ({}) phải là ĐÚNG 1 ký tự chữ cái)m";
 constexpr std::string_view chu_no_variable =
@@ -54,8 +53,6 @@ constexpr std::string_view chu_not_whole =
     R"m(item bieu_thuc_chu có "expression" ({}) với {}={} ra kết quả không nguyên ({}) — lớp 4 chưa học số thập phân/phân số trong biểu thức chứa chữ)m";
 constexpr std::string_view chu_answer =
     R"m(item bieu_thuc_chu có "answer" ({}) sai — "{}" với {}={} phải ra {})m";
-constexpr std::string_view chu_options =
-    R"m(item bieu_thuc_chu có "options" ({}) không chứa đáp án đúng ({}))m";
 
 // How far an expression's value may lie from an integer and still count as whole.
 constexpr double whole_tolerance = 1e-9;
@@ -70,17 +67,6 @@ std::optional<std::int64_t> whole_value(double value)
         return std::nullopt;
     }
     return saturating_round_to_i64(value);
-}
-
-std::vector<std::int64_t> options_as_integers(const nlohmann::json& item)
-{
-    const auto* options = find_member(item, "options");
-    return options == nullptr ? std::vector<std::int64_t>{} : lenient_i64_list(*options);
-}
-
-bool contains(std::span<const std::int64_t> values, std::int64_t value)
-{
-    return std::ranges::find(values, value) != values.end();
 }
 
 // The scalar values of UTF-8 `text`; an ill-formed sequence gives a negative value.
@@ -187,8 +173,8 @@ item_result normalize_tim_x(nlohmann::json& item, item_type type)
     if (answer != hidden) {
         return refuse(tim_x_answer, optional_integer_form(answer), slot, hidden);
     }
-    const auto options = options_as_integers(item);
-    if (options.size() < 2 || !contains(options, hidden)) {
+    const auto options = integer_options(item);
+    if (options.size() < 2 || !holds(options, hidden)) {
         return refuse(tim_x_options, integer_list_form(options), hidden);
     }
     // `op` and `unknown_slot` already hold their texts.
@@ -200,7 +186,7 @@ item_result normalize_tim_x(nlohmann::json& item, item_type type)
     return {};
 }
 
-item_result normalize_bieu_thuc(nlohmann::json& item, item_type)
+item_result normalize_bieu_thuc(nlohmann::json& item, item_type type)
 {
     const std::string expression(text_member(item, "expression"));
     const auto value = evaluate_expression(expression);
@@ -216,15 +202,10 @@ item_result normalize_bieu_thuc(nlohmann::json& item, item_type)
         return refuse(bieu_thuc_answer, optional_integer_form(answer), expression, *n);
     }
     item["answer"] = *n;
-    const auto options = options_as_integers(item);
-    if (!contains(options, *n)) {
-        return refuse(bieu_thuc_options, integer_list_form(options), *n);
-    }
-    item["options"] = i64_list_value(options);
-    return {};
+    return check_integer_options(item, type, *n);
 }
 
-item_result normalize_bieu_thuc_chu(nlohmann::json& item, item_type)
+item_result normalize_bieu_thuc_chu(nlohmann::json& item, item_type type)
 {
     const std::string expression(text_member(item, "expression"));
     const std::string variable(text_member(item, "variable"));
@@ -261,12 +242,7 @@ item_result normalize_bieu_thuc_chu(nlohmann::json& item, item_type)
         return refuse(chu_answer, optional_integer_form(answer), expression, variable, given, *n);
     }
     item["answer"] = *n;
-    const auto options = options_as_integers(item);
-    if (!contains(options, *n)) {
-        return refuse(chu_options, integer_list_form(options), *n);
-    }
-    item["options"] = i64_list_value(options);
-    return {};
+    return check_integer_options(item, type, *n);
 }
 
 } // namespace quillamo::lessons

@@ -142,7 +142,7 @@ item_result check_bang_nhau(const nlohmann::json& item, std::string_view a_text,
     if (answer != expected) {
         return refuse(bang_nhau_answer, quoted_form(answer), a_text, b_text, quoted_form(expected));
     }
-    const auto options = options_as_strings(item);
+    const auto options = string_options(item);
     const auto has = [&](std::string_view label) {
         return std::ranges::find(options, label) != options.end();
     };

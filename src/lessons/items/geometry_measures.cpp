@@ -46,7 +46,7 @@ item_result check_comparison_answer(nlohmann::json& item, item_type type, decima
                       decimal::to_string(a), decimal::to_string(b), quoted_form(sign));
     }
     item["answer"] = std::string(sign);
-    const auto options = options_as_strings(item);
+    const auto options = string_options(item);
     auto sorted = options;
     std::ranges::sort(sorted);
     if (!std::ranges::equal(sorted, comparison_signs)) {

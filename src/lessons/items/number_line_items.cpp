@@ -2,6 +2,7 @@
 
 #include "lessons/checked_math.hpp"
 #include "lessons/decimal.hpp"
+#include "lessons/items/answer_options.hpp"
 #include "lessons/items/message_forms.hpp"
 #include "lessons/items/option_lists.hpp"
 #include "lessons/items/readers.hpp"
@@ -111,13 +112,6 @@ std::vector<double> lenient_f64_list(const nlohmann::json& array)
             out.push_back(*number);
         }
     }
-    return out;
-}
-
-std::string with_commas(std::string_view text)
-{
-    std::string out(text);
-    std::ranges::replace(out, '.', ',');
     return out;
 }
 
@@ -361,10 +355,9 @@ item_result normalize_bai_toan_3_dai_luong(nlohmann::json& item, item_type)
     }
     const auto options = string_options(item);
     if (options.size() < 2 || !holds(options, answer)) {
-        const bool comma_mix_up = std::ranges::any_of(
-            options, [&](const std::string& o) { return with_commas(o) == with_commas(answer); });
         return refuse(motion_options, text_list_form(options), quoted_form(answer),
-                      comma_mix_up ? motion_comma_hint : std::string_view{});
+                      offered_but_for_separator(options, answer) ? motion_comma_hint
+                                                                 : std::string_view{});
     }
     return {};
 }

@@ -34,8 +34,6 @@ constexpr std::string_view grid_mode =
     R"m(item hinh_luoi có "mode" ({}) không hợp lệ (chỉ nhận "area" hoặc "perimeter"))m";
 constexpr std::string_view grid_answer =
     R"m(item hinh_luoi có "answer" ({}) không khớp giá trị thật của rows={}, cols={}, mode={} (cần = {}))m";
-constexpr std::string_view options_without_answer =
-    R"m(item {} có "options" ({}) không chứa đáp án đúng ({}))m";
 constexpr std::string_view polygon_shape =
     R"m(item da_giac_canh có "shape" ({}) không hợp lệ (chỉ nhận tam_giac/tu_giac/chu_nhat/vuong))m";
 constexpr std::string_view polygon_sides =
@@ -98,11 +96,6 @@ int property_value(const shape_property_row& shape, std::string_view property)
     return shape.parallel_opposite_sides ? 1 : 0;
 }
 
-bool holds(std::span<const std::string> list, std::string_view text)
-{
-    return std::ranges::find(list, text) != list.end();
-}
-
 std::vector<std::int64_t> member_i64_list(const nlohmann::json& item, std::string_view name)
 {
     const auto* member = find_member(item, name);
@@ -119,13 +112,7 @@ item_result check_integer_answer_and_options(nlohmann::json& item, item_type typ
                                              std::int64_t expected)
 {
     item["answer"] = expected;
-    const auto options = member_i64_list(item, "options");
-    if (std::ranges::find(options, expected) == options.end()) {
-        return refuse(options_without_answer, item_type_name(type), integer_list_form(options),
-                      expected);
-    }
-    item["options"] = i64_list_value(options);
-    return {};
+    return check_integer_options(item, type, expected);
 }
 
 // Each side smaller than the sum of the other two; a sum beyond 64 bits fails too.
@@ -189,7 +176,7 @@ item_result normalize_so_sanh_hinh(nlohmann::json& item, item_type)
         property_value(*properties_a, property) == property_value(*properties_b, property)
             ? same
             : different;
-    const auto options = options_as_strings(item);
+    const auto options = string_options(item);
     if (options.size() != 2 || !holds(options, same) || !holds(options, different)) {
         return refuse(comparison_options, text_list_form(options));
     }

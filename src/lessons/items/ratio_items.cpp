@@ -88,11 +88,6 @@ std::optional<decimal> quotient(std::optional<std::int64_t> numerator, std::int6
                         quotient_places);
 }
 
-bool equal(decimal a, decimal b)
-{
-    return decimal::cmp(a, b) == std::strong_ordering::equal;
-}
-
 struct ratio {
     std::int64_t first;
     std::int64_t second;
@@ -164,7 +159,7 @@ item_result normalize_ti_so_phan_tram(nlohmann::json& item, item_type type)
     if (!given) {
         return refuse(phan_tram_malformed, quoted_form(answer));
     }
-    if (!equal(*given, *percentage)) {
+    if (!decimal::same_value(*given, *percentage)) {
         return refuse(phan_tram_answer, quoted_form(answer), a, b, quoted_form(expected));
     }
     return require_offered_answer(item, item_type_name(type), answer);
@@ -189,7 +184,7 @@ item_result normalize_gia_tri_phan_tram(nlohmann::json& item, item_type type)
     if (!given) {
         return refuse(gia_tri_malformed, quoted_form(answer));
     }
-    if (!equal(*given, *value)) {
+    if (!decimal::same_value(*given, *value)) {
         return refuse(gia_tri_answer, quoted_form(answer), percent, n,
                       quoted_form(decimal::to_string(*value)));
     }

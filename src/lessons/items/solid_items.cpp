@@ -236,7 +236,7 @@ item_result normalize_hinh_khai_trien(nlohmann::json& item, item_type)
     if (answer != *solid) {
         return refuse(net_answer_wrong, quoted_form(answer), quoted_form(net), *solid);
     }
-    const auto options = options_as_strings(item);
+    const auto options = string_options(item);
     if (const auto bad = std::ranges::find_if_not(options, is_solid_id); bad != options.end()) {
         return refuse(net_option_invalid, quoted_form(*bad));
     }

@@ -86,4 +86,11 @@ template <nlohmann::json (*make_item)(std::int64_t)> void item_growth(benchmark:
     state.SetComplexityN(state.range(0));
 }
 
+// The sizes an item_growth benchmark runs at: 8, 64, ... up to `largest`, for
+// the fit of its cost to n.
+template <std::int64_t largest> void growth_sizes(benchmark::internal::Benchmark* sizes)
+{
+    sizes->RangeMultiplier(8)->Range(8, largest)->Complexity();
+}
+
 } // namespace quillamo::lessons::bench

@@ -74,9 +74,10 @@ void connect_ipc(WebKitUserContentManager* manager, WebKitWebView* view, invoke_
 {
     webkit_user_content_manager_register_script_message_handler_with_reply(
         manager, handshake::ipc_handler.data(), nullptr);
+    const std::string signal =
+        "script-message-with-reply-received::" + std::string(handshake::ipc_handler);
     g_signal_connect_data(
-        manager, "script-message-with-reply-received::ipc", G_CALLBACK(on_message),
-        new ipc_context{view, &router},
+        manager, signal.c_str(), G_CALLBACK(on_message), new ipc_context{view, &router},
         [](gpointer data, GClosure*) { delete static_cast<ipc_context*>(data); }, GConnectFlags{});
 }
 

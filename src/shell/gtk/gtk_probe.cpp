@@ -3,8 +3,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <string>
 
 #include <nlohmann/json.hpp>
+
+#include "shell/handshake.hpp"
 
 namespace quillamo::shell::gtk {
 
@@ -24,10 +27,11 @@ new MutationObserver((changes, observer) => {
 }).observe(document, { childList: true, subtree: true });
 )js";
 
-// The page's way to the host, for the probe and a scenario script.
+// The page's way to the host, for the probe and a scenario script. The
+// handshake's names arrive as the arguments ipcHandler and modeMeta.
 constexpr const char* post_helper = R"js(
 const post = (cmd, args) =>
-  window.webkit.messageHandlers.ipc.postMessage(JSON.stringify({ cmd, args }));
+  window.webkit.messageHandlers[ipcHandler].postMessage(JSON.stringify({ cmd, args }));
 )js";
 
 constexpr const char* probe_script = R"js(
@@ -50,7 +54,7 @@ return JSON.stringify({
   mounted: !!document.getElementById('root')?.firstElementChild,
   navigationStart: Math.round(performance.timeOrigin),
   mountedAt, firstFrameAt, previous, listenId, unknown,
-  mode: document.querySelector('meta[name="quillamo-mode"]')?.getAttribute('content') ?? null,
+  mode: document.querySelector(`meta[name="${modeMeta}"]`)?.getAttribute('content') ?? null,
   inner: [window.innerWidth, window.innerHeight],
 });
 )js";
@@ -91,6 +95,8 @@ void run_in_page(probe* p, const std::string& body, GAsyncReadyCallback done)
     GVariantDict args;
     g_variant_dict_init(&args, nullptr);
     g_variant_dict_insert(&args, "mark", "s", mark != nullptr ? mark : "set");
+    g_variant_dict_insert(&args, "ipcHandler", "s", std::string(handshake::ipc_handler).c_str());
+    g_variant_dict_insert(&args, "modeMeta", "s", std::string(handshake::mode_meta).c_str());
     webkit_web_view_call_async_javascript_function(
         p->view, script.c_str(), -1, g_variant_dict_end(&args), nullptr, nullptr, nullptr, done, p);
 }

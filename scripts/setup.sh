@@ -8,7 +8,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   nlohmann-json3-dev libfmt-dev libssl-dev libcurl4-openssl-dev libicu-dev
   brotli libbrotli-dev libopus-dev libogg-dev libopusfile-dev libvips-dev libcpp-httplib-dev libmicrohttpd-dev
-  libsecret-1-dev gnome-keyring dbus-bin python3-botocore
+  libsqlite3-dev libsecret-1-dev gnome-keyring dbus-bin python3-botocore
   libgtk-3-dev libwebkit2gtk-4.1-dev
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good fonts-noto-color-emoji fonts-dejavu-core
   clang-format clang-tidy-19 clang-19 libclang-rt-19-dev python3

@@ -15,6 +15,7 @@
 #include "base/utf8.hpp"
 #include "bridge/studio_log.hpp"
 #include "content/asset_responder.hpp"
+#include "learner_data/store_paths.hpp"
 #include "packs/cache.hpp"
 #include "packs/pack.hpp"
 #include "workspace/paths.hpp"
@@ -92,8 +93,10 @@ std::vector<temp_file_folder> temp_file_folders(const std::optional<std::filesys
 {
     std::vector<temp_file_folder> folders;
     if (data) {
-        for (const auto& folder : {*data, content::avatar_dir(*data),
-                                   *data / packs::cache_folder_name, *data / "logs"}) {
+        const auto store = learner_data::store_paths_in(*data);
+        for (const auto& folder :
+             {*data, content::avatar_dir(*data), *data / packs::cache_folder_name, *data / "logs",
+              store.copies, store.database.parent_path()}) {
             folders.push_back({folder, false});
         }
     }

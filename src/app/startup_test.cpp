@@ -14,10 +14,13 @@
 #include "ai/model_stats.hpp"
 #include "app/app_paths.hpp"
 #include "app/startup.hpp"
+#include "app/testing/scoped_env.hpp"
 #include "base/atomic_write.hpp"
 #include "base/data_folder.hpp"
 #include "bridge/testing/test_app_handle.hpp"
 #include "generation/lesson_generation.hpp"
+#include "learner_data/store_copies.hpp"
+#include "learner_data/store_paths.hpp"
 #include "packs/cache.hpp"
 #include "workspace/release_builder.hpp"
 #include "workspace/release_history.hpp"
@@ -26,39 +29,10 @@
 namespace quillamo {
 namespace {
 
+using testing::scoped_env;
 using testing::temp_folder;
 using testing::test_app_handle;
 namespace fs = std::filesystem;
-
-// Sets (or unsets) an environment variable for one test.
-class scoped_env {
-public:
-    scoped_env(const char* name, std::optional<std::string> value) : m_name(name)
-    {
-        if (const char* old = std::getenv(name)) {
-            m_old = old;
-        }
-        if (value) {
-            ::setenv(name, value->c_str(), 1);
-        } else {
-            ::unsetenv(name);
-        }
-    }
-    ~scoped_env()
-    {
-        if (m_old) {
-            ::setenv(m_name, m_old->c_str(), 1);
-        } else {
-            ::unsetenv(m_name);
-        }
-    }
-    scoped_env(const scoped_env&) = delete;
-    scoped_env& operator=(const scoped_env&) = delete;
-
-private:
-    const char* m_name;
-    std::optional<std::string> m_old;
-};
 
 struct recorded {
     log_level level;
@@ -317,6 +291,8 @@ TEST(SetupHook, EveryAtomicWritersFolderIsSwept)
         workspace::avatar_path(app, "p", "png").value(),
         packs::packs_dir(app).value() / "g1.pack",
         data / "logs" / generation::rejected_lesson_file_name,
+        learner_data::store_paths_in(data).database,
+        learner_data::store_paths_in(data).copies / learner_data::copy_name(0),
         workspace.lesson_file_path("bai-1"),
         workspace.lesson_image_path("bai-1", 0, 1, 2),
         workspace.money_image_path(1000),

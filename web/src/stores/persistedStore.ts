@@ -73,10 +73,10 @@ export function createPersistedStore<D extends object, A>(
   options: PersistedStoreOptions<D, A>,
 ): PersistedStore<D, A> {
   const { defaults, readers } = options;
-  const { storage, clock, watch } = options.deps;
+  const { storage, watch } = options.deps;
   const keyOf = options.keyOf ?? ((name: string) => name);
   const scopeOf = options.scopeOf ?? ((key: string) => key);
-  const unreadable = createUnreadableKeeper(storage, clock);
+  const unreadable = createUnreadableKeeper(options.deps);
   const recordStorage: PersistStorage<D> = {
     getItem: (name) => {
       const key = keyOf(name);

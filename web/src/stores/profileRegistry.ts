@@ -104,14 +104,10 @@ export function readLegacyChildIdentity(textValue: string | null): {
   return { name, avatar };
 }
 
-export function createProfileRegistry({
-  storage,
-  clock,
-  random,
-  watch,
-}: StoreDeps): ProfileRegistryService {
+export function createProfileRegistry(deps: StoreDeps): ProfileRegistryService {
+  const { storage, clock, random, watch } = deps;
   let memory: ProfileRegistry | undefined;
-  const unreadable = createUnreadableKeeper(storage, clock);
+  const unreadable = createUnreadableKeeper(deps);
   const today = () => localDateString(clock.now());
   const newProfileId = () => `p-${clock.now()}-${randomInt(0, 999, random)}`;
 

@@ -2,8 +2,7 @@
 // this release does not know (damaged, or written by another release). Its
 // text is kept under "<key>:unreadable:<time>" before anything is written over
 // it, so it can still be recovered by hand.
-import type { Clock } from '../lib/clock';
-import { storageKeys, type KeyValueStorage } from './storeDeps';
+import { storageKeys, type KeyValueStorage, type StoreDeps } from './storeDeps';
 
 /** What a read made of a stored record. */
 export type RecordCondition = 'absent' | 'sound' | 'unreadable' | 'newer';
@@ -34,12 +33,20 @@ export function keepAside(storage: KeyValueStorage, key: string, text: string, n
   storage.setItem(aside, text);
 }
 
-/** Remembers the unreadable record of the last read and keeps it aside before the first write over it. */
-export function createUnreadableKeeper(storage: KeyValueStorage, clock: Clock) {
+/**
+ * Remembers the unreadable record of the last read, for the family to be told
+ * and to be kept aside before the first write over it.
+ */
+export function createUnreadableKeeper({
+  storage,
+  clock,
+  watch,
+}: Pick<StoreDeps, 'storage' | 'clock' | 'watch'>) {
   let pending: { key: string; text: string } | undefined;
   return {
     read(key: string, text: string | null, condition: RecordCondition) {
       pending = condition === 'unreadable' && text !== null ? { key, text } : undefined;
+      if (pending) watch.getState().noteUnreadable(key);
     },
     beforeWrite(key: string) {
       if (pending?.key !== key) return;

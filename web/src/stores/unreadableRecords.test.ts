@@ -57,8 +57,10 @@ describe('a progress record that cannot be read whole', () => {
     ['with a version that is not 0', GOOD_PROGRESS.replace('"version":0', '"version":-1')],
     ['with a version as text', GOOD_PROGRESS.replace('"version":0', '"version":"0"')],
   ])('%s: kept aside once before the next lesson writes over it', (_, original) => {
-    const { progress, inventory, storage, clock, stored } = storesOver(original);
-    // Nothing is written by loading, and the first-run reset does not take it for a new profile.
+    const { progress, inventory, storage, clock, stored, watch } = storesOver(original);
+    // The family is told; nothing is written by loading, and the first-run
+    // reset does not take it for a new profile.
+    expect(watch.getState().unreadableKeys).toEqual([progressKey]);
     expect(asideKeys(storage, progressKey)).toEqual([]);
     expect(progress.getState().releaseInitialized).toBe(true);
 
@@ -85,9 +87,10 @@ describe('a progress record that cannot be read whole', () => {
   test('a sound record, or one only missing fields, is never copied aside', () => {
     const partial = JSON.stringify({ state: { coins: 9, duaTinhNhamBestScore: { de: 2 } } });
     for (const text of [GOOD_PROGRESS, partial]) {
-      const { progress, storage } = storesOver(text);
+      const { progress, storage, watch } = storesOver(text);
       progress.getState().addCoins(1);
       expect(asideKeys(storage, progressKey)).toEqual([]);
+      expect(watch.getState().unreadableKeys).toEqual([]);
     }
   });
 
@@ -197,10 +200,11 @@ describe('an unreadable registry', () => {
     ['with a member of the wrong type', listing([{ id: 'p-a', name: 5 }])],
     ['with an entry the reader drops', listing([{ id: 'p-a' }, { id: 7 }])],
   ])('%s is kept aside before the registry is written', (_, original) => {
-    const { profiles, storage } = createTestStores({
+    const { profiles, storage, watch } = createTestStores({
       [PROFILES_KEY]: original,
       [progressKey]: GOOD_PROGRESS,
     });
+    expect(watch.getState().unreadableKeys).toEqual([PROFILES_KEY]);
     profiles.getState().addProfile('Lan');
     expect(profiles.getState().profiles).toHaveLength(2);
     expect(asideTexts(storage, PROFILES_KEY)).toEqual([original]);

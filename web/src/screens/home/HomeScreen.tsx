@@ -5,7 +5,7 @@ import { useActiveProfile } from '../../stores/activeProfile';
 import { useSavesKept } from '../../stores/saveHealth';
 import { CertificateModal } from '../../ui/certificate/CertificateModal';
 import { ZoomableMascot } from '../../ui/Mascot';
-import { RestoreNotice } from '../../ui/RestoreNotice';
+import { StorageNotices } from '../../ui/StorageNotices';
 import { DailyQuestCard } from './DailyQuestCard';
 import { DefaultGradePrompt } from './DefaultGradePrompt';
 import { HomeSidebar } from './HomeSidebar';
@@ -62,7 +62,7 @@ export function HomeScreen(props: HomeScreenProps) {
         onScroll={scrolling.onScroll}
         className="flex flex-1 flex-col gap-6 overflow-y-auto p-6"
       >
-        <RestoreNotice />
+        <StorageNotices />
         <header className="flex items-center gap-4 rounded-3xl bg-white p-4 shadow">
           <ZoomableMascot size={96} />
           <h1 className="flex-1 text-2xl font-bold" style={{ color: themeColor.violet }}>

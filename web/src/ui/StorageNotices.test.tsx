@@ -3,16 +3,18 @@ import userEvent from '@testing-library/user-event';
 import { fakeHost } from '../bridge/fake';
 import { useStorageStatusChecks } from '../app/useStorageStatusChecks';
 import { useStorageStatusStore } from '../stores/storageStatusStore';
-import { RestoreNotice } from './RestoreNotice';
+import { browserStoreDeps } from '../stores/storeDeps';
+import { StorageNotices, UNREADABLE_NOTICE } from './StorageNotices';
 
 vi.mock('../bridge');
 
 function Home() {
   useStorageStatusChecks();
-  return <RestoreNotice />;
+  return <StorageNotices />;
 }
 
 const notice = () => screen.queryByRole('status')?.textContent ?? null;
+const close = () => userEvent.click(screen.getByRole('button', { name: 'Đã hiểu' }));
 
 beforeEach(() => {
   fakeHost.reset();
@@ -34,7 +36,8 @@ test.each([
 test('once per run: after it is closed, home does not show it again', async () => {
   fakeHost.setStorageStatus({ saving: 'ok', restored_at_ms: Date.UTC(2026, 5, 1) });
   const { unmount } = render(<Home />);
-  await userEvent.click(await screen.findByRole('button', { name: 'Đã hiểu' }));
+  await screen.findByRole('status');
+  await close();
   expect(notice()).toBeNull();
   unmount();
   render(<Home />);
@@ -53,4 +56,17 @@ test('no restore, or a host without the command: no notice', async () => {
   render(<Home />);
   await act(async () => undefined);
   expect(notice()).toBeNull();
+});
+
+test('records found unreadable: told until closed, and again for a record found later', async () => {
+  const { watch } = browserStoreDeps;
+  render(<Home />);
+  act(() => watch.getState().noteUnreadable('quillamo-lop1-settings'));
+  expect(notice()).toContain(UNREADABLE_NOTICE);
+  await close();
+  expect(notice()).toBeNull();
+  act(() => watch.getState().noteUnreadable('quillamo-lop1-settings'));
+  expect(notice()).toBeNull();
+  act(() => watch.getState().noteUnreadable('profile:p-b:quillamo-lop1-progress'));
+  expect(notice()).toContain(UNREADABLE_NOTICE);
 });

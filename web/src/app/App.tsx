@@ -9,7 +9,7 @@ import { contentServerBaseUrl as configuredBaseUrl } from './contentServerBaseUr
 import { initialRouterState, type RouterState } from './router';
 import { Router } from './Router';
 import { StartupFailure, StartupWaiting } from './StartupViews';
-import { StorageBanners } from './StorageBanners';
+import { WithStorageBanners } from './StorageBanners';
 import { useFirstRunReset } from './useFirstRunReset';
 import { useStartup } from './useStartup';
 import { useStorageStatusChecks } from './useStorageStatusChecks';
@@ -21,10 +21,9 @@ interface AppProps {
 export function App(props: AppProps) {
   useStorageStatusChecks();
   return (
-    <>
-      <StorageBanners />
+    <WithStorageBanners>
       <CurrentScreen {...props} />
-    </>
+    </WithStorageBanners>
   );
 }
 

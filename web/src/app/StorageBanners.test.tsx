@@ -11,7 +11,7 @@ import {
   NEWER_RELEASE_MESSAGE,
   SAVE_FAULT_HEADING,
   SAVE_FAULT_REASONS,
-  StorageBanners,
+  WithStorageBanners,
 } from './StorageBanners';
 import {
   STATUS_CHECK_AFTER_WRITES_MS,
@@ -28,7 +28,11 @@ const status = (saving: LearnerStorageStatus['saving']): LearnerStorageStatus =>
 
 function Page({ watch }: { watch: StorageWatch }) {
   useStorageStatusChecks(watch);
-  return <StorageBanners />;
+  return (
+    <WithStorageBanners>
+      <input aria-label="screen" />
+    </WithStorageBanners>
+  );
 }
 
 const asks = () => fakeHost.calls('learner_storage_status').length;
@@ -47,12 +51,15 @@ afterEach(() => vi.useRealTimers());
 
 describe('the save-fault banner', () => {
   test.each(['disk_full', 'read_only'] as const)(
-    '%s: says why and what to do, and stays until an answer says "ok"',
+    '%s: says why and what to do above the screen, and stays until an answer says "ok"',
     async (fault) => {
       fakeHost.setStorageStatus(status(fault));
       render(<Page watch={watch} />);
+      const shownScreen = screen.getByLabelText('screen');
       await advance(0);
       expect(alerts()).toEqual([`${SAVE_FAULT_HEADING} ${SAVE_FAULT_REASONS[fault]}`]);
+      // The screen below is the same element: it keeps its state.
+      expect(screen.getByLabelText('screen')).toBe(shownScreen);
       expect(alerts()[0]).toMatch(/^Không lưu được tiến độ/);
 
       await advance(STATUS_CHECK_EVERY_MS);
@@ -61,6 +68,7 @@ describe('the save-fault banner', () => {
       act(() => watch.getState().wrote());
       await advance(STATUS_CHECK_AFTER_WRITES_MS);
       expect(alerts()).toEqual([]);
+      expect(screen.getByLabelText('screen')).toBe(shownScreen);
     },
   );
 
@@ -102,7 +110,7 @@ describe('the save-fault banner', () => {
 describe('the later-release banner', () => {
   test('shows for the active profile or a global store, not for another profile', async () => {
     useProfileStore.setState({ activeProfileId: 'p-a' });
-    render(<StorageBanners />);
+    render(<WithStorageBanners>{null}</WithStorageBanners>);
     act(() => browserStoreDeps.watch.getState().holdNewer(profileScope('p-b')));
     expect(alerts()).toEqual([]);
     act(() => useProfileStore.setState({ activeProfileId: 'p-b' }));

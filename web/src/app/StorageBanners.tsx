@@ -1,5 +1,6 @@
 // Tells the family, on every screen, when what the child does is not being
 // kept: saves that do not reach the disk, or records a later release wrote.
+import type { ReactNode } from 'react';
 import { useReadOnlyRecords } from '../stores/saveHealth';
 import { useStorageStatusStore, type SavingState } from '../stores/storageStatusStore';
 
@@ -15,14 +16,19 @@ export const SAVE_FAULT_REASONS: Record<Exclude<SavingState, 'ok'>, string> = {
 export const NEWER_RELEASE_MESSAGE =
   'Dữ liệu của bé được lưu bởi phiên bản mới hơn của ứng dụng. Hãy cập nhật ứng dụng.';
 
-const BANNER = 'm-0 px-6 py-3 text-white shadow';
+const BANNER = 'm-0 shrink-0 px-6 py-3 text-white shadow';
 
-export function StorageBanners() {
+/**
+ * The screen below the banners. While one shows, the banners take their own
+ * row and the screen scrolls beneath them, so they never cover its top; the
+ * elements stay the same either way, so the screen keeps its state.
+ */
+export function WithStorageBanners({ children }: { children: ReactNode }) {
   const saving = useStorageStatusStore((s) => s.saving);
   const readOnly = useReadOnlyRecords();
-  if (saving === 'ok' && !readOnly) return null;
+  const shown = saving !== 'ok' || readOnly;
   return (
-    <div className="sticky top-0 z-[60]">
+    <div className={shown ? 'flex h-svh flex-col' : undefined}>
       {saving !== 'ok' && (
         <p role="alert" className={`${BANNER} bg-coral`}>
           <strong>{SAVE_FAULT_HEADING}</strong> {SAVE_FAULT_REASONS[saving]}
@@ -33,6 +39,7 @@ export function StorageBanners() {
           {NEWER_RELEASE_MESSAGE}
         </p>
       )}
+      <div className={shown ? 'min-h-0 flex-1 overflow-y-auto' : undefined}>{children}</div>
     </div>
   );
 }

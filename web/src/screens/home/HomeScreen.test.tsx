@@ -6,6 +6,7 @@ import { useProfileStore } from '../../stores/profileStore';
 import { DEFAULT_PROGRESS } from '../../stores/progressRules';
 import { useProgressStore, type LessonProgress } from '../../stores/progressStore';
 import { useExperienceStore } from '../../stores/experienceStore';
+import { useStorageStatusStore } from '../../stores/storageStatusStore';
 import { HomeScreen } from './HomeScreen';
 
 vi.mock('../../bridge');
@@ -43,6 +44,7 @@ beforeEach(() => {
   vi.setSystemTime(new Date(2026, 2, 10, 12));
   fakeHost.reset();
   fakeHost.handle('content_asset_exists', () => false);
+  useStorageStatusStore.setState({ saving: 'ok' });
   useProfileStore.setState({ profiles: [profile('a')], activeProfileId: 'a' });
   useProgressStore.setState({
     ...DEFAULT_PROGRESS,
@@ -109,6 +111,14 @@ describe('grade tabs and the default-grade prompt', () => {
     await click('Có, đặt mặc định');
     expect(useProgressStore.getState().defaultGrade).toBe(3);
     await userEvent.click(screen.getByRole('tab', { name: 'Lớp 3' }));
+    expect(screen.queryByRole('dialog')).toBeNull();
+  });
+
+  test('while saves fail, nothing promises the grade for next time', async () => {
+    useStorageStatusStore.setState({ saving: 'disk_full' });
+    renderHome();
+    await userEvent.click(screen.getByRole('tab', { name: 'Lớp 3' }));
+    expect(screen.getByRole('tab', { name: 'Lớp 3', selected: true })).toBeTruthy();
     expect(screen.queryByRole('dialog')).toBeNull();
   });
 });

@@ -1,17 +1,26 @@
 // What the page may reach and how the download screen copes with a bad
 // content server: file commands take only paths that a dialog of this run
-// answered; the download screen offers "Thử lại" when its opening fails; a
-// pack whose body runs past its catalog size stops with a message and leaves
-// no partial file.
+// answered; a drawing of a pack's icon library shows without the parts that
+// reach outside it; the download screen offers "Thử lại" when its opening
+// fails; a pack whose body runs past its catalog size stops with a message
+// and leaves no partial file.
 import assert from 'node:assert/strict';
 import { existsSync } from 'node:fs';
 import { mkdir, mkdtemp, readdir, readFile, rm, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
+import { buildLessonPack, openLesson } from '../drivers/authoringHarness.mjs';
 import { hostCall, startHost } from '../drivers/host.mjs';
-import { copySamplePacks, pageUrl, startContentServer } from '../drivers/learnerHarness.mjs';
+import {
+  copySamplePacks,
+  pageUrl,
+  samplePacksWith,
+  startContentServer,
+  waitForHome,
+} from '../drivers/learnerHarness.mjs';
 
+const root = path.resolve(import.meta.dirname, '../../..');
 const refusal = (p) => `Đường dẫn chưa được chọn qua hộp thoại: ${p}`;
 // A chosen profile picture must start as a picture does.
 const pictureBytes = Buffer.concat([
@@ -84,6 +93,71 @@ describe('file commands from the page take only paths a dialog answered', () => 
     );
     assert.equal(await readFile(certificate, 'utf8'), 'foo');
     assert.deepEqual(await readFile(picture), pictureBytes);
+  });
+});
+
+describe("an icon of the pack's library that reaches outside the drawing", () => {
+  let packs;
+  let host;
+  let page;
+  const requested = [];
+  // Each part would load from the content scheme, which the page's policy allows.
+  const hostile =
+    '<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" viewBox="0 0 64 64">' +
+    '<style>@import url(http://zeb.localhost/beacon-import.css);</style>' +
+    '<image href="http://zeb.localhost/beacon-href.png" width="8" height="8"/>' +
+    '<image xlink:href="http://zeb.localhost/beacon-xlink.png" width="8" height="8"/>' +
+    '<rect width="8" height="8" style="fill: url(http://zeb.localhost/beacon-style.svg#g)"/>' +
+    '<foreignObject width="8" height="8"><img src="http://zeb.localhost/beacon-foreign.png"/></foreignObject>' +
+    '<circle cx="32" cy="32" r="20" fill="#e5484d"/></svg>';
+
+  before(async () => {
+    const library = JSON.parse(
+      await readFile(path.join(root, 'content/sample/common/svg-library.json'), 'utf8'),
+    );
+    library.find((entry) => entry.key === 'qua_tao').svg = hostile;
+    packs = await samplePacksWith('common', { 'svg-library.json': JSON.stringify(library) });
+    await buildLessonPack(packs.dir, packs.dir, 'g4', [
+      {
+        lesson_id: 'g4-1.1',
+        chu_de: 1,
+        ten_bai: 'Biểu tượng',
+        cac_buoc: [
+          {
+            loai: 'luyen_tap',
+            items: [
+              {
+                type: 'tap_text',
+                audio: 'Hình nào là quả táo?',
+                options: ['Táo', 'Sao'],
+                answer: 'Táo',
+                svg_keys: ['qua_tao', 'ngoi_sao'],
+              },
+            ],
+          },
+        ],
+      },
+    ]);
+    host = await startHost({ packsDir: packs.dir });
+    ({ page } = await host.openPage());
+    page.on('request', (request) => requested.push(request.url()));
+    await waitForHome(page);
+  });
+  after(async () => {
+    await host?.stop();
+    await packs?.remove();
+  });
+
+  test('shows the drawing without them and loads nothing for it; the next icon is drawn', async () => {
+    await openLesson(page, 4, 'g4-1.1');
+    const icon = page.getByTestId('svg-icon-qua_tao');
+    await icon.locator('circle').waitFor();
+    assert.doesNotMatch(await icon.innerHTML(), /style|foreignobject|beacon|href/i);
+    await page.getByTestId('svg-icon-ngoi_sao').locator('path').waitFor();
+    assert.deepEqual(
+      requested.filter((url) => url.includes('beacon')),
+      [],
+    );
   });
 });
 

@@ -11,7 +11,7 @@ import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { buildLessonPack, openLesson } from '../drivers/authoringHarness.mjs';
-import { hostCall, startHost } from '../drivers/host.mjs';
+import { hostCall, rawRequest, startHost } from '../drivers/host.mjs';
 import {
   copySamplePacks,
   pageUrl,
@@ -198,6 +198,54 @@ describe('page messages nested too deep', () => {
     const next = await hostCall(page, 'plugin:event|listen', { event: 'after' });
     assert.equal(next.ok, true);
     assert.equal(typeof next.value, 'number');
+  });
+});
+
+describe('a lesson that would be written far larger than it was sent', () => {
+  let work;
+  let host;
+
+  before(async () => {
+    work = await mkdtemp(path.join(tmpdir(), 'quillamo-save-'));
+    await mkdir(path.join(work, 'studio'));
+    host = await startHost({
+      authoring: true,
+      env: { QUILLAMO_APP_DIR: path.join(work, 'studio', 'app') },
+    });
+  });
+  after(async () => {
+    await host?.stop();
+    await rm(work, { recursive: true, force: true });
+  });
+
+  const saveLesson = (body) =>
+    rawRequest(host.port, {
+      host: 'ipc.localhost',
+      path: `/save_lesson?token=${host.token}`,
+      method: 'POST',
+      headers: { Origin: 'http://app.localhost' },
+      body,
+    });
+  const lessons = () => path.join(work, 'studio', 'content', 'lessons');
+
+  test('200 KB nested 500 deep is refused and nothing is written; a lesson is then saved', async () => {
+    const zeros = Array(100000).fill('0').join(',');
+    const deep = '['.repeat(500) + zeros + ']'.repeat(500);
+    const refused = await saveLesson(`{"lessonId":"g2-1.1","lesson":${deep}}`);
+    assert.deepEqual(
+      { status: refused.status, text: refused.text },
+      {
+        status: 400,
+        text: 'Bài học quá lớn: khi lưu, file sẽ dài hơn 8 MiB (8.388.608 byte) nên không được ghi.',
+      },
+    );
+    assert.equal(existsSync(lessons()), false);
+    const saved = await saveLesson('{"lessonId":"g2-1.1","lesson":{"b":[1],"a":2}}');
+    assert.equal(saved.status, 200);
+    assert.equal(
+      await readFile(path.join(lessons(), 'g2-1.1.json'), 'utf8'),
+      '{\n  "a": 2,\n  "b": [\n    1\n  ]\n}',
+    );
   });
 });
 

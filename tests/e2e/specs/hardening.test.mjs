@@ -1,6 +1,7 @@
 // What the page may reach and how the download screen copes with a bad
 // content server: file commands take only paths that a dialog of this run
-// answered; a drawing of a pack's icon library shows without the parts that
+// answered, and a picture chosen with an upper-case extension is served with
+// its type; a drawing of a pack's icon library shows without the parts that
 // reach outside it; the download screen offers "Thử lại" when its opening
 // fails; a pack whose body runs past its catalog size stops with a message
 // and leaves no partial file.
@@ -93,6 +94,29 @@ describe('file commands from the page take only paths a dialog answered', () => 
     );
     assert.equal(await readFile(certificate, 'utf8'), 'foo');
     assert.deepEqual(await readFile(picture), pictureBytes);
+  });
+
+  test('a picture chosen as IMG_0001.JPG keeps its name and is served as a JPEG', async () => {
+    const picture = path.join(outside, 'IMG_0001.JPG');
+    await writeFile(picture, Buffer.concat([Buffer.from([0xff, 0xd8, 0xff]), pictureBytes]));
+    await answerNextDialog(picture);
+    await hostCall(page, 'plugin:dialog|open', { options: {} });
+    const saved = await hostCall(page, 'upload_avatar', { profileId: 'p2', srcPath: picture });
+    assert.deepEqual(saved, { ok: true, value: { path: path.join(avatars(), 'p2.JPG') } });
+    const types = await page.evaluate(
+      (files) =>
+        Promise.all(
+          files.map(async (file) => {
+            const response = await fetch(`http://asset.localhost/${encodeURIComponent(file)}`);
+            return [response.status, response.headers.get('content-type')];
+          }),
+        ),
+      [saved.value.path, path.join(avatars(), 'p1.png')],
+    );
+    assert.deepEqual(types, [
+      [200, 'image/jpeg'],
+      [200, 'image/png'],
+    ]);
   });
 });
 

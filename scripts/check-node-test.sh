@@ -7,16 +7,7 @@ scripts=$(cd "$(dirname "$0")" && pwd)
 real_node=$(command -v node)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-passed=0
-failed=0
-check() {
-  local name=$1
-  shift
-  if "$@"; then passed=$((passed + 1)); else
-    failed=$((failed + 1))
-    printf 'FAIL %s\n' "$name"
-  fi
-}
+source "$scripts/../tests/support/cli_expect.sh" # check, finish
 
 # A `node` that reports $FAKE_NODE_VERSION and otherwise is the real one;
 # apt-get, dpkg-query, sudo and npm only note that they ran.
@@ -49,5 +40,4 @@ check "setup on Node.js 18: stops" test $? == 1
 check "setup on Node.js 18: says why" grep -qF 'setup: Node.js v18.20.4 cannot build the page' "$work/err"
 check "setup on Node.js 18: before installing anything" test ! -e "$work/ran"
 
-echo "$passed passed, $failed failed"
-[[ $failed == 0 ]]
+finish

@@ -37,7 +37,7 @@ void run_desktop(int argc, char** argv, const launch_options& options, app_state
         fail_startup(application_failure, window.error());
     }
     // The setup hook runs once the window exists.
-    setup_app(host, state);
+    setup_app(host, state, options.access);
     host.run();
     // A release build is ended and puts its version back before the process ends.
     state.release_builds->stop_all();

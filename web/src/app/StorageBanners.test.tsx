@@ -9,6 +9,7 @@ import { createStorageWatch, type StorageWatch } from '../stores/storageWatch';
 import { browserStoreDeps } from '../stores/storeDeps';
 import {
   NEWER_RELEASE_MESSAGE,
+  REFUSED_WRITE_REASON,
   SAVE_FAULT_HEADING,
   SAVE_FAULT_REASONS,
   WithStorageBanners,
@@ -71,6 +72,16 @@ describe('the save-fault banner', () => {
       expect(screen.getByLabelText('screen')).toBe(shownScreen);
     },
   );
+
+  test('a write the page storage refused shows until a write is taken', async () => {
+    fakeHost.setStorageStatus(status('ok'));
+    render(<Page watch={watch} />);
+    await advance(0);
+    act(() => browserStoreDeps.watch.getState().refusedWrite());
+    expect(alerts()).toEqual([`${SAVE_FAULT_HEADING} ${REFUSED_WRITE_REASON}`]);
+    act(() => browserStoreDeps.watch.getState().wrote());
+    expect(alerts()).toEqual([]);
+  });
 
   test('asks at start, every 30 s, and once after each burst of writes', async () => {
     fakeHost.setStorageStatus(status('ok'));

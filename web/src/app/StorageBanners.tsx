@@ -1,8 +1,10 @@
 // Tells the family, on every screen, when what the child does is not being
 // kept: saves that do not reach the disk, or records a later release wrote.
 import type { ReactNode } from 'react';
+import { useStore } from 'zustand';
 import { useReadOnlyRecords } from '../stores/saveHealth';
 import { useStorageStatusStore, type SavingState } from '../stores/storageStatusStore';
+import { browserStoreDeps } from '../stores/storeDeps';
 
 export const SAVE_FAULT_HEADING = 'Không lưu được tiến độ học của bé.';
 
@@ -12,6 +14,10 @@ export const SAVE_FAULT_REASONS: Record<Exclude<SavingState, 'ok'>, string> = {
   read_only:
     'Thư mục dữ liệu của ứng dụng đang chỉ cho đọc, không cho ghi. Hãy cho phép ghi vào thư mục này (hoặc nhờ người rành máy tính giúp). Những gì bé học từ lúc này có thể mất khi tắt ứng dụng.',
 };
+
+/** The page's own storage refused a write: it is full. */
+export const REFUSED_WRITE_REASON =
+  'Phần bộ nhớ ứng dụng dành cho dữ liệu học tập đã đầy nên lần lưu vừa rồi không ghi được. Những gì bé học từ lúc này có thể mất khi tắt ứng dụng.';
 
 export const NEWER_RELEASE_MESSAGE =
   'Dữ liệu của bé được lưu bởi phiên bản mới hơn của ứng dụng. Hãy cập nhật ứng dụng.';
@@ -25,13 +31,16 @@ const BANNER = 'm-0 shrink-0 px-6 py-3 text-white shadow';
  */
 export function WithStorageBanners({ children }: { children: ReactNode }) {
   const saving = useStorageStatusStore((s) => s.saving);
+  const refused = useStore(browserStoreDeps.watch, (s) => s.refused);
   const readOnly = useReadOnlyRecords();
-  const shown = saving !== 'ok' || readOnly;
+  const fault =
+    saving !== 'ok' ? SAVE_FAULT_REASONS[saving] : refused ? REFUSED_WRITE_REASON : null;
+  const shown = fault !== null || readOnly;
   return (
     <div className={shown ? 'flex h-svh flex-col' : undefined}>
-      {saving !== 'ok' && (
+      {fault !== null && (
         <p role="alert" className={`${BANNER} bg-coral`}>
-          <strong>{SAVE_FAULT_HEADING}</strong> {SAVE_FAULT_REASONS[saving]}
+          <strong>{SAVE_FAULT_HEADING}</strong> {fault}
         </p>
       )}
       {readOnly && (

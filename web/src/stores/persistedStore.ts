@@ -10,6 +10,7 @@ import { isPlainObject, keepsAllOf, readFields, type Readers } from './fieldRead
 import { createUnreadableKeeper, type RecordCondition } from './recordAside';
 import type { StoreDeps } from './storeDeps';
 import { isHeldNewer } from './storageWatch';
+import { storeText } from './storeText';
 
 export const RECORD_VERSION = 0;
 
@@ -92,10 +93,8 @@ export function createPersistedStore<D extends object, A>(
     },
     setItem: (name, value: StorageValue<D>) => {
       const key = keyOf(name);
-      if (isHeldNewer(watch, scopeOf(key))) return;
-      unreadable.beforeWrite(key);
-      storage.setItem(key, JSON.stringify({ state: value.state, version: value.version }));
-      watch.getState().wrote();
+      if (isHeldNewer(watch, scopeOf(key)) || !unreadable.beforeWrite(key)) return;
+      storeText(options.deps, key, JSON.stringify({ state: value.state, version: value.version }));
     },
     removeItem: (name) => storage.removeItem(keyOf(name)),
   };

@@ -5,6 +5,7 @@ import { randomInt } from '../lib/random';
 import { isPlainObject, keepsAllOf } from './fieldReaders';
 import { createUnreadableKeeper, type RecordCondition } from './recordAside';
 import { browserStoreDeps, type StoreDeps } from './storeDeps';
+import { storeText } from './storeText';
 
 export const PROFILES_KEY = 'quillamo-profiles-raw';
 export const PROGRESS_KEY = 'quillamo-lop1-progress';
@@ -105,7 +106,7 @@ export function readLegacyChildIdentity(textValue: string | null): {
 }
 
 export function createProfileRegistry(deps: StoreDeps): ProfileRegistryService {
-  const { storage, clock, random, watch } = deps;
+  const { storage, clock, random } = deps;
   let memory: ProfileRegistry | undefined;
   const unreadable = createUnreadableKeeper(deps);
   const today = () => localDateString(clock.now());
@@ -113,9 +114,8 @@ export function createProfileRegistry(deps: StoreDeps): ProfileRegistryService {
 
   const save = (registry: ProfileRegistry) => {
     memory = registry;
-    unreadable.beforeWrite(PROFILES_KEY);
-    storage.setItem(PROFILES_KEY, JSON.stringify(registry));
-    watch.getState().wrote();
+    if (unreadable.beforeWrite(PROFILES_KEY))
+      storeText(deps, PROFILES_KEY, JSON.stringify(registry));
   };
 
   // The first profile inherits the single-child records, which then go.
@@ -124,7 +124,7 @@ export function createProfileRegistry(deps: StoreDeps): ProfileRegistryService {
     const identity = readLegacyChildIdentity(storage.getItem(PROGRESS_KEY));
     for (const key of [PROGRESS_KEY, INVENTORY_KEY]) {
       const legacy = storage.getItem(key);
-      if (legacy !== null) storage.setItem(profileScopedKey(key, id), legacy);
+      if (legacy !== null && !storeText(deps, profileScopedKey(key, id), legacy)) continue;
       storage.removeItem(key);
     }
     const registry = {

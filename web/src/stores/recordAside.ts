@@ -3,6 +3,7 @@
 // text is kept under "<key>:unreadable:<time>" before anything is written over
 // it, so it can still be recovered by hand.
 import { storageKeys, type KeyValueStorage, type StoreDeps } from './storeDeps';
+import { storeText } from './storeText';
 
 /** What a read made of a stored record. */
 export type RecordCondition = 'absent' | 'sound' | 'unreadable' | 'newer';
@@ -19,39 +20,45 @@ export function asideKeys(storage: KeyValueStorage, key: string): string[] {
 
 /**
  * Keeps `text` aside for `key` unless an equal copy is kept already; the
- * oldest copies go first when there would be more than three.
+ * oldest copies go first when there would be more than three. False when
+ * storage refused the copy.
  */
-export function keepAside(storage: KeyValueStorage, key: string, text: string, nowMs: number) {
+export function keepAside(
+  deps: Pick<StoreDeps, 'storage' | 'watch'>,
+  key: string,
+  text: string,
+  nowMs: number,
+): boolean {
+  const { storage } = deps;
   const kept = asideKeys(storage, key);
-  if (kept.some((k) => storage.getItem(k) === text)) return;
+  if (kept.some((k) => storage.getItem(k) === text)) return true;
   for (const old of kept.slice(0, Math.max(0, kept.length - MAX_ASIDE_COPIES + 1))) {
     storage.removeItem(old);
   }
   const stamp = key + UNREADABLE_INFIX + new Date(nowMs).toISOString();
   let aside = stamp;
   for (let n = 2; storage.getItem(aside) !== null; n += 1) aside = `${stamp}-${n}`;
-  storage.setItem(aside, text);
+  return storeText(deps, aside, text);
 }
 
 /**
  * Remembers the unreadable record of the last read, for the family to be told
  * and to be kept aside before the first write over it.
  */
-export function createUnreadableKeeper({
-  storage,
-  clock,
-  watch,
-}: Pick<StoreDeps, 'storage' | 'clock' | 'watch'>) {
+export function createUnreadableKeeper(deps: Pick<StoreDeps, 'storage' | 'clock' | 'watch'>) {
+  const { clock, watch } = deps;
   let pending: { key: string; text: string } | undefined;
   return {
     read(key: string, text: string | null, condition: RecordCondition) {
       pending = condition === 'unreadable' && text !== null ? { key, text } : undefined;
       if (pending) watch.getState().noteUnreadable(key);
     },
-    beforeWrite(key: string) {
-      if (pending?.key !== key) return;
-      keepAside(storage, key, pending.text, clock.now());
+    /** False while the record's text could not be kept aside: it must not be written over. */
+    beforeWrite(key: string): boolean {
+      if (pending?.key !== key) return true;
+      if (!keepAside(deps, key, pending.text, clock.now())) return false;
       pending = undefined;
+      return true;
     },
   };
 }

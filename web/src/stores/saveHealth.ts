@@ -13,9 +13,10 @@ export function useReadOnlyRecords(): boolean {
   );
 }
 
-/** Saves reach the disk and no store is held read-only. */
+/** Saves reach the disk, the page's storage takes them, and no store is held read-only. */
 export function useSavesKept(): boolean {
   const readOnly = useReadOnlyRecords();
+  const refused = useStore(browserStoreDeps.watch, (s) => s.refused);
   const saving = useStorageStatusStore((s) => s.saving);
-  return saving === 'ok' && !readOnly;
+  return saving === 'ok' && !refused && !readOnly;
 }

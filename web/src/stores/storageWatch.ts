@@ -1,12 +1,14 @@
 // What the stores tell the rest of the page about storage: each write that
-// reached it (the save check follows them), the records found unreadable (the
-// family is told), and the scopes held read-only because a later release of
-// the application wrote their records.
+// reached it (the save check follows them), a write it refused, the records
+// found unreadable (the family is told), and the scopes held read-only because
+// a later release of the application wrote their records.
 import { createStore, type StoreApi } from 'zustand/vanilla';
 
 export interface StorageWatchState {
   /** Writes that reached storage so far. */
   writes: number;
+  /** The last write was refused (the page's storage is full); the next one taken clears it. */
+  refused: boolean;
   /** Keys of the records found unreadable in this run, in order. */
   unreadableKeys: readonly string[];
   /** How many of them the family has been told of and closed the notice for. */
@@ -14,6 +16,7 @@ export interface StorageWatchState {
   /** Scopes none of whose records is written again in this run. */
   newerScopes: readonly string[];
   wrote(): void;
+  refusedWrite(): void;
   noteUnreadable(key: string): void;
   closeUnreadableNotice(): void;
   holdNewer(scope: string): void;
@@ -27,10 +30,12 @@ const adding = (list: readonly string[], item: string) =>
 export const createStorageWatch = (): StorageWatch =>
   createStore<StorageWatchState>()((set, get) => ({
     writes: 0,
+    refused: false,
     unreadableKeys: [],
     unreadableSeen: 0,
     newerScopes: [],
-    wrote: () => set({ writes: get().writes + 1 }),
+    wrote: () => set({ writes: get().writes + 1, refused: false }),
+    refusedWrite: () => set({ refused: true }),
     noteUnreadable: (key) => set({ unreadableKeys: adding(get().unreadableKeys, key) }),
     closeUnreadableNotice: () => set({ unreadableSeen: get().unreadableKeys.length }),
     holdNewer: (scope) => set({ newerScopes: adding(get().newerScopes, scope) }),

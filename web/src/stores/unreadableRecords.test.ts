@@ -213,3 +213,41 @@ describe('an unreadable registry', () => {
     expect(asideTexts(storage, PROFILES_KEY)).toEqual([original]);
   });
 });
+
+describe('a write local storage refuses (its quota is full)', () => {
+  const refuseWrites = (storage: { setItem(key: string, value: string): void }) => {
+    const take = storage.setItem;
+    storage.setItem = () => {
+      throw new DOMException('The quota has been exceeded.', 'QuotaExceededError');
+    };
+    return () => (storage.setItem = take);
+  };
+
+  test('leaves the stored record as it was, is noted, and the next write taken clears it', () => {
+    const { progress, storage, watch } = storesOver(GOOD_PROGRESS);
+    const takeAgain = refuseWrites(storage);
+    expect(() => progress.getState().recordResult('1.2', 1)).not.toThrow();
+    expect(storage.getItem(progressKey)).toBe(GOOD_PROGRESS);
+    expect(watch.getState().refused).toBe(true);
+
+    takeAgain();
+    progress.getState().addCoins(5);
+    expect(watch.getState().refused).toBe(false);
+    expect(JSON.parse(storage.getItem(progressKey)!)).toMatchObject({
+      state: { coins: 480 + 30 + 5, lessons: { '1.1': {}, '1.2': {} } },
+    });
+  });
+
+  test('an unreadable record whose copy aside is refused is not written over', () => {
+    const original = GOOD_PROGRESS.replace('480', '"480"');
+    const { progress, storage, watch } = storesOver(original);
+    const takeAgain = refuseWrites(storage);
+    progress.getState().recordResult('1.2', 1);
+    expect(storage.getItem(progressKey)).toBe(original);
+    expect(watch.getState().refused).toBe(true);
+
+    takeAgain();
+    progress.getState().addCoins(5);
+    expect(asideTexts(storage, progressKey)).toEqual([original]);
+  });
+});

@@ -1,12 +1,14 @@
 import { useDroppable } from '@dnd-kit/core';
 import { formatValue } from '../../kit/formatNumber';
 import type { AnswerValue } from '../../types';
+import { DIGIT_CELL, DigitCells } from './DigitRow';
 import { chipTextSize } from './parseColumnPrompt';
 
 export const DROP_SLOT_ID = 'drop-slot';
 
+const SLOT_BORDER = 3;
 const SLOT_FRAME =
-  'flex items-center justify-center border-[3px] border-dashed border-sun px-2 font-bold whitespace-nowrap';
+  'flex items-center justify-center border-[3px] border-dashed border-sun font-bold whitespace-nowrap';
 
 function slotBackground(isOver: boolean): string {
   return isOver ? 'bg-paper-muted' : 'bg-paper';
@@ -20,7 +22,7 @@ export function DropSlot({ filled }: { filled: AnswerValue | null }) {
     <div
       ref={setNodeRef}
       data-testid={DROP_SLOT_ID}
-      className={`min-h-20 min-w-20 rounded-2xl ${SLOT_FRAME} ${slotBackground(isOver)}`}
+      className={`min-h-20 min-w-20 rounded-2xl px-2 ${SLOT_FRAME} ${slotBackground(isOver)}`}
       style={{ fontSize: chipTextSize(text, '1.875rem') }}
     >
       {text}
@@ -28,17 +30,36 @@ export function DropSlot({ filled }: { filled: AnswerValue | null }) {
   );
 }
 
-/** The box of a written calculation, showing the placed value unformatted. */
+/** The box of a written division, showing the placed value unformatted. */
 export function WrittenSlot({ filled, width }: { filled: AnswerValue | null; width: number }) {
   const { setNodeRef, isOver } = useDroppable({ id: DROP_SLOT_ID });
   return (
     <div
       ref={setNodeRef}
       data-testid={DROP_SLOT_ID}
-      className={`min-h-14 rounded-xl ${SLOT_FRAME} ${slotBackground(isOver)}`}
+      className={`min-h-14 rounded-xl px-2 ${SLOT_FRAME} ${slotBackground(isOver)}`}
       style={{ minWidth: width }}
     >
       {filled ?? ''}
+    </div>
+  );
+}
+
+/**
+ * The box under a written column: the placed value's digits in `cells`
+ * columns of the rows above, right-aligned; its border stands out beside
+ * them, so its digits line up with theirs.
+ */
+export function ColumnSlot({ filled, cells }: { filled: AnswerValue | null; cells: number }) {
+  const { setNodeRef, isOver } = useDroppable({ id: DROP_SLOT_ID });
+  return (
+    <div
+      ref={setNodeRef}
+      data-testid={DROP_SLOT_ID}
+      className={`min-h-14 rounded-xl ${SLOT_FRAME} ${slotBackground(isOver)}`}
+      style={{ width: cells * DIGIT_CELL + 2 * SLOT_BORDER, marginRight: -SLOT_BORDER }}
+    >
+      {filled !== null && <DigitCells text={String(filled)} count={cells} />}
     </div>
   );
 }

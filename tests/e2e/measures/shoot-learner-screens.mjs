@@ -87,6 +87,28 @@ const lessonOf = (id, item) => ({
   cac_buoc: [{ loai: 'luyen_tap', items: [item] }],
 });
 
+/** The sample packs with grade 1's lesson `ids[name]` holding the one item `items[name]`. */
+const packsWithLessons = (ids, items) =>
+  samplePacksWith(
+    'g1',
+    Object.fromEntries(
+      Object.entries(ids).map(([name, id]) => [
+        `lessons/${id}.json`,
+        JSON.stringify(lessonOf(id, items[name])),
+      ]),
+    ),
+  );
+
+/** Home, with the tutorial seen and the lessons done, so every one of them opens. */
+async function openLessonsDone(page, ids) {
+  await waitForHome(page);
+  const completed = { completed: true, bestScore: 1, stars: 3 };
+  await seedProgress(page, {
+    tutorialShown: true,
+    lessons: Object.fromEntries(Object.values(ids).map((id) => [id, completed])),
+  });
+}
+
 async function shoot(page, name, size) {
   await page.screenshot({ path: path.join(shots, `${name}-${size.width}x${size.height}.png`) });
 }
@@ -208,24 +230,11 @@ const numberLessonIds = Object.fromEntries(
 
 /** Each screen at each size; the written sum once its answer is placed. */
 async function shootFiguresAndNumbers() {
-  const numberPacks = await samplePacksWith(
-    'g1',
-    Object.fromEntries(
-      Object.entries(numberLessonIds).map(([name, id]) => [
-        `lessons/${id}.json`,
-        JSON.stringify(lessonOf(id, NUMBER_SCREENS[name])),
-      ]),
-    ),
-  );
+  const numberPacks = await packsWithLessons(numberLessonIds, NUMBER_SCREENS);
   const numberHost = await startHost({ packsDir: numberPacks.dir });
   try {
     const { page } = await numberHost.openPage();
-    await waitForHome(page);
-    const completed = { completed: true, bestScore: 1, stars: 3 };
-    await seedProgress(page, {
-      tutorialShown: true,
-      lessons: Object.fromEntries(Object.values(numberLessonIds).map((id) => [id, completed])),
-    });
+    await openLessonsDone(page, numberLessonIds);
     for (const size of SIZES) {
       await page.setViewportSize(size);
       for (const [name, id] of Object.entries(numberLessonIds)) {
@@ -255,25 +264,12 @@ async function shootFiguresAndNumbers() {
 }
 
 await mkdir(shots, { recursive: true });
-const packs = await samplePacksWith(
-  'g1',
-  Object.fromEntries(
-    Object.entries(lessonIds).map(([name, id]) => [
-      `lessons/${id}.json`,
-      JSON.stringify(lessonOf(id, FIGURE_ITEMS[name])),
-    ]),
-  ),
-);
+const packs = await packsWithLessons(lessonIds, FIGURE_ITEMS);
 const host = await startHost({ packsDir: packs.dir });
 const offline = await startHost();
 try {
   const { page } = await host.openPage();
-  await waitForHome(page);
-  const completed = { completed: true, bestScore: 1, stars: 3 };
-  await seedProgress(page, {
-    tutorialShown: true,
-    lessons: Object.fromEntries(Object.values(lessonIds).map((id) => [id, completed])),
-  });
+  await openLessonsDone(page, lessonIds);
   const { page: offlinePage } = await offline.openPage();
   for (const size of SIZES) {
     await page.setViewportSize(size);

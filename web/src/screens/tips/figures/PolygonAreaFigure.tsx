@@ -1,6 +1,7 @@
 import { formatNumber } from '../../../lib/digitGroups';
 import { placeHeightLabel } from '../../../lib/heightLabel';
 import { LINE_EM, outlineSegments } from '../../../lib/labelPlacement';
+import { SegmentLines } from '../../../ui/SegmentLines';
 import { CORAL, FigureBox, INK, Label, paint, VIOLET } from './svgParts';
 
 export interface PolygonAreaFigureProps {
@@ -58,18 +59,12 @@ export function PolygonAreaFigure({ shape, base, height, base2, unit }: PolygonA
         data-sides={triangle ? 'day' : 'day,,top,'}
         style={paint(INK, 3, VIOLET, 0.12)}
       />
-      {heightLabel.pieces.map(({ from, to }, i) => (
-        <line
-          key={i}
-          x1={from.x}
-          y1={from.y}
-          x2={to.x}
-          y2={to.y}
-          strokeDasharray="4 3"
-          style={paint(CORAL, 2)}
-          data-line="cao"
-        />
-      ))}
+      <SegmentLines
+        segments={heightLabel.pieces}
+        strokeDasharray="4 3"
+        style={paint(CORAL, 2)}
+        data-line="cao"
+      />
       <Label x={CENTRE} y={242} size={TYPE} color={INK} names="day">
         {`${triangle ? 'đáy' : 'đáy lớn'} ${formatNumber(base)} ${unit}`}
       </Label>

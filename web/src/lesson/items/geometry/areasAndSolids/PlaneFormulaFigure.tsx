@@ -1,5 +1,6 @@
 import { formatDecimal } from '../../../kit/formatNumber';
 import { lineSpots } from '../../../../lib/labelPlacement';
+import { SegmentLines } from '../../../../ui/SegmentLines';
 import { Figure, INK, Label, PointDot, VIOLET } from '../marks';
 import { originBox, pointsAttribute } from '../plane';
 import { formulaDrawing, formulaSizes, type Measure } from './formulaLayout';
@@ -29,9 +30,6 @@ export interface PlaneFormulaFigureProps {
   unit: string;
   size?: number;
 }
-
-// The label tests read which line a label names from these attributes.
-const names = (measure: Measure | null) => (measure ? { 'data-line': measure } : {});
 
 /** A triangle, trapezium or circle with its measures written on it; nothing when one it needs is missing. */
 export function PlaneFormulaFigure({ shape, measures, unit, size = 240 }: PlaneFormulaFigureProps) {
@@ -65,19 +63,13 @@ export function PlaneFormulaFigure({ shape, measures, unit, size = 240 }: PlaneF
       ) : (
         <circle cx={outline.centre.x} cy={outline.centre.y} r={outline.radius} {...paint} />
       )}
-      {dashed.map(({ from, to }, i) => (
-        <line
-          key={i}
-          x1={from.x}
-          y1={from.y}
-          x2={to.x}
-          y2={to.y}
-          stroke={INK}
-          strokeWidth={2}
-          strokeDasharray="5 4"
-          {...names(drawing.dashedMeasure)}
-        />
-      ))}
+      <SegmentLines
+        segments={dashed}
+        stroke={INK}
+        strokeWidth={2}
+        strokeDasharray="5 4"
+        data-line={drawing.dashedMeasure}
+      />
       {drawing.centreDot && <PointDot at={drawing.centreDot} radius={4} />}
       {drawing.labels.flatMap((label) =>
         lineSpots(label.at, label.lines.length, sizes.typeSize).map((at, i) => (

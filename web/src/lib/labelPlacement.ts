@@ -80,6 +80,16 @@ export function outlineSegments(points: readonly { x: number; y: number }[]): Se
 
 type Point = { x: number; y: number };
 
+/** A circle as the closed chain of `chords` chords, standing in for it among a figure's lines. */
+export function circleSegments(centre: Point, radius: number, chords = 72): Segment[] {
+  return outlineSegments(
+    Array.from({ length: chords }, (_, i) => {
+      const angle = (2 * Math.PI * i) / chords;
+      return { x: centre.x + radius * Math.cos(angle), y: centre.y + radius * Math.sin(angle) };
+    }),
+  );
+}
+
 function pointRectDistance(p: Point, r: Rect): number {
   const dx = Math.max(r.left - p.x, 0, p.x - r.right);
   const dy = Math.max(r.top - p.y, 0, p.y - r.bottom);
@@ -132,7 +142,7 @@ export function unionBox(boxes: readonly Rect[]): Rect {
   };
 }
 
-export const grown = (r: Rect, by: number): Rect => ({
+const grown = (r: Rect, by: number): Rect => ({
   left: r.left - by,
   top: r.top - by,
   right: r.right + by,

@@ -4,6 +4,7 @@
 // other. A line's name is its data-line; a polygon's sides are named in order
 // by its comma-separated data-sides.
 import {
+  circleSegments,
   labelBox,
   nearestIsNamed,
   segmentMeetsRect,
@@ -16,7 +17,6 @@ interface NamedSegment extends Segment {
   name: string;
 }
 
-const CIRCLE_CHORDS = 72;
 // A circle this small is a dot marking a point, not a line.
 const DOT_RADIUS = 8;
 
@@ -73,11 +73,8 @@ function segmentsOf(svg: SVGSVGElement): NamedSegment[] {
   for (const circle of svg.querySelectorAll('circle')) {
     const [cx, cy, r] = [number(circle, 'cx'), number(circle, 'cy'), number(circle, 'r')];
     if (r <= DOT_RADIUS) continue;
-    const around = Array.from({ length: CIRCLE_CHORDS }, (_, i) => {
-      const angle = (2 * Math.PI * i) / CIRCLE_CHORDS;
-      return { x: cx + r * Math.cos(angle), y: cy + r * Math.sin(angle) };
-    });
-    chain(circle, around, true);
+    const name = circle.getAttribute('data-line') ?? '';
+    segments.push(...circleSegments({ x: cx, y: cy }, r).map((chord) => ({ ...chord, name })));
   }
   return segments;
 }

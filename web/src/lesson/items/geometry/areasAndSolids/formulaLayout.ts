@@ -2,6 +2,7 @@
 // or a trapezium in proportion to its measures, a circle always the same size.
 import { placeHeightLabel } from '../../../../lib/heightLabel';
 import {
+  circleSegments,
   LINE_EM,
   measureLayouts,
   outlineSegments,
@@ -64,19 +65,8 @@ const BESIDE = 8;
 // The least room between a label's baseline and the line under it: its
 // descent and the clearance kept from any line.
 const CLOSE_ABOVE_EM = 0.5;
-// Chords standing in for a circle when labels are tested against it.
-const CIRCLE_CHORDS = 48;
 
 const boundsOfSquare = (s: number) => ({ left: 0, top: 0, right: s, bottom: s });
-
-function circleChords(centre: Point, radius: number): Segment[] {
-  return outlineSegments(
-    Array.from({ length: CIRCLE_CHORDS }, (_, i) => {
-      const angle = (2 * Math.PI * i) / CIRCLE_CHORDS;
-      return { x: centre.x + radius * Math.cos(angle), y: centre.y + radius * Math.sin(angle) };
-    }),
-  );
-}
 
 /**
  * The circle's label above its dashed radius: centred over the radius first,
@@ -94,7 +84,7 @@ function radiusLabel(
   const { typeSize } = sizes;
   const line: Segment = { from: centre, to: { x: centre.x + radius, y: centre.y } };
   const xs = [radius / 2, (3 * radius) / 8, radius / 4, radius / 8, 0].map((dx) => centre.x + dx);
-  const circle = circleChords(centre, radius);
+  const circle = circleSegments(centre, radius);
   const layouts = measureLayouts(text);
   const spotsAbove = (lines: string[], gap: number) =>
     xs.map((x): Spot => ({

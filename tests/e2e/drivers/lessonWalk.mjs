@@ -107,8 +107,9 @@ const OWN_DRIVERS = {
       })),
     );
     const pairOf = ({ pictures, blocks, text }) =>
-      item.pairs.find((p) => p.label && text.includes(p.label.replaceAll('**', ''))) ??
-      item.pairs.find((p) => p.number === (p.hundreds === undefined ? pictures : blocks));
+      item.pairs.find(
+        (p) => p.label && text.includes(shownNumbers(p.label.replaceAll('**', ''))),
+      ) ?? item.pairs.find((p) => p.number === (p.hundreds === undefined ? pictures : blocks));
     // The right side shows the written sum, else the number, digits grouped for display.
     const bare = (text) => text.replace(/[\s.\u00a0\u202f]/g, '');
     const rightTexts = await page

@@ -5,6 +5,7 @@ import { drag } from './learnerHarness.mjs';
 import { expectWrong } from './lessonWalkChoices.mjs';
 import { MEASURE_DRIVERS } from './lessonWalkMeasures.mjs';
 import { OPTION_DRIVERS, tapOption } from './lessonWalkOptions.mjs';
+import { cellsOutOfColumn, shownNumbers, ungroupedNumbers } from '../support/digitForms.mjs';
 import { ITEM_TYPES } from '../support/itemTypes.mjs';
 
 const RIGHT = '🎉 Giỏi quá!';
@@ -87,6 +88,9 @@ const OWN_DRIVERS = {
     await drag(page, chip(page, item.answer), slot);
     // The box shows the number with its digit groups.
     assert.equal((await slot.textContent()).replace(/[.\s]/g, ''), String(item.answer));
+    // Under a written column, each digit of the answer stands in its column.
+    const column = page.getByTestId('column-calculation');
+    if (await column.count()) assert.deepEqual(await cellsOutOfColumn(column), []);
   },
 
   async match_pairs(page, item, wrongFirst) {
@@ -103,8 +107,9 @@ const OWN_DRIVERS = {
       })),
     );
     const pairOf = ({ pictures, blocks, text }) =>
-      item.pairs.find((p) => p.label && text.includes(p.label.replaceAll('**', ''))) ??
-      item.pairs.find((p) => p.number === (p.hundreds === undefined ? pictures : blocks));
+      item.pairs.find(
+        (p) => p.label && text.includes(shownNumbers(p.label.replaceAll('**', ''))),
+      ) ?? item.pairs.find((p) => p.number === (p.hundreds === undefined ? pictures : blocks));
     // The right side shows the written sum, else the number, digits grouped for display.
     const bare = (text) => text.replace(/[\s.\u00a0\u202f]/g, '');
     const rightTexts = await page
@@ -172,18 +177,20 @@ export async function playLesson(page, lesson, wrongFirst, onItem = async () => 
       const { visual } = screen.step.noi_dung;
       await page
         .getByRole('img', { name: visual, exact: true })
-        .or(page.getByText(visual, { exact: true }))
+        .or(page.getByText(shownNumbers(visual), { exact: true }))
         .first()
         .waitFor();
+      assert.deepEqual(await ungroupedNumbers(page), [], `explore step ${screen.stepIndex}`);
       await button(page, 'Tiếp tục →').click();
       continue;
     }
     const { item } = screen;
-    const question = page.locator('section p', { hasText: item.audio });
+    const question = page.locator('section p', { hasText: shownNumbers(item.audio) });
     await question.waitFor();
     const shownQuestion = await question.elementHandle();
     const play = RENDERERS[item.type];
     assert.ok(play, `no driver for ${item.type}`);
+    assert.deepEqual(await ungroupedNumbers(page), [], item.audio);
     await onItem(screen);
     await play(page, item, wrongFirst(screen));
     // The praise shows after the hint has faded; a busy machine may only see the item go.

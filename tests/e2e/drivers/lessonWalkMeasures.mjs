@@ -89,6 +89,23 @@ export const MEASURE_DRIVERS = {
   },
 
   async bieu_do_tranh(page, item, wrongFirst) {
+    const rows = page.getByTestId('pictogram-row');
+    if (await rows.count()) {
+      // One line per category, every picture of one size: rows compare by length.
+      const boxes = await rows.evaluateAll((list) =>
+        list.map((row) =>
+          [...row.lastElementChild.children].map((picture) => {
+            const { top, width } = picture.getBoundingClientRect();
+            return { top, width };
+          }),
+        ),
+      );
+      assert.deepEqual(
+        boxes.map((row) => new Set(row.map((b) => b.top)).size),
+        boxes.map((row) => (row.length > 0 ? 1 : 0)),
+      );
+      assert.equal(new Set(boxes.flat().map((b) => b.width)).size, 1);
+    }
     await answer(page, item.answer, wrongFirst);
   },
 

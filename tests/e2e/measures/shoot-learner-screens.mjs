@@ -2,7 +2,9 @@
 // get wrong, at the three window sizes, into BUILD_DIR/screenshots/: home with
 // digit-grouped lesson titles (and the side bar), the download screen offline,
 // the lesson-error view, the mini-game cards and the treasure intro, tips with
-// labelled figures, and lesson items with labelled figures.
+// labelled figures, lesson items with labelled figures, and the figures and
+// numbers screens (a triangle's height, a long pictogram, a written sum with
+// its answer placed among grouped numbers).
 //
 //   QUILLAMO_BUILD_DIR=build node tests/e2e/measures/shoot-learner-screens.mjs
 import { cp, mkdir, writeFile } from 'node:fs/promises';
@@ -11,6 +13,7 @@ import { buildDir, startHost } from '../drivers/host.mjs';
 import {
   copySamplePacks,
   curriculum,
+  drag,
   pageUrl,
   samplePacks,
   samplePacksWith,
@@ -89,6 +92,28 @@ const lessonOf = (id, item) => ({
   cac_buoc: [{ loai: 'luyen_tap', items: [item] }],
 });
 
+/** The sample packs with grade 1's lesson `ids[name]` holding the one item `items[name]`. */
+const packsWithLessons = (ids, items) =>
+  samplePacksWith(
+    'g1',
+    Object.fromEntries(
+      Object.entries(ids).map(([name, id]) => [
+        `lessons/${id}.json`,
+        JSON.stringify(lessonOf(id, items[name])),
+      ]),
+    ),
+  );
+
+/** Home, with the tutorial seen and the lessons done, so every one of them opens. */
+async function openLessonsDone(page, ids) {
+  await waitForHome(page);
+  const completed = { completed: true, bestScore: 1, stars: 3 };
+  await seedProgress(page, {
+    tutorialShown: true,
+    lessons: Object.fromEntries(Object.values(ids).map((id) => [id, completed])),
+  });
+}
+
 async function shoot(page, name, size) {
   await page.screenshot({ path: path.join(shots, `${name}-${size.width}x${size.height}.png`) });
 }
@@ -105,8 +130,8 @@ async function chooseGrade(page, grade) {
 
 async function homeScreens(page, size) {
   for (const [grade, number] of [
-    [2, /1\u00a0000/],
-    [3, /100\u00a0000/],
+    [2, /1\.000/],
+    [3, /100\.000/],
   ]) {
     await chooseGrade(page, grade);
     await page.getByText(number).first().scrollIntoViewIfNeeded();
@@ -249,27 +274,89 @@ async function contentFailureShots() {
   }
 }
 
+// ---- Figures and numbers: one host of its own, lessons 1.1 to 1.3 of grade 1.
+
+const NUMBER_SCREENS = {
+  'figure-triangle-6x4': {
+    type: 'dien_tich_hinh',
+    audio: 'Hình tam giác có đáy 6 cm, chiều cao 4 cm. Diện tích là bao nhiêu?',
+    ...NO_MEASURES,
+    shape: 'tam_giac',
+    mode: 'dien_tich',
+    day: '6',
+    cao: '4',
+    unit: 'cm',
+    options: ['12', '24'],
+    answer: '12',
+  },
+  'pictogram-long-rows': {
+    type: 'bieu_do_tranh',
+    audio: 'Mỗi hình là một bạn. Môn thể thao nào được nhiều bạn chọn nhất?',
+    display: 'pictogram',
+    question_type: 'compare_max',
+    categories: [
+      { label: 'Bóng đá', count: 15, icon_count: 15, image_hint: 'bóng' },
+      { label: 'Bơi', count: 9, icon_count: 9, image_hint: 'cá' },
+      { label: 'Cầu lông', count: 12, icon_count: 12, image_hint: 'sao' },
+    ],
+    options: ['Bóng đá', 'Bơi', 'Cầu lông'],
+    answer: 'Bóng đá',
+  },
+  'column-sum-grouped-numbers': {
+    type: 'drag_number',
+    audio: 'Số liền sau của 99 999 là số nào? Con tính 99 999 cộng 1.',
+    prompt: '99999 + 1 = ?',
+    options: [10000, 99998, 100000],
+    answer: 100000,
+  },
+};
+const numberLessonIds = Object.fromEntries(
+  Object.keys(NUMBER_SCREENS).map((name, i) => [name, `1.${i + 1}`]),
+);
+
+/** Each screen at each size; the written sum once its answer is placed. */
+async function shootFiguresAndNumbers() {
+  const numberPacks = await packsWithLessons(numberLessonIds, NUMBER_SCREENS);
+  const numberHost = await startHost({ packsDir: numberPacks.dir });
+  try {
+    const { page } = await numberHost.openPage();
+    await openLessonsDone(page, numberLessonIds);
+    for (const size of SIZES) {
+      await page.setViewportSize(size);
+      for (const [name, id] of Object.entries(numberLessonIds)) {
+        const item = NUMBER_SCREENS[name];
+        await page.locator(`[data-lesson-id="${id}"]:enabled`).click();
+        await page.locator('section p').first().waitFor();
+        if (item.type === 'drag_number') {
+          const slot = page.getByTestId('drop-slot');
+          // Shot as soon as the answer stands in the box: the lesson ends 900 ms later.
+          await drag(page, page.locator(`section button[data-value="${item.answer}"]`), slot);
+          await page.waitForFunction(
+            (answer) => document.querySelector('[data-testid="drop-slot"]').textContent === answer,
+            String(item.answer),
+          );
+        } else {
+          await page.locator('section svg, [data-testid="pictogram-emoji"]').first().waitFor();
+        }
+        await shoot(page, name, size);
+        await page.goto('http://app.localhost/');
+        await waitForHome(page);
+      }
+    }
+  } finally {
+    await numberHost.stop();
+    await numberPacks.remove();
+  }
+}
+
 await mkdir(shots, { recursive: true });
 await contentFailureShots();
-const packs = await samplePacksWith(
-  'g1',
-  Object.fromEntries(
-    Object.entries(lessonIds).map(([name, id]) => [
-      `lessons/${id}.json`,
-      JSON.stringify(lessonOf(id, FIGURE_ITEMS[name])),
-    ]),
-  ),
-);
+const packs = await packsWithLessons(lessonIds, FIGURE_ITEMS);
 const host = await startHost({ packsDir: packs.dir });
 const offline = await startHost();
 try {
   const { page } = await host.openPage();
-  await waitForHome(page);
-  const completed = { completed: true, bestScore: 1, stars: 3 };
-  await seedProgress(page, {
-    tutorialShown: true,
-    lessons: Object.fromEntries(Object.values(lessonIds).map((id) => [id, completed])),
-  });
+  await openLessonsDone(page, lessonIds);
   const { page: offlinePage } = await offline.openPage();
   for (const size of SIZES) {
     await page.setViewportSize(size);
@@ -287,9 +374,10 @@ try {
       .waitFor();
     await shoot(offlinePage, 'download-offline', size);
   }
-  console.log(`screenshots in ${shots}`);
 } finally {
   await host.stop();
   await offline.stop();
   await packs.remove();
 }
+await shootFiguresAndNumbers();
+console.log(`screenshots in ${shots}`);

@@ -1,7 +1,8 @@
 // The common sample pack holds what the tips, stories and mini-games screens
 // show: a picture for every page of every story, the narration of one whole
 // story, and tips cards of every figure kind with two topics in one grade. The
-// grades' sample lessons between them use every item type of the lesson schema.
+// grades' sample lessons between them test every item type of the lesson
+// schema: each type stands in a test step, whose items are scored.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { readdirSync, readFileSync } from 'node:fs';
@@ -73,18 +74,20 @@ test('the tips cards draw every figure kind, and one grade has two topics', () =
   assert.ok([1, 2, 3, 4, 5].some((grade) => topics(grade).size >= 2));
 });
 
-test('the sample lessons use every item type', () => {
-  const used = new Set();
+test('every item type stands in a test step of the sample lessons', () => {
+  const tested = new Set();
   for (const grade of ['g1', 'g2', 'g3', 'g4', 'g5']) {
     const folder = path.join(root, 'content/sample', grade, 'lessons');
     for (const name of readdirSync(folder)) {
       const lesson = JSON.parse(readFileSync(path.join(folder, name), 'utf8'));
-      for (const step of lesson.cac_buoc) for (const item of step.items ?? []) used.add(item.type);
+      for (const step of lesson.cac_buoc.filter((s) => s.loai === 'kiem_tra')) {
+        for (const item of step.items) tested.add(item.type);
+      }
     }
   }
   assert.ok(ITEM_TYPES.includes('tap_count') && ITEM_TYPES.includes('tap_smaller'));
   assert.deepEqual(
-    ITEM_TYPES.filter((type) => !used.has(type)),
+    ITEM_TYPES.filter((type) => !tested.has(type)),
     [],
   );
 });

@@ -1,5 +1,6 @@
 import { useEffect, useState } from 'react';
 import { lessonImageUrl } from '../content/contentUrls';
+import { keepDigitGroups } from '../lib/digitGroups';
 import { useGenerationSettingsStore } from '../stores/generationSettingsStore';
 import { NarrationButton } from '../ui/NarrationButton';
 import { MarkdownLite } from './MarkdownLite';
@@ -65,7 +66,7 @@ export function ExploreStep({ step, lessonId, stepIndex, onContinue }: ExploreSt
           className="flex items-center justify-center rounded-2xl border-2 border-dashed border-violet bg-paper p-3 text-center text-sm opacity-70"
           style={{ width, height: 0.625 * width }}
         >
-          {content.visual}
+          {keepDigitGroups(content.visual)}
         </div>
       )}
       <button

@@ -1,13 +1,40 @@
-const NO_BREAK_SPACE = '\u00a0';
+// Whole numbers as the page shows them, wherever they come from (lesson
+// texts, titles, choices, tips): groups of three digits joined by ".", as a
+// Vietnamese reader writes them ("100.000"), "," before the decimals.
 
-// A digit, a plain space, then exactly three digits: a group of a number
-// written "1 000" or "100 000".
-const SPACED_GROUP = /(\d) (?=\d{3}(?!\d))/g;
+/** A run of digits grouped by thousands, leading zeros dropped; exact at any length. */
+export function groupDigits(digits: string): string {
+  const significant = digits.replace(/^0+(?=\d)/, '');
+  return significant.replace(/\B(?=(\d{3})+(?!\d))/g, '.');
+}
+
+// Rounds the number as written (1.2345 → 1.235), not its binary value, which
+// may lie just below the half.
+const THOUSANDTHS = new Intl.NumberFormat('en-US', {
+  maximumFractionDigits: 3,
+  useGrouping: false,
+});
+
+/** At most three decimals, rounded half away from zero, no trailing zeros; "" when not finite. */
+export function formatNumber(x: number): string {
+  if (!Number.isFinite(x)) return '';
+  const fixed = THOUSANDTHS.format(Math.abs(x));
+  const [whole = '0', decimals] = fixed.split('.');
+  const sign = x < 0 && fixed !== '0' ? '-' : '';
+  return sign + groupDigits(whole) + (decimals ? `,${decimals}` : '');
+}
+
+// A whole number of four or more digits in a text, written bare ("45678") or
+// in groups parted by a space ("45 678", "1 000 000"; any kind of space). Not
+// the decimals of a number ("0,1234"), nor a part of one already grouped
+// ("1.000") or written with a decimal point ("1234.5").
+const WHOLE_NUMBER = /(?<![\d.,])(?:\d{1,3}(?:[ \u00a0\u202f]\d{3})+|\d{4,})(?!\d|\.\d)/g;
 
 /**
- * The text with the digit groups of every number joined by no-break spaces,
- * so "phạm vi 1 000" never splits between "1" and "000". Display only.
+ * The text with every whole number of four or more digits grouped by ".",
+ * however the text wrote it; shorter numbers and everything else stay. A
+ * number so written never breaks across lines. Display only.
  */
 export function keepDigitGroups(text: string): string {
-  return text.replace(SPACED_GROUP, `$1${NO_BREAK_SPACE}`);
+  return text.replace(WHOLE_NUMBER, (number) => groupDigits(number.replace(/\D/g, '')));
 }

@@ -54,7 +54,7 @@ export function ItemFrame({
         </p>
       </div>
       {children}
-      <FeedbackStrip state={state} hint={hint} />
+      <FeedbackStrip state={state} hint={hint && keepDigitGroups(hint)} />
     </section>
   );
 }

@@ -33,6 +33,7 @@ describe('Vietnamese number formatting', () => {
     ['1234 + 5678', '1.234 + 5.678'],
     ['không có số', 'không có số'],
     ['mã 12345678901234567890', 'mã 12.345.678.901.234.567.890'],
+    ['99 999 + 1', '99.999 + 1'],
   ])('groupLongNumbers(%s)', (text, expected) => {
     expect(groupLongNumbers(text)).toBe(expected);
   });
@@ -41,6 +42,7 @@ describe('Vietnamese number formatting', () => {
     ['12 345', '12.345'],
     ['-4000', '-4.000'],
     ['12 cm', '12 cm'],
+    ['1 000 cm', '1.000 cm'],
     ['', ''],
     ['-0', '0'],
     ['12345678901234567890', '12.345.678.901.234.567.890'],
@@ -59,6 +61,7 @@ describe('Vietnamese number formatting', () => {
     [-0.25, '-0,25'],
     // Not a decimal: shown as written, never NaN nor a value made up from a part of it.
     ['12 rưỡi', '12 rưỡi'],
+    ['khoảng 1000', 'khoảng 1.000'],
     ['4,5', '4,5'],
     ['1.2.3', '1.2.3'],
     ['12.', '12.'],
@@ -101,6 +104,7 @@ describe('Vietnamese number formatting', () => {
 
   it.each([
     [1200, '1.200'],
+    ['20 473', '20.473'],
     ['3:10', '3:10'],
     [null, ''],
   ])('formatValue(%j)', (value, expected) => {

@@ -1,42 +1,20 @@
-import { keepDigitGroups } from '../../lib/digitGroups';
+import { formatNumber, groupDigits, keepDigitGroups } from '../../lib/digitGroups';
 
 // Numbers as a Vietnamese reader writes them: "." between groups of three
 // digits, "," before the decimals. A text that is not the number a function
 // expects is shown as written, so the screen never says "NaN" or shows a value
 // the document does not hold.
 
-/** A run of digits grouped by thousands, leading zeros dropped; exact at any length. */
-function groupDigits(digits: string): string {
-  const significant = digits.replace(/^0+(?=\d)/, '');
-  return significant.replace(/\B(?=(\d{3})+(?!\d))/g, '.');
-}
+export { formatNumber };
 
-// Rounds the number as written (1.2345 → 1.235), not its binary value, which
-// may lie just below the half.
-const THOUSANDTHS = new Intl.NumberFormat('en-US', {
-  maximumFractionDigits: 3,
-  useGrouping: false,
-});
+/** Every whole number of four or more digits in a text grouped; everything else stays. */
+export const groupLongNumbers = keepDigitGroups;
 
-/** At most three decimals, rounded half away from zero, no trailing zeros; "" when not finite. */
-export function formatNumber(x: number): string {
-  if (!Number.isFinite(x)) return '';
-  const fixed = THOUSANDTHS.format(Math.abs(x));
-  const [whole = '0', decimals] = fixed.split('.');
-  const sign = x < 0 && fixed !== '0' ? '-' : '';
-  return sign + groupDigits(whole) + (decimals ? `,${decimals}` : '');
-}
-
-/** Every run of four or more digits is grouped, spaced groups kept together; everything else stays. */
-export function groupLongNumbers(text: string): string {
-  return keepDigitGroups(text.replace(/\d{4,}/g, groupDigits));
-}
-
-/** An integer written with stray spaces is grouped; any other text stays as it is. */
+/** An integer written with stray spaces is grouped; any other text keeps its words, its long numbers grouped. */
 export function formatIntegerText(text: string): string {
   const compact = text.replace(/\s+/g, '');
   const integer = /^(-?)(\d+)$/.exec(compact);
-  if (!integer) return text;
+  if (!integer) return keepDigitGroups(text);
   const grouped = groupDigits(integer[2]!);
   return (grouped === '0' ? '' : integer[1]!) + grouped;
 }
@@ -53,12 +31,13 @@ export function numberText(value: unknown): string {
 
 /**
  * A decimal from a document ("." separator) in the Vietnamese form, the
- * decimals as written (trailing zeros kept). Any other text is shown as written.
+ * decimals as written (trailing zeros kept). Any other text is shown as
+ * written, its long whole numbers grouped.
  */
 export function formatDecimal(value: unknown): string {
   const text = numberText(value);
   const decimal = DECIMAL.exec(text.trim());
-  if (!decimal || (decimal[2] === '' && decimal[3] === undefined)) return text;
+  if (!decimal || (decimal[2] === '' && decimal[3] === undefined)) return keepDigitGroups(text);
   const [, sign, whole, decimals] = decimal;
   return sign! + groupDigits(whole || '0') + (decimals === undefined ? '' : `,${decimals}`);
 }

@@ -25,6 +25,13 @@ describe('renderInlineMarkup', () => {
     expect(p.querySelectorAll('[data-testid="stacked-fraction"]')).toHaveLength(1);
   });
 
+  it('groups long numbers in the text, the bold marks and the fractions alike', () => {
+    const p = shown(renderInlineMarkup('**45 678** = 40000 + 5 000 và {{1/1000}}'));
+    expect(p.querySelector('strong')?.textContent).toBe('45.678');
+    expect(p.querySelector('[data-testid="stacked-fraction"]')?.textContent).toBe('11.000');
+    expect(p.textContent).toBe('45.678 = 40.000 + 5.000 và 11.000');
+  });
+
   it('counts the shown length without braces', () => {
     expect(markupLength('{{1/2}} + {{1/3}}')).toBe(9);
   });

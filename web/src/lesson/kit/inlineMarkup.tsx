@@ -1,9 +1,22 @@
 import type { ReactNode } from 'react';
+import { keepDigitGroups } from '../../lib/digitGroups';
 import { StackedFraction } from './StackedFraction';
 
 // Bold marks "**…**" and fraction marks "{{n/d}}" or "{{w n/d}}" in lesson texts.
 const MARK = /(\*\*[^*]+\*\*|\{\{[^{}]+\/[^{}]+\}\})/;
 const SIGNED_INTEGER = /^-?\d+$/;
+
+/** A stacked fraction, its long numbers grouped. */
+function groupedFraction(key: number, n: string, d: string, whole?: string): ReactNode {
+  return (
+    <StackedFraction
+      key={key}
+      whole={whole === undefined ? undefined : keepDigitGroups(whole)}
+      n={keepDigitGroups(n)}
+      d={keepDigitGroups(d)}
+    />
+  );
+}
 
 function fractionMark(inside: string, key: number): ReactNode {
   const space = inside.indexOf(' ');
@@ -12,21 +25,22 @@ function fractionMark(inside: string, key: number): ReactNode {
   const [n = '', d = ''] = fraction.split('/');
   const drawable =
     (whole === undefined || SIGNED_INTEGER.test(whole)) && n && d && !fraction.includes(' ');
-  return drawable ? <StackedFraction key={key} whole={whole} n={n} d={d} /> : inside;
+  return drawable ? groupedFraction(key, n, d, whole) : keepDigitGroups(inside);
 }
 
+/** Bold and fraction marks drawn, long numbers grouped. */
 export function renderInlineMarkup(text: string): ReactNode[] {
   return text
     .split(MARK)
     .filter((piece) => piece !== '')
     .map((piece, key) => {
       if (piece.length >= 4 && piece.startsWith('**') && piece.endsWith('**')) {
-        return <strong key={key}>{piece.slice(2, -2)}</strong>;
+        return <strong key={key}>{keepDigitGroups(piece.slice(2, -2))}</strong>;
       }
       if (piece.startsWith('{{') && piece.endsWith('}}')) {
         return fractionMark(piece.slice(2, -2), key);
       }
-      return piece;
+      return keepDigitGroups(piece);
     });
 }
 
@@ -46,9 +60,9 @@ export function renderInlineFractions(text: string): ReactNode[] {
     .filter((piece) => piece !== '')
     .map((piece, key) => {
       const mixed = MIXED.exec(piece);
-      if (mixed) return <StackedFraction key={key} whole={mixed[1]} n={mixed[2]!} d={mixed[3]!} />;
+      if (mixed) return groupedFraction(key, mixed[2]!, mixed[3]!, mixed[1]);
       const simple = SIMPLE.exec(piece);
-      if (simple) return <StackedFraction key={key} n={simple[1]!} d={simple[2]!} />;
-      return piece;
+      if (simple) return groupedFraction(key, simple[1]!, simple[2]!);
+      return keepDigitGroups(piece);
     });
 }

@@ -20,14 +20,14 @@ export function MeoCardView({ card }: { card: MeoCard }) {
         {keepDigitGroups(card.title)}
       </h2>
       <MeoFigureView figure={card.figure} />
-      <p className="text-sm opacity-80">{card.giai_thich}</p>
+      <p className="text-sm opacity-80">{keepDigitGroups(card.giai_thich)}</p>
       {card.riddle &&
         (answerShown ? (
           <p
             className="w-full rounded-2xl p-3 font-bold"
             style={{ background: themeColor.paperMuted, color: themeColor.mint }}
           >
-            {card.dap_an}
+            {keepDigitGroups(card.dap_an)}
           </p>
         ) : (
           <ColorButton color="coral" onClick={() => setAnswerShown(true)}>

@@ -43,6 +43,30 @@ describe('DragNumberItem layouts', () => {
     ]);
   });
 
+  it.each([
+    ['125 + 37 = ?', [162, 161], 162, 4, ['', '1', '6', '2']],
+    ['99999 + 1 = ?', [100000, 99998], 100000, 6, ['1', '0', '0', '0', '0', '0']],
+    ['12 x 345 = ?', [4140, 414], 4140, 4, ['4', '1', '4', '0']],
+  ])(
+    '%j: the placed answer stands in the columns, as many as the longest choice needs',
+    (prompt, options, answer, cells, digits) => {
+      renderItem(DragNumberItem, item(prompt, options, answer));
+      drop(`chip-${answer}`, 'drop-slot', answer);
+      const rule = screen.getByTestId('column-calculation').children[2] as HTMLElement;
+      expect(rule.style.width).toBe(`${cells * 36}px`);
+      const shown = [...slot().children].map((c) => [
+        c.textContent,
+        (c as HTMLElement).style.width,
+      ]);
+      expect(shown).toEqual(digits.map((d) => [d, '36px']));
+      // The slot's border stands beside the cells, outside the rows' right edge.
+      expect([slot().style.width, slot().style.marginRight]).toEqual([
+        `${cells * 36 + 6}px`,
+        '-3px',
+      ]);
+    },
+  );
+
   it('draws two empty step boxes under 125 : 5', () => {
     renderItem(DragNumberItem, item('125 : 5 = ?', [25], 25));
     expect(screen.getAllByTestId('division-step')).toHaveLength(2);

@@ -25,7 +25,11 @@ export function DragNumberItem(props: ItemProps<'drag_number'>) {
       column.op === ':' ? (
         <LongDivisionLayout dividend={column.left} divisor={column.right} filled={placed} />
       ) : (
-        <ColumnCalculation {...column} filled={placed} />
+        <ColumnCalculation
+          {...column}
+          filled={placed}
+          longestChoice={Math.max(...chips.map((chip) => String(chip).length))}
+        />
       );
   } else {
     exercise = (

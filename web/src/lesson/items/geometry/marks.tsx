@@ -45,6 +45,8 @@ export interface LabelProps {
   /** Centred on `at` vertically too, instead of standing on it. */
   central?: boolean;
   color?: string;
+  /** The line the label names, for the label tests. */
+  names?: string;
   children: ReactNode;
 }
 
@@ -54,12 +56,14 @@ export function Label({
   anchor = 'middle',
   central = false,
   color = INK,
+  names,
   children,
 }: LabelProps) {
   return (
     <text
       x={at.x}
       y={at.y}
+      data-names={names}
       fontSize={size}
       fontWeight="bold"
       fill={color}

@@ -3,7 +3,7 @@ import { OptionScreen } from '../../kit/OptionScreen';
 import { BarChart } from './BarChart';
 import { chartCategories, type ChartCategory } from './chartCategories';
 import { ChartTable } from './ChartTable';
-import { PictogramRow } from './PictogramRow';
+import { PictogramRow, pictogramIconSize } from './PictogramRow';
 import { PieChart } from './PieChart';
 
 function Chart({ display, categories }: { display: unknown; categories: ChartCategory[] }) {
@@ -14,17 +14,19 @@ function Chart({ display, categories }: { display: unknown; categories: ChartCat
       return <BarChart categories={categories} />;
     case 'pie_chart':
       return <PieChart categories={categories} />;
-    default:
+    default: {
+      const iconSize = pictogramIconSize(Math.max(0, ...categories.map((c) => c.iconCount)));
       return (
         <div
           className="flex flex-col gap-3 rounded-2xl bg-white p-4 shadow"
           data-testid="pictogram"
         >
           {categories.map((c, i) => (
-            <PictogramRow key={i} category={c} />
+            <PictogramRow key={i} category={c} iconSize={iconSize} />
           ))}
         </div>
       );
+    }
   }
 }
 

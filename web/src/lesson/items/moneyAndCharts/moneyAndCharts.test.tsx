@@ -108,6 +108,20 @@ describe('BieuDoTranhItem', () => {
     },
   );
 
+  it.each([
+    [[7, 3], 32],
+    [[12, 5], 32],
+    [[15, 9, 4], 24],
+  ])('draws rows of %j pictures all %i pixels wide, on one line', (counts, side) => {
+    renderItem(BieuDoTranhItem, fruit(undefined, counts));
+    const sides = screen.getAllByTestId('pictogram-emoji').map((e) => e.style.width);
+    expect(new Set(sides)).toEqual(new Set([`${side}px`]));
+    const row = screen.getAllByTestId('pictogram-row')[0]!.lastElementChild as HTMLElement;
+    expect(row.className).toContain('flex-nowrap');
+    // The longest row still fits the width of twelve full-size pictures.
+    expect(Math.max(...counts) * (side + 4) - 4).toBeLessThanOrEqual(12 * 36);
+  });
+
   it('draws each category icon instead of the emoji when one is named', async () => {
     stubContent({
       'svg-library.json': [
@@ -119,6 +133,7 @@ describe('BieuDoTranhItem', () => {
     renderItem(BieuDoTranhItem, item);
     await settle();
     expect(screen.getAllByTestId('svg-icon-tao')).toHaveLength(4);
+    expect(screen.getAllByTestId('svg-icon-tao')[0]!.style.width).toBe('32px');
     expect(screen.getAllByTestId('pictogram-emoji')).toHaveLength(2);
   });
 

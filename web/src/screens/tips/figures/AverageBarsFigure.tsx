@@ -1,11 +1,12 @@
+import { formatNumber } from '../../../lib/digitGroups';
 import { outlineSegments, placeLabel, type Spot } from '../../../lib/labelPlacement';
 import { CORAL, FigureBox, INK, Label, MINT, paint } from './svgParts';
 
 const BASELINE = 190;
 const TYPE = 12;
 
-/** The mean written with a decimal point: whole, else to one decimal place. */
-export const formatMean = (m: number): string => (Number.isInteger(m) ? String(m) : m.toFixed(1));
+/** The mean, whole or to one decimal place. */
+const formatMean = (m: number): string => formatNumber(Number(m.toFixed(1)));
 
 /** Bars of the values with a dashed line at their mean. */
 export function AverageBarsFigure({ values }: { values: number[] }) {
@@ -14,7 +15,12 @@ export function AverageBarsFigure({ values }: { values: number[] }) {
   const s = 160 / Math.max(...values);
   const mean = values.reduce((sum, v) => sum + v, 0) / count;
   const meanY = BASELINE - mean * s;
-  const bars = values.map((v, i) => ({ x: 30 + i * (w + 10), y: BASELINE - v * s, h: v * s }));
+  const bars = values.map((value, i) => ({
+    x: 30 + i * (w + 10),
+    y: BASELINE - value * s,
+    h: value * s,
+    value,
+  }));
   const lines = bars.flatMap(({ x, y, h }) =>
     outlineSegments([
       { x, y },
@@ -45,11 +51,11 @@ export function AverageBarsFigure({ values }: { values: number[] }) {
       <Label x={meanSpot.x} y={meanSpot.y} size={TYPE} color={CORAL} anchor={meanSpot.anchor}>
         {meanText}
       </Label>
-      {bars.map(({ x, y, h }, i) => (
+      {bars.map(({ x, y, h, value }, i) => (
         <g key={i}>
           <rect x={x} y={y} width={w} height={h} style={paint(MINT, 2, MINT, 0.5)} />
           <Label x={x + w / 2} y={206} size={TYPE} color={INK}>
-            {values[i]}
+            {value}
           </Label>
         </g>
       ))}

@@ -1,3 +1,4 @@
+import { formatNumber } from '../../../lib/digitGroups';
 import { numberLinePoints } from './meoFigure';
 import { ArrowMarker, CORAL, FigureBox, INK, Label, paint, useMarkerId, VIOLET } from './svgParts';
 
@@ -39,7 +40,7 @@ export function NumberLineFigure({ from, to, jumps }: NumberLineFigureProps) {
               markerEnd={`url(#${markerId})`}
             />
             <Label x={mid} y={60} size={13} color={CORAL}>
-              {`${sign}${jump}`}
+              {`${sign}${formatNumber(jump)}`}
             </Label>
           </g>
         );

@@ -1,3 +1,4 @@
+import { formatNumber } from '../../../lib/digitGroups';
 import { CORAL, FigureBox, INK, Label, paint, SKY } from './svgParts';
 
 export interface NumberPairsFigureProps {
@@ -13,20 +14,22 @@ export function NumberPairsFigure({ target, pairs }: NumberPairsFigureProps) {
         const y = 20 + 40 * i;
         return (
           <g key={i}>
-            {[
-              [40, a],
-              [180, b],
-            ].map(([x, value], side) => (
+            {(
+              [
+                [40, a],
+                [180, b],
+              ] as const
+            ).map(([x, value], side) => (
               <g key={side}>
                 <circle cx={x} cy={y} r={16} style={paint(SKY, 2, SKY, 0.25)} />
-                <Label x={x!} y={y + 5} size={14} weight={800} color={INK}>
+                <Label x={x} y={y + 5} size={14} weight={800} color={INK}>
                   {value}
                 </Label>
               </g>
             ))}
             <line x1={56} y1={y} x2={164} y2={y} strokeDasharray="4 3" style={paint(CORAL, 2)} />
             <Label x={110} y={y - 8} size={12} color={CORAL}>
-              {`= ${target}`}
+              {`= ${formatNumber(target)}`}
             </Label>
           </g>
         );

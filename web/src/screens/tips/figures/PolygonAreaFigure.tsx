@@ -1,4 +1,7 @@
-import { outlineSegments, placeLabel, type Spot } from '../../../lib/labelPlacement';
+import { formatNumber } from '../../../lib/digitGroups';
+import { placeHeightLabel } from '../../../lib/heightLabel';
+import { LINE_EM, outlineSegments } from '../../../lib/labelPlacement';
+import { SegmentLines } from '../../../ui/SegmentLines';
 import { CORAL, FigureBox, INK, Label, paint, VIOLET } from './svgParts';
 
 export interface PolygonAreaFigureProps {
@@ -17,16 +20,12 @@ const GAP = 10;
 
 type Point = { x: number; y: number };
 
-/** The x of the side from `a` to `b` at height y. */
-const sideXAt = (a: Point, b: Point, y: number) => a.x + ((y - a.y) / (b.y - a.y)) * (b.x - a.x);
-
 /** A triangle ("triangle") or a trapezoid (any other shape) with its dashed height. */
 export function PolygonAreaFigure({ shape, base, height, base2, unit }: PolygonAreaFigureProps) {
   const k = 180 / Math.max(base, base2 ?? base, height);
   const left = CENTRE - (base * k) / 2;
   const right = CENTRE + (base * k) / 2;
   const top = BASE_Y - height * k;
-  const middle = (top + BASE_Y) / 2;
   const triangle = shape === 'triangle';
   const topSide = (base2 ?? 0.6 * base) * k;
   const topLeft = CENTRE - topSide / 2;
@@ -43,56 +42,50 @@ export function PolygonAreaFigure({ shape, base, height, base2, unit }: PolygonA
         { x: topLeft + topSide, y: top },
         { x: topLeft, y: top },
       ];
-  const heightLine = { from: { x: heightX, y: top }, to: { x: heightX, y: BASE_Y } };
-  const lines = [...outlineSegments(outline), heightLine];
-  const [leftSide, rightSide] = [
-    [outline[0]!, outline[outline.length - 1]!],
-    [outline[1]!, outline[2]!],
-  ] as const;
-  // Beside the height line first, then inside on its other side, then
-  // outside the slanted sides: the first place that crosses no line.
-  const besideHeight: Spot[] = [
-    triangle
-      ? { x: heightX + GAP, y: middle, anchor: 'start' }
-      : { x: heightX - GAP, y: middle, anchor: 'end' },
-    triangle
-      ? { x: heightX - GAP, y: middle, anchor: 'end' }
-      : { x: heightX + GAP, y: middle, anchor: 'start' },
-    { x: sideXAt(rightSide[0], rightSide[1], middle) + GAP, y: middle, anchor: 'start' },
-    { x: sideXAt(leftSide[0], leftSide[1], middle) - GAP, y: middle, anchor: 'end' },
-  ];
-  const heightText = `cao ${height} ${unit}`;
-  const heightSpot = placeLabel(besideHeight, { text: heightText, size: TYPE }, lines, {
-    left: 0,
-    top: 0,
-    right: BOX,
-    bottom: BOX,
+  const heightLabel = placeHeightLabel({
+    height: { from: { x: heightX, y: top }, to: { x: heightX, y: BASE_Y } },
+    text: `cao ${formatNumber(height)} ${unit}`,
+    size: TYPE,
+    others: outlineSegments(outline),
+    bounds: { left: 0, top: 0, right: BOX, bottom: BOX },
+    gap: GAP,
+    side: triangle ? 'right' : 'left',
+    apexOnTop: triangle,
   });
   return (
     <FigureBox width={BOX} height={BOX}>
       <polygon
         points={outline.map((p) => `${p.x},${p.y}`).join(' ')}
+        data-sides={triangle ? 'day' : 'day,,top,'}
         style={paint(INK, 3, VIOLET, 0.12)}
       />
-      <line
-        x1={heightX}
-        y1={top}
-        x2={heightX}
-        y2={BASE_Y}
+      <SegmentLines
+        segments={heightLabel.pieces}
         strokeDasharray="4 3"
         style={paint(CORAL, 2)}
+        data-line="cao"
       />
-      <Label x={CENTRE} y={242} size={TYPE} color={INK}>
-        {`${triangle ? 'đáy' : 'đáy lớn'} ${base} ${unit}`}
+      <Label x={CENTRE} y={242} size={TYPE} color={INK} names="day">
+        {`${triangle ? 'đáy' : 'đáy lớn'} ${formatNumber(base)} ${unit}`}
       </Label>
       {!triangle && (
-        <Label x={CENTRE} y={top - 8} size={TYPE} color={INK}>
-          {`đáy nhỏ ${base2 ?? '…'} ${unit}`}
+        <Label x={CENTRE} y={top - 8} size={TYPE} color={INK} names="top">
+          {`đáy nhỏ ${base2 === null ? '…' : formatNumber(base2)} ${unit}`}
         </Label>
       )}
-      <Label x={heightSpot.x} y={heightSpot.y} size={TYPE} color={CORAL} anchor={heightSpot.anchor}>
-        {heightText}
-      </Label>
+      {heightLabel.lines.map((line, i) => (
+        <Label
+          key={i}
+          x={heightLabel.at.x}
+          y={heightLabel.at.y + i * LINE_EM * TYPE}
+          size={TYPE}
+          color={CORAL}
+          anchor={heightLabel.at.anchor}
+          names="cao"
+        >
+          {line}
+        </Label>
+      ))}
     </FigureBox>
   );
 }

@@ -1,3 +1,4 @@
+import { formatNumber } from '../../../lib/digitGroups';
 import { BOX, placeRect } from './rectGeometry';
 import { FigureBox, INK, Label, MINT, paint } from './svgParts';
 
@@ -37,7 +38,7 @@ export function RectAreaFigure({ width, height, unit, showGrid }: RectAreaFigure
         />
       ))}
       <Label x={BOX / 2} y={y0 + h + 26} size={14} color={INK}>
-        {`${width} × ${height} = ${width * height} ${unit} vuông`}
+        {`${formatNumber(width)} × ${formatNumber(height)} = ${formatNumber(width * height)} ${unit} vuông`}
       </Label>
     </FigureBox>
   );

@@ -1,3 +1,4 @@
+import { formatNumber } from '../../../lib/digitGroups';
 import { placeRect, BOX } from './rectGeometry';
 import { CORAL, FigureBox, INK, Label, paint, VIOLET, WHITE } from './svgParts';
 
@@ -22,7 +23,7 @@ export function RectPerimeterFigure({ width, height, unit, animate }: RectPerime
         </circle>
       )}
       <Label x={BOX / 2} y={y0 + h + 26} size={14} color={INK}>
-        {`${width} ${unit}`}
+        {`${formatNumber(width)} ${unit}`}
       </Label>
       <Label
         x={side.x}
@@ -31,7 +32,7 @@ export function RectPerimeterFigure({ width, height, unit, animate }: RectPerime
         color={INK}
         transform={`rotate(-90 ${side.x} ${side.y})`}
       >
-        {`${height} ${unit}`}
+        {`${formatNumber(height)} ${unit}`}
       </Label>
     </FigureBox>
   );

@@ -1,6 +1,6 @@
 import { render } from '@testing-library/react';
 import { readMeoFigure } from './meoFigure';
-import { labelsCrossingLines } from '../../../testing/svgLabels';
+import { labelFaults } from '../../../testing/svgLabels';
 import { MeoFigureView } from './MeoFigureView';
 
 function draw(figure: Record<string, unknown>) {
@@ -40,10 +40,20 @@ test('arrowheads of two figures point at markers of their own', () => {
 });
 
 test.each([
-  [[2, 4, 6], 'TB = 4'],
-  [[1, 2], 'TB = 1.5'],
-])('average_bars of %j writes %s', (values, label) => {
-  expect(draw({ kind: 'average_bars', values }).texts()[0]).toBe(label);
+  [
+    [2, 4, 6],
+    ['TB = 4', '2', '4', '6'],
+  ],
+  [
+    [1, 2],
+    ['TB = 1,5', '1', '2'],
+  ],
+  [
+    [1500, 2500],
+    ['TB = 2.000', '1.500', '2.500'],
+  ],
+])('average_bars of %j writes its numbers as the page does: %j', (values, labels) => {
+  expect(draw({ kind: 'average_bars', values }).texts()).toEqual(labels);
 });
 
 test('average_bars: bars of width 200 / count - 10 on the baseline, the mean line across', () => {
@@ -73,7 +83,7 @@ test('a trapezoid without base2: top side 0.6 × base, "đáy nhỏ" with its un
   expect(texts()).toEqual(['đáy lớn 10 m', 'đáy nhỏ … m', 'cao 4 m']);
 });
 
-test('a triangle: apex at 0.4 of the base, its height label beside the figure where the line leaves no room', () => {
+test('a triangle: apex at 0.4 of the base, its height label beside the dashed height', () => {
   const { all, texts } = draw({
     kind: 'polygon_area',
     shape: 'triangle',
@@ -82,16 +92,20 @@ test('a triangle: apex at 0.4 of the base, its height label beside the figure wh
     unit: 'cm',
   });
   expect(all('polygon')[0]!.getAttribute('points')).toBe('40,220 220,220 112,107.5');
-  expect(texts()).toEqual(['đáy 8 cm', 'cao 5 cm']);
+  // One line right of the line has no room but by the base, which it would seem
+  // to name: "cao" stands over its measure, beside the height.
+  expect(texts()).toEqual(['đáy 8 cm', 'cao', '5 cm']);
   const height = all('text')[1]!;
-  // The right side is at x 166 half-way up: the label starts 10 beyond it.
-  expect([height.getAttribute('x'), height.getAttribute('text-anchor')]).toEqual(['176', 'start']);
+  expect([height.getAttribute('x'), height.getAttribute('text-anchor')]).toEqual(['122', 'start']);
 });
 
-describe('no label of a figure crosses one of its lines', () => {
+describe('each label beside the line it names, crossing none', () => {
   test.each([
     { kind: 'polygon_area', shape: 'triangle', base: 8, height: 5, unit: 'cm' },
     { kind: 'polygon_area', shape: 'triangle', base: 4, height: 9, unit: 'cm' },
+    { kind: 'polygon_area', shape: 'triangle', base: 6, height: 4, unit: 'cm' },
+    { kind: 'polygon_area', shape: 'triangle', base: 12, height: 3, unit: 'dm' },
+    { kind: 'polygon_area', shape: 'triangle', base: 2, height: 10, unit: 'cm' },
     { kind: 'polygon_area', shape: 'trapezoid', base: 10, base2: 6, height: 4, unit: 'm' },
     { kind: 'polygon_area', shape: 'trapezoid', base: 10, height: 4, unit: 'm' },
     { kind: 'polygon_area', shape: 'trapezoid', base: 6, base2: 2, height: 7, unit: 'dm' },
@@ -101,7 +115,7 @@ describe('no label of a figure crosses one of its lines', () => {
     { kind: 'grid_rows', rows: 3 },
   ])('%j', (figure) => {
     const { container } = draw(figure);
-    expect(labelsCrossingLines(container.querySelector('svg')!)).toEqual([]);
+    expect(labelFaults(container.querySelector('svg')!)).toEqual([]);
   });
 });
 

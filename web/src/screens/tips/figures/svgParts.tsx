@@ -1,5 +1,6 @@
 // What every tips figure shares: a box whose pixel size equals its coordinate
 // size, the theme colours, labels, and arrowhead markers with ids of their own.
+import { formatNumber, keepDigitGroups } from '../../../lib/digitGroups';
 import { themeColor } from '../../../styles/themeColors';
 import { useId, type CSSProperties, type ReactNode } from 'react';
 
@@ -34,10 +35,12 @@ export interface LabelProps {
   weight?: 400 | 700 | 800;
   anchor?: 'start' | 'middle' | 'end';
   transform?: string;
-  children: ReactNode;
+  /** The line the label names, for the label tests. */
+  names?: string;
+  children: string | number;
 }
 
-/** A text whose y is its baseline. */
+/** A text whose y is its baseline; its numbers written as the page writes numbers. */
 export function Label({ x, y, size, color, weight = 700, anchor = 'middle', ...rest }: LabelProps) {
   return (
     <text
@@ -47,9 +50,12 @@ export function Label({ x, y, size, color, weight = 700, anchor = 'middle', ...r
       fontWeight={weight}
       textAnchor={anchor}
       transform={rest.transform}
+      data-names={rest.names}
       style={{ fill: color }}
     >
-      {rest.children}
+      {typeof rest.children === 'number'
+        ? formatNumber(rest.children)
+        : keepDigitGroups(rest.children)}
     </text>
   );
 }

@@ -1,8 +1,9 @@
 import { formatDecimal } from '../../../kit/formatNumber';
 import { lineSpots } from '../../../../lib/labelPlacement';
+import { SegmentLines } from '../../../../ui/SegmentLines';
 import { Figure, INK, Label, PointDot, VIOLET } from '../marks';
 import { originBox, pointsAttribute } from '../plane';
-import { formulaDrawing, formulaSizes, type FormulaLabel } from './formulaLayout';
+import { formulaDrawing, formulaSizes, type Measure } from './formulaLayout';
 import { measureText, positiveMeasure } from './measures';
 
 export interface PlaneMeasures {
@@ -14,7 +15,7 @@ export interface PlaneMeasures {
   duongKinh: unknown;
 }
 
-const WORDS: Record<FormulaLabel['measure'], string> = {
+const WORDS: Record<Measure, string> = {
   cao: 'cao',
   day: 'đáy',
   dayLon: 'đáy lớn',
@@ -33,9 +34,8 @@ export interface PlaneFormulaFigureProps {
 /** A triangle, trapezium or circle with its measures written on it; nothing when one it needs is missing. */
 export function PlaneFormulaFigure({ shape, measures, unit, size = 240 }: PlaneFormulaFigureProps) {
   const sizes = formulaSizes(size);
-  const valueOf = (measure: FormulaLabel['measure']) =>
-    `${formatDecimal(measureText(measures[measure]) ?? '')} ${unit}`;
-  const written = (measure: FormulaLabel['measure']) => `${WORDS[measure]} ${valueOf(measure)}`;
+  const written = (measure: Measure) =>
+    `${WORDS[measure]} ${formatDecimal(measureText(measures[measure]) ?? '')} ${unit}`;
   const drawing = formulaDrawing(
     shape,
     {
@@ -47,7 +47,7 @@ export function PlaneFormulaFigure({ shape, measures, unit, size = 240 }: PlaneF
       duongKinh: positiveMeasure(measures.duongKinh),
     },
     sizes,
-    written('cao'),
+    written,
   );
   if (!drawing) return null;
   const { outline, dashed } = drawing;
@@ -55,32 +55,34 @@ export function PlaneFormulaFigure({ shape, measures, unit, size = 240 }: PlaneF
   return (
     <Figure viewBox={originBox(size)} data-testid="plane-figure">
       {outline.kind === 'polygon' ? (
-        <polygon points={pointsAttribute(outline.points)} {...paint} />
+        <polygon
+          points={pointsAttribute(outline.points)}
+          data-sides={outline.sides.map((side) => side ?? '').join(',')}
+          {...paint}
+        />
       ) : (
         <circle cx={outline.centre.x} cy={outline.centre.y} r={outline.radius} {...paint} />
       )}
-      <line
-        x1={dashed[0].x}
-        y1={dashed[0].y}
-        x2={dashed[1].x}
-        y2={dashed[1].y}
+      <SegmentLines
+        segments={dashed}
         stroke={INK}
         strokeWidth={2}
         strokeDasharray="5 4"
+        data-line={drawing.dashedMeasure}
       />
       {drawing.centreDot && <PointDot at={drawing.centreDot} radius={4} />}
-      {drawing.labels.map((label) =>
-        label.split ? (
-          lineSpots({ ...label.at, anchor: label.anchor }, 2, sizes.typeSize).map((at, i) => (
-            <Label key={`${label.measure}-${i}`} at={at} size={sizes.typeSize} anchor={at.anchor}>
-              {i === 0 ? WORDS[label.measure] : valueOf(label.measure)}
-            </Label>
-          ))
-        ) : (
-          <Label key={label.measure} at={label.at} size={sizes.typeSize} anchor={label.anchor}>
-            {written(label.measure)}
+      {drawing.labels.flatMap((label) =>
+        lineSpots(label.at, label.lines.length, sizes.typeSize).map((at, i) => (
+          <Label
+            key={`${label.measure}-${i}`}
+            at={at}
+            size={sizes.typeSize}
+            anchor={at.anchor}
+            names={label.measure}
+          >
+            {label.lines[i]}
           </Label>
-        ),
+        )),
       )}
     </Figure>
   );

@@ -6,7 +6,7 @@ import {
   setUpItemTests,
   type ItemFields,
 } from '../../../testing/lessonTestKit';
-import { labelsCrossingLines } from '../../../../testing/svgLabels';
+import { labelFaults } from '../../../../testing/svgLabels';
 import { DemKhoiDonViItem } from './DemKhoiDonViItem';
 import { DienTichHinhItem } from './DienTichHinhItem';
 import { HinhKhaiTrienItem } from './HinhKhaiTrienItem';
@@ -42,7 +42,8 @@ describe('DienTichHinhItem', () => {
     [{ ban_kinh: '2.5', duong_kinh: '0' }, 'bán kính 2,5 cm'],
   ])('labels the circle %j as %s', (measures, label) => {
     renderItem(DienTichHinhItem, area({ shape: 'hinh_tron', mode: 'dien_tich', ...measures }));
-    expect(texts(screen.getByTestId('plane-figure'))).toEqual([label]);
+    // On one line or two, as the circle leaves room.
+    expect(texts(screen.getByTestId('plane-figure')).join(' ')).toBe(label);
   });
 
   it('reads measures given as JSON numbers through their text', () => {
@@ -87,8 +88,7 @@ describe('DienTichHinhItem', () => {
         }),
       );
       const [, b] = screen.getAllByTestId('plane-figure');
-      // A flat triangle leaves no room for "cao 2 cm" on one line.
-      expect(texts(b!)).toEqual(['cao', '2 cm', 'đáy 6 cm']);
+      expect(texts(b!).join(' ')).toBe('cao 2 cm đáy 6 cm');
       expect(b!.getAttribute('width')).toBe('150');
     },
   );
@@ -109,37 +109,49 @@ describe('DienTichHinhItem', () => {
   });
 });
 
-describe('labels clear of the lines of their figure', () => {
+describe('each label beside its own line, clear of the others', () => {
   it.each([
+    { shape: 'tam_giac', day: '6', cao: '4' },
     { shape: 'tam_giac', day: '8', cao: '5' },
+    { shape: 'tam_giac', day: '6', cao: '3' },
+    { shape: 'tam_giac', day: '3', cao: '6' },
     { shape: 'tam_giac', day: '12', cao: '4' },
+    { shape: 'tam_giac', day: '10', cao: '2' },
     { shape: 'tam_giac', day: '3', cao: '12.5' },
+    { shape: 'tam_giac', day: '2.5', cao: '1.25' },
     { shape: 'hinh_thang', day_lon: '6', day_be: '4', cao: '3' },
     { shape: 'hinh_thang', day_lon: '10', day_be: '6', cao: '4' },
+    { shape: 'hinh_thang', day_lon: '12', day_be: '8', cao: '5' },
     { shape: 'hinh_thang', day_lon: '9', day_be: '2', cao: '4' },
+    { shape: 'hinh_thang', day_lon: '4', day_be: '3', cao: '6' },
+    { shape: 'hinh_thang', day_lon: '10', day_be: '6', cao: '2' },
     { shape: 'hinh_tron', ban_kinh: '5' },
+    { shape: 'hinh_tron', ban_kinh: '12.5' },
+    { shape: 'hinh_tron', ban_kinh: '0', duong_kinh: '10' },
   ])('the area figure %j', (measures) => {
-    renderItem(DienTichHinhItem, area({ mode: 'dien_tich', ...measures, unit: 'm' }));
+    renderItem(DienTichHinhItem, area({ mode: 'dien_tich', ...measures, unit: 'cm' }));
     const figure = screen.getByTestId('plane-figure') as unknown as SVGSVGElement;
-    expect(labelsCrossingLines(figure)).toEqual([]);
+    expect(labelFaults(figure)).toEqual([]);
   });
 
-  it('both small figures of a comparison', () => {
-    const item = area({
+  it.each([
+    {
       shape: 'tam_giac',
-      mode: 'so_sanh',
-      so_sanh_quantity: 'dien_tich',
       day: '10',
       cao: '4',
       shape_b: 'hinh_thang',
       day_lon_b: '5',
       day_be_b: '3',
       cao_b: '4',
-    });
+    },
+    { shape: 'tam_giac', day: '6', cao: '4', shape_b: 'tam_giac', day_b: '6', cao_b: '2' },
+    { shape: 'hinh_tron', ban_kinh: '5', shape_b: 'hinh_tron', ban_kinh_b: '4' },
+  ])('both small figures of a comparison %j', (measures) => {
+    const item = area({ mode: 'so_sanh', so_sanh_quantity: 'dien_tich', ...measures });
     renderItem(DienTichHinhItem, item);
     const figures = screen.getAllByTestId('plane-figure') as unknown as SVGSVGElement[];
     expect(figures).toHaveLength(2);
-    expect(figures.flatMap(labelsCrossingLines)).toEqual([]);
+    expect(figures.flatMap(labelFaults)).toEqual([]);
   });
 
   it.each([
@@ -157,7 +169,7 @@ describe('labels clear of the lines of their figure', () => {
       }),
     );
     const figure = screen.getByTestId('measured-box').querySelector('svg')!;
-    expect(labelsCrossingLines(figure)).toEqual([]);
+    expect(labelFaults(figure)).toEqual([]);
   });
 });
 

@@ -1,7 +1,10 @@
 // The plane figure of an area exercise, fitted into its square: a triangle
 // or a trapezium in proportion to its measures, a circle always the same size.
+import { placeHeightLabel } from '../../../../lib/heightLabel';
 import {
+  circleSegments,
   LINE_EM,
+  measureLayouts,
   outlineSegments,
   placeLines,
   type Segment,
@@ -26,105 +29,90 @@ export function formulaSizes(size: number): FormulaSizes {
   };
 }
 
+export type Measure = 'cao' | 'day' | 'dayLon' | 'dayBe' | 'banKinh' | 'duongKinh';
+
 export interface FormulaLabel {
   /** Which measure the label names. */
-  measure: 'cao' | 'day' | 'dayLon' | 'dayBe' | 'banKinh' | 'duongKinh';
-  at: Point;
-  anchor: 'start' | 'middle' | 'end';
-  /** Written on two lines, the word above its measure, where one line has no room. */
-  split?: boolean;
+  measure: Measure;
+  /** The first line's baseline; a second line stands LINE_EM lower. */
+  at: Spot;
+  lines: string[];
 }
 
 export type FormulaOutline =
-  { kind: 'polygon'; points: Point[] } | { kind: 'circle'; centre: Point; radius: number };
+  | {
+      kind: 'polygon';
+      points: Point[];
+      /** The measure each side (from point i to point i + 1) shows, if any. */
+      sides: (Measure | null)[];
+    }
+  | { kind: 'circle'; centre: Point; radius: number };
 
 export interface FormulaDrawing {
   outline: FormulaOutline;
-  /** The dashed measure line. */
-  dashed: [Point, Point];
+  /** The dashed measure line, in pieces where a label breaks it. */
+  dashed: Segment[];
+  /** The measure the dashed line shows. */
+  dashedMeasure: Measure;
   centreDot: Point | null;
   labels: FormulaLabel[];
 }
 
 /** Positive measures of the figure; the others are null. */
-export interface FormulaMeasures {
-  day: number | null;
-  cao: number | null;
-  dayLon: number | null;
-  dayBe: number | null;
-  banKinh: number | null;
-  duongKinh: number | null;
-}
+export type FormulaMeasures = Record<Measure, number | null>;
 
-const GAP = 8;
-const STEPS = 6;
+const BESIDE = 8;
+// The least room between a label's baseline and the line under it: its
+// descent and the clearance kept from any line.
+const CLOSE_ABOVE_EM = 0.5;
 
-/** The x of the side from `a` to `b` at height y. */
-const sideXAt = (a: Point, b: Point, y: number) => a.x + ((y - a.y) / (b.y - a.y)) * (b.x - a.x);
+const boundsOfSquare = (s: number) => ({ left: 0, top: 0, right: s, bottom: s });
 
 /**
- * Where the height's label stands: beside the dashed height line at half
- * height, else lower down beside it where the figure is wider, else outside a
- * slanted side; the first place clear of every line and inside the square.
+ * The circle's label above its dashed radius: centred over the radius first,
+ * else nearer the centre, on one line then two, then closer to the radius;
+ * the first place clear of the circle and nearest the radius. Else on two
+ * lines over the centre, where the circle leaves the most room.
  */
-function heightLabel(
-  outline: Point[],
-  sides: { left: readonly [Point, Point]; right: readonly [Point, Point] },
-  dashed: [Point, Point],
+function radiusLabel(
+  centre: Point,
+  radius: number,
+  measure: Measure,
   text: string,
   sizes: FormulaSizes,
 ): FormulaLabel {
-  const [top, bottom] = [dashed[0].y, dashed[1].y];
-  const x = dashed[0].x;
-  const lines: Segment[] = [...outlineSegments(outline), { from: dashed[0], to: dashed[1] }];
-  // Heights beside the line: half-way first, then lower, then higher.
-  const middle = (top + bottom) / 2;
-  const lowest = bottom - GAP;
-  const highest = top + sizes.typeSize;
-  const heights = [
-    ...Array.from({ length: STEPS + 1 }, (_, i) => middle + ((lowest - middle) * i) / STEPS),
-    ...Array.from({ length: STEPS }, (_, i) => middle - ((middle - highest) * (i + 1)) / STEPS),
-  ].map(round2);
-  const spots: Spot[] = heights.flatMap((y): Spot[] => [
-    { x: x + GAP, y, anchor: 'start' },
-    { x: x - GAP, y, anchor: 'end' },
-  ]);
-  for (let away = GAP; away <= STEPS * GAP; away += GAP) {
-    for (const y of heights) {
-      spots.push(
-        { x: round2(sideXAt(...sides.right, y) + away), y, anchor: 'start' },
-        { x: round2(sideXAt(...sides.left, y) - away), y, anchor: 'end' },
-      );
+  const { typeSize } = sizes;
+  const line: Segment = { from: centre, to: { x: centre.x + radius, y: centre.y } };
+  const xs = [radius / 2, (3 * radius) / 8, radius / 4, radius / 8, 0].map((dx) => centre.x + dx);
+  const circle = circleSegments(centre, radius);
+  const layouts = measureLayouts(text);
+  const spotsAbove = (lines: string[], gap: number) =>
+    xs.map((x): Spot => ({
+      x: round2(x),
+      y: round2(centre.y - gap - (lines.length - 1) * LINE_EM * typeSize),
+      anchor: 'middle',
+    }));
+  for (const gap of [BESIDE, CLOSE_ABOVE_EM * typeSize]) {
+    for (const lines of layouts) {
+      const spots = spotsAbove(lines, gap);
+      const at = placeLines(spots, lines, typeSize, circle, boundsOfSquare(sizes.size), [line]);
+      if (at) return { measure, at, lines };
     }
   }
-  const bounds = { left: 0, top: 0, right: sizes.size, bottom: sizes.size };
-  const oneLine = placeLines(spots, [text], sizes.typeSize, lines, bounds);
-  if (oneLine)
-    return { measure: 'cao', at: { x: oneLine.x, y: oneLine.y }, anchor: oneLine.anchor };
-  // Two lines centred on the spot's height: "cao" over the measure.
-  const [word = '', ...rest] = text.split(' ');
-  const lift = (LINE_EM * sizes.typeSize) / 2;
-  const raised = spots.map((spot) => ({ ...spot, y: round2(spot.y - lift) }));
-  const twoLines = placeLines(raised, [word, rest.join(' ')], sizes.typeSize, lines, bounds);
-  const spot = twoLines ?? spots[0]!;
-  return {
-    measure: 'cao',
-    at: { x: spot.x, y: spot.y },
-    anchor: spot.anchor,
-    ...(twoLines ? { split: true } : {}),
-  };
+  const lines = layouts.at(-1)!;
+  return { measure, at: spotsAbove(lines, CLOSE_ABOVE_EM * typeSize).at(-1)!, lines };
 }
 
 /**
  * The drawing, or null when a measure it needs is missing, zero or
- * unreadable; `heightText` is the height's label as written, which decides
+ * unreadable; `written` gives each measure's label as shown, which decides
  * where it fits.
  */
 export function formulaDrawing(
   shape: string,
   m: FormulaMeasures,
   sizes: FormulaSizes,
-  heightText = '',
+  written: (measure: Measure) => string,
 ): FormulaDrawing | null {
   const { size: s, margin, area, typeSize } = sizes;
   const mid = s / 2;
@@ -132,70 +120,68 @@ export function formulaDrawing(
     const base = shape === 'tam_giac' ? m.day : m.dayLon;
     if (base === null || m.cao === null) return null;
     if (shape === 'hinh_thang' && m.dayBe === null) return null;
+    const baseMeasure: Measure = shape === 'tam_giac' ? 'day' : 'dayLon';
     const k = Math.min(area / base, area / m.cao);
     const w = round2(base * k);
     const h = round2(m.cao * k);
     const bottom = round2(margin + h);
-    const baseLabel: FormulaLabel = {
-      measure: shape === 'tam_giac' ? 'day' : 'dayLon',
-      at: { x: mid, y: round2(bottom + typeSize + 6) },
-      anchor: 'middle',
-    };
     const lower = [
       { x: round2(mid + w / 2), y: bottom },
       { x: round2(mid - w / 2), y: bottom },
     ];
-    const dashed: [Point, Point] = [
-      { x: mid, y: margin },
-      { x: mid, y: bottom },
-    ];
-    if (shape === 'tam_giac') {
-      const apex = { x: mid, y: margin };
-      const points = [apex, ...lower];
-      const sides = { right: [apex, lower[0]!], left: [apex, lower[1]!] } as const;
-      return {
-        outline: { kind: 'polygon', points },
-        dashed,
-        centreDot: null,
-        labels: [heightLabel(points, sides, dashed, heightText, sizes), baseLabel],
-      };
-    }
     const top = round2(((m.dayBe ?? 0) * k) / 2);
-    const points = [
-      { x: round2(mid - top), y: margin },
-      { x: round2(mid + top), y: margin },
-      ...lower,
+    const [points, sides]: [Point[], (Measure | null)[]] =
+      shape === 'tam_giac'
+        ? [
+            [{ x: mid, y: margin }, ...lower],
+            [null, baseMeasure, null],
+          ]
+        : [
+            [{ x: round2(mid - top), y: margin }, { x: round2(mid + top), y: margin }, ...lower],
+            ['dayBe', null, baseMeasure, null],
+          ];
+    const height = placeHeightLabel({
+      height: { from: { x: mid, y: margin }, to: { x: mid, y: bottom } },
+      text: written('cao'),
+      size: typeSize,
+      others: outlineSegments(points),
+      bounds: boundsOfSquare(s),
+      gap: BESIDE,
+      side: 'right',
+      apexOnTop: shape === 'tam_giac',
+    });
+    const labels: FormulaLabel[] = [
+      { measure: 'cao', at: height.at, lines: height.lines },
+      {
+        measure: baseMeasure,
+        at: { x: mid, y: round2(bottom + typeSize + 6), anchor: 'middle' },
+        lines: [written(baseMeasure)],
+      },
     ];
+    if (shape === 'hinh_thang') {
+      labels.push({
+        measure: 'dayBe',
+        at: { x: mid, y: round2(margin - 8), anchor: 'middle' },
+        lines: [written('dayBe')],
+      });
+    }
     return {
-      outline: { kind: 'polygon', points },
-      dashed,
+      outline: { kind: 'polygon', points, sides },
+      dashed: height.pieces,
+      dashedMeasure: 'cao',
       centreDot: null,
-      labels: [
-        heightLabel(
-          points,
-          { left: [points[0]!, lower[1]!], right: [points[1]!, lower[0]!] },
-          dashed,
-          heightText,
-          sizes,
-        ),
-        { measure: 'dayBe', at: { x: mid, y: round2(margin - 8) }, anchor: 'middle' },
-        baseLabel,
-      ],
+      labels,
     };
   }
   if (m.banKinh === null && m.duongKinh === null) return null;
   const radius = area / 2;
   const centre = { x: mid, y: mid };
+  const measure: Measure = m.banKinh !== null ? 'banKinh' : 'duongKinh';
   return {
     outline: { kind: 'circle', centre, radius },
-    dashed: [centre, { x: mid + radius, y: mid }],
+    dashed: [{ from: centre, to: { x: mid + radius, y: mid } }],
+    dashedMeasure: measure,
     centreDot: centre,
-    labels: [
-      {
-        measure: m.banKinh !== null ? 'banKinh' : 'duongKinh',
-        at: { x: round2(mid + radius / 2), y: mid - 8 },
-        anchor: 'middle',
-      },
-    ],
+    labels: [radiusLabel(centre, radius, measure, written(measure), sizes)],
   };
 }

@@ -10,6 +10,7 @@ import {
 import type { ReactElement } from 'react';
 import type { ItemProps } from '../../../kit/itemProps';
 import type { ItemType } from '../../../types';
+import { labelFaults } from '../../../../testing/svgLabels';
 import { DaGiacCanhItem } from './DaGiacCanhItem';
 import { HinhLuoiItem } from './HinhLuoiItem';
 import { SoSanhHinhItem } from './SoSanhHinhItem';
@@ -72,6 +73,31 @@ describe('DaGiacCanhItem', () => {
     );
     expect(labels).toEqual(['3 cm', '4 cm', '5 cm']);
     expect(screen.getByRole('button', { name: '1.200 cm' })).toBeTruthy();
+  });
+});
+
+describe('side labels', () => {
+  it.each([
+    ['tam_giac', [3, 4, 5]],
+    ['tam_giac', [5, 5, 8]],
+    ['tam_giac', [6, 4, 3]],
+    ['tam_giac', [8, 5, 5]],
+    ['chu_nhat', [6, 2, 6, 2]],
+    ['vuong', [4, 4, 4, 4]],
+    ['tu_giac', [3, 4, 5, 6]],
+  ])('of a %s %j stand each beside its own side, crossing none', (shape, sideLengths) => {
+    renderItem(
+      DaGiacCanhItem,
+      makeItem('da_giac_canh', {
+        shape,
+        side_lengths: sideLengths,
+        unit: 'cm',
+        options: [12],
+        answer: 12,
+      }),
+    );
+    const figure = screen.getByTestId('polygon-figure') as unknown as SVGSVGElement;
+    expect(labelFaults(figure)).toEqual([]);
   });
 });
 

@@ -42,7 +42,7 @@ describe('sideLabelPlaces', () => {
       { x: 100, y: 100 },
       { x: 0, y: 100 },
     ];
-    expect(sideLabelPlaces(square)).toEqual([
+    expect(sideLabelPlaces(square, ['1 m', '1 m', '1 m', '1 m'], 16)).toEqual([
       { x: 50, y: -22 },
       { x: 122, y: 50 },
       { x: 50, y: 122 },

@@ -1,5 +1,6 @@
 // The polygon of a perimeter exercise: a model with y upwards, fitted into
 // the 148-pixel square inside the drawing's margins, and its side labels.
+import { CENTRAL_BASELINE_EM, linesFit, outlineSegments } from '../../../../lib/labelPlacement';
 import { round2, type Point } from '../plane';
 
 export const POLYGON_FIGURE = { size: 240, margin: 46, area: 148, labelGap: 22 } as const;
@@ -62,19 +63,44 @@ export function fitPolygon(model: readonly Point[]): Point[] {
   }));
 }
 
-/** Where each side's label goes: 22 pixels out from its midpoint, away from the centre. */
-export function sideLabelPlaces(points: readonly Point[]): Point[] {
+// How much farther out a label may move to keep clear of the sides.
+const FURTHEST = 40;
+const STEP = 2;
+
+/**
+ * Where each side's label goes (its middle): 22 pixels out from the side's
+ * midpoint, away from the centre, or farther out until it keeps clear of
+ * every side and stands nearest its own; at 22 when no place does.
+ */
+export function sideLabelPlaces(
+  points: readonly Point[],
+  texts: readonly string[],
+  size: number,
+): Point[] {
   const g = {
     x: points.reduce((s, p) => s + p.x, 0) / points.length,
     y: points.reduce((s, p) => s + p.y, 0) / points.length,
   };
-  return points.map((p, i) => {
-    const q = points[(i + 1) % points.length] as Point;
-    const m = { x: (p.x + q.x) / 2, y: (p.y + q.y) / 2 };
+  const sides = outlineSegments(points);
+  const bounds = { left: 0, top: 0, right: POLYGON_FIGURE.size, bottom: POLYGON_FIGURE.size };
+  return sides.map((side, i) => {
+    const m = { x: (side.from.x + side.to.x) / 2, y: (side.from.y + side.to.y) / 2 };
     const d = Math.max(Math.hypot(m.x - g.x, m.y - g.y), TINY);
-    return {
-      x: round2(m.x + (POLYGON_FIGURE.labelGap * (m.x - g.x)) / d),
-      y: round2(m.y + (POLYGON_FIGURE.labelGap * (m.y - g.y)) / d),
-    };
+    const out = (gap: number) => ({
+      x: round2(m.x + (gap * (m.x - g.x)) / d),
+      y: round2(m.y + (gap * (m.y - g.y)) / d),
+    });
+    const others = sides.filter((_, j) => j !== i);
+    const lines = [texts[i] ?? ''];
+    for (
+      let gap = POLYGON_FIGURE.labelGap;
+      gap <= POLYGON_FIGURE.labelGap + FURTHEST;
+      gap += STEP
+    ) {
+      const at = out(gap);
+      const spot = { ...at, y: at.y + CENTRAL_BASELINE_EM * size, anchor: 'middle' as const };
+      if (linesFit(spot, lines, size, others, bounds, [side])) return at;
+    }
+    return out(POLYGON_FIGURE.labelGap);
   });
 }

@@ -5,12 +5,12 @@
 //
 //   xvfb-run -a -s "-screen 0 1600x1000x24 -noreset" node --test tests/desktop/dialogs.test.mjs
 import assert from 'node:assert/strict';
-import { execFileSync, spawn, spawnSync } from 'node:child_process';
+import { execFileSync, spawnSync } from 'node:child_process';
 import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { after, test } from 'node:test';
-import { buildDir } from '../e2e/drivers/host.mjs';
+import { launchWindow } from './window.mjs';
 
 const hasXdotool = spawnSync('xdotool', ['version']).status === 0;
 const work = mkdtempSync(path.join(tmpdir(), 'quillamo-desktop-dialogs-'));
@@ -66,23 +66,20 @@ const written = await outcome(post('write_binary_file', { path: target, base64Da
 return JSON.stringify({ before, opened, saved, other, target, written });
 `,
     );
-    const report = path.join(work, 'probe.json');
-    const child = spawn(path.join(buildDir, 'quillamo'), [], {
-      env: {
-        ...process.env,
-        XDG_DATA_HOME: path.join(work, 'data'),
-        QUILLAMO_DESKTOP_PROBE: report,
-        QUILLAMO_DESKTOP_PROBE_SCENARIO: scenario,
-        QUILLAMO_DESKTOP_PROBE_HOLD_MS: '0',
-        GSETTINGS_BACKEND: 'memory', // the file dialog keeps settings; there is no session bus
-      },
-      stdio: ['ignore', 'inherit', 'inherit'],
+    const window = launchWindow(work, 'dialogs', {
+      ZEB_PACKS_DIR: null,
+      QUILLAMO_DESKTOP_PROBE_SCENARIO: scenario,
+      QUILLAMO_DESKTOP_PROBE_HOLD_MS: '0',
     });
-    const exited = new Promise((resolve) => child.on('exit', resolve));
-    await answerDialog('Chọn ảnh đại diện', picture);
-    await answerDialog('Lưu giấy khen', certificate);
-    assert.equal(await exited, 0);
-    const { scenario: seen } = JSON.parse(readFileSync(report, 'utf8'));
+    let seen;
+    try {
+      await answerDialog('Chọn ảnh đại diện', picture);
+      await answerDialog('Lưu giấy khen', certificate);
+      seen = (await window.report()).scenario;
+      assert.equal(await window.exited, 0);
+    } finally {
+      await window.close();
+    }
 
     const avatar = path.join(work, 'data', 'com.merrowlane.app.release', 'user-content', 'avatar');
     const refusal = (p) => ({ refused: `Đường dẫn chưa được chọn qua hộp thoại: ${p}` });

@@ -1,9 +1,7 @@
 #include "shell/gtk/gtk_shell.hpp"
 
-#include <csignal>
 #include <cstdlib>
 
-#include <glib-unix.h>
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
@@ -186,18 +184,12 @@ std::expected<void, std::string> gtk_shell::open_window(scheme_routes routes, in
 
 void gtk_shell::run()
 {
-    // A termination request ends the loop like closing the window, so the
-    // program's exit steps (stopping a release build) still run.
-    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
-        g_unix_signal_add(
-            signal,
-            [](gpointer) -> gboolean {
-                gtk_main_quit();
-                return G_SOURCE_REMOVE;
-            },
-            nullptr);
-    }
     gtk_main();
+}
+
+void gtk_shell::quit()
+{
+    invoke_on_main([] { gtk_main_quit(); });
 }
 
 std::expected<std::filesystem::path, std::string> gtk_shell::app_data_dir() const

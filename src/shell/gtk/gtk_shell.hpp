@@ -25,8 +25,10 @@ public:
     // Creates the window and starts loading the page; website data (local
     // storage) persists under the application-data folder.
     std::expected<void, std::string> open_window(scheme_routes routes, invoke_router& router);
-    // Runs the GTK main loop until the window is closed.
+    // Runs the GTK main loop until the window is closed or quit() is called.
     void run();
+    // Ends run() as closing the window does; callable from any thread.
+    void quit();
 
     std::expected<std::filesystem::path, std::string> app_data_dir() const override;
     void emit(std::string_view event, const nlohmann::ordered_json& payload) override;

@@ -9,6 +9,7 @@
 #include "shell/gtk/gtk_ipc.hpp"
 #include "shell/gtk/gtk_main_thread.hpp"
 #include "shell/gtk/gtk_probe.hpp"
+#include "shell/gtk/gtk_window_title.hpp"
 #include "shell/handshake.hpp"
 
 namespace quillamo::shell::gtk {
@@ -19,7 +20,6 @@ constexpr int start_width = 1200;
 constexpr int start_height = 800;
 constexpr int min_width = 900;
 constexpr int min_height = 640;
-constexpr const char* window_title = "Quillamo Tiểu Học";
 
 // Host events reach the page as a DOM event; the message travels as an
 // argument, never spliced into script text.

@@ -28,6 +28,11 @@ int main(int argc, char** argv)
         fmt::print(stderr, "{}\n", options.error());
         return 2;
     }
+    if (options->asked != launch_options::query::none) {
+        fmt::print("{}", options->asked == launch_options::query::help ? std::string(usage_text())
+                                                                       : version_text() + "\n");
+        return 0;
+    }
     if (options->access == bridge::command_access::authoring) {
         if (auto workspace = check_authoring_workspace(app_dir_from_env()); !workspace) {
             fail_startup(workspace.error());

@@ -9,14 +9,12 @@ import path from 'node:path';
 import { appIdentifier } from '../e2e/drivers/host.mjs';
 import { curriculum } from '../e2e/drivers/learnerHarness.mjs';
 import { solidPng } from '../e2e/support/pictures.mjs';
-import { launchWindow, seedLearner, until, windowsOf } from './window.mjs';
+import { launchWindow, seedLearner, until, windowsOf, xdotool } from './window.mjs';
 
 export { launchWindow, until } from './window.mjs';
 
 export const AVATAR_COLOUR = '#1f6fd0';
 const PROFILE_ID = 'p-desktop';
-
-const xdotool = (...args) => execFileSync('xdotool', args.map(String), { encoding: 'utf8' }).trim();
 
 /** The stored learner of the first run: the picture and a completed grade 1. */
 function learnerRecords(avatarPath) {
@@ -61,7 +59,7 @@ export async function openCertificateWindow(work) {
     const id = await shown.windowId();
     xdotool('windowsize', '--sync', id, 1200, 800);
     const shot = path.join(work, 'window.png');
-    await until(() => {
+    await shown.waitFor(() => {
       execFileSync('import', ['-window', id, shot]);
       return avatarPixels(shot) > 4000;
     }, 'the profile picture on the certificate');
@@ -108,14 +106,22 @@ export const waitForDialog = (window) =>
   });
 
 /**
+ * Types the path `file` into the focused field of the GTK file dialog
+ * `dialog` (the name field of a save dialog), as a person would.
+ */
+export function typeIntoDialog(dialog, file) {
+  xdotool('windowfocus', '--sync', dialog);
+  xdotool('key', '--clearmodifiers', 'ctrl+a');
+  xdotool('type', '--delay', 20, file);
+}
+
+/**
  * Types `file` into the open save dialog and presses Return; answers the
  * milliseconds from that key to the written file, once it holds `size` bytes
  * (or, without `size`, once it stops growing).
  */
 export async function answerSaveDialog(dialog, file, size) {
-  xdotool('windowfocus', '--sync', dialog);
-  xdotool('key', '--clearmodifiers', 'ctrl+a');
-  xdotool('type', '--delay', 20, file);
+  typeIntoDialog(dialog, file);
   const pressed = performance.now();
   xdotool('key', 'Return');
   let last = -1;

@@ -7,18 +7,17 @@
 //
 //   dbus-run-session -- xvfb-run -a -s "-screen 0 1600x1000x24 -noreset" node --test tests/desktop/instance.test.mjs
 import assert from 'node:assert/strict';
-import { execFileSync, spawnSync } from 'node:child_process';
+import { spawnSync } from 'node:child_process';
 import { existsSync, mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { after, test } from 'node:test';
 import { buildDir } from '../e2e/drivers/host.mjs';
-import { launchWindow, until, windowsOf } from './window.mjs';
+import { launchWindow, windowsOf, xdotool } from './window.mjs';
 
 const refusal = 'Ứng dụng đang mở trong một cửa sổ khác.';
 const busyExitCode = 75;
 const hasXdotool = spawnSync('xdotool', ['version']).status === 0;
-const xdotool = (...args) => execFileSync('xdotool', args.map(String), { encoding: 'utf8' }).trim();
 const work = mkdtempSync(path.join(tmpdir(), 'quillamo-desktop-instance-'));
 after(() => rmSync(work, { recursive: true, force: true }));
 
@@ -67,7 +66,7 @@ test(
       const second = launchWindow(dir, 'second');
       assert.equal(await second.exited, 0);
       assert.equal(existsSync(second.file), false, 'the second program opened no page');
-      await until(() => focusedWindow() === id, 'the first window focused');
+      await first.waitFor(() => focusedWindow() === id, 'the first window focused');
       assert.deepEqual(windowsOf(first.pid, true), [id]);
     }),
 );
@@ -79,7 +78,7 @@ test(
     withFirstWindow('no-bus', noBus, async (dir) => {
       const second = launchWindow(dir, 'second', noBus);
       try {
-        const dialog = await until(() => windowsOf(second.pid)[0], 'the dialog');
+        const dialog = await second.waitFor(() => windowsOf(second.pid)[0], 'the dialog');
         assert.equal(xdotool('getwindowname', dialog), 'Quillamo Tiểu Học');
         assert.equal(second.stderr(), `${refusal}\n`);
         xdotool('windowfocus', '--sync', dialog);

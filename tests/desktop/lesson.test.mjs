@@ -25,7 +25,7 @@ import {
   seedProgress,
   waitForHome,
 } from '../e2e/drivers/learnerHarness.mjs';
-import { launchWindow, seedLearner, until } from './window.mjs';
+import { launchWindow, seedLearner, until, xdotool } from './window.mjs';
 
 const hasXdotool = spawnSync('xdotool', ['version']).status === 0;
 const work = mkdtempSync(path.join(tmpdir(), 'quillamo-desktop-lesson-'));
@@ -66,7 +66,6 @@ const seedWindow = () =>
   });
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
-const xdotool = (...args) => execFileSync('xdotool', args.map(String), { encoding: 'utf8' }).trim();
 
 /** The colours of the window's pixels in the `width` x `height` box at `x`, `y`, row by row. */
 function windowPixels(windowId, [x, y], width = 1, height = 1) {

@@ -30,7 +30,7 @@ test('SIGTERM during a release build ends it in order and the window exits 0', a
     ['--authoring'],
   );
   try {
-    await until(() => existsSync(path.join(tree.app, 'started')), 'the toolchain');
+    await window.waitFor(() => existsSync(path.join(tree.app, 'started')), 'the toolchain');
     assert.deepEqual(tree.versions(), ['0.1.8', '0.1.8']);
     // close() sends SIGTERM.
     assert.equal(await window.close(), 0);

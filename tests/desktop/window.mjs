@@ -3,13 +3,17 @@
 // leave one open, when the test file's process ends: a window keeps that
 // process alive only while something awaits its end, so one held open for
 // minutes never holds the run.
-import { spawn, spawnSync } from 'node:child_process';
+import { execFileSync, spawn, spawnSync } from 'node:child_process';
 import { existsSync, readFileSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { buildDir } from '../e2e/drivers/host.mjs';
 import { samplePacks } from '../e2e/drivers/learnerHarness.mjs';
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+/** Runs xdotool with `args`; answers its output, trimmed. */
+export const xdotool = (...args) =>
+  execFileSync('xdotool', args.map(String), { encoding: 'utf8' }).trim();
 
 const running = new Set();
 process.on('exit', () => {
@@ -33,7 +37,8 @@ export async function until(probe, what, { ms = 100, limit = 120000 } = {}) {
  * Starts the window (with the program's `args`) on the data folder
  * `<work>/data` and the probe writing to `<work>/probe-<name>.json`; an `env`
  * value of null removes that variable. `report()` waits for the probe's
- * report, `windowId()` for the window, `exited` for the exit code;
+ * report, `windowId()` for the window, `waitFor(probe, what)` for anything
+ * while the window runs, `exited` for the exit code;
  * `stderr()` is what the program wrote to standard error so far (it is also
  * passed on).
  */
@@ -75,23 +80,41 @@ export function launchWindow(work, name, env = {}, args = []) {
       return exit.finally(() => clearInterval(holding)).then(onExit, onError);
     },
   };
-  const ended = () => {
-    if (child.exitCode !== null) throw new Error(`the window ended (${child.exitCode})`);
-  };
+  /** `until`, failing at once should the window end before `probe` holds. */
+  const waitFor = (probe, what, options) =>
+    until(
+      async () => {
+        const value = await probe();
+        if (value || child.exitCode === null) return value;
+        throw new Error(`the window ended (${child.exitCode}) before ${what}`);
+      },
+      what,
+      options,
+    );
   return {
     pid: child.pid,
     file,
     exited,
     stderr: () => stderr,
+    waitFor,
     async report() {
-      await until(() => existsSync(file) || child.exitCode !== null, 'the probe report');
-      if (!existsSync(file)) ended();
+      await waitFor(() => existsSync(file), 'the probe report');
       return JSON.parse(readFileSync(file, 'utf8'));
     },
-    windowId: () => until(() => ended() ?? windowsOf(child.pid, true)[0], 'the window'),
+    windowId: () => waitFor(() => windowsOf(child.pid, true)[0], 'the window'),
+    /**
+     * Ends the window with SIGTERM and answers its exit code; one that has
+     * not ended a minute later (held by a modal dialog's loop, say) is killed.
+     */
     async close() {
-      if (child.exitCode === null) child.kill('SIGTERM');
-      return await exited;
+      if (child.exitCode !== null) return child.exitCode;
+      child.kill('SIGTERM');
+      const kill = setTimeout(() => child.kill('SIGKILL'), 60000);
+      try {
+        return await exited;
+      } finally {
+        clearTimeout(kill);
+      }
     },
   };
 }

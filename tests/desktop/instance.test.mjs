@@ -13,7 +13,7 @@ import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { after, test } from 'node:test';
 import { buildDir } from '../e2e/drivers/host.mjs';
-import { launchWindow, windowsOf, xdotool } from './window.mjs';
+import { launchWindow, until, windowsOf, xdotool } from './window.mjs';
 
 const refusal = 'Ứng dụng đang mở trong một cửa sổ khác.';
 const busyExitCode = 75;
@@ -80,10 +80,12 @@ test(
       try {
         const dialog = await second.waitFor(() => windowsOf(second.pid)[0], 'the dialog');
         assert.equal(xdotool('getwindowname', dialog), 'Quillamo Tiểu Học');
-        assert.equal(second.stderr(), `${refusal}\n`);
         xdotool('windowfocus', '--sync', dialog);
         xdotool('key', 'Return');
         assert.equal(await second.exited, busyExitCode);
+        // Standard error is read as it arrives, which may be after the exit.
+        await until(() => second.stderr(), 'the message on standard error');
+        assert.equal(second.stderr(), `${refusal}\n`);
       } finally {
         await second.close();
       }

@@ -4,6 +4,10 @@
 #include <cstdlib>
 #include <string_view>
 
+#include <fmt/format.h>
+
+#include "base/sha256.hpp"
+
 namespace quillamo {
 
 std::expected<std::filesystem::path, std::string> app_data_dir_from_env()
@@ -20,6 +24,18 @@ std::expected<std::filesystem::path, std::string> app_data_dir_from_env()
         base = std::filesystem::path(home) / ".local" / "share";
     }
     return base / app_identifier;
+}
+
+std::string desktop_application_id(const std::filesystem::path& data_dir)
+{
+    const char* home = std::getenv("HOME");
+    const auto folder = data_dir.lexically_normal();
+    if (home != nullptr && *home != '\0' &&
+        folder == (std::filesystem::path(home) / ".local" / "share" / app_identifier)
+                      .lexically_normal()) {
+        return std::string(app_identifier);
+    }
+    return fmt::format("{}.h{}", app_identifier, sha256_hex(folder.string()).substr(0, 16));
 }
 
 std::filesystem::path app_dir_from_env()

@@ -17,6 +17,13 @@ inline constexpr std::string_view app_identifier = "com.merrowlane.app.release";
 // "unknown path" when neither variable gives a folder. Creates nothing.
 std::expected<std::filesystem::path, std::string> app_data_dir_from_env();
 
+// The name a desktop program holds on the session bus while it runs, so that
+// a second start on the same application-data folder finds the first: the
+// application identifier for the default folder ($HOME/.local/share/...),
+// else the identifier followed by ".h" and 16 hexadecimal digits of the
+// SHA-256 of the folder's path, so that every data folder has its own.
+std::string desktop_application_id(const std::filesystem::path& data_dir);
+
 // The app folder whose parent is the authoring workspace: the source tree
 // this program was built from, or, for tests, $QUILLAMO_APP_DIR when that is
 // an absolute path below the root folder (any other value is ignored; release

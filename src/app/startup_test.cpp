@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <optional>
+#include <regex>
 #include <sys/stat.h>
 #include <utility>
 
@@ -72,6 +73,23 @@ TEST(AppPaths, XdgDataHomeElseHome)
         scoped_env home("HOME", std::nullopt);
         EXPECT_EQ(app_data_dir_from_env().error(), "unknown path");
     }
+}
+
+// The default data folder keeps the plain identifier (the desktop entry's);
+// every other folder has an id of its own, the same however it is spelled.
+TEST(AppPaths, DesktopApplicationIdPerDataFolder)
+{
+    const scoped_env home("HOME", "/home/u");
+    EXPECT_EQ(desktop_application_id("/home/u/.local/share/com.merrowlane.app.release"),
+              "com.merrowlane.app.release");
+    EXPECT_EQ(desktop_application_id("/home/u/.local/./share/com.merrowlane.app.release"),
+              "com.merrowlane.app.release");
+    const std::string other = desktop_application_id("/tmp/t1/data/com.merrowlane.app.release");
+    EXPECT_TRUE(
+        std::regex_match(other, std::regex(R"(com\.merrowlane\.app\.release\.h[0-9a-f]{16})")))
+        << other;
+    EXPECT_EQ(desktop_application_id("/tmp/t1//data/com.merrowlane.app.release"), other);
+    EXPECT_NE(desktop_application_id("/tmp/t2/data/com.merrowlane.app.release"), other);
 }
 
 TEST(AppPaths, AppDirIsTheSourceTreeUnlessTheSeamNamesAnAbsoluteFolder)

@@ -1,107 +1,45 @@
 // The real window with a learner whose grade 1 is complete and whose profile
 // picture lies in the application-data folder: a first run of the window
-// stores that learner in local storage (the probe's page script), the next
-// run opens on the grade-1 certificate. The GTK save dialog is answered with
-// xdotool, as a person would: type the path, press Return.
-import { execFileSync, spawn, spawnSync } from 'node:child_process';
-import { existsSync, mkdirSync, readFileSync, statSync, writeFileSync } from 'node:fs';
+// stores that learner in local storage (seedLearner), the next run opens on
+// the grade-1 certificate. The GTK save dialog is answered with xdotool, as a
+// person would: type the path, press Return.
+import { execFileSync } from 'node:child_process';
+import { existsSync, mkdirSync, statSync } from 'node:fs';
 import path from 'node:path';
-import { appIdentifier, buildDir } from '../e2e/drivers/host.mjs';
-import { curriculum, samplePacks } from '../e2e/drivers/learnerHarness.mjs';
+import { appIdentifier } from '../e2e/drivers/host.mjs';
+import { curriculum } from '../e2e/drivers/learnerHarness.mjs';
 import { solidPng } from '../e2e/support/pictures.mjs';
+import { launchWindow, seedLearner, until, windowsOf, xdotool } from './window.mjs';
+
+export { launchWindow, until } from './window.mjs';
 
 export const AVATAR_COLOUR = '#1f6fd0';
 const PROFILE_ID = 'p-desktop';
 
-const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
-const xdotool = (...args) => execFileSync('xdotool', args.map(String), { encoding: 'utf8' }).trim();
-
-/** Polls `probe` every `ms` until it answers something truthy, or fails after `limit` ms. */
-export async function until(probe, what, { ms = 100, limit = 30000 } = {}) {
-  for (const deadline = Date.now() + limit; ; await sleep(ms)) {
-    const value = await probe();
-    if (value) return value;
-    if (Date.now() > deadline) throw new Error(`timed out waiting for ${what}`);
-  }
-}
-
-/**
- * Starts the window (with the program's `args`) and the probe writing to
- * `<work>/probe-<name>.json`; `report()` waits for the probe's report,
- * `windowId()` for the window.
- */
-export function launchWindow(work, name, env, args = []) {
-  const file = path.join(work, `probe-${name}.json`);
-  const child = spawn(path.join(buildDir, 'quillamo'), args, {
-    env: {
-      ...process.env,
-      XDG_DATA_HOME: path.join(work, 'data'),
-      ZEB_PACKS_DIR: samplePacks,
-      QUILLAMO_DESKTOP_PROBE: file,
-      // No session bus under Xvfb: the file dialog's settings stay in memory
-      // instead of failing, slowly, to reach dconf.
-      GSETTINGS_BACKEND: 'memory',
-      ...env,
-    },
-    stdio: ['ignore', 'inherit', 'inherit'],
-  });
-  const exited = new Promise((resolve) => child.on('exit', resolve));
-  return {
-    pid: child.pid,
-    exited,
-    async report() {
-      await until(() => existsSync(file) || child.exitCode !== null, 'the probe report');
-      return JSON.parse(readFileSync(file, 'utf8'));
-    },
-    windowId: () =>
-      until(() => {
-        if (child.exitCode !== null) throw new Error(`the window ended (${child.exitCode})`);
-        return spawnSync('xdotool', [
-          'search',
-          '--all',
-          '--onlyvisible',
-          '--pid',
-          child.pid,
-          '--name',
-          '^Quillamo Tiểu Học$',
-        ])
-          .stdout.toString()
-          .split('\n')[0];
-      }, 'the window'),
-    async close() {
-      if (child.exitCode === null) child.kill('SIGTERM');
-      await exited;
-    },
-  };
-}
-
-/** The page script of the first run: the learner with the picture and a completed grade 1. */
-function seedScript(avatarPath) {
+/** The stored learner of the first run: the picture and a completed grade 1. */
+function learnerRecords(avatarPath) {
   const lessons = Object.fromEntries(
     curriculum['1']
       .flatMap((topic) => topic.lessons)
       .map((lesson) => [lesson.id, { completed: true, bestScore: 1, stars: 3 }]),
   );
-  const registry = {
-    profiles: [
-      {
-        id: PROFILE_ID,
-        name: 'Bé Na',
-        avatar: `asset://localhost/${encodeURIComponent(avatarPath)}?v=1`,
-        createdAt: '2026-01-01',
-      },
-    ],
-    activeProfileId: PROFILE_ID,
+  return {
+    'quillamo-profiles-raw': {
+      profiles: [
+        {
+          id: PROFILE_ID,
+          name: 'Bé Na',
+          avatar: `asset://localhost/${encodeURIComponent(avatarPath)}?v=1`,
+          createdAt: '2026-01-01',
+        },
+      ],
+      activeProfileId: PROFILE_ID,
+    },
+    [`profile:${PROFILE_ID}:quillamo-lop1-progress`]: {
+      state: { releaseInitialized: true, certificateSyncInitialized: true, lessons },
+      version: 0,
+    },
   };
-  const progress = {
-    state: { releaseInitialized: true, certificateSyncInitialized: true, lessons },
-    version: 0,
-  };
-  return `
-    localStorage.setItem('quillamo-profiles-raw', ${JSON.stringify(JSON.stringify(registry))});
-    localStorage.setItem('profile:${PROFILE_ID}:quillamo-lop1-progress',
-      ${JSON.stringify(JSON.stringify(progress))});
-    return 'seeded';`;
 }
 
 /**
@@ -113,27 +51,23 @@ export async function openCertificateWindow(work) {
   mkdirSync(avatarDir, { recursive: true });
   const avatar = path.join(avatarDir, `${PROFILE_ID}.png`);
   solidPng(avatar, AVATAR_COLOUR);
-  const script = path.join(work, 'seed.js');
-  writeFileSync(script, seedScript(avatar));
-
-  const seeding = launchWindow(work, 'seed', {
-    QUILLAMO_DESKTOP_PROBE_SCENARIO: script,
-    QUILLAMO_DESKTOP_PROBE_HOLD_MS: '0',
-  });
-  const seeded = await seeding.report();
-  await seeding.exited;
-  if (seeded.scenario !== 'seeded') throw new Error(`seeding failed: ${JSON.stringify(seeded)}`);
+  await seedLearner(work, learnerRecords(avatar));
 
   const shown = launchWindow(work, 'certificate', { QUILLAMO_DESKTOP_PROBE_HOLD_MS: '600000' });
-  await shown.report();
-  const id = await shown.windowId();
-  xdotool('windowsize', '--sync', id, 1200, 800);
-  const shot = path.join(work, 'window.png');
-  await until(() => {
-    execFileSync('import', ['-window', id, shot]);
-    return avatarPixels(shot) > 4000;
-  }, 'the profile picture on the certificate');
-  return { id, pid: shown.pid, close: shown.close };
+  try {
+    await shown.report();
+    const id = await shown.windowId();
+    xdotool('windowsize', '--sync', id, 1200, 800);
+    const shot = path.join(work, 'window.png');
+    await shown.waitFor(() => {
+      execFileSync('import', ['-window', id, shot]);
+      return avatarPixels(shot) > 4000;
+    }, 'the profile picture on the certificate');
+    return { id, pid: shown.pid, close: shown.close };
+  } catch (error) {
+    await shown.close();
+    throw error;
+  }
 }
 
 /**
@@ -167,15 +101,19 @@ function avatarPixels(file) {
 
 /** The GTK dialog that the window `{ id, pid }` opened: its other visible window. */
 export const waitForDialog = (window) =>
-  until(
-    () =>
-      spawnSync('xdotool', ['search', '--onlyvisible', '--pid', window.pid])
-        .stdout.toString()
-        .split('\n')
-        .find((id) => id && id !== window.id),
-    'the file dialog',
-    { ms: 50 },
-  );
+  until(() => windowsOf(window.pid).find((id) => id !== window.id), 'the file dialog', {
+    ms: 50,
+  });
+
+/**
+ * Types the path `file` into the focused field of the GTK file dialog
+ * `dialog` (the name field of a save dialog), as a person would.
+ */
+export function typeIntoDialog(dialog, file) {
+  xdotool('windowfocus', '--sync', dialog);
+  xdotool('key', '--clearmodifiers', 'ctrl+a');
+  xdotool('type', '--delay', 20, file);
+}
 
 /**
  * Types `file` into the open save dialog and presses Return; answers the
@@ -183,9 +121,7 @@ export const waitForDialog = (window) =>
  * (or, without `size`, once it stops growing).
  */
 export async function answerSaveDialog(dialog, file, size) {
-  xdotool('windowfocus', '--sync', dialog);
-  xdotool('key', '--clearmodifiers', 'ctrl+a');
-  xdotool('type', '--delay', 20, file);
+  typeIntoDialog(dialog, file);
   const pressed = performance.now();
   xdotool('key', 'Return');
   let last = -1;

@@ -5,12 +5,13 @@
 //
 //   xvfb-run -a -s "-screen 0 1600x1000x24 -noreset" node --test tests/desktop/dialogs.test.mjs
 import assert from 'node:assert/strict';
-import { execFileSync, spawn, spawnSync } from 'node:child_process';
+import { execFileSync, spawnSync } from 'node:child_process';
 import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { after, test } from 'node:test';
-import { buildDir } from '../e2e/drivers/host.mjs';
+import { typeIntoDialog } from './certificateWindow.mjs';
+import { launchWindow, xdotool } from './window.mjs';
 
 const hasXdotool = spawnSync('xdotool', ['version']).status === 0;
 const work = mkdtempSync(path.join(tmpdir(), 'quillamo-desktop-dialogs-'));
@@ -21,25 +22,21 @@ const pictureBytes = Buffer.concat([
   Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]),
   Buffer.from('picture bytes'),
 ]);
-const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
-const xdotool = (...args) => spawnSync('xdotool', args.map(String), { encoding: 'utf8' });
 
-/** Waits for the dialog titled `title`, then types `file` into it and accepts. */
-async function answerDialog(title, file) {
-  let id = '';
-  for (const deadline = Date.now() + 20000; !id; await sleep(100)) {
-    id = xdotool('search', '--onlyvisible', '--name', `^${title}$`).stdout.trim().split('\n')[0];
-    if (!id && Date.now() > deadline) assert.fail(`no dialog "${title}"`);
-  }
-  xdotool('windowactivate', '--sync', id);
-  xdotool('windowfocus', '--sync', id);
-  // The location field takes a whole path in both the open and the save dialog.
-  xdotool('key', '--window', id, 'ctrl+l');
-  await sleep(200);
-  xdotool('key', '--window', id, 'ctrl+a');
-  xdotool('type', '--window', id, '--delay', '5', file);
-  await sleep(200);
-  xdotool('key', '--window', id, 'Return');
+/** Waits for the dialog titled `title` of `window`, then types `file` into it and accepts. */
+async function answerDialog(window, title, file) {
+  const dialog = await window.waitFor(
+    () =>
+      spawnSync('xdotool', ['search', '--onlyvisible', '--name', `^${title}$`])
+        .stdout.toString()
+        .split('\n')[0],
+    `the dialog "${title}"`,
+  );
+  // The location field of an open dialog; a save dialog's name field stays.
+  xdotool('windowfocus', '--sync', dialog);
+  xdotool('key', '--clearmodifiers', 'ctrl+l');
+  typeIntoDialog(dialog, file);
+  xdotool('key', 'Return');
 }
 
 test(
@@ -61,28 +58,35 @@ const before = await outcome(post('upload_avatar', { profileId: 'p1', srcPath: $
 const opened = await outcome(post('plugin:dialog|open', { options: { title: 'Chọn ảnh đại diện' } }));
 const saved = await outcome(post('upload_avatar', { profileId: 'p1', srcPath: opened }));
 const other = await outcome(post('upload_avatar', { profileId: 'p1', srcPath: ${JSON.stringify(elsewhere)} }));
-const target = await outcome(post('plugin:dialog|save', { options: { title: 'Lưu giấy khen' } }));
+const target = await outcome(post('plugin:dialog|save', { options: { title: 'Lưu giấy khen', defaultPath: 'giay-khen.png' } }));
 const written = await outcome(post('write_binary_file', { path: target, base64Data: 'Zm9v' }));
 return JSON.stringify({ before, opened, saved, other, target, written });
 `,
     );
-    const report = path.join(work, 'probe.json');
-    const child = spawn(path.join(buildDir, 'quillamo'), [], {
-      env: {
-        ...process.env,
-        XDG_DATA_HOME: path.join(work, 'data'),
-        QUILLAMO_DESKTOP_PROBE: report,
-        QUILLAMO_DESKTOP_PROBE_SCENARIO: scenario,
-        QUILLAMO_DESKTOP_PROBE_HOLD_MS: '0',
-        GSETTINGS_BACKEND: 'memory', // the file dialog keeps settings; there is no session bus
-      },
-      stdio: ['ignore', 'inherit', 'inherit'],
+    // The open dialog starts on a folder listing (not the recent files), where
+    // Ctrl+L opens the location field at once and the Open button is live.
+    const config = path.join(work, 'config');
+    execFileSync('mkdir', ['-p', path.join(config, 'glib-2.0/settings')]);
+    writeFileSync(
+      path.join(config, 'glib-2.0/settings/keyfile'),
+      "[org/gtk/settings/file-chooser]\nstartup-mode='cwd'\n",
+    );
+    const window = launchWindow(work, 'dialogs', {
+      ZEB_PACKS_DIR: null,
+      GSETTINGS_BACKEND: 'keyfile',
+      XDG_CONFIG_HOME: config,
+      QUILLAMO_DESKTOP_PROBE_SCENARIO: scenario,
+      QUILLAMO_DESKTOP_PROBE_HOLD_MS: '0',
     });
-    const exited = new Promise((resolve) => child.on('exit', resolve));
-    await answerDialog('Chọn ảnh đại diện', picture);
-    await answerDialog('Lưu giấy khen', certificate);
-    assert.equal(await exited, 0);
-    const { scenario: seen } = JSON.parse(readFileSync(report, 'utf8'));
+    let seen;
+    try {
+      await answerDialog(window, 'Chọn ảnh đại diện', picture);
+      await answerDialog(window, 'Lưu giấy khen', certificate);
+      seen = (await window.report()).scenario;
+      assert.equal(await window.exited, 0);
+    } finally {
+      await window.close();
+    }
 
     const avatar = path.join(work, 'data', 'com.merrowlane.app.release', 'user-content', 'avatar');
     const refusal = (p) => ({ refused: `Đường dẫn chưa được chọn qua hộp thoại: ${p}` });

@@ -10,7 +10,7 @@ import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { after, test } from 'node:test';
 import { buildDir } from '../e2e/drivers/host.mjs';
-import { launchWindow } from './certificateWindow.mjs';
+import { launchWindow } from './window.mjs';
 
 const work = mkdtempSync(path.join(tmpdir(), 'quillamo-desktop-emoji-'));
 after(() => rmSync(work, { recursive: true, force: true }));
@@ -40,13 +40,17 @@ test('an emoji of the page is drawn in colour', async () => {
   writeFileSync(script, SHEET);
   const window = launchWindow(work, 'emoji', {
     QUILLAMO_DESKTOP_PROBE_SCENARIO: script,
-    QUILLAMO_DESKTOP_PROBE_HOLD_MS: '3000',
+    QUILLAMO_DESKTOP_PROBE_HOLD_MS: '600000',
   });
-  const report = await window.report();
-  assert.match(report.scenario, /Noto Color Emoji/);
   const shot = path.join(buildDir, 'screenshots', 'desktop-emoji.png');
-  execFileSync('mkdir', ['-p', path.dirname(shot)]);
-  execFileSync('import', ['-window', await window.windowId(), shot]);
-  assert.equal(await window.exited, 0);
+  try {
+    const report = await window.report();
+    assert.match(report.scenario, /Noto Color Emoji/);
+    execFileSync('mkdir', ['-p', path.dirname(shot)]);
+    execFileSync('import', ['-window', await window.windowId(), shot]);
+    assert.equal(await window.close(), 0);
+  } finally {
+    await window.close();
+  }
   assert.ok(pixelsOf(shot).some(coloured), 'a pixel of the emoji neither black nor grey');
 });

@@ -13,7 +13,7 @@
 //
 //   xvfb-run -a -s "-screen 0 1600x1000x24 -noreset" node --test tests/desktop/lesson.test.mjs
 import assert from 'node:assert/strict';
-import { execFileSync, spawn, spawnSync } from 'node:child_process';
+import { execFileSync, spawnSync } from 'node:child_process';
 import { existsSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
@@ -25,7 +25,7 @@ import {
   seedProgress,
   waitForHome,
 } from '../e2e/drivers/learnerHarness.mjs';
-import { launchWindow, until } from './certificateWindow.mjs';
+import { launchWindow, seedLearner, until, xdotool } from './window.mjs';
 
 const hasXdotool = spawnSync('xdotool', ['version']).status === 0;
 const work = mkdtempSync(path.join(tmpdir(), 'quillamo-desktop-lesson-'));
@@ -53,31 +53,19 @@ after(async () => {
 });
 
 /** A first run of the window stores a learner who has finished the lesson before 2.3. */
-async function seedWindow() {
-  const registry = {
-    profiles: [{ id: 'p-desktop', name: 'Bé Na', avatar: null, createdAt: '2026-01-01' }],
-    activeProfileId: 'p-desktop',
-  };
-  const progress = { state: { releaseInitialized: true, lessons: FINISHED }, version: 0 };
-  const script = path.join(work, 'seed.js');
-  writeFileSync(
-    script,
-    `localStorage.setItem('quillamo-profiles-raw', ${JSON.stringify(JSON.stringify(registry))});
-     localStorage.setItem('profile:p-desktop:quillamo-lop1-progress',
-       ${JSON.stringify(JSON.stringify(progress))});
-     return 'seeded';`,
-  );
-  const seeding = launchWindow(work, 'seed', {
-    QUILLAMO_DESKTOP_PROBE_SCENARIO: script,
-    QUILLAMO_DESKTOP_PROBE_HOLD_MS: '0',
+const seedWindow = () =>
+  seedLearner(work, {
+    'quillamo-profiles-raw': {
+      profiles: [{ id: 'p-desktop', name: 'Bé Na', avatar: null, createdAt: '2026-01-01' }],
+      activeProfileId: 'p-desktop',
+    },
+    'profile:p-desktop:quillamo-lop1-progress': {
+      state: { releaseInitialized: true, lessons: FINISHED },
+      version: 0,
+    },
   });
-  const report = await seeding.report();
-  await seeding.exited;
-  assert.equal(report.scenario, 'seeded', JSON.stringify(report));
-}
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
-const xdotool = (...args) => execFileSync('xdotool', args.map(String), { encoding: 'utf8' }).trim();
 
 /** The colours of the window's pixels in the `width` x `height` box at `x`, `y`, row by row. */
 function windowPixels(windowId, [x, y], width = 1, height = 1) {
@@ -111,34 +99,21 @@ async function waitForPixel(windowId, spot, test, name) {
 
 /** Opens the window, waits for the probe's report, and hands back the window's id and size. */
 async function openWindow() {
-  const report = path.join(work, 'probe.json');
-  const child = spawn(path.join(buildDir, 'quillamo'), [], {
-    env: {
-      ...process.env,
-      XDG_DATA_HOME: path.join(work, 'data'),
-      ZEB_PACKS_DIR: packs.dir,
-      QUILLAMO_DESKTOP_PROBE: report,
-      QUILLAMO_DESKTOP_PROBE_SCENARIO: beaconScript(),
-      QUILLAMO_DESKTOP_PROBE_HOLD_MS: '600000',
-    },
-    stdio: ['ignore', 'inherit', 'inherit'],
+  const window = launchWindow(work, 'lesson', {
+    ZEB_PACKS_DIR: packs.dir,
+    QUILLAMO_DESKTOP_PROBE_SCENARIO: beaconScript(),
+    QUILLAMO_DESKTOP_PROBE_HOLD_MS: '600000',
   });
-  while (!existsSync(report) && child.exitCode === null) await sleep(100);
-  assert.ok(existsSync(report), 'the probe reported');
-  const id = xdotool('search', '--onlyvisible', '--pid', child.pid).split('\n')[0];
-  const geometry = xdotool('getwindowgeometry', '--shell', id);
-  const size = (name) => Number(new RegExp(`^${name}=(\\d+)$`, 'm').exec(geometry)[1]);
-  return {
-    id,
-    width: size('WIDTH'),
-    height: size('HEIGHT'),
-    async close() {
-      if (child.exitCode !== null) return;
-      const exited = new Promise((resolve) => child.on('exit', resolve));
-      child.kill('SIGTERM');
-      await exited;
-    },
-  };
+  try {
+    await window.report();
+    const id = await window.windowId();
+    const geometry = xdotool('getwindowgeometry', '--shell', id);
+    const size = (name) => Number(new RegExp(`^${name}=(\\d+)$`, 'm').exec(geometry)[1]);
+    return { id, width: size('WIDTH'), height: size('HEIGHT'), close: window.close };
+  } catch (error) {
+    await window.close();
+    throw error;
+  }
 }
 
 /** The middle of the element `locator` finds, in whole pixels. */

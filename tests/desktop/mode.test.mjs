@@ -5,7 +5,7 @@ import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { after, test } from 'node:test';
-import { launchWindow } from './certificateWindow.mjs';
+import { launchWindow } from './window.mjs';
 
 const work = mkdtempSync(path.join(tmpdir(), 'quillamo-desktop-mode-'));
 after(() => rmSync(work, { recursive: true, force: true }));
@@ -21,8 +21,12 @@ for (const [args, mode] of [
       { QUILLAMO_DESKTOP_PROBE_HOLD_MS: '0' },
       args,
     );
-    const report = await window.report();
-    await window.close();
+    let report;
+    try {
+      report = await window.report();
+    } finally {
+      await window.close();
+    }
     assert.equal(report.page.mounted, true);
     assert.equal(report.page.mode, mode);
   });

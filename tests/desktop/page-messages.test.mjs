@@ -8,7 +8,7 @@ import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { after, test } from 'node:test';
-import { launchWindow } from './certificateWindow.mjs';
+import { launchWindow } from './window.mjs';
 
 const work = mkdtempSync(path.join(tmpdir(), 'quillamo-desktop-messages-'));
 after(() => rmSync(work, { recursive: true, force: true }));

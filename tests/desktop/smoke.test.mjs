@@ -2,38 +2,32 @@
 // the page mounts, a command round-trips, local storage survives a restart,
 // and a screenshot lands in the build folder.
 import assert from 'node:assert/strict';
-import { execFileSync, spawn } from 'node:child_process';
-import { existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { execFileSync } from 'node:child_process';
+import { existsSync, mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { after, test } from 'node:test';
-import { fileURLToPath } from 'node:url';
+import { buildDir } from '../e2e/drivers/host.mjs';
+import { launchWindow } from './window.mjs';
 
-const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
-const buildDir = path.resolve(root, process.env.QUILLAMO_BUILD_DIR ?? 'build');
 const work = mkdtempSync(path.join(tmpdir(), 'quillamo-desktop-'));
 after(() => rmSync(work, { recursive: true, force: true }));
 
 /** One run of the window with the probe; `whileOpen` runs once the probe has reported. */
 async function runWindow(mark, whileOpen = () => undefined) {
-  const report = path.join(work, `probe-${mark}.json`);
-  const child = spawn(path.join(buildDir, 'quillamo'), [], {
-    env: {
-      ...process.env,
-      XDG_DATA_HOME: path.join(work, 'data'),
-      QUILLAMO_DESKTOP_PROBE: report,
-      QUILLAMO_DESKTOP_PROBE_MARK: mark,
-      QUILLAMO_DESKTOP_PROBE_HOLD_MS: '1500',
-    },
-    stdio: ['ignore', 'inherit', 'inherit'],
+  const window = launchWindow(work, mark, {
+    ZEB_PACKS_DIR: null,
+    QUILLAMO_DESKTOP_PROBE_MARK: mark,
+    QUILLAMO_DESKTOP_PROBE_HOLD_MS: '1500',
   });
-  const exited = new Promise((resolve) => child.on('exit', resolve));
-  while (!existsSync(report) && child.exitCode === null) {
-    await new Promise((resolve) => setTimeout(resolve, 100));
+  try {
+    const report = await window.report();
+    whileOpen();
+    assert.equal(await window.exited, 0);
+    return report;
+  } finally {
+    await window.close();
   }
-  if (existsSync(report)) whileOpen();
-  assert.equal(await exited, 0);
-  return JSON.parse(readFileSync(report, 'utf8'));
 }
 
 test('the window opens, mounts the page and keeps local storage across a restart', async () => {

@@ -12,7 +12,7 @@ import path from 'node:path';
 import { after, test } from 'node:test';
 import { fileURLToPath } from 'node:url';
 import { near, pixel } from '../e2e/support/pictures.mjs';
-import { launchWindow, until } from './certificateWindow.mjs';
+import { launchWindow, until } from './window.mjs';
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 const STORY = 'vuon-cam-cua-ba';

@@ -6,6 +6,7 @@
 #include "app/main/responders.hpp"
 #include "app/main/run_modes.hpp"
 #include "app/main/startup_failure.hpp"
+#include "app/main/stop_signals.hpp"
 #include "app/startup.hpp"
 #include "bridge/dispatcher.hpp"
 #include "shell/gtk/gtk_shell.hpp"
@@ -23,6 +24,8 @@ void run_desktop(int argc, char** argv, const launch_options& options, app_state
     }
     shell::event_hub listeners;
     shell::gtk::gtk_shell host(app_data_dir_from_env(), listeners);
+    // A stop signal ends the loop like closing the window, so the exit steps run.
+    on_stop_signal([&host] { host.quit(); });
     bridge::task_runner tasks;
     const bridge::dispatcher commands(command_table(host, state), tasks);
     shell::invoke_router router(host, listeners, commands, options.access);

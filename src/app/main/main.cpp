@@ -1,6 +1,7 @@
 // quillamo: the desktop window, or with --serve the browser transport.
 // Start-up runs in order; a failed step exits with code 101 and its message
-// on standard error.
+// on standard error, a start on a data folder another program runs on with
+// 75.
 
 #include <cstdio>
 
@@ -11,6 +12,7 @@
 #include "app/main/app_context.hpp"
 #include "app/main/authoring_workspace.hpp"
 #include "app/main/big_stack_thread.hpp"
+#include "app/main/data_home_claim.hpp"
 #include "app/main/launch_options.hpp"
 #include "app/main/run_modes.hpp"
 #include "app/main/startup_failure.hpp"
@@ -26,11 +28,18 @@ int main(int argc, char** argv)
         fmt::print(stderr, "{}\n", options.error());
         return 2;
     }
+    if (options->asked != launch_options::query::none) {
+        fmt::print("{}", options->asked == launch_options::query::help ? std::string(usage_text())
+                                                                       : version_text() + "\n");
+        return 0;
+    }
     if (options->access == bridge::command_access::authoring) {
         if (auto workspace = check_authoring_workspace(app_dir_from_env()); !workspace) {
             fail_startup(workspace.error());
         }
     }
+    // A second program on the data folder ends here, having touched nothing.
+    const data_home_claim claim = claim_data_home(*options);
     auto log = diagnostic_log::from_env();
 
     // The shell, its plugins and the zeb scheme are fixed parts of each shell;

@@ -1,16 +1,14 @@
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <thread>
 
 #include <fmt/format.h>
-#include <pthread.h>
 
 #include "app/app_paths.hpp"
 #include "app/command_table.hpp"
 #include "app/main/responders.hpp"
 #include "app/main/run_modes.hpp"
 #include "app/main/startup_failure.hpp"
+#include "app/main/stop_signals.hpp"
 #include "app/startup.hpp"
 #include "bridge/dispatcher.hpp"
 #include "shell/browser/request_guard.hpp"
@@ -22,14 +20,6 @@ namespace quillamo::app_main {
 void run_serve(const launch_options& options, app_state& state, const app_context& context,
                diagnostic_log& log)
 {
-    // Only the signal thread below receives these.
-    sigset_t stop_signals;
-    sigemptyset(&stop_signals);
-    for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
-        sigaddset(&stop_signals, sig);
-    }
-    pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
-
     shell::event_hub listeners;
     shell::browser::work_queue loop;
     shell::browser::event_stream streams;
@@ -57,9 +47,7 @@ void run_serve(const launch_options& options, app_state& state, const app_contex
     fmt::print("page {}\n", shell::browser::page_url(token));
     std::fflush(stdout);
 
-    std::thread signals([&] {
-        int sig = 0;
-        sigwait(&stop_signals, &sig);
+    on_stop_signal([&] {
         transport.stop();
         loop.stop();
     });

@@ -22,8 +22,17 @@ void destroy(gpointer data)
 
 void invoke_on_main(std::function<void()> work)
 {
-    g_main_context_invoke_full(nullptr, G_PRIORITY_DEFAULT, run_once,
-                               new std::function<void()>(std::move(work)), destroy);
+    auto* queued = new std::function<void()>(std::move(work));
+    // Only the loop's own thread runs work at once. Another thread never
+    // runs it itself, not even while the loop is not running (before it
+    // starts, or during the exit steps once it has ended), when GLib would
+    // let it take the context.
+    if (g_main_context_is_owner(g_main_context_default())) {
+        run_once(queued);
+        destroy(queued);
+        return;
+    }
+    g_idle_add_full(G_PRIORITY_DEFAULT, run_once, queued, destroy);
 }
 
 } // namespace quillamo::shell::gtk

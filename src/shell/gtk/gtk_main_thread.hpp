@@ -4,7 +4,8 @@
 
 namespace quillamo::shell::gtk {
 
-// Queues `work` on the GLib main context without waiting; callable from any
+// Runs `work` on the thread of the GLib main loop without waiting: at once
+// when called from inside the loop, else queued for it; callable from any
 // thread. WebKit objects are touched only inside such work.
 void invoke_on_main(std::function<void()> work);
 

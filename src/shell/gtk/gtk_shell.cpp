@@ -1,9 +1,7 @@
 #include "shell/gtk/gtk_shell.hpp"
 
-#include <csignal>
 #include <cstdlib>
 
-#include <glib-unix.h>
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
@@ -12,6 +10,7 @@
 #include "shell/gtk/gtk_main_thread.hpp"
 #include "shell/gtk/gtk_probe.hpp"
 #include "shell/gtk/gtk_storage_fault.hpp"
+#include "shell/gtk/gtk_window_title.hpp"
 #include "shell/handshake.hpp"
 
 namespace quillamo::shell::gtk {
@@ -22,7 +21,6 @@ constexpr int start_width = 1200;
 constexpr int start_height = 800;
 constexpr int min_width = 900;
 constexpr int min_height = 640;
-constexpr const char* window_title = "Quillamo Tiểu Học";
 
 // Host events reach the page as a DOM event; the message travels as an
 // argument, never spliced into script text.
@@ -212,18 +210,12 @@ void gtk_shell::impl::open_page()
 
 void gtk_shell::run()
 {
-    // A termination request ends the loop like closing the window, so the
-    // program's exit steps (stopping a release build) still run.
-    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
-        g_unix_signal_add(
-            signal,
-            [](gpointer) -> gboolean {
-                gtk_main_quit();
-                return G_SOURCE_REMOVE;
-            },
-            nullptr);
-    }
     gtk_main();
+}
+
+void gtk_shell::quit()
+{
+    invoke_on_main([] { gtk_main_quit(); });
 }
 
 std::expected<std::filesystem::path, std::string> gtk_shell::app_data_dir() const

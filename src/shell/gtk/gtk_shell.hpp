@@ -36,8 +36,10 @@ public:
     // application-data folder.
     std::expected<void, std::string> open_window(scheme_routes routes, invoke_router& router,
                                                  storage_gate gate);
-    // Runs the GTK main loop until the window is closed.
+    // Runs the GTK main loop until the window is closed or quit() is called.
     void run();
+    // Ends run() as closing the window does; callable from any thread.
+    void quit();
 
     std::expected<std::filesystem::path, std::string> app_data_dir() const override;
     void emit(std::string_view event, const nlohmann::ordered_json& payload) override;

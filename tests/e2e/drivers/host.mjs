@@ -66,6 +66,9 @@ export async function startHost(options = {}) {
     env,
     stdio: ['ignore', 'pipe', 'pipe'],
   });
+  const exited = new Promise((resolve) =>
+    child.on('exit', (code, signal) => resolve({ code, signal })),
+  );
   const stderr = [];
   const { port, token } = await waitForListening(child, stderr);
   const contexts = [];
@@ -74,6 +77,8 @@ export async function startHost(options = {}) {
     port,
     token,
     pid: child.pid,
+    /** Resolves with the program's exit code and the signal that ended it, if any. */
+    exited,
     /** What the host has written to standard error so far. */
     stderr: () => stderr.join(''),
     /** The application-data folder of this run. */
@@ -110,9 +115,7 @@ export async function startHost(options = {}) {
     async stop() {
       await Promise.all(contexts.map((c) => c.close()));
       child.kill('SIGTERM');
-      await new Promise((resolve) =>
-        child.exitCode !== null ? resolve() : child.on('exit', resolve),
-      );
+      await exited;
       await rm(work, { recursive: true, force: true });
     },
   };

@@ -3,12 +3,13 @@
 // change nothing. A fake toolchain waits for the test's go-ahead.
 import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
-import { chmod, mkdir, mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
+import { mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
 import { existsSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
-import { appIdentifier, buildDir, rawRequest, startHost } from '../drivers/host.mjs';
+import { appIdentifier, buildDir, startHost } from '../drivers/host.mjs';
+import { makeReleaseTree, requestReleaseBuild } from '../support/releaseTree.mjs';
 
 const busy = 'Đang đóng gói một bản khác — đợi bản đó xong rồi thử lại.';
 let work;
@@ -17,26 +18,13 @@ let host;
 
 before(async () => {
   work = await mkdtemp(path.join(tmpdir(), 'quillamo-release-'));
-  app = path.join(work, 'studio', 'app');
-  for (const folder of ['packaging', 'web', 'scripts']) {
-    await mkdir(path.join(app, folder), { recursive: true });
-  }
-  await writeFile(path.join(app, 'packaging/host-config.json'), '{\n  "version": "0.1.7"\n}\n');
-  await writeFile(path.join(app, 'web/package.json'), '{\n  "version": "0.1.7"\n}\n');
-  const script = path.join(app, 'scripts/build-release.sh');
-  await writeFile(
-    script,
-    [
-      '#!/bin/sh',
-      'echo run >> runs',
-      'touch started',
-      'while [ ! -e go ]; do sleep 0.05; done',
-      'mkdir -p build-release/installers',
-      'touch build-release/installers/quillamo_0.1.8_amd64.deb',
-      '',
-    ].join('\n'),
-  );
-  await chmod(script, 0o755);
+  ({ app } = await makeReleaseTree(path.join(work, 'studio'), [
+    'echo run >> runs',
+    'touch started',
+    'while [ ! -e go ]; do sleep 0.05; done',
+    'mkdir -p build-release/installers',
+    'touch build-release/installers/quillamo_0.1.8_amd64.deb',
+  ]));
   host = await startHost({ authoring: true, env: { QUILLAMO_APP_DIR: app } });
 });
 
@@ -45,15 +33,7 @@ after(async () => {
   await rm(work, { recursive: true, force: true });
 });
 
-function build(note) {
-  return rawRequest(host.port, {
-    host: 'ipc.localhost',
-    path: `/run_release_build?token=${host.token}`,
-    method: 'POST',
-    headers: { Origin: 'http://app.localhost' },
-    body: JSON.stringify({ note }),
-  });
-}
+const build = (note) => requestReleaseBuild(host, note);
 
 /** run_release_build from quillamo-invoke on the same tree. */
 function buildFromAnotherProgram() {

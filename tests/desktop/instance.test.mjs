@@ -1,0 +1,102 @@
+// One window per data folder. A second start on the same data folder (a
+// double-click on the launcher) brings the open window to the front and exits
+// 0 on the session bus; without a bus the data folder's lock refuses it with
+// a message on standard error and in a dialog, and `quillamo --serve` is
+// refused the same way. Either way the second program never writes over what
+// the first recorded: the next start finds the first window's record.
+//
+//   dbus-run-session -- xvfb-run -a -s "-screen 0 1600x1000x24 -noreset" node --test tests/desktop/instance.test.mjs
+import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
+import { existsSync, mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { after, test } from 'node:test';
+import { buildDir } from '../e2e/drivers/host.mjs';
+import { launchWindow, until, windowsOf, xdotool } from './window.mjs';
+
+const refusal = 'Ứng dụng đang mở trong một cửa sổ khác.';
+const busyExitCode = 75;
+const hasXdotool = spawnSync('xdotool', ['version']).status === 0;
+const work = mkdtempSync(path.join(tmpdir(), 'quillamo-desktop-instance-'));
+after(() => rmSync(work, { recursive: true, force: true }));
+
+// A session bus no program can reach.
+const noBus = { DBUS_SESSION_BUS_ADDRESS: 'unix:path=/nonexistent/quillamo-test-bus' };
+
+/** The window that holds the keyboard focus now. */
+const focusedWindow = () => spawnSync('xdotool', ['getwindowfocus']).stdout.toString().trim();
+
+/**
+ * Opens the first window on the data folder `folder` (its probe stores the
+ * mark `folder` in local storage), runs `whileOpen` with it, closes it, and
+ * checks that the next start finds that mark.
+ */
+async function withFirstWindow(folder, env, whileOpen) {
+  const dir = path.join(work, folder);
+  const first = launchWindow(dir, 'first', {
+    ...env,
+    QUILLAMO_DESKTOP_PROBE_MARK: folder,
+    QUILLAMO_DESKTOP_PROBE_HOLD_MS: '600000',
+  });
+  try {
+    await first.report();
+    await whileOpen(dir, first, await first.windowId());
+    assert.equal(await first.close(), 0);
+  } finally {
+    await first.close();
+  }
+  const next = launchWindow(dir, 'next', { ...env, QUILLAMO_DESKTOP_PROBE_HOLD_MS: '0' });
+  try {
+    assert.equal((await next.report()).page.previous, folder);
+  } finally {
+    await next.close();
+  }
+}
+
+test(
+  'a second start brings the open window to the front and exits 0',
+  { skip: !hasXdotool && 'xdotool is not installed' },
+  () =>
+    withFirstWindow('bus', {}, async (dir, first, id) => {
+      // The focus elsewhere, as after using another program.
+      xdotool('windowfocus', '--sync', xdotool('search', '--maxdepth', 0, '--name', ''));
+      assert.notEqual(focusedWindow(), id);
+
+      const second = launchWindow(dir, 'second');
+      assert.equal(await second.exited, 0);
+      assert.equal(existsSync(second.file), false, 'the second program opened no page');
+      await first.waitFor(() => focusedWindow() === id, 'the first window focused');
+      assert.deepEqual(windowsOf(first.pid, true), [id]);
+    }),
+);
+
+test(
+  'without a session bus a second start and --serve are refused with the message',
+  { skip: !hasXdotool && 'xdotool is not installed' },
+  () =>
+    withFirstWindow('no-bus', noBus, async (dir) => {
+      const second = launchWindow(dir, 'second', noBus);
+      try {
+        const dialog = await second.waitFor(() => windowsOf(second.pid)[0], 'the dialog');
+        assert.equal(xdotool('getwindowname', dialog), 'Quillamo Tiểu Học');
+        xdotool('windowfocus', '--sync', dialog);
+        xdotool('key', 'Return');
+        assert.equal(await second.exited, busyExitCode);
+        // Standard error is read as it arrives, which may be after the exit.
+        await until(() => second.stderr(), 'the message on standard error');
+        assert.equal(second.stderr(), `${refusal}\n`);
+      } finally {
+        await second.close();
+      }
+      assert.equal(existsSync(second.file), false, 'the second program opened no page');
+
+      const serve = spawnSync(path.join(buildDir, 'quillamo'), ['--serve'], {
+        env: { ...process.env, XDG_DATA_HOME: path.join(dir, 'data') },
+        encoding: 'utf8',
+        timeout: 30000,
+      });
+      assert.equal(serve.status, busyExitCode);
+      assert.equal(serve.stderr, `${refusal}\n`);
+    }),
+);

@@ -7,6 +7,7 @@
 
 #include "base/file_io.hpp"
 #include "learner_data/store_preparation.hpp"
+#include "learner_data/store_users.hpp"
 
 namespace quillamo {
 
@@ -63,9 +64,14 @@ learner_data::room_report saving_now(const std::filesystem::path& app_data)
 }
 
 std::optional<std::string> open_learner_storage(const std::filesystem::path& app_data,
-                                                app_state& state, diagnostic_log& log)
+                                                app_state& state, diagnostic_log& log,
+                                                std::chrono::milliseconds release_wait)
 {
     const auto paths = learner_data::store_paths_in(app_data);
+    if (!learner_data::wait_until_store_released(paths, release_wait)) {
+        log.warn("[learner_storage] một chương trình khác vẫn đang mở dữ liệu học tập");
+        return std::string(store_busy_text);
+    }
     const auto room = learner_data::check_room(paths.database, learner_data::opening_room_bytes,
                                                injected_fault());
     if (room.state != saving::ok) {

@@ -4,6 +4,7 @@
 // passes before its web view opens the storage, and whether saves reach the
 // disk while it runs.
 
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -22,6 +23,10 @@ inline constexpr std::string_view disk_full_text =
 inline constexpr std::string_view read_only_text =
     "Thư mục dữ liệu đang ở chế độ chỉ đọc nên chưa mở được dữ liệu học tập của bé. Hãy cho "
     "phép ghi vào thư mục dữ liệu rồi mở lại ứng dụng.";
+// When the helper processes of a run that just ended still hold the storage.
+inline constexpr std::string_view store_busy_text =
+    "Ứng dụng vừa đóng vẫn đang ghi nốt dữ liệu học tập của bé. Hãy đợi một lát rồi bấm "
+    "\"Thử lại\".";
 // When the storage could not be checked or put back: the cause follows.
 inline constexpr std::string_view unchecked_text =
     "Chưa kiểm tra được dữ liệu học tập của bé nên chưa mở được";
@@ -30,11 +35,13 @@ inline constexpr std::string_view unchecked_text =
 // (learner_data::running_room_bytes).
 learner_data::room_report saving_now(const std::filesystem::path& app_data);
 
-// The storage gate: the room check against the opening bound, then
+// The storage gate: a wait (at most `release_wait`) until no other process
+// holds the storage open, the room check against the opening bound, then
 // learner_data::prepare_store. Answers the text to show instead of the
 // learner page, or nothing once the page may open; a copy put back is
 // recorded in `state`. What it finds and does goes to `log`.
-std::optional<std::string> open_learner_storage(const std::filesystem::path& app_data,
-                                                app_state& state, diagnostic_log& log);
+std::optional<std::string>
+open_learner_storage(const std::filesystem::path& app_data, app_state& state, diagnostic_log& log,
+                     std::chrono::milliseconds release_wait = std::chrono::seconds(10));
 
 } // namespace quillamo

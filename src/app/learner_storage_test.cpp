@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <csignal>
 #include <fstream>
 
 #include "app/learner_storage.hpp"
@@ -87,6 +93,37 @@ TEST_F(learner_storage_test, TheCopyPutBackIsTold)
     ASSERT_EQ(open_learner_storage(dir.path() / "data", state, log), std::nullopt);
     EXPECT_EQ(status(),
               R"({"saving":"ok","restored_at_ms":)" + std::to_string(copies[0].taken_at_ms) + "}");
+}
+
+TEST_F(learner_storage_test, AStoreAnotherProcessStillHoldsIsLeftAloneUntilItLetsGo)
+{
+    learner_data::testing::write_items(paths.database, {{"quillamo-profiles-raw", "{}"}});
+    // A helper process of an ended run, still holding the storage's log open.
+    std::array<int, 2> ready{};
+    ASSERT_EQ(::pipe(ready.data()), 0);
+    const std::string log_file = learner_data::wal_file(paths.database).string();
+    const pid_t holder = ::fork();
+    ASSERT_GE(holder, 0);
+    if (holder == 0) {
+        if (::open(log_file.c_str(), O_RDWR | O_CREAT, 0600) >= 0 &&
+            ::write(ready[1], "y", 1) == 1) {
+            ::pause();
+        }
+        ::_exit(1);
+    }
+    char byte = 0;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+    EXPECT_EQ(open_learner_storage(dir.path() / "data", state, log, std::chrono::milliseconds(0)),
+              store_busy_text);
+    EXPECT_FALSE(std::filesystem::exists(paths.copies));
+
+    ::kill(holder, SIGKILL);
+    ::waitpid(holder, nullptr, 0);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    EXPECT_EQ(open_learner_storage(dir.path() / "data", state, log, std::chrono::milliseconds(0)),
+              std::nullopt);
+    EXPECT_TRUE(std::filesystem::exists(paths.copies));
 }
 
 TEST_F(learner_storage_test, AStoreThatCannotBeCheckedIsShownWithItsCause)

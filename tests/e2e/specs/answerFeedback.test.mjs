@@ -4,32 +4,17 @@
 // the moment the praise enters the document, each of its animations is looked
 // at from its start.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
-import { startHost } from '../drivers/host.mjs';
-import {
-  sampleLesson,
-  samplePacks,
-  seedProgress,
-  waitForHome,
-} from '../drivers/learnerHarness.mjs';
+import { test } from 'node:test';
+import { sampleLesson, seedProgress } from '../drivers/learnerHarness.mjs';
+import { openSampleHome } from '../drivers/sampleHome.mjs';
 
 const RIGHT = '🎉 Giỏi quá!';
 const WRONG = '🤔 Thử lại nhé';
 // The first screen of lesson 1.1 is a count to tap.
 const { answer } = sampleLesson('1.1').cac_buoc[0].items[0];
 
-let host;
-let page;
-before(async () => {
-  host = await startHost({ packsDir: samplePacks });
-  ({ page } = await host.openPage());
-  await waitForHome(page);
-  await seedProgress(page, { tutorialShown: true });
-});
-after(() => host?.stop());
-
 /** In the page: watches the strip from before the tap until its item leaves. */
-const watchPraise = () =>
+const watchPraise = (page) =>
   page.evaluate(
     ([right, wrong]) => {
       const record = (window.praiseRecord = { events: [] });
@@ -81,32 +66,38 @@ const watchPraise = () =>
   );
 
 test('after a wrong try the praise shows at once and stays until the item leaves', async () => {
-  await page.locator('[data-lesson-id="1.1"]').click();
-  const numbers = page.locator('section button', { hasText: /^\d+$/ });
-  await numbers.first().waitFor();
-  const texts = await numbers.allTextContents();
-  await numbers.nth(texts.findIndex((t) => Number(t) !== answer)).click();
-  await page.getByRole('status').getByText(WRONG).waitFor();
+  const { host, page } = await openSampleHome();
+  try {
+    await seedProgress(page, { tutorialShown: true });
+    await page.locator('[data-lesson-id="1.1"]').click();
+    const numbers = page.locator('section button', { hasText: /^\d+$/ });
+    await numbers.first().waitFor();
+    const texts = await numbers.allTextContents();
+    await numbers.nth(texts.findIndex((t) => Number(t) !== answer)).click();
+    await page.getByRole('status').getByText(WRONG).waitFor();
 
-  await watchPraise();
-  await page.getByRole('button', { name: String(answer), exact: true }).click();
-  // The next screen of the lesson, once the item has left.
-  await page.getByRole('button', { name: 'Tiếp tục →' }).waitFor();
-  const record = await page.evaluate(() => window.praiseRecord);
+    await watchPraise(page);
+    await page.getByRole('button', { name: String(answer), exact: true }).click();
+    // The next screen of the lesson, once the item has left.
+    await page.getByRole('button', { name: 'Tiếp tục →' }).waitFor();
+    const record = await page.evaluate(() => window.praiseRecord);
 
-  assert.ok(record.praise.length > 0, 'the praise has its entrance');
-  for (const { delay, first } of record.praise) {
-    assert.equal(delay, 0);
-    assert.equal(first.opacity, 1, 'opaque from its first frame');
-    assert.ok(first.scale >= 0.75, `drawn at ${first.scale} of its size at first`);
+    assert.ok(record.praise.length > 0, 'the praise has its entrance');
+    for (const { delay, first } of record.praise) {
+      assert.equal(delay, 0);
+      assert.equal(first.opacity, 1, 'opaque from its first frame');
+      assert.ok(first.scale >= 0.75, `drawn at ${first.scale} of its size at first`);
+    }
+    assert.equal(record.old.hidden, 'true');
+    assert.ok(record.praiseOnTop, 'the old message fades under the praise');
+    for (const { endTime } of record.old.fade) assert.ok(endTime <= 150, `fades in ${endTime} ms`);
+    assert.equal(record.itemLeft, true);
+    // Nothing hid or removed the praise before its item left.
+    assert.deepEqual(
+      record.events.filter((e) => !e.itemGone),
+      [],
+    );
+  } finally {
+    await host.stop();
   }
-  assert.equal(record.old.hidden, 'true');
-  assert.ok(record.praiseOnTop, 'the old message fades under the praise');
-  for (const { endTime } of record.old.fade) assert.ok(endTime <= 150, `fades in ${endTime} ms`);
-  assert.equal(record.itemLeft, true);
-  // Nothing hid or removed the praise before its item left.
-  assert.deepEqual(
-    record.events.filter((e) => !e.itemGone),
-    [],
-  );
 });

@@ -4,8 +4,8 @@
 // Home also fetches every screen's code by itself once it is up.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
-import { startHost } from '../drivers/host.mjs';
-import { samplePacks, seedProgress, waitForHome } from '../drivers/learnerHarness.mjs';
+import { seedProgress, waitForHome } from '../drivers/learnerHarness.mjs';
+import { openSampleHome } from '../drivers/sampleHome.mjs';
 
 const WAITING = 'Đang chuẩn bị nội dung bài học...';
 const LESSON_LOADING = 'Đang tải bài học...';
@@ -25,9 +25,7 @@ const SCREEN_CHUNKS = [
 let host;
 let page;
 before(async () => {
-  host = await startHost({ packsDir: samplePacks });
-  ({ page } = await host.openPage());
-  await waitForHome(page);
+  ({ host, page } = await openSampleHome());
   await seedProgress(page, { tutorialShown: true });
 });
 after(() => host?.stop());

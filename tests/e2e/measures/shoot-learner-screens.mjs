@@ -1,8 +1,10 @@
 // Screenshots of the learner screens whose text, emoji or figures are easy to
 // get wrong, at the three window sizes, into BUILD_DIR/screenshots/: home with
-// digit-grouped lesson titles (and the side bar), the download screen offline,
-// the lesson-error view, the mini-game cards and the treasure intro, tips with
-// labelled figures, lesson items with labelled figures, and the figures and
+// its topic headings and digit-grouped lesson titles (and the side bar), the
+// download screen offline, the lesson-error view, a wrong try and the praise
+// after it, the lesson summary, the parents' area, the mini-game cards and the
+// treasure intro, tips with labelled figures, lesson items with labelled
+// figures, the content failures and lessons no pack holds, and the figures and
 // numbers screens (a triangle's height, a long pictogram, a written sum with
 // its answer placed among grouped numbers).
 //
@@ -85,6 +87,23 @@ const lessonIds = Object.fromEntries(
   Object.keys(FIGURE_ITEMS).map((name, i) => [name, `1.${i + 1}`]),
 );
 
+/** A lesson of one explore screen: its continue button leads to the summary. */
+const SUMMARY_LESSON = {
+  lesson_id: '1.5',
+  chu_de: 1,
+  ten_bai: 'Màn hình tổng kết',
+  cac_buoc: [
+    {
+      loai: 'kham_pha',
+      noi_dung: {
+        audio: 'Cùng xem nhé.',
+        giai_thich: 'Đếm các ngôi sao.',
+        visual: 'Năm ngôi sao',
+      },
+    },
+  ],
+};
+
 const lessonOf = (id, item) => ({
   lesson_id: id,
   chu_de: 1,
@@ -93,16 +112,16 @@ const lessonOf = (id, item) => ({
 });
 
 /** The sample packs with grade 1's lesson `ids[name]` holding the one item `items[name]`. */
-const packsWithLessons = (ids, items) =>
-  samplePacksWith(
-    'g1',
-    Object.fromEntries(
+const packsWithLessons = (ids, items, more = {}) =>
+  samplePacksWith('g1', {
+    ...Object.fromEntries(
       Object.entries(ids).map(([name, id]) => [
         `lessons/${id}.json`,
         JSON.stringify(lessonOf(id, items[name])),
       ]),
     ),
-  );
+    ...more,
+  });
 
 /** Home, with the tutorial seen and the lessons done, so every one of them opens. */
 async function openLessonsDone(page, ids) {
@@ -129,6 +148,11 @@ async function chooseGrade(page, grade) {
 }
 
 async function homeScreens(page, size) {
+  for (const grade of [1, 4]) {
+    await chooseGrade(page, grade);
+    await page.evaluate(() => window.scrollTo(0, 0));
+    await shoot(page, `home-grade${grade}-topics`, size);
+  }
   for (const [grade, number] of [
     [2, /1\.000/],
     [3, /100\.000/],
@@ -138,6 +162,17 @@ async function homeScreens(page, size) {
     await shoot(page, `home-grade${grade}-titles`, size);
   }
   await chooseGrade(page, 1);
+}
+
+/** A wrong try, then the right answer's praise taken at once, before the item leaves. */
+async function feedbackShots(page, item, size) {
+  const option = (value) => page.locator(`section [data-value="${value}"]`);
+  await option(item.options.find((o) => o !== item.answer)).click();
+  await page.getByRole('status').getByText('🤔 Thử lại nhé').waitFor();
+  await shoot(page, 'item-wrong', size);
+  await option(item.answer).click();
+  await shoot(page, 'item-praise', size);
+  await button(page, 'Về trang chủ').click();
 }
 
 async function figureLessons(page, size) {
@@ -155,10 +190,31 @@ async function figureLessons(page, size) {
       await question.waitFor();
       await page.locator('section svg text').first().waitFor();
       await shoot(page, `item-${name}`, size);
-      await button(page, 'Thoát bài').click();
+      if (name === 'triangle') await feedbackShots(page, FIGURE_ITEMS[name], size);
+      else await button(page, 'Thoát bài').click();
     }
     await waitForHome(page);
   }
+}
+
+async function summaryScreen(page, size) {
+  await page.locator(`[data-lesson-id="${SUMMARY_LESSON.lesson_id}"]:enabled`).click();
+  await button(page, 'Tiếp tục →').click();
+  await button(page, 'Về trang chủ').waitFor();
+  await shoot(page, 'lesson-summary', size);
+  await button(page, 'Về trang chủ').click();
+  await waitForHome(page);
+}
+
+async function parentScreens(page, size) {
+  await button(page, 'Phụ huynh').click();
+  await unlockParents(page);
+  await page.getByRole('heading', { name: 'Tiến độ từng chủ đề' }).waitFor();
+  await shoot(page, 'parents-area', size);
+  await page.getByRole('heading', { name: 'Hồ sơ các bé' }).scrollIntoViewIfNeeded();
+  await shoot(page, 'parents-profiles', size);
+  await button(page, '← Quay lại').click();
+  await waitForHome(page);
 }
 
 async function minigameScreens(page, size) {
@@ -351,7 +407,9 @@ async function shootFiguresAndNumbers() {
 
 await mkdir(shots, { recursive: true });
 await contentFailureShots();
-const packs = await packsWithLessons(lessonIds, FIGURE_ITEMS);
+const packs = await packsWithLessons(lessonIds, FIGURE_ITEMS, {
+  [`lessons/${SUMMARY_LESSON.lesson_id}.json`]: JSON.stringify(SUMMARY_LESSON),
+});
 const host = await startHost({ packsDir: packs.dir });
 const offline = await startHost();
 try {
@@ -362,6 +420,8 @@ try {
     await page.setViewportSize(size);
     await homeScreens(page, size);
     await figureLessons(page, size);
+    await summaryScreen(page, size);
+    await parentScreens(page, size);
     await minigameScreens(page, size);
     await tipScreens(page, size);
 

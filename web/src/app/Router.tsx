@@ -1,9 +1,11 @@
 // Shows the screen of the current router state and wires each callback to
-// the next state.
-import { Suspense, type ReactNode } from 'react';
+// the next state. A screen whose code is still on its way leaves the current
+// one in place until it is ready; home fetches the others' code when idle.
+import { startTransition, Suspense, useEffect, type ReactNode } from 'react';
 import { HomeScreen } from '../screens/home/HomeScreen';
+import { prefetchWhenIdle } from './prefetchWhenIdle';
 import { openLesson, show, type RouterState, type ScreenId } from './router';
-import { SCREEN_REGISTRY as S } from './screenRegistry';
+import { SCREEN_CHUNKS, SCREEN_REGISTRY as S } from './screenRegistry';
 import { StartupWaiting } from './StartupViews';
 
 export interface RouterProps {
@@ -52,18 +54,23 @@ function homeScreen(go: Go) {
 }
 
 export function Router({ state, navigate, baseUrl }: RouterProps) {
-  return <Suspense fallback={<StartupWaiting />}>{screen(state, navigate, baseUrl)}</Suspense>;
+  const onHome = state.screen === 'home';
+  useEffect(() => (onHome ? prefetchWhenIdle(SCREEN_CHUNKS) : undefined), [onHome]);
+  // As a transition, a move keeps the current screen until the next one's code is in.
+  const go: Go = (next) => () => startTransition(() => navigate(next));
+  // The fallback only covers a first screen that is not home (the profile
+  // picker), continuing the start-up's waiting view.
+  return <Suspense fallback={<StartupWaiting />}>{screen(state, go, baseUrl)}</Suspense>;
 }
 
-function screen(state: RouterState, navigate: RouterProps['navigate'], baseUrl: string) {
-  const go: Go = (next) => () => navigate(next);
+function screen(state: RouterState, go: Go, baseUrl: string) {
   if (state.screen === 'lesson') {
     return (
       <S.lesson.Component
         key={state.lessonId}
         lessonId={state.lessonId}
         onDone={go(show('home'))}
-        onNext={(lessonId: string) => navigate(openLesson(lessonId))}
+        onNext={(lessonId: string) => go(openLesson(lessonId))()}
       />
     );
   }

@@ -30,7 +30,7 @@ interface ScreenEntry {
 
 export const SCREEN_REGISTRY = {
   // Home is in the first chunk, so the router imports it directly; every other
-  // screen is a chunk of its own, loaded when first opened.
+  // screen is a chunk of its own, fetched once home is idle or when first opened.
   home: { folder: 'screens/home', nav: { label: 'Học', icon: '📖', action: null } },
   meo: {
     folder: 'screens/tips',
@@ -91,6 +91,14 @@ export const SCREEN_REGISTRY = {
 } satisfies Record<string, ScreenEntry>;
 
 export type ScreenId = keyof typeof SCREEN_REGISTRY;
+
+/** The loaders of the screens' chunks, the lesson first: the likeliest next screen from home. */
+export const SCREEN_CHUNKS: readonly (() => Promise<unknown>)[] = [
+  SCREEN_REGISTRY.lesson,
+  ...Object.values(SCREEN_REGISTRY),
+].flatMap((entry, index, all) =>
+  'Component' in entry && all.indexOf(entry) === index ? [entry.Component.preload] : [],
+);
 
 /** Screens the page shows before the router starts (App renders them itself). */
 export const STARTUP_SCREEN_FOLDERS = ['screens/download'];

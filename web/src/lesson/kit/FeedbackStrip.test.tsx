@@ -26,24 +26,29 @@ describe('a changed message', () => {
   test('the first one comes in at once', () => {
     const view = render(<FeedbackStrip state="idle" />);
     view.rerender(<FeedbackStrip state="wrong" />);
-    const message = screen.getByText(WRONG);
-    expect(message.className).not.toContain('feedback-after-fade');
+    screen.getByText(WRONG);
     expect(view.container.querySelectorAll('p')).toHaveLength(1);
   });
 
-  test('the old one fades out, hidden from screen readers, before the new one shows', () => {
+  test('the praise shows at once over the fading old message, and stays', () => {
     const view = render(<FeedbackStrip state="wrong" hint="đếm lại" />);
     view.rerender(<FeedbackStrip state="correct" />);
     const old = screen.getByText('🤔 Thử lại nhé — đếm lại');
     expect(old.getAttribute('aria-hidden')).toBe('true');
     expect(old.className).toContain('feedback-fade-out');
+    const praise = screen.getByText(RIGHT);
+    expect(praise.getAttribute('aria-hidden')).toBeNull();
+    expect(praise.className).toContain('feedback-grow-in');
+    // Drawn after the old one, so on top of it in the shared cell.
+    expect(old.compareDocumentPosition(praise) & Node.DOCUMENT_POSITION_FOLLOWING).toBeTruthy();
     expect(screen.getByRole('status').textContent).toContain(RIGHT);
-    expect(screen.getByText(RIGHT).className).toContain('feedback-after-fade');
 
     fireEvent.animationEnd(old);
     expect(screen.queryByText('🤔 Thử lại nhé — đếm lại')).toBeNull();
-    // Still waiting the same delay, so its animation is not restarted.
-    expect(screen.getByText(RIGHT).className).toContain('feedback-after-fade');
+    // The same element: its entrance is not played again.
+    expect(screen.getByText(RIGHT)).toBe(praise);
+    vi.advanceTimersByTime(5000);
+    expect(screen.getByText(RIGHT)).toBe(praise);
   });
 
   test('a message gone to nothing fades out too', () => {
@@ -59,8 +64,7 @@ describe('a changed message', () => {
     const view = render(<FeedbackStrip state="wrong" />);
     view.rerender(<FeedbackStrip state="idle" />);
     view.rerender(<FeedbackStrip state="wrong" />);
-    const message = screen.getByText(WRONG);
-    expect(message.getAttribute('aria-hidden')).toBeNull();
-    expect(message.className).not.toContain('feedback-after-fade');
+    expect(screen.getAllByText(WRONG)).toHaveLength(1);
+    expect(screen.getByText(WRONG).getAttribute('aria-hidden')).toBeNull();
   });
 });

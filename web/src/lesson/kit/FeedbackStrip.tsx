@@ -15,10 +15,8 @@ interface Message {
 
 interface Shown {
   current: Message | null;
-  /** The previous message while it fades out; hidden from assistive tech. */
+  /** The previous message while it fades out under the current one; hidden from assistive tech. */
   leaving: Message | null;
-  /** The current message waits for the leaving one to finish fading. */
-  waits: boolean;
 }
 
 const TYPE_STYLE = {
@@ -37,12 +35,11 @@ function messageFor(state: FeedbackState, hint: string | null | undefined): Mess
 
 const sameText = (a: Message | null, b: Message | null) => a?.text === b?.text;
 
-/** What replaces `shown` when the message becomes `next`: the old one fades, the new one waits. */
+/** What replaces `shown` when the message becomes `next`: the new one shows, the old one fades. */
 function change(shown: Shown, next: Message | null): Shown {
   const fading = shown.current ?? shown.leaving;
   // A message coming back while it fades simply stays.
-  const leaving = sameText(fading, next) ? null : fading;
-  return { current: next, leaving, waits: leaving !== null };
+  return { current: next, leaving: sameText(fading, next) ? null : fading };
 }
 
 /** The answer message under an item, with its sound. */
@@ -56,10 +53,10 @@ export function FeedbackStrip({ state, hint }: FeedbackStripProps) {
   }, [state]);
 
   const message = messageFor(state, hint);
-  const [shown, setShown] = useState<Shown>({ current: message, leaving: null, waits: false });
-  // The new message is in the document at once, for screen readers; it shows once the old one is gone.
+  const [shown, setShown] = useState<Shown>({ current: message, leaving: null });
+  // The child reads the answer's message from the tap on: the old one only fades under it.
   if (!sameText(shown.current, message)) setShown(change(shown, message));
-  const { leaving, current, waits } = shown;
+  const { leaving, current } = shown;
 
   return (
     <div className="grid h-14 place-items-center" role="status">
@@ -78,7 +75,7 @@ export function FeedbackStrip({ state, hint }: FeedbackStripProps) {
       {current && (
         <p
           key={current.text}
-          className={`col-start-1 row-start-1 ${TYPE_STYLE[current.state]} ${ENTRANCE[current.state]} ${waits ? 'feedback-after-fade' : ''}`}
+          className={`col-start-1 row-start-1 ${TYPE_STYLE[current.state]} ${ENTRANCE[current.state]}`}
         >
           {current.text}
         </p>

@@ -29,7 +29,9 @@ compiled_in=$(
   {
     owners <<<"$headers" | grep -vxF -f <(echo "$shared") || true
     echo "$static"
-  } | grep -vx -e linux-libc-dev -e '' | sort -u # the kernel's system-call interface, no library
+  } | grep -vx -e linux-libc-dev -e x11proto-dev -e '' | sort -u
+  # The kernel's system-call interface and the X protocol's definitions (which
+  # the window system's headers pull in) are interfaces, no library.
 )
 
 problems=()

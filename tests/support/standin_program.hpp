@@ -3,7 +3,7 @@
 // What the stand-in programs share: reading their options, logging a request
 // as a JSON line, and serving until SIGINT or SIGTERM arrives.
 
-#include <unistd.h>
+#include <pthread.h>
 
 #include <nlohmann/json.hpp>
 
@@ -51,10 +51,6 @@ inline void log_request_line(const nlohmann::json& request)
     std::cerr << line << std::flush;
 }
 
-namespace detail {
-inline volatile std::sig_atomic_t stop_requested = 0;
-} // namespace detail
-
 // Starts `server` on `port` (0: any free port), prints "listening on <base
 // URL>" once it is ready, serves until SIGINT or SIGTERM arrives and stops
 // it. Returns the program's exit status: 1, with the error on stderr after
@@ -62,17 +58,21 @@ inline volatile std::sig_atomic_t stop_requested = 0;
 template <typename server_type>
 int serve_until_stopped(server_type& server, int port, std::string_view error_prefix)
 {
+    // Blocked before the server's threads start, so they inherit the mask and
+    // the signal can only end the wait below (a handler run on a server
+    // thread would leave this thread paused for ever).
+    sigset_t stop_signals;
+    sigemptyset(&stop_signals);
+    sigaddset(&stop_signals, SIGINT);
+    sigaddset(&stop_signals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
     if (auto started = server.start(port); !started) {
         std::cerr << error_prefix << started.error() << "\n";
         return 1;
     }
-    const auto on_signal = [](int /*sig*/) { detail::stop_requested = 1; };
-    std::signal(SIGINT, on_signal);
-    std::signal(SIGTERM, on_signal);
     std::cout << "listening on " << server.base_url() << std::endl;
-    while (detail::stop_requested == 0) {
-        ::pause();
-    }
+    int sig = 0;
+    sigwait(&stop_signals, &sig);
     server.stop();
     return 0;
 }

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <mutex>
 #include <set>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -122,13 +123,23 @@ MHD_Response* buffer_response(std::string body)
     return response;
 }
 
-// A file sent from its descriptor (the library reads it as the socket drains,
-// never whole); the response closes the descriptor.
-MHD_Response* file_response(content::streamed_file& file)
+// A body read from its stream as the socket drains, a piece at a time, never
+// whole. A stream that fails ends the connection short of the announced
+// length, so the peer never takes the body for complete.
+MHD_Response* stream_response(std::shared_ptr<content::body_stream> body)
 {
-    auto* response = MHD_create_response_from_fd64(file.size, file.fd.get());
-    if (response != nullptr) {
-        file.fd.release();
+    using held = std::shared_ptr<content::body_stream>;
+    const auto size = body->size();
+    auto* owned = new held(std::move(body));
+    auto* response = MHD_create_response_from_callback(
+        size, 64 * 1024,
+        [](void* self, std::uint64_t, char* buffer, std::size_t room) -> ssize_t {
+            auto got = (*static_cast<held*>(self))->read(std::span(buffer, room));
+            return got && *got > 0 ? static_cast<ssize_t>(*got) : MHD_CONTENT_READER_END_WITH_ERROR;
+        },
+        owned, [](void* self) { delete static_cast<held*>(self); });
+    if (response == nullptr) {
+        delete owned;
     }
     return response;
 }
@@ -236,9 +247,9 @@ MHD_Response* http_server::impl::event_response(MHD_Connection* connection)
 
 MHD_Result http_server::impl::queue(MHD_Connection* connection, http_answer answer)
 {
-    MHD_Response* response = answer.events ? event_response(connection)
-                             : answer.file ? file_response(*answer.file)
-                                           : buffer_response(std::move(answer.body));
+    MHD_Response* response = answer.events   ? event_response(connection)
+                             : answer.stream ? stream_response(std::move(answer.stream))
+                                             : buffer_response(std::move(answer.body));
     if (response == nullptr) {
         return MHD_NO;
     }

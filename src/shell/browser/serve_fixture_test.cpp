@@ -1,5 +1,7 @@
 #include "shell/browser/testing/serve_fixture.hpp"
 
+#include "content/file_stream.hpp"
+
 #include <filesystem>
 
 #include <arpa/inet.h>
@@ -159,12 +161,12 @@ void serve_fixture::start(http_limits limits)
                 return content::response{403, "", {}, ""};
             }
             const auto size = std::filesystem::file_size(asset_file);
-            return content::response{200,
-                                     "image/png",
-                                     {},
-                                     "",
-                                     std::make_shared<content::streamed_file>(
-                                         content::streamed_file{std::move(*file), size})};
+            return content::response{
+                200,
+                "image/png",
+                {},
+                "",
+                std::make_shared<content::file_stream>(std::move(*file), size)};
         },
         embedded_assets()};
     transport = std::make_unique<serve_transport>(host, streams, std::move(routes), token, limits);

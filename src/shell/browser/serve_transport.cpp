@@ -18,7 +18,7 @@ constexpr std::size_t content_threads = 4;
 
 http_answer from_content(content::response answer)
 {
-    http_answer out{answer.status, {}, std::move(answer.body), false, std::move(answer.file)};
+    http_answer out{answer.status, {}, std::move(answer.body), false, std::move(answer.stream)};
     bool typed = false;
     for (auto& [name, value] : answer.headers) {
         typed = typed || same_field_name(name, "Content-Type");

@@ -26,6 +26,8 @@ struct http_request {
     std::optional<std::string_view> header(std::string_view name) const;
     std::optional<std::string_view> query_value(std::string_view name) const;
     std::optional<std::string_view> cookie(std::string_view name) const;
+    // A Content-Length other than "0", or any Transfer-Encoding: a body follows the head.
+    bool carries_body() const;
 };
 
 struct http_answer {

@@ -196,7 +196,7 @@ struct http_server::impl {
     event_stream& events;
     http_limits limits;
     connection_watch watch;
-    connection_limits waiting_heads; // the loop thread's alone
+    connection_limits unanswered; // the loop thread's alone
     MHD_Daemon* daemon = nullptr;
     std::uint64_t next_connection = 1; // the loop thread's alone
     std::mutex mutex;
@@ -204,8 +204,8 @@ struct http_server::impl {
     std::set<std::shared_ptr<http_reply::state>> waiting;
 
     impl(http_handler h, event_stream& e, http_limits l)
-        : handler(std::move(h)), events(e), limits(l), watch(l.head_deadline),
-          waiting_heads(l.max_waiting_per_peer, l.max_waiting)
+        : handler(std::move(h)), events(e), limits(l), watch(l.head_deadline, l.body_deadline),
+          unanswered(l.max_unanswered_per_peer, l.max_unanswered)
     {
     }
 
@@ -253,6 +253,9 @@ MHD_Result http_server::impl::queue(MHD_Connection* connection, http_answer answ
     if (response == nullptr) {
         return MHD_NO;
     }
+    if (const auto* where = connection_of(connection)) {
+        unanswered.answer_started(where->id);
+    }
     for (const auto& [name, value] : answer.headers) {
         if (!same_field_name(name, "Content-Length")) {
             MHD_add_response_header(response, name.c_str(), value.c_str());
@@ -294,6 +297,10 @@ void http_server::impl::forget_reply(const std::shared_ptr<http_reply::state>& r
 
 MHD_Result http_server::impl::serve(MHD_Connection* connection, request_context& context)
 {
+    if (const auto* where = connection_of(connection)) {
+        watch.request_arrived(where->id);
+        unanswered.request_arrived(where->id);
+    }
     auto reply = std::make_shared<http_reply::state>();
     context.reply = reply;
     handler.serve(std::move(context.request), http_reply(reply));
@@ -340,8 +347,8 @@ MHD_Result http_server::impl::on_request(void* self, MHD_Connection* connection,
         context = new request_context;
         *request_cls = context;
         if (const auto* where = connection_of(connection)) {
-            server.watch.head_arrived(where->id);
-            server.waiting_heads.head_arrived(where->id);
+            server.watch.expect_body(where->id);
+            server.unanswered.head_arrived(where->id);
         }
         context->request = read_head(connection, path, method);
         if (auto refusal = server.check_head(connection, context->request)) {
@@ -384,7 +391,7 @@ void http_server::impl::on_completed(void* self, MHD_Connection* connection, voi
     // The connection may carry another request: its head gets a fresh deadline.
     if (const auto* where = connection_of(connection)) {
         server.watch.expect_head(where->id, where->fd);
-        server.waiting_heads.answered(where->id);
+        server.unanswered.answer_sent(where->id);
     }
 }
 
@@ -401,8 +408,7 @@ void http_server::impl::on_connection(void* self, MHD_Connection* connection, vo
         *socket_cls = where;
         server.watch.expect_head(where->id, where->fd);
         // The loop reads the end of a shut-down socket and closes it itself.
-        for (const int fd :
-             server.waiting_heads.opened(where->id, where->fd, peer_of(connection))) {
+        for (const int fd : server.unanswered.opened(where->id, where->fd, peer_of(connection))) {
             ::shutdown(fd, SHUT_RDWR);
         }
         return;
@@ -412,7 +418,7 @@ void http_server::impl::on_connection(void* self, MHD_Connection* connection, vo
     *socket_cls = nullptr;
     if (where != nullptr) {
         server.watch.forget(where->id);
-        server.waiting_heads.closed(where->id);
+        server.unanswered.closed(where->id);
         delete where;
     }
 }

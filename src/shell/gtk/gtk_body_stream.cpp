@@ -7,20 +7,19 @@ namespace quillamo::shell::gtk {
 
 namespace {
 
-struct QuillamoBodyStream {
-    GInputStream parent_instance;
+// A GInputStream whose instance holds the body (zero-filled at creation).
+struct body_stream_object {
+    GInputStream parent;
     std::shared_ptr<content::body_stream>* body;
 };
 
-struct QuillamoBodyStreamClass {
-    GInputStreamClass parent_class;
+struct body_stream_class {
+    GInputStreamClass parent;
 };
-
-G_DEFINE_TYPE(QuillamoBodyStream, quillamo_body_stream, G_TYPE_INPUT_STREAM)
 
 gssize read_body(GInputStream* stream, void* buffer, gsize count, GCancellable*, GError** error)
 {
-    auto& body = **reinterpret_cast<QuillamoBodyStream*>(stream)->body;
+    auto& body = **reinterpret_cast<body_stream_object*>(stream)->body;
     auto got = body.read(std::span(static_cast<char*>(buffer), count));
     if (!got) {
         g_set_error_literal(error, G_IO_ERROR, G_IO_ERROR_FAILED, got.error().c_str());
@@ -31,28 +30,29 @@ gssize read_body(GInputStream* stream, void* buffer, gsize count, GCancellable*,
 
 void finalize_body(GObject* object)
 {
-    auto* self = reinterpret_cast<QuillamoBodyStream*>(object);
-    delete std::exchange(self->body, nullptr);
-    G_OBJECT_CLASS(quillamo_body_stream_parent_class)->finalize(object);
+    delete std::exchange(reinterpret_cast<body_stream_object*>(object)->body, nullptr);
+    G_OBJECT_CLASS(g_type_class_peek(G_TYPE_INPUT_STREAM))->finalize(object);
 }
 
-void quillamo_body_stream_class_init(QuillamoBodyStreamClass* type)
+void init_class(gpointer type, gpointer)
 {
     G_OBJECT_CLASS(type)->finalize = finalize_body;
     G_INPUT_STREAM_CLASS(type)->read_fn = read_body;
 }
 
-void quillamo_body_stream_init(QuillamoBodyStream* self)
+GType body_stream_type()
 {
-    self->body = nullptr;
+    static const GType type = g_type_register_static_simple(
+        G_TYPE_INPUT_STREAM, "QuillamoBodyStream", sizeof(body_stream_class), init_class,
+        sizeof(body_stream_object), nullptr, G_TYPE_FLAG_FINAL);
+    return type;
 }
 
 } // namespace
 
 GInputStream* body_input_stream(std::shared_ptr<content::body_stream> body)
 {
-    auto* stream =
-        static_cast<QuillamoBodyStream*>(g_object_new(quillamo_body_stream_get_type(), nullptr));
+    auto* stream = static_cast<body_stream_object*>(g_object_new(body_stream_type(), nullptr));
     stream->body = new std::shared_ptr<content::body_stream>(std::move(body));
     return G_INPUT_STREAM(stream);
 }

@@ -4,14 +4,13 @@
 //
 //   xvfb-run -a -s "-screen 0 1600x1000x24 -noreset" node --test tests/desktop/long-entry.test.mjs
 import assert from 'node:assert/strict';
-import { spawn } from 'node:child_process';
 import { createHash, randomBytes } from 'node:crypto';
-import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { after, test } from 'node:test';
-import { buildDir } from '../e2e/drivers/host.mjs';
 import { buildPack } from '../e2e/drivers/learnerHarness.mjs';
+import { launchWindow } from './certificateWindow.mjs';
 
 const work = mkdtempSync(path.join(tmpdir(), 'quillamo-desktop-long-entry-'));
 // WebKit's helper processes may still be writing their data folder as they end.
@@ -39,20 +38,12 @@ test('a 24 MiB entry arrives whole through the content scheme', async () => {
   buildPack(source, path.join(packs, 'g5.pack'), 'g5');
   const scenario = path.join(work, 'scenario.js');
   writeFileSync(scenario, SCENARIO);
-  const report = path.join(work, 'probe.json');
-  const child = spawn(path.join(buildDir, 'quillamo'), [], {
-    env: {
-      ...process.env,
-      XDG_DATA_HOME: path.join(work, 'data'),
-      ZEB_PACKS_DIR: packs,
-      QUILLAMO_DESKTOP_PROBE: report,
-      QUILLAMO_DESKTOP_PROBE_SCENARIO: scenario,
-      QUILLAMO_DESKTOP_PROBE_HOLD_MS: '0',
-    },
-    stdio: ['ignore', 'inherit', 'inherit'],
+  const window = launchWindow(work, 'long-entry', {
+    ZEB_PACKS_DIR: packs,
+    QUILLAMO_DESKTOP_PROBE_SCENARIO: scenario,
+    QUILLAMO_DESKTOP_PROBE_HOLD_MS: '0',
   });
-  assert.equal(await new Promise((resolve) => child.on('exit', resolve)), 0);
-  const { scenario: result } = JSON.parse(readFileSync(report, 'utf8'));
+  const { scenario: result } = await window.report().finally(() => window.close());
   assert.deepEqual(result, {
     status: 200,
     length: String(entry.length),

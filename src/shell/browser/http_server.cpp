@@ -445,7 +445,10 @@ std::expected<int, std::string> http_server::start(int port)
         MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_EPOLL | MHD_ALLOW_SUSPEND_RESUME, 0, nullptr,
         nullptr, &impl::on_request, &self, MHD_OPTION_LISTEN_SOCKET, *listener,
         // Room for the largest head allowed plus the buffers of one connection.
-        MHD_OPTION_CONNECTION_MEMORY_LIMIT, std::size_t{4} * self.limits.max_head_bytes,
+        // At 32 KiB or less the library takes each connection's memory from the
+        // heap; above, it maps and unmaps it, which under a flood of short
+        // connections costs the loop most of a millisecond for each.
+        MHD_OPTION_CONNECTION_MEMORY_LIMIT, std::size_t{2} * self.limits.max_head_bytes,
         MHD_OPTION_CONNECTION_TIMEOUT, self.limits.stalled_seconds, MHD_OPTION_NOTIFY_CONNECTION,
         &impl::on_connection, &self, MHD_OPTION_NOTIFY_COMPLETED, &impl::on_completed, &self,
         MHD_OPTION_UNESCAPE_CALLBACK, &keep_escaped, nullptr, MHD_OPTION_END);

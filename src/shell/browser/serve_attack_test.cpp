@@ -256,11 +256,23 @@ TEST_F(serve_attack_test, StoppingEndsWaitingCommandsAndStreams)
     }
 }
 
-// This process's peak memory since the last reset_peak_rss(), in MiB.
-long peak_mib()
-{
-    return test_support::status_kib("VmHWM:") / 1024;
-}
+// How far this process's peak memory has risen above its size when the
+// watch began, in MiB: what the code under test held, whatever earlier tests
+// left behind.
+class peak_watch {
+public:
+    peak_watch() : m_start_kib(test_support::status_kib("VmRSS:"))
+    {
+        test_support::reset_peak_rss();
+    }
+    double grown_mib() const
+    {
+        return static_cast<double>(test_support::status_kib("VmHWM:") - m_start_kib) / 1024;
+    }
+
+private:
+    long m_start_kib;
+};
 
 TEST_F(serve_attack_test, DeepJsonIsRefusedBeforeItIsCopiedForEveryKindOfCall)
 {
@@ -292,7 +304,7 @@ TEST_F(serve_attack_test, AFloodOfSilentConnectionsLeavesThePageServed)
 {
     start();
     const auto before = open_descriptors();
-    test_support::reset_peak_rss();
+    const peak_watch memory;
     constexpr std::size_t flood = 3000;
     std::vector<std::unique_ptr<raw_client>> silent;
     for (std::size_t i = 0; i < flood; ++i) {
@@ -310,8 +322,9 @@ TEST_F(serve_attack_test, AFloodOfSilentConnectionsLeavesThePageServed)
     for (int i = 0; i < 5000 && open_descriptors() > bound; ++i) {
         std::this_thread::sleep_for(1ms);
     }
-    fmt::print("{} silent connections: {} descriptors held by both ends, peak memory {} MiB\n",
-               flood, open_descriptors() - before, peak_mib());
+    fmt::print("{} silent connections: {} descriptors held by both ends, peak memory grew {:.1f} "
+               "MiB\n",
+               flood, open_descriptors() - before, memory.grown_mib());
     EXPECT_LE(open_descriptors(), bound);
     // The stream opened amid the flood still carries events.
     listeners.listen("tick");
@@ -383,16 +396,16 @@ TEST_F(serve_attack_test, AStalledEventReaderIsEndedPastItsCap)
     ASSERT_EQ(stalled.read_answer(false)->status, 200);
 
     // 256 MiB of events while the reader takes nothing.
-    test_support::reset_peak_rss();
+    const peak_watch memory;
     const nlohmann::ordered_json payload = std::string(64 * 1024, 'e');
     constexpr int messages = 4096;
     for (int i = 0; i < messages; ++i) {
         host.emit("tick", payload);
     }
-    const long peak = peak_mib();
+    const double peak = memory.grown_mib();
     const long cap_mib = event_stream::max_pending_bytes / (1024 * 1024);
-    fmt::print("256 MiB of events to a stalled reader: peak memory {} MiB (cap {} MiB)\n", peak,
-               cap_mib);
+    fmt::print("256 MiB of events to a stalled reader: peak memory grew {:.1f} MiB (cap {} MiB)\n",
+               peak, cap_mib);
     EXPECT_LT(peak, 2 * cap_mib + 100);
 
     // The reader gets what was queued before the cap, then the stream's end.
@@ -422,7 +435,7 @@ TEST_F(serve_attack_test, APictureIsStreamedFromItsFile)
     constexpr std::uintmax_t size = std::uintmax_t{512} * 1024 * 1024;
     std::filesystem::resize_file(asset_file, size); // sparse: no disk is used
     start();
-    test_support::reset_peak_rss();
+    const peak_watch memory;
     for (int request = 0; request < 2; ++request) {
         raw_client client(port);
         client.send(
@@ -437,16 +450,11 @@ TEST_F(serve_attack_test, APictureIsStreamedFromItsFile)
         }
         EXPECT_EQ(received, size);
     }
-    fmt::print("Two 512 MiB pictures through the transport: peak memory {} MiB\n", peak_mib());
-    EXPECT_LT(peak_mib(), 100);
+    fmt::print("Two 512 MiB pictures through the transport: peak memory grew {:.1f} MiB\n",
+               memory.grown_mib());
+    EXPECT_LT(memory.grown_mib(), 100);
     std::filesystem::remove(asset_file);
 }
-
-} // namespace
-} // namespace quillamo::shell::browser::testing
-
-namespace quillamo::shell::browser::testing {
-namespace {
 
 // Three requests of a long pack entry at once stream it in bounded memory,
 // and a small entry is answered while they are still streaming: the packs
@@ -464,8 +472,7 @@ TEST_F(serve_attack_test, LongEntriesStreamWhileASmallOneIsAnswered)
         return content::respond_zeb(store, method, target);
     });
 
-    const long before = test_support::status_kib("VmRSS:");
-    test_support::reset_peak_rss();
+    const peak_watch memory;
     std::vector<std::unique_ptr<raw_client>> readers;
     for (int i = 0; i < 3; ++i) {
         readers.push_back(std::make_unique<raw_client>(port));
@@ -498,7 +505,7 @@ TEST_F(serve_attack_test, LongEntriesStreamWhileASmallOneIsAnswered)
             more = more || (!chunk.empty() && received[i] < size);
         }
     }
-    const double grew = static_cast<double>(test_support::status_kib("VmHWM:") - before) / 1024;
+    const double grew = memory.grown_mib();
     fmt::print("Three 128 MiB entries streamed at once: peak memory grew {:.1f} MiB; a small "
                "entry meanwhile answered in {:.2f} ms\n",
                grew, waited.count());

@@ -13,7 +13,8 @@ namespace quillamo::shell::browser {
 
 namespace {
 
-// Threads for page files and pack content: short reads and decompression.
+// Threads for page files and pack content: reads, digests and decompression
+// (a long pack entry is checked here, then read as its socket drains).
 constexpr std::size_t content_threads = 4;
 
 http_answer from_content(content::response answer)

@@ -9,7 +9,7 @@ binary=${1:?usage: check-no-test-seams.sh BINARY}
   echo "check-no-test-seams: no $binary" >&2
   exit 1
 }
-found=$(strings -a "$binary" | grep -oE 'QUILLAMO_(TEST_SEAMS|DESKTOP_PROBE[A-Z_]*|FAIL_STARTUP_STEP|AI_BASE_URL|R2_LOOPBACK_PORT|APP_DIR)|__test/' |
+found=$(strings -a "$binary" | grep -oE 'QUILLAMO_(TEST_SEAMS|DESKTOP_PROBE[A-Z_]*|FAIL_STARTUP_STEP|STORAGE_FAULT|AI_BASE_URL|R2_LOOPBACK_PORT|APP_DIR)|__test/' |
   sort -u || true)
 if [[ -n $found ]]; then
   echo "check-no-test-seams: $binary carries test seams:" >&2

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Measures a build after no change (scripts/build.sh twice, the second timed)
-# and prints it; fails above a generous bound for a busy machine (default
-# 30 s; the goal on an idle machine is under 2 s).
+# and prints it; fails above a bound that leaves room for a busy machine yet
+# catches a step that redoes its work (default 5 s; the goal on an idle
+# machine is under 2 s, and such a regression once took 14 to 15 s).
 # Usage: scripts/noop-build-time.sh [BOUND_SECONDS]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bound=${1:-30}
+bound=${1:-5}
 scripts/build.sh >/dev/null
 start=$(date +%s.%N)
 scripts/build.sh >/dev/null

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "ai/model_stats.hpp"
 #include "ai/vertex_service.hpp"
@@ -21,6 +23,9 @@ struct app_state {
     // Stopped at exit, so no build outlives the program with its version bumped.
     std::shared_ptr<workspace::release_stopper> release_builds =
         std::make_shared<workspace::release_stopper>();
+    // The time of the copy the desktop storage gate put back at this start;
+    // set on the main thread before the page exists.
+    std::optional<std::int64_t> learner_store_restored_at_ms;
 };
 
 } // namespace quillamo

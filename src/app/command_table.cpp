@@ -5,6 +5,7 @@
 #include "ai/commands.hpp"
 #include "app/app_paths.hpp"
 #include "app/learner_file_commands.hpp"
+#include "app/learner_storage_commands.hpp"
 #include "generation/commands.hpp"
 #include "media/commands.hpp"
 #include "packs/commands.hpp"
@@ -25,9 +26,10 @@ void append(std::vector<bridge::command_entry>& table, std::vector<bridge::comma
 std::vector<bridge::command_entry> command_table(app_handle& app, app_state& state)
 {
     std::vector<bridge::command_entry> table;
-    table.reserve(52);
+    table.reserve(53);
     append(table, packs::pack_commands(app, state.packs, state.http_client, state.download_client));
     append(table, learner_file_commands(app));
+    append(table, learner_storage_commands(app, state));
     const workspace::workspace_paths paths(app_dir_from_env());
     append(table,
            workspace::workspace_commands(app, {.paths = paths,

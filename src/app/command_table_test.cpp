@@ -18,10 +18,10 @@ using testing::temp_folder;
 using testing::test_app_handle;
 using json = nlohmann::json;
 
-const std::set<std::string> learner_rows{"cached_packs_status",  "load_downloaded_pack",
-                                         "content_asset_exists", "upload_avatar",
-                                         "write_binary_file",    "fetch_pack_catalog",
-                                         "download_pack_cmd",    "check_and_update_common_pack"};
+const std::set<std::string> learner_rows{
+    "cached_packs_status", "load_downloaded_pack", "content_asset_exists",
+    "upload_avatar",       "write_binary_file",    "learner_storage_status",
+    "fetch_pack_catalog",  "download_pack_cmd",    "check_and_update_common_pack"};
 
 const std::set<std::string> task_rows{"fetch_pack_catalog",
                                       "download_pack_cmd",
@@ -52,7 +52,8 @@ const std::set<std::string> task_rows{"fetch_pack_catalog",
 const std::set<std::string> all_rows{
     // learner
     "cached_packs_status", "load_downloaded_pack", "content_asset_exists", "upload_avatar",
-    "write_binary_file", "fetch_pack_catalog", "download_pack_cmd", "check_and_update_common_pack",
+    "write_binary_file", "learner_storage_status", "fetch_pack_catalog", "download_pack_cmd",
+    "check_and_update_common_pack",
     // workspace and release
     "write_dev_app_config", "write_app_config", "delete_shop_item", "check_asset",
     "delete_audio_asset", "delete_image_asset", "list_release_history", "write_text_file",
@@ -93,10 +94,10 @@ protected:
     }
 };
 
-TEST_F(command_table_test, HoldsExactlyTheFiftyTwoRows)
+TEST_F(command_table_test, HoldsExactlyTheFiftyThreeRows)
 {
-    ASSERT_EQ(all_rows.size(), 52u);
-    ASSERT_EQ(table.size(), 52u);
+    ASSERT_EQ(all_rows.size(), 53u);
+    ASSERT_EQ(table.size(), 53u);
     std::set<std::string> names;
     for (const auto& row : table) {
         EXPECT_TRUE(names.insert(row.name).second) << "duplicate " << row.name;

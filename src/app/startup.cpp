@@ -15,6 +15,7 @@
 #include "base/utf8.hpp"
 #include "bridge/studio_log.hpp"
 #include "content/asset_responder.hpp"
+#include "learner_data/store_paths.hpp"
 #include "packs/cache.hpp"
 #include "packs/pack.hpp"
 #include "workspace/paths.hpp"
@@ -92,8 +93,10 @@ std::vector<temp_file_folder> temp_file_folders(const std::optional<std::filesys
 {
     std::vector<temp_file_folder> folders;
     if (data) {
-        for (const auto& folder : {*data, content::avatar_dir(*data),
-                                   *data / packs::cache_folder_name, *data / "logs"}) {
+        const auto store = learner_data::store_paths_in(*data);
+        for (const auto& folder :
+             {*data, content::avatar_dir(*data), *data / packs::cache_folder_name, *data / "logs",
+              store.copies, store.database.parent_path()}) {
             folders.push_back({folder, false});
         }
     }
@@ -107,7 +110,7 @@ std::vector<temp_file_folder> temp_file_folders(const std::optional<std::filesys
     return folders;
 }
 
-void setup_app(const app_handle& app, app_state& state)
+void setup_app(const app_handle& app, app_state& state, bridge::command_access access)
 {
     const auto data = app.app_data_dir();
     if (data) {
@@ -122,12 +125,16 @@ void setup_app(const app_handle& app, app_state& state)
             remove_stale_temp_files(folder);
         }
     }
-    workspace::restore_interrupted_release(workspace::make_release_context(workspace),
-                                           [&app](std::string_view level, std::string_view line) {
-                                               bridge::append_studio_log_line(app, level, line, [] {
-                                                   return std::chrono::system_clock::now();
-                                               });
-                                           });
+    // Only authoring puts back a release build's versions: a learner's start
+    // never reads the workspace's journal.
+    if (access == bridge::command_access::authoring) {
+        workspace::restore_interrupted_release(
+            workspace::make_release_context(workspace),
+            [&app](std::string_view level, std::string_view line) {
+                bridge::append_studio_log_line(app, level, line,
+                                               [] { return std::chrono::system_clock::now(); });
+            });
+    }
     state.model_stats.replace(ai::load_model_stats(app));
 }
 

@@ -15,6 +15,7 @@
 #include "app/app_state.hpp"
 #include "app/diagnostic_log.hpp"
 #include "base/app_handle.hpp"
+#include "bridge/command.hpp"
 #include "workspace/paths.hpp"
 
 namespace quillamo {
@@ -50,9 +51,9 @@ std::vector<temp_file_folder> temp_file_folders(const std::optional<std::filesys
 
 // The setup hook: narrows an application-data folder others may enter to
 // 0700; removes the temporary files that killed runs left in
-// temp_file_folders(); puts back the version of a release build that a
-// killed run left bumped (see restore_interrupted_release); then replaces
-// state.model_stats with load_model_stats(app).
-void setup_app(const app_handle& app, app_state& state);
+// temp_file_folders(); in authoring mode, puts back the version of a release
+// build that a killed run left bumped (see restore_interrupted_release); then
+// replaces state.model_stats with load_model_stats(app).
+void setup_app(const app_handle& app, app_state& state, bridge::command_access access);
 
 } // namespace quillamo

@@ -14,10 +14,15 @@
 #include "ai/model_stats.hpp"
 #include "app/app_paths.hpp"
 #include "app/startup.hpp"
+#include "app/testing/scoped_env.hpp"
 #include "base/atomic_write.hpp"
 #include "base/data_folder.hpp"
+#include "base/file_io.hpp"
+#include "bridge/studio_log.hpp"
 #include "bridge/testing/test_app_handle.hpp"
 #include "generation/lesson_generation.hpp"
+#include "learner_data/store_copies.hpp"
+#include "learner_data/store_paths.hpp"
 #include "packs/cache.hpp"
 #include "workspace/release_builder.hpp"
 #include "workspace/release_history.hpp"
@@ -26,39 +31,10 @@
 namespace quillamo {
 namespace {
 
+using testing::scoped_env;
 using testing::temp_folder;
 using testing::test_app_handle;
 namespace fs = std::filesystem;
-
-// Sets (or unsets) an environment variable for one test.
-class scoped_env {
-public:
-    scoped_env(const char* name, std::optional<std::string> value) : m_name(name)
-    {
-        if (const char* old = std::getenv(name)) {
-            m_old = old;
-        }
-        if (value) {
-            ::setenv(name, value->c_str(), 1);
-        } else {
-            ::unsetenv(name);
-        }
-    }
-    ~scoped_env()
-    {
-        if (m_old) {
-            ::setenv(m_name, m_old->c_str(), 1);
-        } else {
-            ::unsetenv(m_name);
-        }
-    }
-    scoped_env(const scoped_env&) = delete;
-    scoped_env& operator=(const scoped_env&) = delete;
-
-private:
-    const char* m_name;
-    std::optional<std::string> m_old;
-};
 
 struct recorded {
     log_level level;
@@ -246,11 +222,11 @@ TEST(SetupHook, ReplacesTheStatisticsWithTheLoadedMap)
     test_app_handle app(dir.path());
     app_state state;
     state.model_stats.replace({{"stale", {1, 1}}});
-    setup_app(app, state); // no file: an empty map
+    setup_app(app, state, bridge::command_access::learner); // no file: an empty map
     EXPECT_TRUE(state.model_stats.snapshot().empty());
 
     std::ofstream(dir.path() / "model_stats.json") << R"({"m":{"success":2,"fail":3}})";
-    setup_app(app, state);
+    setup_app(app, state, bridge::command_access::learner);
     const auto map = state.model_stats.snapshot();
     ASSERT_EQ(map.size(), 1u);
     EXPECT_EQ(map.at("m"), (ai::model_stat{2, 3}));
@@ -258,7 +234,7 @@ TEST(SetupHook, ReplacesTheStatisticsWithTheLoadedMap)
     // A pipe in the statistics file's place reads as no file, at once.
     fs::remove(dir.path() / "model_stats.json");
     ASSERT_EQ(::mkfifo((dir.path() / "model_stats.json").c_str(), 0600), 0);
-    setup_app(app, state);
+    setup_app(app, state, bridge::command_access::learner);
     EXPECT_TRUE(state.model_stats.snapshot().empty());
 }
 
@@ -287,7 +263,7 @@ TEST(SetupHook, RemovesTemporaryFilesOfKilledRunsFromTheFoldersItWrites)
         running.push_back(make_temp_beside(folder / "running").value());
     }
     std::ofstream(dir.path() / "content_packs" / "g1.pack.partial") << "resumable";
-    setup_app(app, state);
+    setup_app(app, state, bridge::command_access::authoring);
     for (std::size_t i = 0; i < folders.size(); ++i) {
         std::vector<fs::path> left;
         for (const auto& entry : fs::directory_iterator(folders[i])) {
@@ -298,6 +274,35 @@ TEST(SetupHook, RemovesTemporaryFilesOfKilledRunsFromTheFoldersItWrites)
         EXPECT_EQ(left.size(), folders[i].filename() == "content_packs" ? 2U : 1U) << folders[i];
         EXPECT_TRUE(fs::exists(running[i].path)) << folders[i];
     }
+}
+
+// A killed release build's journal is read by authoring starts alone: a
+// learner's start leaves the workspace as it finds it.
+TEST(SetupHook, OnlyAnAuthoringStartPutsBackAKilledBuildsVersion)
+{
+    temp_folder dir;
+    const auto app = dir.path() / "studio" / "app";
+    scoped_env seam("QUILLAMO_APP_DIR", app.string());
+    const auto config = app / "packaging" / "host-config.json";
+    fs::create_directories(config.parent_path());
+    std::ofstream(config) << R"({"version": "0.1.8"})";
+    const auto releases = dir.path() / "studio" / "releases";
+    ASSERT_TRUE(workspace::write_release_journal(
+        releases, {"0.1.8", "0.1.7", R"({"version": "0.1.7"})", std::nullopt}));
+    const auto read = [](const fs::path& path) { return read_file(path).value_or("<missing>"); };
+    const auto data = dir.path() / "data";
+    app_state state;
+
+    setup_app(test_app_handle(data), state, bridge::command_access::learner);
+    EXPECT_EQ(read(config), R"({"version": "0.1.8"})");
+    EXPECT_TRUE(fs::exists(workspace::release_journal_path(releases)));
+    EXPECT_FALSE(fs::exists(bridge::studio_log_path(data)));
+
+    setup_app(test_app_handle(data), state, bridge::command_access::authoring);
+    EXPECT_EQ(read(config), R"({"version": "0.1.7"})");
+    EXPECT_FALSE(fs::exists(workspace::release_journal_path(releases)));
+    EXPECT_NE(read(bridge::studio_log_path(data)).find("đã trả phiên bản về 0.1.7."),
+              std::string::npos);
 }
 
 // Every file written through a temporary file beside it has its folder on the
@@ -317,6 +322,8 @@ TEST(SetupHook, EveryAtomicWritersFolderIsSwept)
         workspace::avatar_path(app, "p", "png").value(),
         packs::packs_dir(app).value() / "g1.pack",
         data / "logs" / generation::rejected_lesson_file_name,
+        learner_data::store_paths_in(data).database,
+        learner_data::store_paths_in(data).copies / learner_data::copy_name(0),
         workspace.lesson_file_path("bai-1"),
         workspace.lesson_image_path("bai-1", 0, 1, 2),
         workspace.money_image_path(1000),
@@ -372,7 +379,7 @@ TEST(SetupHook, TheDataFolderIsPrivate)
     temp_folder workspace;
     scoped_env seam("QUILLAMO_APP_DIR", (workspace.path() / "app").string());
     app_state state;
-    setup_app(test_app_handle(data), state);
+    setup_app(test_app_handle(data), state, bridge::command_access::learner);
     EXPECT_EQ(mode_of(data), 0700u);
 }
 

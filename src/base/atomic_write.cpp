@@ -97,23 +97,36 @@ std::expected<void, std::string> atomic_write(const std::filesystem::path& targe
     if (!temp) {
         return std::unexpected(temp.error());
     }
-    auto fail = [&](int err) -> std::expected<void, std::string> {
-        std::error_code ignored;
-        std::filesystem::remove(temp->path, ignored);
-        return std::unexpected(errno_text(err));
-    };
     if (const int err = write_all(temp->fd.get(), bytes); err != 0) {
-        return fail(err);
+        discard_temp(*temp);
+        return std::unexpected(errno_text(err));
     }
-    if (::fchmod(temp->fd.get(), mode) != 0 || ::fsync(temp->fd.get()) != 0) {
-        return fail(errno);
+    return put_temp_in_place(*temp, target, mode);
+}
+
+std::expected<void, std::string>
+put_temp_in_place(temp_file& temp, const std::filesystem::path& target, unsigned mode)
+{
+    if (::fchmod(temp.fd.get(), mode) != 0 || ::fsync(temp.fd.get()) != 0) {
+        const int err = errno;
+        discard_temp(temp);
+        return std::unexpected(errno_text(err));
     }
     // Renamed while still open (and locked), so the sweep never takes it.
-    if (::rename(temp->path.c_str(), target.c_str()) != 0) {
-        return fail(errno);
+    if (::rename(temp.path.c_str(), target.c_str()) != 0) {
+        const int err = errno;
+        discard_temp(temp);
+        return std::unexpected(errno_text(err));
     }
-    temp->fd.close(); // the content is flushed and in place
+    temp.fd.close(); // the content is flushed and in place
     return {};
+}
+
+void discard_temp(temp_file& temp)
+{
+    std::error_code ignored;
+    std::filesystem::remove(temp.path, ignored);
+    temp.fd.close();
 }
 
 std::expected<void, std::string> atomic_write(const std::filesystem::path& target,

@@ -30,6 +30,14 @@ struct temp_file {
 
 std::expected<temp_file, std::string> make_temp_beside(const std::filesystem::path& target);
 
+// Gives a filled temporary file `mode`, flushes it and renames it over
+// `target`; on failure removes it. Fails with the system's error text.
+std::expected<void, std::string>
+put_temp_in_place(temp_file& temp, const std::filesystem::path& target, unsigned mode);
+
+// Removes a temporary file that will not be put in place.
+void discard_temp(temp_file& temp);
+
 // Whether a file name has the form make_temp_beside gives.
 bool is_temp_file_name(std::string_view name);
 

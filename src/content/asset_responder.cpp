@@ -64,7 +64,13 @@ std::string_view mime_for(const std::filesystem::path& file)
         {".webp", "image/webp"},
         {".gif", "image/gif"},
     }};
-    const std::string ext = file.extension().string();
+    // A chosen picture keeps its name's case ("IMG_0001.JPG" is stored as "p1.JPG").
+    std::string ext = file.extension().string();
+    for (char& c : ext) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a'); // ASCII alone, whatever the locale
+        }
+    }
     for (const auto& [ending, mime] : table) {
         if (ext == ending) {
             return mime;

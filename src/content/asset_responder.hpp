@@ -17,7 +17,8 @@ std::filesystem::path avatar_dir(const std::filesystem::path& app_data);
 // following a symbolic link; 403 when it lies elsewhere, passes a link or has
 // a second name (a hard link); 404 when it is missing or not a regular file;
 // 405 for other methods. The file is opened once, without waiting on it, and
-// served from that descriptor.
+// served from that descriptor. The content type comes from the extension in
+// any letter case (.png, .jpg/.jpeg, .webp, .gif; else application/octet-stream).
 response respond_asset(const std::filesystem::path& allowed_root, std::string_view method,
                        std::string_view path_and_query);
 

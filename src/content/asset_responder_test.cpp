@@ -65,6 +65,25 @@ TEST_F(asset_responder_test, ServesPictureBelowTheAvatarFolder)
     EXPECT_EQ(body_of(answer), "PNG");
 }
 
+// A picture keeps the case its name was chosen with; its type does not depend on it.
+TEST_F(asset_responder_test, TheContentTypeFollowsTheExtensionInAnyCase)
+{
+    for (const auto& [name, type] : std::initializer_list<std::pair<std::string, std::string>>{
+             {"p1.JPG", "image/jpeg"},
+             {"p2.Jpeg", "image/jpeg"},
+             {"p3.PNG", "image/png"},
+             {"p4.WebP", "image/webp"},
+             {"p5.GIF", "image/gif"},
+             {"p6.TXT", "application/octet-stream"},
+             {"PNG", "application/octet-stream"}}) {
+        write(avatar_dir(m_root) / name, "x");
+        const auto answer = respond_asset(avatar_dir(m_root), "GET",
+                                          "/" + encode((avatar_dir(m_root) / name).string()));
+        EXPECT_EQ(answer.status, 200) << name;
+        EXPECT_EQ(answer.mime, type) << name;
+    }
+}
+
 TEST_F(asset_responder_test, ALargePictureIsStreamedNotRead)
 {
     const auto big = avatar_dir(m_root) / "big.png";

@@ -12,15 +12,14 @@
 
 namespace quillamo::workspace {
 
-namespace {
-
-} // namespace
-
 std::expected<void, std::string>
 save_lesson(const workspace_paths& paths, std::string_view lesson_id, const nlohmann::json& lesson)
 {
     if (auto plain = check_plain_name(lesson_id); !plain) {
         return plain;
+    }
+    if (pretty_json_size(lesson, max_lesson_file_bytes) > max_lesson_file_bytes) {
+        return std::unexpected(std::string(lesson_too_large_message));
     }
     return write_json_pretty(paths.lesson_file_path(lesson_id), lesson);
 }

@@ -2,6 +2,7 @@
 
 // Saving into the workspace, writing a chosen file, and asking what exists.
 
+#include <cstddef>
 #include <cstdint>
 #include <expected>
 #include <optional>
@@ -14,10 +15,19 @@
 
 namespace quillamo::workspace {
 
+// The largest lesson file save_lesson writes: pretty-printing multiplies the
+// size of deeply nested input, so a small request could write a huge file.
+inline constexpr std::size_t max_lesson_file_bytes = 8 * 1024 * 1024;
+
 // write_json_pretty of the lesson, unchecked, to lessons / "{lessonId}.json".
-// Fails with the plain-name refusal or the writer's error text.
+// Fails with the plain-name refusal, with lesson_too_large_message when the
+// file would pass max_lesson_file_bytes (nothing is written), or with the
+// writer's error text.
 std::expected<void, std::string>
 save_lesson(const workspace_paths& paths, std::string_view lesson_id, const nlohmann::json& lesson);
+
+inline constexpr std::string_view lesson_too_large_message =
+    "Bài học quá lớn: khi lưu, file sẽ dài hơn 8 MiB (8.388.608 byte) nên không được ghi.";
 
 // Writes `content` at `path` as it is, in place (created, or emptied first);
 // no folder is created. Fails with "Không ghi được {path}: {error}".

@@ -7,13 +7,17 @@
 
 #include <fstream>
 
+#include <fmt/format.h>
+
 #include "base/file_io.hpp"
+#include "bench_measure.hpp"
 #include "bridge/testing/test_app_handle.hpp"
 #include "imagekit/image.hpp"
 #include "workspace/content_files.hpp"
 #include "workspace/removals.hpp"
 #include "workspace/testing/test_files.hpp"
 #include "workspace/uploads.hpp"
+#include "workspace/workspace_files.hpp"
 
 namespace quillamo::workspace {
 namespace {
@@ -78,6 +82,41 @@ TEST_F(file_commands_test, SaveLessonRefusesNamesThatAreNotPlain)
     EXPECT_EQ(std::distance(fs::directory_iterator(content / "lessons"), fs::directory_iterator()),
               1);
     EXPECT_FALSE(fs::exists(content / "lessons.json"));
+}
+
+// A small request nested 500 deep would be written a few hundred times its
+// size: refused before anything of the file is built or written, while a
+// lesson of exactly the largest size is saved.
+TEST_F(file_commands_test, SaveLessonRefusesAFileOverEightMebibytes)
+{
+    const auto file = content / "lessons/g2-1.1.json";
+    ASSERT_TRUE(save_lesson(paths, "g2-1.1", nlohmann::json::object()));
+
+    nlohmann::json deep = nlohmann::json::array();
+    for (int i = 0; i < 100'000; ++i) {
+        deep.push_back(0);
+    }
+    for (int level = 0; level < 500; ++level) {
+        deep = nlohmann::json::array({std::move(deep)});
+    }
+    const auto request = deep.dump().size();
+    std::expected<void, std::string> saved;
+    const double growth =
+        test_support::peak_growth_mib([&] { saved = save_lesson(paths, "g2-1.1", deep); });
+    fmt::print("A {} KB lesson nested 500 deep: refused, peak memory grew {:.1f} MiB\n",
+               request / 1000, growth);
+    EXPECT_EQ(saved.error(), lesson_too_large_message);
+    EXPECT_LT(growth, 8.0);
+    EXPECT_EQ(read_file(file).value(), "{}");
+
+    const auto padding = pretty_json_text(nlohmann::json{{"a", ""}}).size();
+    const auto of_size = [&](std::size_t bytes) {
+        return nlohmann::json{{"a", std::string(bytes - padding, 'x')}};
+    };
+    EXPECT_EQ(save_lesson(paths, "g2-1.1", of_size(max_lesson_file_bytes + 1)).error(),
+              lesson_too_large_message);
+    ASSERT_TRUE(save_lesson(paths, "g2-1.1", of_size(max_lesson_file_bytes)));
+    EXPECT_EQ(fs::file_size(file), max_lesson_file_bytes);
 }
 
 TEST_F(file_commands_test, WriteTextFileInPlaceWithoutFolders)

@@ -127,6 +127,25 @@ build_and_collect(const release_context& context, const std::string& version,
     return copy_release_artifacts(context.project_root / "releases", version, found);
 }
 
+// Whether `current` is `before` with the build's bump to `version`, or
+// `before` itself (a bump whose write never happened).
+bool holds_bump_of(std::string_view current, std::string_view before, std::string_view version)
+{
+    const auto bumped = replace_version_field(before, version);
+    return current == before || (bumped && *bumped == current);
+}
+
+// The manifest the journal would put back differs from the one there only
+// by the build's bump.
+bool manifest_holds_bump(const release_context& context, const release_journal& journal)
+{
+    if (!journal.package_manifest) {
+        return true;
+    }
+    const auto current = read_utf8_file(context.app_dir / context.package_manifest);
+    return current && holds_bump_of(*current, *journal.package_manifest, journal.version);
+}
+
 std::uint64_t milliseconds_since_epoch(std::chrono::system_clock::time_point now)
 {
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch());
@@ -246,25 +265,46 @@ void restore_interrupted_release(const release_context& context, const release_l
         return; // a build runs, here or in a process it left behind
     }
     const auto releases = context.project_root / "releases";
-    const auto journal = read_release_journal(releases);
-    if (!journal) {
+    const auto reading = read_release_journal(releases);
+    if (reading && !*reading) {
         return;
     }
+    const auto set_aside = [&](std::string_view why) {
+        const auto aside =
+            set_release_journal_aside(releases, milliseconds_since_epoch(context.wall_now()));
+        log("warn",
+            fmt::format("⚠️ Bỏ qua ghi chú đóng gói dở {} ({}) — {}",
+                        release_journal_path(releases).filename().string(), why,
+                        aside ? fmt::format("đã đổi tên thành {}, phiên bản giữ nguyên.", *aside)
+                              : fmt::format("không đổi tên được: {}", aside.error())));
+    };
+    if (!reading) {
+        set_aside(reading.error());
+        return;
+    }
+    const auto& journal = **reading;
     const auto config = read_utf8_file(context.app_dir / context.host_config);
     const auto current = config ? read_version_field(*config) : std::unexpected(std::string());
     const auto history = load_release_history(releases);
     const bool recorded = std::ranges::any_of(history, [&](const release_record& record) {
-        return record.version == journal->version && record.status == "success";
+        return record.version == journal.version && record.status == "success";
     });
-    if (current && *current == journal->version && !recorded) {
-        restore_version_files(context, *journal);
-        // clang-format reflows this line differently on every pass.
-        // clang-format off
-        constexpr std::string_view note =
-            "↩️ Bản {} chưa đóng gói xong (chương trình bị tắt giữa chừng) — đã trả phiên bản về {}.";
-        // clang-format on
-        log("warn", fmt::format(fmt::runtime(note), journal->version, journal->previous_version));
+    if (!current || *current != journal.version || recorded) {
+        remove_release_journal(releases); // nothing of this build is left to undo
+        return;
     }
+    if (!holds_bump_of(*config, journal.host_config, journal.version) ||
+        !manifest_holds_bump(context, journal)) {
+        set_aside("không khớp với file phiên bản hiện tại");
+        return;
+    }
+    restore_version_files(context, journal);
+    // clang-format reflows this line differently on every pass.
+    // clang-format off
+    constexpr std::string_view note =
+        "↩️ Bản {} chưa đóng gói xong (chương trình bị tắt giữa chừng) — đã trả phiên bản về {}.";
+    // clang-format on
+    log("warn", fmt::format(fmt::runtime(note), journal.version, journal.previous_version));
     remove_release_journal(releases);
 }
 

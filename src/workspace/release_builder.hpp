@@ -55,9 +55,12 @@ inline constexpr std::string_view release_stopped_message =
 std::expected<release_record, std::string>
 run_release_build(const release_context& context, std::string_view note, const release_log& log);
 
-// At start-up: a build that bumped the version and never recorded it (the
-// program was killed) has its version files put back, with one log line;
-// nothing happens while a build still holds the app folder's lock.
+// At an authoring start: a build that bumped the version and never recorded
+// it (the program was killed) has its version files put back, with one log
+// line; nothing happens while a build still holds the app folder's lock. A
+// journal that cannot be used (see read_release_journal), or whose texts
+// differ from the version files by more than the bump, is never applied: it
+// is renamed aside, with one log line saying why.
 void restore_interrupted_release(const release_context& context, const release_log& log);
 
 } // namespace quillamo::workspace

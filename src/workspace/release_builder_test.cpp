@@ -17,6 +17,7 @@
 #include "workspace/release_builder.hpp"
 #include "workspace/release_files.hpp"
 #include "workspace/release_journal.hpp"
+#include "workspace/release_version.hpp"
 #include "workspace/testing/release_fake_toolchain.hpp"
 
 namespace quillamo::workspace {
@@ -269,7 +270,7 @@ TEST_F(release_builder_test, TheLockLivesAsLongAsAnyProcessOfTheBuild)
     // A journal as a killed run leaves it: not acted on while the lock is held.
     put(tree.app() / "packaging/host-config.json", "{\n  \"version\": \"0.1.9\"\n}\n");
     ASSERT_TRUE(write_release_journal(
-        tree.releases(), {"0.1.9", "0.1.8", "{\"version\": \"0.1.8\"}", std::nullopt}));
+        tree.releases(), {"0.1.9", "0.1.8", "{\n  \"version\": \"0.1.8\"\n}\n", std::nullopt}));
     restore_interrupted_release(tree.context(), tree.log());
     EXPECT_EQ(text_of(tree.app() / "packaging/host-config.json"),
               "{\n  \"version\": \"0.1.9\"\n}\n");
@@ -278,7 +279,8 @@ TEST_F(release_builder_test, TheLockLivesAsLongAsAnyProcessOfTheBuild)
     int status = 0;
     ASSERT_EQ(::waitpid(orphan, &status, 0), orphan);
     restore_interrupted_release(tree.context(), tree.log());
-    EXPECT_EQ(text_of(tree.app() / "packaging/host-config.json"), "{\"version\": \"0.1.8\"}");
+    EXPECT_EQ(text_of(tree.app() / "packaging/host-config.json"),
+              "{\n  \"version\": \"0.1.8\"\n}\n");
     EXPECT_FALSE(fs::exists(release_journal_path(tree.releases())));
     EXPECT_EQ(tree.lines().back(),
               "warn|↩️ Bản 0.1.9 chưa đóng gói xong (chương trình bị tắt giữa "
@@ -293,13 +295,16 @@ TEST_F(release_builder_test, StartUpRestoresOnlyAnUnrecordedBump)
     tree.toolchain({.debs = {"a.deb"}});
     ASSERT_TRUE(build()); // 0.1.8 recorded
     const std::string recorded = text_of(tree.app() / "packaging/host-config.json");
-    for (const auto& version : {"0.1.8", "0.2.0"}) {
+    const auto lines = tree.lines().size();
+    for (const auto& [version, previous] : {std::pair{"0.1.8", "0.1.7"}, {"0.1.9", "0.1.8"}}) {
         ASSERT_TRUE(write_release_journal(
-            tree.releases(), {version, "0.1.7", std::string(sample_host_config), std::nullopt}));
+            tree.releases(), {version, previous,
+                              *replace_version_field(sample_host_config, previous), std::nullopt}));
         restore_interrupted_release(tree.context(), tree.log());
         EXPECT_EQ(text_of(tree.app() / "packaging/host-config.json"), recorded) << version;
         EXPECT_FALSE(fs::exists(release_journal_path(tree.releases())));
     }
+    EXPECT_EQ(tree.lines().size(), lines);
 }
 
 // The program's exit ends the toolchain's whole process group, puts both

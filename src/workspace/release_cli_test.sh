@@ -213,4 +213,17 @@ check "killed copy: temporary copy swept" test -z "$(ls -A "$releases/0.1.11")"
 check "killed copy: version restored" version_is 0.1.10
 rm -rf "$app/build-release"
 
+# A 1.5 GiB journal whose text would set the version elsewhere: renamed aside
+# unread with one line, never applied; the command is still answered.
+history=$("$invoke" list_release_history 2>/dev/null)
+printf '{"version":"0.1.11","previous_version":"0.1.10","host_config":"{\\"version\\": \\"6.6.6\\"}"}' \
+  >"$releases/.build-in-progress.json"
+truncate -s 1536M "$releases/.build-in-progress.json"
+cp "$app/packaging/host-config.json" "$work/config"
+expect "huge journal: the command answered" 0 "$history" list_release_history
+check "huge journal: version files untouched" cmp -s "$work/config" "$app/packaging/host-config.json"
+check "huge journal: set aside" test "$(stat -c %s "$releases"/.build-in-progress.unusable-*.json)" == 1610612736
+check "huge journal: gone from its place" test ! -e "$releases/.build-in-progress.json"
+check "huge journal: one line" test "$(grep -c 'Bỏ qua ghi chú đóng gói dở .build-in-progress.json (lớn hơn 64 KiB)' "$studio_log")" == 1
+
 finish

@@ -51,6 +51,12 @@ std::optional<std::uint32_t> read_u32(std::string_view part)
     return value;
 }
 
+// An unsigned 32-bit decimal of digits alone.
+bool is_plain_u32(std::string_view part)
+{
+    return !part.empty() && !part.starts_with('+') && read_u32(part).has_value();
+}
+
 } // namespace
 
 std::expected<std::string, std::string> read_version_field(std::string_view text)
@@ -105,6 +111,18 @@ std::expected<std::string, std::string> bump_patch_version(std::string_view vers
         return std::unexpected(fmt::format("patch {} không tăng thêm được", numbers[2]));
     }
     return fmt::format("{}.{}.{}", numbers[0], numbers[1], numbers[2] + 1);
+}
+
+bool is_release_version(std::string_view version)
+{
+    const auto first = version.find('.');
+    const auto second = first == std::string_view::npos ? first : version.find('.', first + 1);
+    if (second == std::string_view::npos) {
+        return false;
+    }
+    return is_plain_u32(version.substr(0, first)) &&
+           is_plain_u32(version.substr(first + 1, second - first - 1)) &&
+           is_plain_u32(version.substr(second + 1));
 }
 
 } // namespace quillamo::workspace

@@ -22,4 +22,8 @@ std::expected<std::string, std::string> replace_version_field(std::string_view t
 // second "."), written in plain decimal.
 std::expected<std::string, std::string> bump_patch_version(std::string_view version);
 
+// Whether `version` is "major.minor.patch" as the version files hold it:
+// three unsigned 32-bit decimals of digits alone, nothing around them.
+bool is_release_version(std::string_view version);
+
 } // namespace quillamo::workspace

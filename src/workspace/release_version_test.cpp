@@ -43,6 +43,18 @@ TEST(ReleaseVersion, BumpPatchVersion)
     }
 }
 
+// What the version files hold: digits alone, where the bump is more lenient.
+TEST(ReleaseVersion, IsReleaseVersion)
+{
+    for (const auto* good : {"0.1.7", "1.02.3", "4294967295.0.4294967295"}) {
+        EXPECT_TRUE(is_release_version(good)) << good;
+    }
+    for (const auto* bad : {"", "1.2", "1.2.3.4", " 1.2.3", "1.2.3\n", "+1.2.3", "1..3", "1.2.x",
+                            "1.2.4294967296", "0.1.7\"; x"}) {
+        EXPECT_FALSE(is_release_version(bad)) << bad;
+    }
+}
+
 TEST(ReleaseVersion, ReadVersionField)
 {
     for (const auto& [input, want, ok] : std::initializer_list<text_case>{

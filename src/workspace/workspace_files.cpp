@@ -35,6 +35,45 @@ std::string pretty_json_text(const nlohmann::json& value)
     return tolerant_json_text(value, 2);
 }
 
+namespace {
+
+constexpr std::size_t indent_width = 2;
+
+// Adds the pretty length of `value`, standing `depth` levels in, to `size`;
+// stops adding once `size` is past `stop_above`.
+void add_pretty_size(const nlohmann::json& value, std::size_t depth, std::size_t stop_above,
+                     std::size_t& size)
+{
+    if (size > stop_above) {
+        return;
+    }
+    if (!value.is_structured() || value.empty()) {
+        size += tolerant_json_text(value).size();
+        return;
+    }
+    // "{\n" … "\n" + indent + "}", each member on its line after the indent
+    // of the level below, the lines joined by ",\n".
+    const std::size_t inner = indent_width * (depth + 1);
+    size += 2 + 1 + indent_width * depth + 1 + 2 * (value.size() - 1);
+    for (auto member = value.begin(); member != value.end() && size <= stop_above; ++member) {
+        size += inner;
+        if (value.is_object()) {
+            // The quoted key and ": ".
+            size += tolerant_json_text(nlohmann::json(member.key())).size() + 2;
+        }
+        add_pretty_size(*member, depth + 1, stop_above, size);
+    }
+}
+
+} // namespace
+
+std::size_t pretty_json_size(const nlohmann::json& value, std::size_t stop_above)
+{
+    std::size_t size = 0;
+    add_pretty_size(value, 0, stop_above, size);
+    return size;
+}
+
 std::expected<void, std::string> write_json_pretty(const std::filesystem::path& path,
                                                    const nlohmann::json& value)
 {

@@ -27,6 +27,10 @@ std::expected<void, std::string> write_file_with_dirs(const std::filesystem::pat
 // line feed at the end.
 std::string pretty_json_text(const nlohmann::json& value);
 
+// The length in bytes of pretty_json_text(value), found without writing it;
+// once past `stop_above` the walk stops and answers some length above it.
+std::size_t pretty_json_size(const nlohmann::json& value, std::size_t stop_above);
+
 // write_file_with_dirs(path, pretty_json_text(value)).
 std::expected<void, std::string> write_json_pretty(const std::filesystem::path& path,
                                                    const nlohmann::json& value);

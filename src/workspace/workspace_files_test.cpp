@@ -44,6 +44,26 @@ TEST(WriteJsonPretty, TheByteForm)
     EXPECT_EQ(pretty_json_text(nlohmann::json("s")), "\"s\"");
 }
 
+// The length of the pretty form without writing it, for every kind of value;
+// a walk past its bound stops there.
+TEST(PrettyJsonSize, TheLengthOfThePrettyForm)
+{
+    nlohmann::json deep = nlohmann::json::array({0, 1});
+    for (int level = 0; level < 500; ++level) {
+        deep = nlohmann::json::array({deep, nlohmann::json::object({{"k", level}})});
+    }
+    for (const auto& value : std::initializer_list<nlohmann::json>{
+             nlohmann::json::parse(R"({"b":1,"a":[],"é":{},"Z":[1.0,2.5,-3,"x/\"ý\n"],"n":null,)"
+                                   R"("t":true,"o":{"d":{"c":[{}]}},"\u0001\"":"\u001f"})"),
+             nlohmann::json::object(), nlohmann::json::array(), nlohmann::json(nullptr),
+             nlohmann::json("bad \xff byte"), nlohmann::json::array({nlohmann::json::array()}),
+             deep}) {
+        const auto size = pretty_json_text(value).size();
+        EXPECT_EQ(pretty_json_size(value, size), size) << value.dump().substr(0, 80);
+        EXPECT_GT(pretty_json_size(value, size - 1), size - 1);
+    }
+}
+
 TEST(WriteJsonPretty, CreatesFoldersAndReplacesWhole)
 {
     temp_folder dir;

@@ -222,7 +222,7 @@ int main(int argc, char** argv)
     }
     run.state = std::move(*state);
     preload_packs(*run.state, run.log);
-    setup_app(run.app, *run.state);
+    setup_app(run.app, *run.state, bridge::command_access::authoring);
     const auto row = path_row(mode, run, wanted == 3 ? args[2] : std::string());
     return answer(row.run(bridge::payload{std::move(json_args)}));
 }

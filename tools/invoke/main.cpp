@@ -83,7 +83,7 @@ int main(int argc, char** argv)
     }
     preload_packs(**state, log);
     headless_handle app;
-    setup_app(app, **state);
+    setup_app(app, **state, bridge::command_access::authoring);
 
     bridge::task_runner tasks;
     int exit_code = 1;

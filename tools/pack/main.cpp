@@ -2,10 +2,12 @@
 //
 //   quillamo-pack build SRC_DIR OUT.pack --grade G [--version N]
 //   quillamo-pack list PACK      one line per entry: name, length, offset, sha256
+//                                (control characters in names shown as escapes)
 //   quillamo-pack verify PACK    reads every entry and checks its digest
 //
 // Exit status 0 on success, 1 on a failure (message on stderr), 2 on bad usage.
 
+#include "base/quoted_text.hpp"
 #include "pack_builder.hpp"
 #include "packs/pack.hpp"
 
@@ -13,10 +15,18 @@
 #include <charconv>
 #include <cstdio>
 #include <iostream>
+#include <limits>
 #include <string>
 #include <vector>
 
 namespace {
+
+// A name or grade from the pack as the terminal shows it: whole, with control
+// characters written as escapes, so a pack cannot drive the author's terminal.
+std::string shown(std::string_view text)
+{
+    return quillamo::quoted_text(text, std::numeric_limits<std::size_t>::max());
+}
 
 int usage()
 {
@@ -76,12 +86,12 @@ int list(const std::string& path)
         return 1;
     }
     const auto& m = (*opened)->manifest();
-    std::cout << "grade " << m.grade << ", version " << m.version << ", " << m.entries.size()
+    std::cout << "grade " << shown(m.grade) << ", version " << m.version << ", " << m.entries.size()
               << " entries\n";
     for (const auto& name : sorted_names(**opened)) {
         const auto& e = m.entries.find(name)->second;
-        std::cout << name << "\t" << e.len.value << "\t" << e.offset.value << "\t" << e.sha256
-                  << "\n";
+        std::cout << shown(name) << "\t" << e.len.value << "\t" << e.offset.value << "\t"
+                  << shown(e.sha256) << "\n";
     }
     return 0;
 }
@@ -97,7 +107,7 @@ int verify(const std::string& path)
     const auto names = sorted_names(**opened);
     for (const auto& name : names) {
         if (auto bytes = quillamo::packs::read_pack_entry(**opened, name); !bytes) {
-            std::cerr << name << ": " << bytes.error() << "\n";
+            std::cerr << shown(name) << ": " << bytes.error() << "\n";
             ++bad;
         }
     }

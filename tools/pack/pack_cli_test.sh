@@ -35,6 +35,19 @@ grep -q "sha256 không khớp" "$tmp/err" || fail "verify message: $(cat "$tmp/e
 if "$tool" list "$tmp/missing.pack" 2>/dev/null; then fail "list of a missing file"; fi
 if "$tool" build "$tmp/src" "$tmp/x.pack" 2>/dev/null; then fail "build without --grade"; fi
 
+# Names and the grade from a pack reach the terminal with their control
+# characters escaped: an entry named to retitle the window and clear the
+# screen shows as text; the other entries are listed as before.
+mkdir -p "$tmp/evil"
+cp "$tmp/src/lessons/l1.json" "$tmp/evil/ok.json"
+printf 'x' >"$tmp/evil/"$'\e]0;pwned\a\e[2J\n'"name"
+"$tool" build "$tmp/evil" "$tmp/evil.pack" --grade $'g1\e[31m' >/dev/null || fail "build evil"
+out=$("$tool" list "$tmp/evil.pack")
+if LC_ALL=C grep -q $'[\x01-\x08\x0b-\x1f\x7f]' <<<"$out"; then fail "raw control characters: $out"; fi
+grep -qxF 'grade g1\u001b[31m, version 1, 2 entries' <<<"$out" || fail "escaped grade: $out"
+grep -qF $'\\u001b]0;pwned\\u0007\\u001b[2J\\nname\t1\t' <<<"$out" || fail "escaped name: $out"
+grep -q $'^ok.json\t18\t' <<<"$out" || fail "plain entry: $out"
+
 # The stand-in serves it, honours a range and logs the request.
 "$standin" --root "$tmp/srv" >"$tmp/standin.out" 2>"$tmp/standin.log" &
 pid=$!

@@ -1,5 +1,7 @@
 // The Debian copyright file (machine-readable format 1.0) of what the program
-// embeds: the project's own paragraphs (packaging/copyright-header), then one
+// embeds: the hand-written paragraphs (packaging/copyright-header: the
+// project's own and those of the C++ libraries compiled into the program,
+// which packaging/check-copyright-libraries.sh holds to the build), then one
 // paragraph per npm package the bundle holds, from the bundler's module list
 // (dist-info/modules.json), with the package's licence text from its LICENSE
 // files. Fonts come from their @fontsource packages this way.

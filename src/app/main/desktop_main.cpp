@@ -2,6 +2,7 @@
 
 #include "app/app_paths.hpp"
 #include "app/command_table.hpp"
+#include "app/learner_storage.hpp"
 #include "app/main/responders.hpp"
 #include "app/main/run_modes.hpp"
 #include "app/main/startup_failure.hpp"
@@ -25,13 +26,18 @@ void run_desktop(int argc, char** argv, const launch_options& options, app_state
     bridge::task_runner tasks;
     const bridge::dispatcher commands(command_table(host, state), tasks);
     shell::invoke_router router(host, listeners, commands, options.access);
+    // The learner's storage is checked (and put back from a copy when
+    // damaged) before the web view opens it.
     auto window = host.open_window(
-        {context.assets, zeb_responder(state, log), asset_responder(host), options.access}, router);
+        {context.assets, zeb_responder(state, log), asset_responder(host), options.access}, router,
+        [&state, &log](const std::filesystem::path& data) {
+            return open_learner_storage(data, state, log);
+        });
     if (!window) {
         fail_startup(application_failure, window.error());
     }
     // The setup hook runs once the window exists.
-    setup_app(host, state);
+    setup_app(host, state, options.access);
     host.run();
     // A release build is ended and puts its version back before the process ends.
     state.release_builds->stop_all();

@@ -48,7 +48,7 @@ void run_serve(const launch_options& options, app_state& state, const app_contex
          },
          zeb_responder(state, log), asset_responder(host), context.assets, options.access},
         token);
-    setup_app(host, state);
+    setup_app(host, state, options.access);
     auto port = transport.start(options.port);
     if (!port) {
         fail_startup(application_failure, port.error());

@@ -59,6 +59,14 @@ return JSON.stringify({
 });
 )js";
 
+// Written whole under another name first: a reader never sees half of it.
+void write_report(const std::string& out_file, const nlohmann::json& report)
+{
+    const std::string partial = out_file + ".partial";
+    std::ofstream(partial) << report.dump() << '\n';
+    std::rename(partial.c_str(), out_file.c_str());
+}
+
 struct probe {
     WebKitWebView* view;
     GtkWindow* window;
@@ -114,10 +122,7 @@ gboolean finish_after_shrink(gpointer data)
     int height = 0;
     gtk_window_get_size(p->window, &width, &height);
     p->result["after_shrink"] = {width, height};
-    // Written whole under another name first: a reader never sees half of it.
-    const std::string partial = p->out_file + ".partial";
-    std::ofstream(partial) << p->result.dump() << '\n';
-    std::rename(partial.c_str(), p->out_file.c_str());
+    write_report(p->out_file, p->result);
     const char* hold = std::getenv("QUILLAMO_DESKTOP_PROBE_HOLD_MS");
     g_timeout_add(hold != nullptr ? static_cast<guint>(std::atoi(hold)) : 0, close_window,
                   p->window);
@@ -186,6 +191,14 @@ void attach_probe(WebKitWebView* view, GtkWindow* window, std::string out_file)
     webkit_user_content_manager_add_script(webkit_web_view_get_user_content_manager(view), watch);
     webkit_user_script_unref(watch);
     g_signal_connect(view, "load-changed", G_CALLBACK(on_load_changed), p);
+}
+
+void report_storage_fault(GtkLabel* message, GtkWidget* button, const std::string& out_file)
+{
+    write_report(out_file, {{"storage_fault",
+                             {{"text", gtk_label_get_text(message)},
+                              {"button", gtk_button_get_label(GTK_BUTTON(button))},
+                              {"focused", gtk_widget_is_focus(button) != FALSE}}}});
 }
 
 } // namespace quillamo::shell::gtk

@@ -20,4 +20,9 @@ namespace quillamo::shell::gtk {
 // screenshot can be taken).
 void attach_probe(WebKitWebView* view, GtkWindow* window, std::string out_file);
 
+// The probe of the storage-fault screen shown instead of the page: writes
+// {"storage_fault": {"text", "button", "focused"}} to the file (the page's
+// report replaces it once the page opens).
+void report_storage_fault(GtkLabel* message, GtkWidget* button, const std::string& out_file);
+
 } // namespace quillamo::shell::gtk

@@ -11,6 +11,7 @@
 #include "shell/gtk/gtk_ipc.hpp"
 #include "shell/gtk/gtk_main_thread.hpp"
 #include "shell/gtk/gtk_probe.hpp"
+#include "shell/gtk/gtk_storage_fault.hpp"
 #include "shell/handshake.hpp"
 
 namespace quillamo::shell::gtk {
@@ -88,14 +89,37 @@ WebKitMemoryPressureSettings* web_memory_pressure()
     return settings;
 }
 
+// The window "main", empty, with its title, sizes and icon.
+GtkWidget* make_window(std::span<const embedded_asset> assets)
+{
+    GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    gtk_widget_set_name(window, "main");
+    gtk_window_set_role(GTK_WINDOW(window), "main");
+    gtk_window_set_title(GTK_WINDOW(window), window_title);
+    gtk_window_set_default_size(GTK_WINDOW(window), start_width, start_height);
+    GdkGeometry limits{};
+    limits.min_width = min_width;
+    limits.min_height = min_height;
+    gtk_window_set_geometry_hints(GTK_WINDOW(window), nullptr, &limits, GDK_HINT_MIN_SIZE);
+    gtk_window_set_resizable(GTK_WINDOW(window), TRUE);
+    set_window_icon(GTK_WINDOW(window), assets);
+    g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
+    return window;
+}
+
 } // namespace
 
 struct gtk_shell::impl {
     std::expected<std::filesystem::path, std::string> app_data;
     event_hub& listeners;
     scheme_routes routes;
+    invoke_router* router = nullptr;
     GtkWidget* window = nullptr;
     WebKitWebView* view = nullptr;
+
+    // Creates the web view, whose data manager opens the website data, in
+    // the window and starts loading the page.
+    void open_page();
 };
 
 std::expected<void, std::string> gtk_shell::init_toolkit(int* argc, char*** argv)
@@ -114,13 +138,29 @@ gtk_shell::gtk_shell(std::expected<std::filesystem::path, std::string> app_data,
 
 gtk_shell::~gtk_shell() = default;
 
-std::expected<void, std::string> gtk_shell::open_window(scheme_routes routes, invoke_router& router)
+std::expected<void, std::string> gtk_shell::open_window(scheme_routes routes, invoke_router& router,
+                                                        storage_gate gate)
 {
     if (!m_impl->app_data) {
         return std::unexpected(m_impl->app_data.error());
     }
     m_impl->routes = std::move(routes);
-    const auto web_data = *m_impl->app_data / "webview";
+    m_impl->router = &router;
+    m_impl->window = make_window(m_impl->routes.assets);
+    const std::filesystem::path data = *m_impl->app_data;
+    if (auto fault = gate(data)) {
+        show_storage_fault(
+            GTK_WINDOW(m_impl->window), *fault,
+            [gate = std::move(gate), data] { return gate(data); }, [this] { m_impl->open_page(); });
+    } else {
+        m_impl->open_page();
+    }
+    return {};
+}
+
+void gtk_shell::impl::open_page()
+{
+    const auto web_data = *app_data / "webview";
     WebKitWebsiteDataManager* data = webkit_website_data_manager_new(
         "base-data-directory", (web_data / "data").c_str(), "base-cache-directory",
         (web_data / "cache").c_str(), nullptr);
@@ -133,10 +173,10 @@ std::expected<void, std::string> gtk_shell::open_window(scheme_routes routes, in
     webkit_memory_pressure_settings_free(pressure);
     webkit_web_context_set_cache_model(context, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
     g_object_unref(data);
-    register_schemes(context, m_impl->routes);
+    register_schemes(context, routes);
 
     WebKitUserContentManager* content = webkit_user_content_manager_new();
-    const std::string link_script = shell_file(m_impl->routes.assets, handshake::link_click_script);
+    const std::string link_script = shell_file(routes.assets, handshake::link_click_script);
     WebKitUserScript* script =
         webkit_user_script_new(link_script.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
                                WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
@@ -150,38 +190,24 @@ std::expected<void, std::string> gtk_shell::open_window(scheme_routes routes, in
     // graphics caches, well over half of its memory on home.
     WebKitSettings* settings = webkit_settings_new_with_settings(
         "hardware-acceleration-policy", WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER, nullptr);
-    m_impl->view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context,
-                                                "user-content-manager", content, "website-policies",
-                                                policies, "settings", settings, nullptr));
+    view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context,
+                                        "user-content-manager", content, "website-policies",
+                                        policies, "settings", settings, nullptr));
     g_object_unref(settings);
     g_object_unref(policies);
     g_object_unref(content);
     g_object_unref(context);
-    connect_ipc(webkit_web_view_get_user_content_manager(m_impl->view), m_impl->view, router);
-    g_signal_connect(m_impl->view, "decide-policy", G_CALLBACK(on_decide_policy), nullptr);
+    connect_ipc(webkit_web_view_get_user_content_manager(view), view, *router);
+    g_signal_connect(view, "decide-policy", G_CALLBACK(on_decide_policy), nullptr);
 
-    GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
-    m_impl->window = window;
-    gtk_widget_set_name(window, "main");
-    gtk_window_set_role(GTK_WINDOW(window), "main");
-    gtk_window_set_title(GTK_WINDOW(window), window_title);
-    gtk_window_set_default_size(GTK_WINDOW(window), start_width, start_height);
-    GdkGeometry limits{};
-    limits.min_width = min_width;
-    limits.min_height = min_height;
-    gtk_window_set_geometry_hints(GTK_WINDOW(window), nullptr, &limits, GDK_HINT_MIN_SIZE);
-    gtk_window_set_resizable(GTK_WINDOW(window), TRUE);
-    set_window_icon(GTK_WINDOW(window), m_impl->routes.assets);
-    gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(m_impl->view));
-    g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
+    gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(view));
 #ifdef QUILLAMO_TEST_SEAMS
     if (const char* probe = std::getenv("QUILLAMO_DESKTOP_PROBE"); probe != nullptr) {
-        attach_probe(m_impl->view, GTK_WINDOW(window), probe);
+        attach_probe(view, GTK_WINDOW(window), probe);
     }
 #endif
-    webkit_web_view_load_uri(m_impl->view, app_page_uri);
+    webkit_web_view_load_uri(view, app_page_uri);
     gtk_widget_show_all(window);
-    return {};
 }
 
 void gtk_shell::run()

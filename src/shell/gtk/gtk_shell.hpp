@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 #include "shell/event_hub.hpp"
 #include "shell/gtk/gtk_schemes.hpp"
@@ -22,9 +24,18 @@ public:
     gtk_shell(const gtk_shell&) = delete;
     gtk_shell& operator=(const gtk_shell&) = delete;
 
-    // Creates the window and starts loading the page; website data (local
-    // storage) persists under the application-data folder.
-    std::expected<void, std::string> open_window(scheme_routes routes, invoke_router& router);
+    // Runs before the web view, which opens the learner's storage in the
+    // application-data folder as soon as it exists: nothing when it may,
+    // else the text the window shows instead of the page.
+    using storage_gate =
+        std::function<std::optional<std::string>(const std::filesystem::path& app_data)>;
+
+    // Creates the window and, once `gate` lets it, the web view loading the
+    // page; until then the window shows the gate's text with a button that
+    // asks the gate again. Website data (local storage) persists under the
+    // application-data folder.
+    std::expected<void, std::string> open_window(scheme_routes routes, invoke_router& router,
+                                                 storage_gate gate);
     // Runs the GTK main loop until the window is closed.
     void run();
 

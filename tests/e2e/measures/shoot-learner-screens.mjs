@@ -5,10 +5,20 @@
 // labelled figures, and lesson items with labelled figures.
 //
 //   QUILLAMO_BUILD_DIR=build node tests/e2e/measures/shoot-learner-screens.mjs
-import { mkdir } from 'node:fs/promises';
+import { cp, mkdir, writeFile } from 'node:fs/promises';
 import path from 'node:path';
 import { buildDir, startHost } from '../drivers/host.mjs';
-import { pageUrl, samplePacksWith, seedProgress, waitForHome } from '../drivers/learnerHarness.mjs';
+import {
+  copySamplePacks,
+  curriculum,
+  pageUrl,
+  samplePacks,
+  samplePacksWith,
+  seedProgress,
+  startContentServer,
+  waitForHome,
+} from '../drivers/learnerHarness.mjs';
+import { unlockParents } from '../drivers/parentsHarness.mjs';
 
 const shots = path.join(buildDir, 'screenshots');
 const SIZES = [
@@ -158,7 +168,89 @@ async function tipScreens(page, size) {
   await waitForHome(page);
 }
 
+/**
+ * Content failures and lessons the packs do not hold, at every size, against
+ * the content-server stand-in with its faults: the download screen's list and
+ * a failed download (its "Tải tất cả" in view), the start-up failure of a
+ * damaged cached pack, home with lessons no pack holds, and the parents'
+ * update check failing.
+ */
+async function contentFailureShots() {
+  const served = await copySamplePacks();
+  const server = await startContentServer(served.dir);
+  const faults = (query) => fetch(`${server.baseUrl}/__control/${query}`);
+  const fresh = await startHost();
+  const damaged = await startHost();
+  const sample = await startHost({ packsDir: samplePacks });
+  try {
+    // Every pack cached, one of them damaged: the start stops with its message.
+    const cache = `${damaged.appData}/content_packs`;
+    await mkdir(cache, { recursive: true });
+    await cp(samplePacks, cache, { recursive: true });
+    await writeFile(`${cache}/g2.pack`, 'không phải gói');
+
+    const { page: download } = await fresh.openPage(pageUrl(server.baseUrl));
+    const { page: start } = await damaged.openPage(pageUrl(server.baseUrl));
+    const { page: home } = await sample.openPage(pageUrl(server.baseUrl));
+    await waitForHome(home);
+    const gradeOne = curriculum['1'].flatMap((topic) => topic.lessons.map((l) => l.id));
+    const done = { completed: true, bestScore: 1, stars: 3 };
+    await seedProgress(
+      home,
+      {
+        tutorialShown: true,
+        lessons: Object.fromEntries(
+          gradeOne.slice(0, gradeOne.indexOf('2.3')).map((id) => [id, done]),
+        ),
+      },
+      '2.3',
+    );
+
+    for (const size of SIZES) {
+      await download.setViewportSize(size);
+      await download.goto(pageUrl(server.baseUrl));
+      await button(download, 'Tải tất cả').waitFor();
+      await shoot(download, 'download-list', size);
+      await faults('faults?drop_after=1000');
+      await button(download, 'Tải tất cả').click();
+      await download.getByRole('alert').locator('.text-gray-500').waitFor();
+      await shoot(download, 'download-failure-dropped', size);
+      await faults('reset');
+
+      await start.setViewportSize(size);
+      await start.goto(pageUrl(server.baseUrl));
+      await start.getByRole('alert').locator('.text-gray-500').waitFor();
+      await shoot(start, 'startup-failure-damaged-pack', size);
+
+      await home.setViewportSize(size);
+      await home.goto(pageUrl(server.baseUrl));
+      await waitForHome(home, '2.3');
+      const missing = home.locator('[data-lesson-id="3.1"][data-available="false"]');
+      await missing.click();
+      // The dimmed topic in the middle of the map, clear of the notice.
+      await missing.evaluate((tile) => tile.scrollIntoView({ block: 'center' }));
+      await home.getByRole('status').getByText('Bài này chưa có trong gói nội dung.').waitFor();
+      await shoot(home, 'home-lessons-not-in-packs', size);
+
+      await button(home, 'Phụ huynh').click();
+      await unlockParents(home);
+      await faults('faults?status=503');
+      await button(home, 'Kiểm tra cập nhật').click();
+      const status = home.getByRole('status').locator('.text-gray-500');
+      await status.waitFor();
+      await status.scrollIntoViewIfNeeded();
+      await shoot(home, 'parents-update-failure', size);
+      await faults('reset');
+    }
+  } finally {
+    await Promise.all([fresh.stop(), damaged.stop(), sample.stop()]);
+    await server.stop();
+    await served.remove();
+  }
+}
+
 await mkdir(shots, { recursive: true });
+await contentFailureShots();
 const packs = await samplePacksWith(
   'g1',
   Object.fromEntries(

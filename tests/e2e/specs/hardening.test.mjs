@@ -1,10 +1,12 @@
 // What the page may reach and how the download screen copes with a bad
 // content server: file commands take only paths that a dialog of this run
-// answered; the download screen offers "Thử lại" when its opening fails; a
-// pack whose body runs past its catalog size stops with a message and leaves
-// no partial file. The transport refuses bodies where none belong and keeps
-// profile pictures behind the token; long pack entries stream in bounded
-// memory while the page is served.
+// answered, and a picture chosen with an upper-case extension is served with
+// its type; a drawing of a pack's icon library shows without the parts that
+// reach outside it; the download screen offers "Thử lại" when its opening
+// fails; a pack whose body runs past its catalog size stops with a message
+// and leaves no partial file. The transport refuses bodies where none belong
+// and keeps profile pictures behind the token; long pack entries stream in
+// bounded memory while the page is served.
 import assert from 'node:assert/strict';
 import { createHash, randomBytes } from 'node:crypto';
 import { existsSync } from 'node:fs';
@@ -14,6 +16,7 @@ import net from 'node:net';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
+import { buildLessonPack, openLesson } from '../drivers/authoringHarness.mjs';
 import { hostCall, rawRequest, startHost } from '../drivers/host.mjs';
 import {
   copySamplePacks,
@@ -25,6 +28,7 @@ import {
 import { unlockParents } from '../drivers/parentsHarness.mjs';
 import { solidPng } from '../support/pictures.mjs';
 
+const root = path.resolve(import.meta.dirname, '../../..');
 const refusal = (p) => `Đường dẫn chưa được chọn qua hộp thoại: ${p}`;
 // A chosen profile picture must start as a picture does.
 const pictureBytes = Buffer.concat([
@@ -98,6 +102,96 @@ describe('file commands from the page take only paths a dialog answered', () => 
     assert.equal(await readFile(certificate, 'utf8'), 'foo');
     assert.deepEqual(await readFile(picture), pictureBytes);
   });
+
+  test('a picture chosen as IMG_0001.JPG keeps its name and is served as a JPEG', async () => {
+    const picture = path.join(outside, 'IMG_0001.JPG');
+    await writeFile(picture, Buffer.concat([Buffer.from([0xff, 0xd8, 0xff]), pictureBytes]));
+    await answerNextDialog(picture);
+    await hostCall(page, 'plugin:dialog|open', { options: {} });
+    const saved = await hostCall(page, 'upload_avatar', { profileId: 'p2', srcPath: picture });
+    assert.deepEqual(saved, { ok: true, value: { path: path.join(avatars(), 'p2.JPG') } });
+    const types = await page.evaluate(
+      (files) =>
+        Promise.all(
+          files.map(async (file) => {
+            const token = document.querySelector('meta[name="quillamo-token"]').content;
+            const url = `http://asset.localhost/${token}/${encodeURIComponent(file)}`;
+            const response = await fetch(url);
+            return [response.status, response.headers.get('content-type')];
+          }),
+        ),
+      [saved.value.path, path.join(avatars(), 'p1.png')],
+    );
+    assert.deepEqual(types, [
+      [200, 'image/jpeg'],
+      [200, 'image/png'],
+    ]);
+  });
+});
+
+describe("an icon of the pack's library that reaches outside the drawing", () => {
+  let packs;
+  let host;
+  let page;
+  const requested = [];
+  // Each part would load from the content scheme, which the page's policy allows.
+  const hostile =
+    '<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" viewBox="0 0 64 64">' +
+    '<style>@import url(http://zeb.localhost/beacon-import.css);</style>' +
+    '<image href="http://zeb.localhost/beacon-href.png" width="8" height="8"/>' +
+    '<image xlink:href="http://zeb.localhost/beacon-xlink.png" width="8" height="8"/>' +
+    '<rect width="8" height="8" style="fill: url(http://zeb.localhost/beacon-style.svg#g)"/>' +
+    '<foreignObject width="8" height="8"><img src="http://zeb.localhost/beacon-foreign.png"/></foreignObject>' +
+    '<circle cx="32" cy="32" r="20" fill="#e5484d"/></svg>';
+
+  before(async () => {
+    const library = JSON.parse(
+      await readFile(path.join(root, 'content/sample/common/svg-library.json'), 'utf8'),
+    );
+    library.find((entry) => entry.key === 'qua_tao').svg = hostile;
+    packs = await samplePacksWith('common', { 'svg-library.json': JSON.stringify(library) });
+    await buildLessonPack(packs.dir, packs.dir, 'g4', [
+      {
+        lesson_id: 'g4-1.1',
+        chu_de: 1,
+        ten_bai: 'Biểu tượng',
+        cac_buoc: [
+          {
+            loai: 'luyen_tap',
+            items: [
+              {
+                type: 'tap_text',
+                audio: 'Hình nào là quả táo?',
+                options: ['Táo', 'Sao'],
+                answer: 'Táo',
+                svg_keys: ['qua_tao', 'ngoi_sao'],
+              },
+            ],
+          },
+        ],
+      },
+    ]);
+    host = await startHost({ packsDir: packs.dir });
+    ({ page } = await host.openPage());
+    page.on('request', (request) => requested.push(request.url()));
+    await waitForHome(page);
+  });
+  after(async () => {
+    await host?.stop();
+    await packs?.remove();
+  });
+
+  test('shows the drawing without them and loads nothing for it; the next icon is drawn', async () => {
+    await openLesson(page, 4, 'g4-1.1');
+    const icon = page.getByTestId('svg-icon-qua_tao');
+    await icon.locator('circle').waitFor();
+    assert.doesNotMatch(await icon.innerHTML(), /style|foreignobject|beacon|href/i);
+    await page.getByTestId('svg-icon-ngoi_sao').locator('path').waitFor();
+    assert.deepEqual(
+      requested.filter((url) => url.includes('beacon')),
+      [],
+    );
+  });
 });
 
 describe('page messages nested too deep', () => {
@@ -137,6 +231,54 @@ describe('page messages nested too deep', () => {
     const next = await hostCall(page, 'plugin:event|listen', { event: 'after' });
     assert.equal(next.ok, true);
     assert.equal(typeof next.value, 'number');
+  });
+});
+
+describe('a lesson that would be written far larger than it was sent', () => {
+  let work;
+  let host;
+
+  before(async () => {
+    work = await mkdtemp(path.join(tmpdir(), 'quillamo-save-'));
+    await mkdir(path.join(work, 'studio'));
+    host = await startHost({
+      authoring: true,
+      env: { QUILLAMO_APP_DIR: path.join(work, 'studio', 'app') },
+    });
+  });
+  after(async () => {
+    await host?.stop();
+    await rm(work, { recursive: true, force: true });
+  });
+
+  const saveLesson = (body) =>
+    rawRequest(host.port, {
+      host: 'ipc.localhost',
+      path: `/save_lesson?token=${host.token}`,
+      method: 'POST',
+      headers: { Origin: 'http://app.localhost' },
+      body,
+    });
+  const lessons = () => path.join(work, 'studio', 'content', 'lessons');
+
+  test('200 KB nested 500 deep is refused and nothing is written; a lesson is then saved', async () => {
+    const zeros = Array(100000).fill('0').join(',');
+    const deep = '['.repeat(500) + zeros + ']'.repeat(500);
+    const refused = await saveLesson(`{"lessonId":"g2-1.1","lesson":${deep}}`);
+    assert.deepEqual(
+      { status: refused.status, text: refused.text },
+      {
+        status: 400,
+        text: 'Bài học quá lớn: khi lưu, file sẽ dài hơn 8 MiB (8.388.608 byte) nên không được ghi.',
+      },
+    );
+    assert.equal(existsSync(lessons()), false);
+    const saved = await saveLesson('{"lessonId":"g2-1.1","lesson":{"b":[1],"a":2}}');
+    assert.equal(saved.status, 200);
+    assert.equal(
+      await readFile(path.join(lessons(), 'g2-1.1.json'), 'utf8'),
+      '{\n  "a": 2,\n  "b": [\n    1\n  ]\n}',
+    );
   });
 });
 
@@ -182,7 +324,7 @@ describe('the pack download screen against a missing, then endless content serve
     const alert = page.getByRole('alert');
     await alert.waitFor();
     assert.equal(
-      await alert.textContent(),
+      await alert.locator('.text-gray-500').textContent(),
       `Lỗi khi tải "${first.grade}": Máy chủ gửi gói '${first.grade}' dài hơn ${first.size} ` +
         'byte ghi trong danh mục — đã dừng tải và xoá phần đã tải',
     );

@@ -92,8 +92,9 @@ describe('learner front end from a fresh start', () => {
     const alert = page.getByRole('alert');
     await alert.waitFor();
     const expected = catalog[2].sha256;
+    // The host's own text, under the Vietnamese sentence.
     assert.equal(
-      await alert.textContent(),
+      await alert.locator('.text-gray-500').textContent(),
       `Lỗi khi tải "${brokenGrade}": sha256 không khớp sau khi tải '${brokenGrade}': ` +
         `kỳ vọng ${expected.slice(0, 8)}..., thực tế ${brokenSha.slice(0, 8)}... — ` +
         'file tải hỏng, gọi lại download_pack để thử lại từ đầu',
@@ -152,6 +153,8 @@ describe('learner front end from a fresh start', () => {
   });
 
   test('home shows the lesson map of grade 1 in catalog order, only the first lesson open', async () => {
+    // The sample pack holds the grade's lessons up to "2.3"; the others are drawn as not yet there.
+    await page.locator('[data-lesson-id="3.1"][data-available="false"]').waitFor();
     assert.equal(await page.getByRole('tab', { selected: true }).textContent(), 'Lớp 1');
     const topics = curriculum['1'];
     assert.deepEqual(
@@ -168,9 +171,10 @@ describe('learner front end from a fresh start', () => {
       await buttons.first().getAttribute('aria-label'),
       `${lessons[0].id} ${lessons[0].ten_bai}`,
     );
+    const held = lessons.findIndex((l) => l.id === '2.3') + 1;
     assert.deepEqual(
-      await buttons.evaluateAll((list) => list.map((b) => b.disabled)),
-      lessons.map((_, i) => i > 0),
+      await buttons.evaluateAll((list) => list.map((b) => [b.disabled, b.dataset.available])),
+      lessons.map((_, i) => (i < held ? [i > 0, 'true'] : [false, 'false'])),
     );
   });
 

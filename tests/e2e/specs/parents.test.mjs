@@ -134,7 +134,13 @@ describe('parents area', () => {
       JSON.stringify({ packs: catalog.packs.filter((entry) => entry.grade !== 'common') }),
     );
     await check.click();
-    await status.getByText('❌ Không tìm thấy gói nội dung phụ trợ trên máy chủ').waitFor();
+    await status
+      .getByText('Máy chủ chưa có gói nội dung chung để cập nhật. Hãy thử lại sau.')
+      .waitFor();
+    assert.equal(
+      await status.locator('.text-gray-500').textContent(),
+      'Không tìm thấy gói nội dung phụ trợ trên máy chủ',
+    );
   });
 
   test("the shop then sells the server's items", async () => {

@@ -1,5 +1,6 @@
 // The root: start-up states, the once-per-profile reset, the app-config load
-// once content is ready, and the router.
+// once content is ready, and the router; above every screen, the banners that
+// say when the child's progress is not being kept.
 import { useState } from 'react';
 import { useAppConfigLoader } from '../content/useAppConfigLoader';
 import { PackDownloadScreen } from '../screens/download/PackDownloadScreen';
@@ -8,14 +9,25 @@ import { contentServerBaseUrl as configuredBaseUrl } from './contentServerBaseUr
 import { initialRouterState, type RouterState } from './router';
 import { Router } from './Router';
 import { StartupFailure, StartupWaiting } from './StartupViews';
+import { WithStorageBanners } from './StorageBanners';
 import { useFirstRunReset } from './useFirstRunReset';
 import { useStartup } from './useStartup';
+import { useStorageStatusChecks } from './useStorageStatusChecks';
 
-export function App({
-  contentServerBaseUrl = configuredBaseUrl,
-}: {
+interface AppProps {
   contentServerBaseUrl?: string;
-}) {
+}
+
+export function App(props: AppProps) {
+  useStorageStatusChecks();
+  return (
+    <WithStorageBanners>
+      <CurrentScreen {...props} />
+    </WithStorageBanners>
+  );
+}
+
+function CurrentScreen({ contentServerBaseUrl = configuredBaseUrl }: AppProps) {
   const startup = useStartup(contentServerBaseUrl);
   useAppConfigLoader(startup.state === 'ready');
   useFirstRunReset();

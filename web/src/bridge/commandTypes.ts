@@ -54,3 +54,9 @@ export interface ConnectionTestResult {
   ok: boolean;
   message: string;
 }
+
+/** Whether the learner's saves reach the disk, and when a damaged store was put back from a copy. */
+export interface LearnerStorageStatus {
+  saving: 'ok' | 'disk_full' | 'read_only';
+  restored_at_ms: number | null;
+}

@@ -9,6 +9,7 @@ import type {
   CommonPackUpdate,
   ConnectionTestResult,
   CredentialsInfo,
+  LearnerStorageStatus,
   ModelStats,
   PackCatalogEntry,
   ReleaseRecord,
@@ -49,6 +50,9 @@ export const writeBinaryFile = (args: {
   /** a path the save dialog answered */ path: string;
   base64Data: string;
 }) => invoke<null>('write_binary_file', args);
+
+/** `learner_storage_status`: learner, sync. */
+export const learnerStorageStatus = () => invoke<LearnerStorageStatus>('learner_storage_status');
 
 /** `save_lesson`: authoring, sync. */
 export const saveLesson = (args: { lessonId: string; lesson: unknown }) =>

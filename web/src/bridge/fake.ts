@@ -2,6 +2,7 @@
 // every call, and events emitted on demand. `vi.mock('<path to>/bridge')`
 // puts it in place of the bridge (__mocks__/index.ts); drive it through
 // `fakeHost`.
+import type { LearnerStorageStatus } from './commandTypes';
 import type { Unlisten } from './index';
 
 type Handler = (args: Record<string, unknown>) => unknown;
@@ -30,6 +31,10 @@ export const fakeHost = {
   },
   listenerCount(event: string): number {
     return state.listeners.get(event)?.size ?? 0;
+  },
+  /** What `learner_storage_status` answers; without it the command is unknown, as to an older host. */
+  setStorageStatus(status: LearnerStorageStatus): void {
+    state.handlers.set('learner_storage_status', () => status);
   },
   setAuthoringMode(on: boolean): void {
     authoringMode = on;

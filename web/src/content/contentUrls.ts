@@ -20,7 +20,9 @@ export const moneyImagePath = (denomination: number | string): string =>
 export const contentUrl = (path: string): string =>
   `${contentBaseUrl}${path.startsWith('/') ? '' : '/'}${path}`;
 
-export const lessonUrl = (lessonId: string) => contentUrl(`lessons/${lessonId}.json`);
+/** A lesson's document: its id is the name. */
+export const lessonPath = (lessonId: string) => `lessons/${lessonId}.json`;
+export const lessonUrl = (lessonId: string) => contentUrl(lessonPath(lessonId));
 export const lessonAudioUrl = (lessonId: string, stepIndex: number, itemIndex: number) =>
   contentUrl(lessonAudioPath(lessonId, stepIndex, itemIndex));
 export const lessonImageUrl = (

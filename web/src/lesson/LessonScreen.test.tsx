@@ -200,10 +200,40 @@ describe('LessonScreen summary', () => {
     answer(true);
     expect(screen.getByText('🎉 Tự hào về con lắm!')).toBeTruthy();
     expect(document.querySelector('img')?.getAttribute('src')).toBe('b.jpg');
-    fireEvent.click(screen.getByRole('button', { name: 'Bài tiếp theo ▶️' }));
-    expect(onNext).toHaveBeenCalledWith('1.2');
     fireEvent.click(screen.getByRole('button', { name: 'Về trang chủ' }));
     expect(onDone).toHaveBeenCalledOnce();
+    expect(onNext).not.toHaveBeenCalled();
+  });
+
+  it.each([
+    ['the next lesson when the packs hold it', ['1.2', '1.3'], [], '1.2'],
+    ['past a lesson no pack holds', ['1.3'], ['1.2'], '1.3'],
+    ['home when the next held lesson is still locked', ['1.3'], [], null],
+    ['home when no later lesson of the grade is held', [], [], null],
+  ])('"Bài tiếp theo ▶️" goes to %s', async (_, held, completed, expected) => {
+    useProgressStore.setState({
+      lessons: Object.fromEntries(
+        completed.map((id) => [id, { completed: true, bestScore: 1, stars: 3 }]),
+      ),
+    });
+    stubContent({
+      'lessons/1.1.json': lesson([step('luyen_tap')]),
+      ...Object.fromEntries(held.map((id) => [`lessons/${id}.json`, lesson([], id)])),
+    });
+    const onDone = vi.fn();
+    const onNext = vi.fn();
+    renderInEnvironment(<LessonScreen lessonId="1.1" onDone={onDone} onNext={onNext} />);
+    await settle();
+    answer(true);
+    fireEvent.click(screen.getByRole('button', { name: 'Bài tiếp theo ▶️' }));
+    await settle();
+    if (expected === null) {
+      expect(onDone).toHaveBeenCalledOnce();
+      expect(onNext).not.toHaveBeenCalled();
+    } else {
+      expect(onNext).toHaveBeenCalledWith(expected);
+      expect(onDone).not.toHaveBeenCalled();
+    }
   });
 
   it.each(['10.4', 'g5-12.8', 'khong-co'])('offers no next lesson after %s', async (id) => {

@@ -1,5 +1,6 @@
 import { useEffect, useMemo, useState } from 'react';
 import { lessonById, nextLessonId } from '../content/curriculum';
+import { nextHeldLesson } from '../content/lessonAvailability';
 import { useExperienceStore } from '../stores/experienceStore';
 import { useProgressStore } from '../stores/progressStore';
 import { useLessonEnvironment } from './kit/lessonEnvironment';
@@ -33,6 +34,17 @@ export function LessonScreen({ lessonId, onDone, onNext }: LessonScreenProps) {
     const id = nextLessonId(lessonId);
     return (id && lessonById(id)) || null;
   }, [lessonId]);
+  // "Bài tiếp theo ▶️" skips lessons no pack holds; with none left it goes home.
+  const nextHeld = useMemo(() => nextHeldLesson(lessonId), [lessonId]);
+  const goNext = () =>
+    void nextHeld.then((lesson) => {
+      const { isUnlocked } = useProgressStore.getState();
+      if (lesson && isUnlocked(lesson.id, lesson.bai_tien_quyet, lesson.diem_dat_toi_thieu)) {
+        onNext(lesson.id);
+      } else {
+        onDone();
+      }
+    });
 
   useEffect(() => {
     let current = true;
@@ -60,7 +72,7 @@ export function LessonScreen({ lessonId, onDone, onNext }: LessonScreenProps) {
         encouragementImage={encouragementImage}
         nextLesson={nextLesson}
         onDone={onDone}
-        onNext={onNext}
+        onNext={goNext}
       />
     );
   }

@@ -21,9 +21,10 @@ export interface LessonSummaryProps {
   score: number | null;
   praise: string;
   encouragementImage: string | null;
+  /** The lesson after this one in the catalog: the button shows when the learner may open it. */
   nextLesson: CurriculumLesson | null;
   onDone: () => void;
-  onNext: (lessonId: string) => void;
+  onNext: () => void;
 }
 
 /** Stars, praise and the way on once a lesson is finished. */
@@ -53,7 +54,7 @@ export function LessonSummary(props: LessonSummaryProps) {
         {nextLesson && nextUnlocked && (
           <button
             type="button"
-            onClick={() => onNext(nextLesson.id)}
+            onClick={onNext}
             className="min-h-16 rounded-2xl bg-violet px-8 text-xl font-bold text-white"
           >
             Bài tiếp theo ▶️

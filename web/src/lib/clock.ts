@@ -23,8 +23,16 @@ export function daysBetween(from: string, to: string): number {
   return Math.round((localMidnight(to) - localMidnight(from)) / 86_400_000);
 }
 
+const dmy = (d: Date) =>
+  `${pad(d.getDate(), 2)}/${pad(d.getMonth() + 1, 2)}/${pad(d.getFullYear(), 4)}`;
+
 /** Today's local date by the clock, as "dd/mm/yyyy". */
 export function formatDateDmy(clock: Clock = systemClock): string {
-  const d = new Date(clock.now());
-  return `${pad(d.getDate(), 2)}/${pad(d.getMonth() + 1, 2)}/${pad(d.getFullYear(), 4)}`;
+  return dmy(new Date(clock.now()));
+}
+
+/** The local time and date of an instant, as "hh:mm, dd/mm/yyyy" (24-hour clock). */
+export function formatTimeAndDateDmy(ms: number): string {
+  const d = new Date(ms);
+  return `${pad(d.getHours(), 2)}:${pad(d.getMinutes(), 2)}, ${dmy(d)}`;
 }

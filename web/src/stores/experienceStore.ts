@@ -80,12 +80,12 @@ const EXPERIENCE_READERS: Readers<ExperienceData> = {
   sfx: objectOf({ correct: nullableText, wrong: nullableText, celebrate: nullableText }, NO_SFX),
 };
 
-export function createExperienceStore({ storage }: StoreDeps) {
+export function createExperienceStore(deps: StoreDeps) {
   return createPersistedStore<ExperienceData, ExperienceActions>({
     name: EXPERIENCE_KEY,
     defaults: DEFAULT_EXPERIENCE,
     readers: EXPERIENCE_READERS,
-    storage,
+    deps,
     actions: (set, get) => ({
       setMascot: (url) => set({ mascotPath: url }),
       setMascotPrompt: (value) => set({ mascotPrompt: value }),

@@ -58,3 +58,24 @@ export function readFields<T extends object>(
   }
   return out;
 }
+
+/**
+ * Whether a value read keeps everything of the stored one: members the
+ * reader filled with defaults are fine, members it dropped or replaced are not.
+ */
+export function keepsAllOf(read: unknown, stored: unknown): boolean {
+  if (Array.isArray(stored)) {
+    return (
+      Array.isArray(read) &&
+      read.length === stored.length &&
+      stored.every((value, i) => keepsAllOf(read[i], value))
+    );
+  }
+  if (isPlainObject(stored)) {
+    return (
+      isPlainObject(read) &&
+      Object.entries(stored).every(([k, value]) => keepsAllOf(read[k], value))
+    );
+  }
+  return Object.is(read, stored);
+}

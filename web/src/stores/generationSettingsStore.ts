@@ -56,7 +56,7 @@ const READERS: Readers<GenerationSettingsData> = {
   imageDisplayScale: finite,
 };
 
-export function createGenerationSettingsStore({ storage }: StoreDeps) {
+export function createGenerationSettingsStore(deps: StoreDeps) {
   return createPersistedStore<GenerationSettingsData, GenerationSettingsActions>({
     name: GENERATION_SETTINGS_KEY,
     defaults: {
@@ -71,7 +71,7 @@ export function createGenerationSettingsStore({ storage }: StoreDeps) {
       imageDisplayScale: 1,
     },
     readers: READERS,
-    storage,
+    deps,
     actions: (set) => ({
       setProjectId: (projectId) => set({ projectId }),
       setConnectionResult: (ok, message) =>

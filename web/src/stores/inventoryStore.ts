@@ -4,7 +4,7 @@ import { createPersistedStore, type PersistedStore } from './persistedStore';
 import {
   INVENTORY_KEY,
   profileRegistry,
-  activeProfileKey,
+  activeProfileRecord,
   type ProfileRegistryService,
 } from './profileRegistry';
 import { useProgressStore, type ProgressStore } from './progressStore';
@@ -50,8 +50,8 @@ export function createInventoryStore(
     name: INVENTORY_KEY,
     defaults: DEFAULT_INVENTORY,
     readers: INVENTORY_READERS,
-    storage: deps.storage,
-    keyOf: activeProfileKey(registry),
+    deps,
+    ...activeProfileRecord(registry),
     actions: (set, get) => ({
       buy: (item) => {
         const owned = get().ownedItemIds;

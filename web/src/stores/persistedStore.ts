@@ -1,32 +1,33 @@
 // Every persisted store keeps its data fields as one record
 // {"state": {...}, "version": 0} under one local-storage key. Reading never
-// throws: a record that is missing, unreadable or of another version loads the
-// defaults, and each field of the wrong type takes its default, so nothing of
-// an earlier state (another child's, say) survives a reload.
+// throws: a record that is missing or unreadable loads the defaults, and each
+// field of the wrong type takes its default, so nothing of an earlier state
+// (another child's, say) survives a reload. A record not read whole is kept
+// aside before it is written over; one a later release wrote is never written.
 import { create, type StateCreator, type StoreApi, type UseBoundStore } from 'zustand';
 import { persist, type PersistStorage, type StorageValue } from 'zustand/middleware';
-import { isPlainObject, readFields, type Readers } from './fieldReaders';
+import { isPlainObject, keepsAllOf, readFields, type Readers } from './fieldReaders';
+import { createUnreadableKeeper, type RecordCondition } from './recordAside';
+import type { StoreDeps } from './storeDeps';
+import { isHeldNewer } from './storageWatch';
 
 export const RECORD_VERSION = 0;
-
-export interface KeyValueStorage {
-  getItem(key: string): string | null;
-  setItem(key: string, value: string): void;
-  removeItem(key: string): void;
-}
 
 export interface PersistedStoreOptions<D extends object, A> {
   name: string;
   defaults: D;
   readers: Readers<D>;
-  storage: KeyValueStorage;
+  deps: Pick<StoreDeps, 'storage' | 'clock' | 'watch'>;
   /** The storage key of the record; per-profile stores add the profile. */
   keyOf?: (name: string) => string;
+  /** The records that turn read-only together with this one (default: its key alone). */
+  scopeOf?: (key: string) => string;
+  /** Laid over the defaults when the record is there but cannot be read whole. */
+  whenNotReadWhole?: Partial<D>;
   actions: StateCreator<D & A, [], [], A>;
 }
 
-function parseJson(textValue: string | null): unknown {
-  if (textValue === null) return undefined;
+function parseJson(textValue: string): unknown {
   try {
     return JSON.parse(textValue);
   } catch {
@@ -34,18 +35,31 @@ function parseJson(textValue: string | null): unknown {
   }
 }
 
-/** The data fields of a stored record, or the defaults when it cannot be used. */
+export interface RecordRead<D> {
+  data: D;
+  condition: RecordCondition;
+}
+
+/** The data fields of a stored record (the defaults where it cannot be used), and what the read made of it. */
 export function readRecord<D extends object>(
   textValue: string | null,
   readers: Readers<D>,
   defaults: D,
-): D {
+): RecordRead<D> {
+  const unusable = (condition: RecordCondition) => ({ data: { ...defaults }, condition });
+  if (textValue === null) return unusable('absent');
   const record = parseJson(textValue);
-  if (!isPlainObject(record) || !isPlainObject(record.state)) return { ...defaults };
-  if (typeof record.version === 'number' && record.version !== RECORD_VERSION) {
-    return { ...defaults };
+  if (!isPlainObject(record)) return unusable('unreadable');
+  const { version, state } = record;
+  if (typeof version === 'number' && version > RECORD_VERSION) return unusable('newer');
+  if (!isPlainObject(state) || (version !== undefined && version !== RECORD_VERSION)) {
+    return unusable('unreadable');
   }
-  return readFields(record.state, readers, defaults);
+  const data = readFields(state, readers, defaults);
+  const whole = Object.keys(readers).every(
+    (key) => !(key in state) || keepsAllOf(data[key as keyof D], state[key]),
+  );
+  return { data, condition: whole ? 'sound' : 'unreadable' };
 }
 
 const pick = <D extends object>(state: D, defaults: D): D =>
@@ -58,15 +72,31 @@ export type PersistedStore<D, A> = UseBoundStore<
 export function createPersistedStore<D extends object, A>(
   options: PersistedStoreOptions<D, A>,
 ): PersistedStore<D, A> {
-  const { defaults, readers, storage } = options;
+  const { defaults, readers } = options;
+  const { storage, watch } = options.deps;
   const keyOf = options.keyOf ?? ((name: string) => name);
+  const scopeOf = options.scopeOf ?? ((key: string) => key);
+  const unreadable = createUnreadableKeeper(options.deps);
   const recordStorage: PersistStorage<D> = {
-    getItem: (name) => ({
-      state: readRecord(storage.getItem(keyOf(name)), readers, defaults),
-      version: RECORD_VERSION,
-    }),
-    setItem: (name, value: StorageValue<D>) =>
-      storage.setItem(keyOf(name), JSON.stringify({ state: value.state, version: value.version })),
+    getItem: (name) => {
+      const key = keyOf(name);
+      const text = storage.getItem(key);
+      const { data, condition } = readRecord(text, readers, defaults);
+      unreadable.read(key, text, condition);
+      if (condition === 'newer') watch.getState().holdNewer(scopeOf(key));
+      const notWhole = condition === 'unreadable' || condition === 'newer';
+      return {
+        state: notWhole ? { ...data, ...options.whenNotReadWhole } : data,
+        version: RECORD_VERSION,
+      };
+    },
+    setItem: (name, value: StorageValue<D>) => {
+      const key = keyOf(name);
+      if (isHeldNewer(watch, scopeOf(key))) return;
+      unreadable.beforeWrite(key);
+      storage.setItem(key, JSON.stringify({ state: value.state, version: value.version }));
+      watch.getState().wrote();
+    },
     removeItem: (name) => storage.removeItem(keyOf(name)),
   };
   return create<D & A>()(

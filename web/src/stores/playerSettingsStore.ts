@@ -24,12 +24,12 @@ const READERS: Readers<PlayerSettingsData> = {
   theme: text,
 };
 
-export function createPlayerSettingsStore({ storage }: StoreDeps) {
+export function createPlayerSettingsStore(deps: StoreDeps) {
   return createPersistedStore<PlayerSettingsData, PlayerSettingsActions>({
     name: PLAYER_SETTINGS_KEY,
     defaults: { defaultReadingRate: 1, theme: 'light' },
     readers: READERS,
-    storage,
+    deps,
     actions: (set) => ({
       setDefaultReadingRate: (rate) => {
         if (READERS.defaultReadingRate(rate) !== undefined) set({ defaultReadingRate: rate });

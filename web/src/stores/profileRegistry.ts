@@ -2,7 +2,8 @@
 // memory after its first load and written whole on every change.
 import { localDateString } from '../lib/clock';
 import { randomInt } from '../lib/random';
-import { isPlainObject } from './fieldReaders';
+import { isPlainObject, keepsAllOf } from './fieldReaders';
+import { createUnreadableKeeper, type RecordCondition } from './recordAside';
 import { browserStoreDeps, type StoreDeps } from './storeDeps';
 
 export const PROFILES_KEY = 'quillamo-profiles-raw';
@@ -31,14 +32,21 @@ export interface ProfileRegistryService {
   today(): string;
 }
 
-export const profileScopedKey = (name: string, profileId: string): string =>
-  `profile:${profileId}:${name}`;
+const PROFILE_KEY_PREFIX = 'profile:';
 
-/** The storage key of a per-profile record: always the active profile's. */
-export const activeProfileKey =
-  (registry: ProfileRegistryService) =>
-  (name: string): string =>
-    profileScopedKey(name, registry.currentProfileId());
+export const profileScopedKey = (name: string, profileId: string): string =>
+  `${PROFILE_KEY_PREFIX}${profileId}:${name}`;
+
+/** What the records of one profile share: a later release's record makes all of them read-only. */
+export const profileScope = (profileId: string): string => profileScopedKey('', profileId);
+
+export const isProfileScope = (scope: string): boolean => scope.startsWith(PROFILE_KEY_PREFIX);
+
+/** Where a per-profile store keeps its record: always under the active profile. */
+export const activeProfileRecord = (registry: ProfileRegistryService) => ({
+  keyOf: (name: string): string => profileScopedKey(name, registry.currentProfileId()),
+  scopeOf: (): string => profileScope(registry.currentProfileId()),
+});
 
 function readProfile(value: unknown): ProfileRecord | undefined {
   if (!isPlainObject(value) || typeof value.id !== 'string') return undefined;
@@ -50,21 +58,30 @@ function readProfile(value: unknown): ProfileRecord | undefined {
   };
 }
 
-/** The stored registry, or undefined when it is absent, unreadable or empty. */
-export function parseRegistry(textValue: string | null): ProfileRegistry | undefined {
-  if (textValue === null) return undefined;
+/**
+ * The stored registry (undefined when it is absent, unreadable or empty), and
+ * whether it was read whole.
+ */
+export function parseRegistry(textValue: string | null): {
+  registry: ProfileRegistry | undefined;
+  condition: RecordCondition;
+} {
+  if (textValue === null) return { registry: undefined, condition: 'absent' };
   let raw: unknown;
   try {
     raw = JSON.parse(textValue);
   } catch {
-    return undefined;
+    raw = undefined;
   }
-  if (!isPlainObject(raw) || !Array.isArray(raw.profiles)) return undefined;
+  if (!isPlainObject(raw) || !Array.isArray(raw.profiles)) {
+    return { registry: undefined, condition: 'unreadable' };
+  }
   const profiles = raw.profiles.map(readProfile).filter((p) => p !== undefined);
-  if (profiles.length === 0) return undefined;
+  if (profiles.length === 0) return { registry: undefined, condition: 'unreadable' };
   const activeProfileId =
     typeof raw.activeProfileId === 'string' ? raw.activeProfileId : profiles[0]!.id;
-  return { profiles, activeProfileId };
+  const registry = { profiles, activeProfileId };
+  return { registry, condition: keepsAllOf(registry, raw) ? 'sound' : 'unreadable' };
 }
 
 /** Name and picture of the single-child era, from its unprefixed progress record. */
@@ -87,18 +104,18 @@ export function readLegacyChildIdentity(textValue: string | null): {
   return { name, avatar };
 }
 
-export function createProfileRegistry({
-  storage,
-  clock,
-  random,
-}: StoreDeps): ProfileRegistryService {
+export function createProfileRegistry(deps: StoreDeps): ProfileRegistryService {
+  const { storage, clock, random, watch } = deps;
   let memory: ProfileRegistry | undefined;
+  const unreadable = createUnreadableKeeper(deps);
   const today = () => localDateString(clock.now());
   const newProfileId = () => `p-${clock.now()}-${randomInt(0, 999, random)}`;
 
   const save = (registry: ProfileRegistry) => {
     memory = registry;
+    unreadable.beforeWrite(PROFILES_KEY);
     storage.setItem(PROFILES_KEY, JSON.stringify(registry));
+    watch.getState().wrote();
   };
 
   // The first profile inherits the single-child records, which then go.
@@ -119,7 +136,11 @@ export function createProfileRegistry({
   };
 
   const load = () => {
-    memory ??= parseRegistry(storage.getItem(PROFILES_KEY)) ?? migrate();
+    if (memory) return memory;
+    const text = storage.getItem(PROFILES_KEY);
+    const { registry, condition } = parseRegistry(text);
+    unreadable.read(PROFILES_KEY, text, condition);
+    memory = registry ?? migrate();
     return memory;
   };
 

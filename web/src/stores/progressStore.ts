@@ -2,7 +2,7 @@
 import { createPersistedStore, type PersistedStore } from './persistedStore';
 import {
   profileRegistry,
-  activeProfileKey,
+  activeProfileRecord,
   PROGRESS_KEY,
   type ProfileRegistryService,
 } from './profileRegistry';
@@ -49,8 +49,11 @@ export function createProgressStore(
     name: PROGRESS_KEY,
     defaults: DEFAULT_PROGRESS,
     readers: PROGRESS_READERS,
-    storage: deps.storage,
-    keyOf: activeProfileKey(registry),
+    deps,
+    ...activeProfileRecord(registry),
+    // A record that cannot be read whole is no first run: the once-per-profile
+    // reset would wipe the purchases, which were read fine.
+    whenNotReadWhole: { releaseInitialized: true },
     actions: (set, get) => {
       // Applies a transition that may refuse (null) and reports whether it did not.
       const apply = (next: ProgressData | null) => {

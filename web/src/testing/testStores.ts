@@ -6,6 +6,7 @@ import { createProfileRegistry } from '../stores/profileRegistry';
 import { createProfileStore } from '../stores/profileStore';
 import { createProgressStore } from '../stores/progressStore';
 import { memoryStorage } from '../stores/storeDeps';
+import { createStorageWatch } from '../stores/storageWatch';
 
 export interface ManualClock extends Clock {
   set(localDate: string): void;
@@ -29,11 +30,12 @@ export function createTestStores(initial: Record<string, string> = {}, date = '2
   const storage = memoryStorage(initial);
   const clock = manualClock(date);
   let draws = 0;
-  const deps = { storage, clock, random: () => (draws++ % 1000) / 1000 };
+  const watch = createStorageWatch();
+  const deps = { storage, clock, watch, random: () => (draws++ % 1000) / 1000 };
   const registry = createProfileRegistry(deps);
   const progress = createProgressStore(deps, registry);
   const inventory = createInventoryStore(deps, registry, progress);
   const profiles = createProfileStore(registry, progress, inventory);
   const stored = (key: string): unknown => JSON.parse(storage.getItem(key) ?? 'null');
-  return { storage, clock, registry, progress, inventory, profiles, stored };
+  return { deps, storage, clock, watch, registry, progress, inventory, profiles, stored };
 }

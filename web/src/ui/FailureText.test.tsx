@@ -1,15 +1,14 @@
 import { render, screen } from '@testing-library/react';
-import { FailureText, NETWORK_FAILURE_TEXT } from './FailureText';
+import { readFailure } from '../lib/failureKind';
+import { FailureText } from './FailureText';
 
-test('a network failure reads as the Vietnamese sentence with the technical text below', () => {
-  const technical =
-    'error sending request for url (https://content.example/catalog.json): Could not resolve host';
-  render(<FailureText text={technical} />);
-  expect(screen.getByText(NETWORK_FAILURE_TEXT)).toBeTruthy();
+test.each([
+  'error reading a body from connection: transfer closed with 357239 bytes remaining to read',
+  'Gói g1 hỏng',
+])('the Vietnamese sentence first, the technical text small and grey below: %s', (technical) => {
+  const { container } = render(<FailureText text={technical} />);
+  const sentence = readFailure(technical).sentence;
+  expect(container.textContent).toBe(sentence + technical);
+  expect(screen.getByText(sentence).className).not.toContain('text-gray-500');
   expect(screen.getByText(technical).className).toContain('text-gray-500');
-});
-
-test('any other failure is shown as it is', () => {
-  const { container } = render(<FailureText text="Gói g1 hỏng" />);
-  expect(container.textContent).toBe('Gói g1 hỏng');
 });

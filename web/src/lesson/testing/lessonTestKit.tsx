@@ -53,7 +53,7 @@ export function renderItem<T extends ItemType>(
 
 /**
  * Serves content URLs from `entries` (a JSON value, or a Response for a status
- * or a raw body); anything else answers 404. Packs hold the listed asset paths.
+ * or a raw body); anything else answers 404. Packs hold those entries and the listed asset paths.
  */
 export function stubContent(entries: Record<string, unknown> = {}, assets: readonly string[] = []) {
   const fetchMock = vi.fn(async (input: RequestInfo | URL, init?: RequestInit) => {
@@ -67,7 +67,10 @@ export function stubContent(entries: Record<string, unknown> = {}, assets: reado
   });
   vi.stubGlobal('fetch', fetchMock);
   fakeHost.reset();
-  fakeHost.handle('content_asset_exists', (args) => assets.includes(String(args.logicalPath)));
+  fakeHost.handle('content_asset_exists', ({ logicalPath }) => {
+    const path = String(logicalPath);
+    return path in entries || assets.includes(path);
+  });
   return fetchMock;
 }
 

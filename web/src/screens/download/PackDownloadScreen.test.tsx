@@ -1,7 +1,8 @@
 import { act, render, screen, waitFor, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { fakeHost } from '../../bridge/fake';
-import { NETWORK_FAILURE_TEXT } from '../../ui/FailureText';
+import { heldLessonsOf } from '../../content/lessonAvailability';
+import { readFailure } from '../../lib/failureKind';
 import { PackDownloadScreen } from './PackDownloadScreen';
 
 vi.mock('../../bridge');
@@ -26,6 +27,9 @@ const status = (grade: string) =>
     .textContent;
 const bar = (grade: string) =>
   screen.getByRole('progressbar', { name: `Lớp ${grade}` }).getAttribute('aria-valuenow');
+
+/** The error line as shown: the Vietnamese sentence, then the text it was given. */
+const shownFailure = (text: string) => readFailure(text).sentence + text;
 
 async function open(onAllReady = vi.fn()) {
   render(<PackDownloadScreen baseUrl="https://packs.example" onAllReady={onAllReady} />);
@@ -59,7 +63,7 @@ test('a catalog that cannot be fetched shows the host message, no cards and "Th�
     return [entry('g1')];
   });
   await open();
-  expect(screen.getByRole('alert').textContent).toBe('Không kết nối được máy chủ');
+  expect(screen.getByRole('alert').textContent).toBe(shownFailure('Không kết nối được máy chủ'));
   expect(screen.queryAllByRole('progressbar')).toEqual([]);
   expect(screen.getByRole('button', { name: 'Tải tất cả' })).toHaveProperty('disabled', true);
 
@@ -81,7 +85,7 @@ test('a cached pack failing at opening leaves every card pending and the button 
     throw 'gói hỏng';
   });
   await open();
-  expect(screen.getByRole('alert').textContent).toBe('gói hỏng');
+  expect(screen.getByRole('alert').textContent).toBe(shownFailure('gói hỏng'));
   expect(screen.getByRole('button', { name: 'Thử lại' })).toBeTruthy();
   expect([status('g1'), status('g2')]).toEqual(['Chưa tải', 'Chưa tải']);
   expect(screen.getByRole('button', { name: 'Tải tất cả' })).toHaveProperty('disabled', false);
@@ -98,7 +102,7 @@ test('downloads one at a time, stops at the first failure, resumes from it', asy
   await userEvent.click(screen.getByRole('button', { name: 'Tải tất cả' }));
   await waitFor(() => expect(status('g2')).toBe('❌ Lỗi'));
   expect([status('g1'), status('g3')]).toEqual(['✅ Đã sẵn sàng', 'Chưa tải']);
-  expect(screen.getByRole('alert').textContent).toBe('Lỗi khi tải "g2": mất mạng');
+  expect(screen.getByRole('alert').textContent).toBe(shownFailure('Lỗi khi tải "g2": mất mạng'));
   expect(fakeHost.calls().map((c) => `${c.name} ${String(c.args.grade ?? '')}`)).toContain(
     'load_downloaded_pack g1',
   );
@@ -113,6 +117,17 @@ test('downloads one at a time, stops at the first failure, resumes from it', asy
     .calls('download_pack_cmd')
     .map((c) => (c.args.entry as { grade: string }).grade);
   expect(downloaded).toEqual(['g1', 'g2', 'g2', 'g3']);
+});
+
+test('a loaded pack makes the lessons held be asked of the host again', async () => {
+  host(['g1'], []);
+  fakeHost.handle('content_asset_exists', () => false);
+  expect((await heldLessonsOf(1))?.size).toBe(0);
+  fakeHost.handle('content_asset_exists', () => true);
+  await open();
+  await userEvent.click(screen.getByRole('button', { name: 'Tải tất cả' }));
+  await waitFor(() => expect(status('g1')).toBe('✅ Đã sẵn sàng'));
+  expect((await heldLessonsOf(1))?.size).toBe(44);
 });
 
 test('while busy the button reads "Đang tải tất cả..." and a second press does nothing', async () => {
@@ -177,7 +192,7 @@ test('the opening reports a failed load only once every load has answered', asyn
   expect(screen.queryByRole('alert')).toBeNull();
   expect(screen.getByText('Đang tải danh sách gói nội dung...')).toBeTruthy();
   await act(async () => pending.g1!());
-  expect((await screen.findByRole('alert')).textContent).toBe('gói g2 hỏng');
+  expect((await screen.findByRole('alert')).textContent).toBe(shownFailure('gói g2 hỏng'));
   expect(mostAtOnce).toBe(2);
 
   // The retry starts only now: no grade is ever loaded twice at once.
@@ -195,7 +210,7 @@ test('a network failure reads in Vietnamese, the technical text below, with "Th�
   await open();
   await userEvent.click(screen.getByRole('button', { name: 'Tải tất cả' }));
   const alert = await screen.findByRole('alert');
-  expect(within(alert).getByText(NETWORK_FAILURE_TEXT)).toBeTruthy();
+  expect(within(alert).getByText(readFailure(technical).sentence)).toBeTruthy();
   expect(within(alert).getByText(`Lỗi khi tải "g1": ${technical}`)).toBeTruthy();
   await userEvent.click(screen.getByRole('button', { name: 'Thử lại' }));
   await waitFor(() => expect(fakeHost.calls('download_pack_cmd')).toHaveLength(2));

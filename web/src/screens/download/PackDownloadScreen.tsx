@@ -34,8 +34,9 @@ export function PackDownloadScreen({ baseUrl, onAllReady }: PackDownloadScreenPr
   }
   const nothingToDo = state.entries.every((e) => statusOf(state, e.grade) === 'ready');
   return (
+    // The list scrolls on its own so the button stays in view on a short window.
     <main
-      className="flex min-h-svh flex-col items-center gap-6 p-8"
+      className="flex h-svh flex-col items-center gap-6 p-8"
       style={{ background: themeColor.paperMuted }}
     >
       <h2 className="text-3xl font-bold">📦 Tải gói nội dung</h2>
@@ -54,7 +55,7 @@ export function PackDownloadScreen({ baseUrl, onAllReady }: PackDownloadScreenPr
           Thử lại
         </button>
       )}
-      <ul className="flex w-full max-w-md flex-col gap-4">
+      <ul className="-my-2 flex min-h-0 w-[calc(100%+1rem)] max-w-[29rem] flex-col gap-4 overflow-y-auto p-2">
         {state.entries.map((entry) => {
           const percent = state.progress[entry.grade] ?? 0;
           return (

@@ -9,6 +9,7 @@ import {
   fetchPackCatalog,
   loadDownloadedPack,
 } from '../../bridge/commands';
+import { forgetHeldLessons } from '../../content/heldLessonsCache';
 import { allAnswered } from '../../lib/allAnswered';
 import { errorText } from '../../lib/errorText';
 import {
@@ -22,7 +23,14 @@ import {
   type PackDownloadState,
 } from './packDownloadState';
 
-const loadPack = (grade: string) => loadDownloadedPack({ grade });
+/** Loads one cached pack; what the packs hold is asked again afterwards. */
+async function loadPack(grade: string): Promise<void> {
+  try {
+    await loadDownloadedPack({ grade });
+  } finally {
+    forgetHeldLessons();
+  }
+}
 
 export function usePackDownload(baseUrl: string) {
   const [state, setState] = useState<PackDownloadState>(INITIAL_DOWNLOAD_STATE);

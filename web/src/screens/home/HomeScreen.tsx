@@ -2,8 +2,10 @@ import { useRef, useState } from 'react';
 import { GRADES, type Grade } from '../../content/curriculum';
 import { useProgressStore } from '../../stores/progressStore';
 import { useActiveProfile } from '../../stores/activeProfile';
+import { useSavesKept } from '../../stores/saveHealth';
 import { CertificateModal } from '../../ui/certificate/CertificateModal';
 import { ZoomableMascot } from '../../ui/Mascot';
+import { StorageNotices } from '../../ui/StorageNotices';
 import { DailyQuestCard } from './DailyQuestCard';
 import { DefaultGradePrompt } from './DefaultGradePrompt';
 import { HomeSidebar } from './HomeSidebar';
@@ -31,6 +33,7 @@ export function HomeScreen(props: HomeScreenProps) {
   const scrolling = useHomeScrolling(main, grade);
   const { certificateGrade, closeCertificate } = useCertificateTrigger();
   const profile = useActiveProfile();
+  const savesKept = useSavesKept();
 
   const openLesson = (lessonId: string) => {
     const { tutorialShown, lessons } = useProgressStore.getState();
@@ -45,9 +48,10 @@ export function HomeScreen(props: HomeScreenProps) {
     if (lessonId) onPlay(lessonId);
   };
 
+  // The prompt promises the grade next time, which only a kept save can do.
   const chooseGrade = (g: Grade) => {
     setGrade(g);
-    if (g !== useProgressStore.getState().defaultGrade) setPromptGrade(g);
+    if (savesKept && g !== useProgressStore.getState().defaultGrade) setPromptGrade(g);
   };
 
   return (
@@ -58,6 +62,7 @@ export function HomeScreen(props: HomeScreenProps) {
         onScroll={scrolling.onScroll}
         className="flex flex-1 flex-col gap-6 overflow-y-auto p-6"
       >
+        <StorageNotices />
         <header className="flex items-center gap-4 rounded-3xl bg-white p-4 shadow">
           <ZoomableMascot size={96} />
           <h1 className="flex-1 text-2xl font-bold" style={{ color: themeColor.violet }}>

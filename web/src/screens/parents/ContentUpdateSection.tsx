@@ -1,7 +1,9 @@
 import { useRef, useState } from 'react';
 import { checkAndUpdateCommonPack } from '../../bridge/commands';
+import { forgetHeldLessons } from '../../content/heldLessonsCache';
 import { errorText } from '../../lib/errorText';
-import { FailureText, isNetworkFailure } from '../../ui/FailureText';
+import { readFailure } from '../../lib/failureKind';
+import { FailureText } from '../../ui/FailureText';
 import { useMounted } from '../../ui/useMounted';
 import { Card } from './Card';
 import { themeColor } from '../../styles/themeColors';
@@ -38,10 +40,10 @@ export function ContentUpdateStatus({ state }: { state: ContentUpdateState }) {
   }
 }
 
-/** After a network failure the button is the "Thử lại" its message asks for. */
+/** After a failure that asking again may mend, the button is the "Thử lại" its message asks for. */
 function buttonText({ status, message }: ContentUpdateState): string {
   if (status === 'busy') return 'Đang kiểm tra...';
-  return status === 'error' && isNetworkFailure(message) ? 'Thử lại' : 'Kiểm tra cập nhật';
+  return status === 'error' && readFailure(message).retry ? 'Thử lại' : 'Kiểm tra cập nhật';
 }
 
 export function ContentUpdateSection({ baseUrl }: { baseUrl: string }) {
@@ -57,6 +59,7 @@ export function ContentUpdateSection({ baseUrl }: { baseUrl: string }) {
     let next: ContentUpdateState;
     try {
       const answer = await checkAndUpdateCommonPack({ baseUrl });
+      if (answer === 'updated') forgetHeldLessons();
       next = { status: 'ok', message: answer === 'updated' ? UPDATED_MESSAGE : LATEST_MESSAGE };
     } catch (failure) {
       next = { status: 'error', message: errorText(failure) };

@@ -8,7 +8,7 @@ import { useProfileStore } from '../../stores/profileStore';
 import { DEFAULT_PROGRESS } from '../../stores/progressRules';
 import { useProgressStore } from '../../stores/progressStore';
 import { EnvironmentContext } from '../../ui/environment';
-import { NETWORK_FAILURE_TEXT } from '../../ui/FailureText';
+import { readFailure } from '../../lib/failureKind';
 import { LATEST_MESSAGE, UPDATED_MESSAGE } from './ContentUpdateSection';
 import { ParentDashboard } from './ParentDashboard';
 
@@ -202,37 +202,31 @@ describe('changing a picture', () => {
 
 describe('content update', () => {
   test.each([
-    ['updated', () => 'updated', `✅ ${UPDATED_MESSAGE}`],
-    ['already_latest', () => 'already_latest', `✅ ${LATEST_MESSAGE}`],
-    [
-      'a failure',
-      () => {
-        throw 'Không tìm thấy gói nội dung phụ trợ trên máy chủ';
-      },
-      '❌ Không tìm thấy gói nội dung phụ trợ trên máy chủ',
-    ],
-  ])('%s', async (_, answer, status) => {
-    fakeHost.handle('check_and_update_common_pack', answer);
+    ['updated', `✅ ${UPDATED_MESSAGE}`],
+    ['already_latest', `✅ ${LATEST_MESSAGE}`],
+  ])('%s', async (answer, status) => {
+    fakeHost.handle('check_and_update_common_pack', () => answer);
     showDashboard();
     await userEvent.click(button('Kiểm tra cập nhật'));
-    expect((await screen.findByText(status)).style.color).toBe(
-      status.startsWith('✅') ? 'var(--color-mint)' : 'var(--color-coral)',
-    );
+    expect((await screen.findByText(status)).style.color).toBe('var(--color-mint)');
     expect(fakeHost.calls('check_and_update_common_pack')[0]!.args).toEqual({
       baseUrl: 'http://127.0.0.1:9',
     });
   });
 
-  test('a network failure: the Vietnamese sentence, the technical text, "Thử lại"', async () => {
-    const technical = 'error sending request for url (http://127.0.0.1:9/catalog.json): refused';
+  test.each([
+    ['Không tìm thấy gói nội dung phụ trợ trên máy chủ', 'Kiểm tra cập nhật'],
+    ['error sending request for url (http://127.0.0.1:9/catalog.json): refused', 'Thử lại'],
+  ])('a failure: the Vietnamese sentence, the host text, then %j', async (technical, again) => {
     fakeHost.handle('check_and_update_common_pack', () => {
       throw technical;
     });
     showDashboard();
     await userEvent.click(button('Kiểm tra cập nhật'));
-    expect(await screen.findByText(NETWORK_FAILURE_TEXT)).toBeTruthy();
-    expect(screen.getByText(technical)).toBeTruthy();
-    await userEvent.click(button('Thử lại'));
+    const shown = `❌ ${readFailure(technical).sentence}${technical}`;
+    await waitFor(() => expect(screen.getByRole('status').textContent).toBe(shown));
+    expect(screen.getByRole('status').style.color).toBe('var(--color-coral)');
+    await userEvent.click(button(again));
     expect(fakeHost.calls('check_and_update_common_pack')).toHaveLength(2);
   });
 

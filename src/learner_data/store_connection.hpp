@@ -1,0 +1,54 @@
+#pragma once
+
+// One SQLite connection to the learner's store or to one of its copies.
+
+#include <expected>
+#include <filesystem>
+#include <string>
+
+struct sqlite3;
+
+namespace quillamo::learner_data {
+
+enum class store_health { sound, damaged };
+
+struct store_verdict {
+    store_health health = store_health::sound;
+    std::string reason; // what SQLite found, when damaged
+};
+
+// Whether closing the connection folds the write-ahead log back into the
+// file: never for the web view's own database, which is only read here (a
+// damaged one is kept aside as it was found).
+enum class on_close { keep_log, fold_log };
+
+class store_connection {
+public:
+    // Opens an existing file for reading and writing (SQLite writes the
+    // log's shared index even to read a database in WAL mode). Creates
+    // nothing; fails with SQLite's message.
+    static std::expected<store_connection, std::string> open(const std::filesystem::path& file,
+                                                             on_close mode);
+
+    store_connection(store_connection&& other) noexcept;
+    store_connection& operator=(store_connection&&) = delete;
+    store_connection(const store_connection&) = delete;
+    store_connection& operator=(const store_connection&) = delete;
+    ~store_connection();
+
+    // Sound when SQLite's integrity check answers "ok" and the file holds
+    // the web view's ItemTable. A file SQLite finds corrupt or no database
+    // at all is damaged; any other failure (busy, unreadable) is an error.
+    std::expected<store_verdict, std::string> check();
+
+    // A consistent copy of the database through SQLite's backup API, into
+    // the existing empty file `target`, which the caller flushes.
+    std::expected<void, std::string> copy_into(const std::filesystem::path& target);
+
+private:
+    explicit store_connection(sqlite3* db) : m_db(db) {}
+
+    sqlite3* m_db;
+};
+
+} // namespace quillamo::learner_data

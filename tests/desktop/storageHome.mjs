@@ -1,0 +1,128 @@
+// A data home whose disk can fill up or turn read-only under the real window.
+// Run as root, it is a small tmpfs: filled with a filler file, remounted
+// read-only. Otherwise (or with QUILLAMO_DESKTOP_INJECTED_FAULTS=1) it is a
+// plain folder and the faults are injected into the program's checks through
+// the development build's QUILLAMO_STORAGE_FAULT file.
+import { execFileSync, spawnSync } from 'node:child_process';
+import {
+  existsSync,
+  mkdirSync,
+  readdirSync,
+  readFileSync,
+  readlinkSync,
+  rmSync,
+  statfsSync,
+  statSync,
+  writeFileSync,
+} from 'node:fs';
+import path from 'node:path';
+import { appIdentifier } from '../e2e/drivers/host.mjs';
+import { until } from './certificateWindow.mjs';
+
+const MiB = 1024 * 1024;
+
+function mountTmpfs(folder) {
+  if (process.getuid?.() !== 0 || process.env.QUILLAMO_DESKTOP_INJECTED_FAULTS === '1') {
+    return false;
+  }
+  return (
+    spawnSync('mount', ['-t', 'tmpfs', '-o', 'size=32m,mode=0700', 'tmpfs', folder]).status === 0
+  );
+}
+
+/**
+ * The data home `<work>/data` (the folder launchWindow gives the program).
+ * `env` goes to every launch; `fill(leftMiB)` leaves that much free (or, as
+ * injected, the disk reported full), `readOnly()` turns it read-only,
+ * `clear()` ends either fault, `remove()` unmounts.
+ */
+export function storageHome(work) {
+  const folder = path.join(work, 'data');
+  mkdirSync(folder, { recursive: true });
+  const tmpfs = mountTmpfs(folder);
+  const filler = path.join(folder, 'filler');
+  const faultFile = path.join(work, 'storage-fault');
+  const remount = (mode) => execFileSync('mount', ['-o', `remount,${mode}`, folder]);
+  return {
+    tmpfs,
+    env: tmpfs ? {} : { QUILLAMO_TEST_SEAMS: '1', QUILLAMO_STORAGE_FAULT: faultFile },
+    appData: path.join(folder, appIdentifier),
+    fill(leftMiB) {
+      if (!tmpfs) return writeFileSync(faultFile, 'disk_full');
+      const { bavail, bsize } = statfsSync(folder);
+      const size = Math.max(bavail * bsize - leftMiB * MiB, 0);
+      if (size > 0) execFileSync('fallocate', ['-l', String(size), filler]);
+    },
+    readOnly() {
+      if (!tmpfs) return writeFileSync(faultFile, 'read_only');
+      remount('ro');
+    },
+    clear() {
+      if (!tmpfs) return rmSync(faultFile, { force: true });
+      remount('rw');
+      rmSync(filler, { force: true });
+    },
+    remove() {
+      if (tmpfs) spawnSync('umount', ['-l', folder]);
+    },
+  };
+}
+
+/** Every file and folder below `folder` with its size and change time: what a run wrote. */
+export function snapshot(folder) {
+  const entries = {};
+  const walk = (dir) => {
+    for (const name of readdirSync(dir)) {
+      const file = path.join(dir, name);
+      const info = statSync(file);
+      entries[path.relative(folder, file)] = `${info.size} ${info.mtimeMs}`;
+      if (info.isDirectory()) walk(file);
+    }
+  };
+  walk(folder);
+  return entries;
+}
+
+/** The web view's local-storage database of the app origin, under `appData`. */
+export const storeFile = (appData) =>
+  path.join(appData, 'webview/data/localstorage/app_localhost_0.localstorage');
+
+/** Waits until the web view has written `text` (a stored value) into its database or log. */
+export const untilStored = (appData, text) => {
+  const needle = Buffer.from(text, 'utf16le');
+  const holds = (file) => existsSync(file) && readFileSync(file).includes(needle);
+  return until(
+    () => holds(storeFile(appData)) || holds(`${storeFile(appData)}-wal`),
+    `"${text}" in local storage`,
+  );
+};
+
+/** Whether any process (a web view's process of a window just closed) has a file of `folder` open. */
+function heldOpen(folder) {
+  for (const pid of readdirSync('/proc').filter((name) => /^\d+$/.test(name))) {
+    let fds = [];
+    try {
+      fds = readdirSync(`/proc/${pid}/fd`);
+    } catch {
+      continue; // gone, or not ours
+    }
+    for (const fd of fds) {
+      try {
+        if (readlinkSync(`/proc/${pid}/fd/${fd}`).startsWith(`${folder}/`)) return true;
+      } catch {
+        // closed meanwhile
+      }
+    }
+  }
+  return false;
+}
+
+/** Waits until no process has the local-storage files under `appData` open. */
+export const untilReleased = (appData) =>
+  until(() => !heldOpen(path.dirname(storeFile(appData))), 'local storage to be closed');
+
+/** Presses Return in the window `id`: the focused button ("Thử lại"). */
+export function pressReturn(id) {
+  execFileSync('xdotool', ['windowfocus', '--sync', id]);
+  execFileSync('xdotool', ['key', 'Return']);
+}

@@ -1,0 +1,121 @@
+// Stored records the page cannot read whole: a cut progress record and a
+// setting holding a number too large to read are kept aside, word for word,
+// before the child's next change is written, and the parent is told; a
+// record a later release wrote is never written, and the family is asked to
+// update. Nothing stored before is lost.
+import assert from 'node:assert/strict';
+import { after, before, test } from 'node:test';
+import { startHost } from '../drivers/host.mjs';
+import { readProfileRecords, samplePacks, waitForHome } from '../drivers/learnerHarness.mjs';
+import { openScreen } from '../drivers/sampleHome.mjs';
+
+const UNREADABLE_NOTICE =
+  'Một phần dữ liệu học tập đã lưu của bé không đọc được (có thể tệp đã bị hỏng). Bản gốc vẫn được giữ lại trên máy; phần không đọc được đã bắt đầu lại từ đầu.';
+const NEWER_RELEASE_MESSAGE =
+  'Dữ liệu của bé được lưu bởi phiên bản mới hơn của ứng dụng. Hãy cập nhật ứng dụng.';
+const PLAYER_SETTINGS_KEY = 'quillamo-lop1-player-settings';
+
+// A child well on the way: 480 coins, 48 stars, lesson 1.1 done.
+const progressRecord = (version) =>
+  JSON.stringify({
+    state: {
+      coins: 480,
+      totalStars: 48,
+      lessons: { 1.1: { completed: true, bestScore: 1, stars: 3 } },
+      tutorialShown: true,
+      releaseInitialized: true,
+    },
+    version,
+  });
+const INVENTORY = JSON.stringify({
+  state: { ownedItemIds: ['hat'], equipped: { look: 'hat', background: null, pet: null } },
+  version: 0,
+});
+
+let host;
+let page;
+let keys;
+before(async () => {
+  host = await startHost({ packsDir: samplePacks });
+  ({ page } = await host.openPage());
+  await waitForHome(page);
+  const { id } = await readProfileRecords(page);
+  keys = {
+    progress: `profile:${id}:quillamo-lop1-progress`,
+    inventory: `profile:${id}:quillamo-lop1-inventory`,
+  };
+});
+after(() => host?.stop());
+
+/** Puts the records in local storage and starts the page again over them. */
+async function reloadOver(records) {
+  await page.evaluate((seeds) => {
+    for (const [key, text] of Object.entries(seeds)) localStorage.setItem(key, text);
+  }, records);
+  await page.reload();
+  await waitForHome(page);
+}
+
+const storedItems = () =>
+  page.evaluate(() =>
+    Object.fromEntries(Object.keys(localStorage).map((k) => [k, localStorage.getItem(k)])),
+  );
+
+const asideOf = (items, key) =>
+  Object.keys(items)
+    .filter((k) => k.startsWith(`${key}:unreadable:`))
+    .map((k) => [k.slice(key.length), items[k]]);
+
+test('a cut record and a huge number: kept aside before the next change, the parent told', async () => {
+  const cut = progressRecord(0).slice(0, -20);
+  const hugeRate = '{"state":{"defaultReadingRate":1e999,"theme":"light"},"version":0}';
+  await reloadOver({
+    [keys.progress]: cut,
+    [keys.inventory]: INVENTORY,
+    [PLAYER_SETTINGS_KEY]: hugeRate,
+  });
+  await page.getByRole('status').filter({ hasText: UNREADABLE_NOTICE }).waitFor();
+
+  // The child keeps grade 2 as the default, then picks a narration speed.
+  await page.getByRole('tab', { name: 'Lớp 2' }).click();
+  await page.getByRole('button', { name: 'Có, đặt mặc định' }).click();
+  await openScreen(page, 'Cài đặt', '⚙️ Cài đặt');
+  await page.getByRole('button', { name: '1.25x' }).click();
+  await page.getByRole('button', { name: '1.25x', pressed: true }).waitFor();
+
+  const items = await storedItems();
+  const time = /^:unreadable:\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z$/;
+  const [progressAside, ...moreProgress] = asideOf(items, keys.progress);
+  assert.match(progressAside[0], time);
+  assert.equal(progressAside[1], cut);
+  assert.deepEqual(moreProgress, []);
+  assert.deepEqual(
+    asideOf(items, PLAYER_SETTINGS_KEY).map(([, text]) => text),
+    [hugeRate],
+  );
+  assert.equal(JSON.parse(items[keys.progress]).state.defaultGrade, 2);
+  assert.equal(JSON.parse(items[PLAYER_SETTINGS_KEY]).state.defaultReadingRate, 1.25);
+  // The purchases were read fine: the damaged progress did not clear them.
+  assert.equal(items[keys.inventory], INVENTORY);
+});
+
+test('a record of a later release: never written, and the family asked to update', async () => {
+  const newer = progressRecord(1);
+  await reloadOver({ [keys.progress]: newer, [keys.inventory]: INVENTORY });
+  const keptBefore = asideOf(await storedItems(), keys.progress);
+  const banner = page.getByRole('alert').filter({ hasText: NEWER_RELEASE_MESSAGE });
+  await banner.waitFor();
+
+  // The child starts the first lesson through the tutorial, which tries to note it.
+  await page.locator('[data-lesson-id="1.1"]').click();
+  await page.getByRole('button', { name: 'Bắt đầu học nhé!' }).click();
+  await page.getByRole('heading', { name: /Chào .*Hôm nay mình học gì nhỉ/ }).waitFor({
+    state: 'detached',
+  });
+  await banner.waitFor();
+
+  const items = await storedItems();
+  assert.equal(items[keys.progress], newer);
+  assert.equal(items[keys.inventory], INVENTORY);
+  assert.deepEqual(asideOf(items, keys.progress), keptBefore);
+});

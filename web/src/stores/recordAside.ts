@@ -1,0 +1,57 @@
+// A stored record the page cannot read whole is someone's progress in a form
+// this release does not know (damaged, or written by another release). Its
+// text is kept under "<key>:unreadable:<time>" before anything is written over
+// it, so it can still be recovered by hand.
+import { storageKeys, type KeyValueStorage, type StoreDeps } from './storeDeps';
+
+/** What a read made of a stored record. */
+export type RecordCondition = 'absent' | 'sound' | 'unreadable' | 'newer';
+
+export const UNREADABLE_INFIX = ':unreadable:';
+export const MAX_ASIDE_COPIES = 3;
+
+/** The aside copies of a record, oldest first (by the UTC time in their keys). */
+export function asideKeys(storage: KeyValueStorage, key: string): string[] {
+  return storageKeys(storage)
+    .filter((k) => k.startsWith(key + UNREADABLE_INFIX))
+    .sort();
+}
+
+/**
+ * Keeps `text` aside for `key` unless an equal copy is kept already; the
+ * oldest copies go first when there would be more than three.
+ */
+export function keepAside(storage: KeyValueStorage, key: string, text: string, nowMs: number) {
+  const kept = asideKeys(storage, key);
+  if (kept.some((k) => storage.getItem(k) === text)) return;
+  for (const old of kept.slice(0, Math.max(0, kept.length - MAX_ASIDE_COPIES + 1))) {
+    storage.removeItem(old);
+  }
+  const stamp = key + UNREADABLE_INFIX + new Date(nowMs).toISOString();
+  let aside = stamp;
+  for (let n = 2; storage.getItem(aside) !== null; n += 1) aside = `${stamp}-${n}`;
+  storage.setItem(aside, text);
+}
+
+/**
+ * Remembers the unreadable record of the last read, for the family to be told
+ * and to be kept aside before the first write over it.
+ */
+export function createUnreadableKeeper({
+  storage,
+  clock,
+  watch,
+}: Pick<StoreDeps, 'storage' | 'clock' | 'watch'>) {
+  let pending: { key: string; text: string } | undefined;
+  return {
+    read(key: string, text: string | null, condition: RecordCondition) {
+      pending = condition === 'unreadable' && text !== null ? { key, text } : undefined;
+      if (pending) watch.getState().noteUnreadable(key);
+    },
+    beforeWrite(key: string) {
+      if (pending?.key !== key) return;
+      keepAside(storage, key, pending.text, clock.now());
+      pending = undefined;
+    },
+  };
+}

@@ -1,0 +1,215 @@
+import { createTestStores } from '../testing/testStores';
+import { createExperienceStore } from './experienceStore';
+import { createPlayerSettingsStore, PLAYER_SETTINGS_KEY } from './playerSettingsStore';
+import {
+  INVENTORY_KEY,
+  profileScope,
+  profileScopedKey,
+  PROFILES_KEY,
+  PROGRESS_KEY,
+} from './profileRegistry';
+import { asideKeys, UNREADABLE_INFIX } from './recordAside';
+import { EXPERIENCE_KEY } from './experienceStore';
+
+const registry = (...ids: string[]) =>
+  JSON.stringify({
+    profiles: ids.map((id) => ({ id, name: id, avatar: null, createdAt: '2026-01-01' })),
+    activeProfileId: ids[0],
+  });
+const progressKey = profileScopedKey(PROGRESS_KEY, 'p-a');
+const inventoryKey = profileScopedKey(INVENTORY_KEY, 'p-a');
+
+// A child well on the way: 480 coins, 48 stars, lesson 1.1 done, a hat bought.
+const GOOD_PROGRESS = JSON.stringify({
+  state: {
+    coins: 480,
+    totalStars: 48,
+    lessons: { '1.1': { completed: true, bestScore: 1, stars: 3 } },
+    releaseInitialized: true,
+  },
+  version: 0,
+});
+const INVENTORY = JSON.stringify({
+  state: { ownedItemIds: ['hat'], equipped: { look: 'hat', background: null, pet: null } },
+  version: 0,
+});
+
+function storesOver(progressText: string, more: Record<string, string> = {}) {
+  return createTestStores({
+    [PROFILES_KEY]: registry('p-a', 'p-b'),
+    [progressKey]: progressText,
+    [inventoryKey]: INVENTORY,
+    ...more,
+  });
+}
+
+const asideTexts = (storage: ReturnType<typeof storesOver>['storage'], key: string) =>
+  asideKeys(storage, key).map((k) => storage.getItem(k));
+
+describe('a progress record that cannot be read whole', () => {
+  test.each([
+    ['cut short', GOOD_PROGRESS.slice(0, -9)],
+    ['of another shape', JSON.stringify({ coins: 480, totalStars: 48 })],
+    ['not an object', '[480, 48]'],
+    ['holding huge numbers', GOOD_PROGRESS.replace('480', '1e999')],
+    ['with fields of the wrong type', GOOD_PROGRESS.replace('480', '"480"')],
+    ['with a lesson entry the reader drops', GOOD_PROGRESS.replace('"stars":3', '"stars":"3"')],
+    ['with a version that is not 0', GOOD_PROGRESS.replace('"version":0', '"version":-1')],
+    ['with a version as text', GOOD_PROGRESS.replace('"version":0', '"version":"0"')],
+  ])('%s: kept aside once before the next lesson writes over it', (_, original) => {
+    const { progress, inventory, storage, clock, stored, watch } = storesOver(original);
+    // The family is told; nothing is written by loading, and the first-run
+    // reset does not take it for a new profile.
+    expect(watch.getState().unreadableKeys).toEqual([progressKey]);
+    expect(asideKeys(storage, progressKey)).toEqual([]);
+    expect(progress.getState().releaseInitialized).toBe(true);
+
+    progress.getState().recordResult('1.2', 1);
+    const [aside] = asideKeys(storage, progressKey);
+    expect(aside).toBe(`${progressKey}${UNREADABLE_INFIX}${new Date(clock.now()).toISOString()}`);
+    expect(storage.getItem(aside!)).toBe(original);
+    expect(stored(progressKey)).toMatchObject({ version: 0, state: { lessons: { '1.2': {} } } });
+
+    clock.set('2026-03-02');
+    progress.getState().addCoins(5);
+    inventory.getState().equip('pet', 'cat');
+    expect(asideTexts(storage, progressKey)).toEqual([original]);
+    expect(inventory.getState().ownedItemIds).toEqual(['hat']);
+    expect(stored(inventoryKey)).toMatchObject({ state: { ownedItemIds: ['hat'] } });
+  });
+
+  test('fields of the wrong type keep their per-field fallback; the rest load', () => {
+    const { progress } = storesOver(GOOD_PROGRESS.replace('480', '"480"'));
+    expect(progress.getState()).toMatchObject({ coins: 0, totalStars: 48 });
+    expect(progress.getState().lessons['1.1']).toMatchObject({ stars: 3 });
+  });
+
+  test('a sound record, or one only missing fields, is never copied aside', () => {
+    const partial = JSON.stringify({ state: { coins: 9, duaTinhNhamBestScore: { de: 2 } } });
+    for (const text of [GOOD_PROGRESS, partial]) {
+      const { progress, storage, watch } = storesOver(text);
+      progress.getState().addCoins(1);
+      expect(asideKeys(storage, progressKey)).toEqual([]);
+      expect(watch.getState().unreadableKeys).toEqual([]);
+    }
+  });
+
+  test('switching back to the profile reads again and keeps the copy aside again if needed', () => {
+    const { progress, profiles, storage } = storesOver('{cut', {
+      [profileScopedKey(PROGRESS_KEY, 'p-b')]: '{also cut',
+    });
+    profiles.getState().setActiveProfile('p-b');
+    progress.getState().addCoins(1);
+    expect(asideTexts(storage, progressKey)).toEqual([]);
+    expect(asideTexts(storage, profileScopedKey(PROGRESS_KEY, 'p-b'))).toEqual(['{also cut']);
+    profiles.getState().setActiveProfile('p-a');
+    progress.getState().addCoins(1);
+    expect(asideTexts(storage, progressKey)).toEqual(['{cut']);
+  });
+});
+
+describe('at most three copies per record', () => {
+  const at = (iso: string) => `${progressKey}${UNREADABLE_INFIX}${iso}`;
+  const seeded = {
+    [at('2026-02-01T00:00:00.000Z')]: 'first',
+    [at('2026-02-02T00:00:00.000Z')]: 'second',
+    [at('2026-02-03T00:00:00.000Z')]: 'third',
+  };
+
+  test.each([
+    ['the clock moves on', '2026-03-01'],
+    ['the clock was set back', '2026-01-15'],
+  ])('when %s, the oldest goes and the new copy stays', (_, today) => {
+    const { progress, storage, clock } = storesOver('{new damage', seeded);
+    clock.set(today);
+    progress.getState().addCoins(1);
+    expect(asideTexts(storage, progressKey).sort()).toEqual(['second', 'third', '{new damage']);
+  });
+
+  test('a text kept aside already is not kept twice', () => {
+    const { progress, storage } = storesOver('third', seeded);
+    progress.getState().addCoins(1);
+    expect(asideTexts(storage, progressKey)).toEqual(['first', 'second', 'third']);
+  });
+
+  test('two damaged texts in the same millisecond both stay', () => {
+    const { progress, profiles, storage } = storesOver('{one');
+    progress.getState().addCoins(1);
+    storage.setItem(progressKey, '{two');
+    profiles.getState().setActiveProfile('p-b');
+    profiles.getState().setActiveProfile('p-a');
+    progress.getState().addCoins(1);
+    expect(asideTexts(storage, progressKey)).toEqual(['{one', '{two']);
+  });
+});
+
+describe('a record a later release wrote', () => {
+  const NEWER = GOOD_PROGRESS.replace('"version":0', '"version":1');
+
+  test.each([
+    ['progress', { [progressKey]: NEWER }],
+    ['inventory', { [inventoryKey]: INVENTORY.replace('"version":0', '"version":2') }],
+  ])("in %s: that profile's stores never write, and work from memory", (_, records) => {
+    const { progress, inventory, profiles, storage, watch } = storesOver(GOOD_PROGRESS, records);
+    const before = new Map(storage.items);
+    progress.getState().recordResult('1.2', 1);
+    inventory.getState().equip('pet', 'cat');
+    expect(new Map(storage.items)).toEqual(before);
+    expect(progress.getState().lessons['1.2']).toMatchObject({ stars: 3 });
+    expect(inventory.getState().equipped.pet).toBe('cat');
+    expect(watch.getState().newerScopes).toEqual([profileScope('p-a')]);
+
+    // Another child's records are written as usual.
+    profiles.getState().setActiveProfile('p-b');
+    progress.getState().addCoins(3);
+    expect(storage.getItem(profileScopedKey(PROGRESS_KEY, 'p-b'))).toContain('"coins":3');
+    expect(storage.getItem(progressKey)).toBe(before.get(progressKey));
+  });
+
+  test('in a global store: only that store stays read-only', () => {
+    const newer = JSON.stringify({ state: { mascotPath: 'm.png' }, version: 3 });
+    const { deps, storage, watch } = createTestStores({ [EXPERIENCE_KEY]: newer });
+    const experience = createExperienceStore(deps);
+    const player = createPlayerSettingsStore(deps);
+    experience.getState().setMascot('other.png');
+    player.getState().setDefaultReadingRate(1.25);
+    expect(storage.getItem(EXPERIENCE_KEY)).toBe(newer);
+    expect(experience.getState().mascotPath).toBe('other.png');
+    expect(storage.getItem(PLAYER_SETTINGS_KEY)).toContain('1.25');
+    expect(watch.getState().newerScopes).toEqual([EXPERIENCE_KEY]);
+  });
+});
+
+describe('a global record with a field that falls back', () => {
+  test('is kept aside before the first write', () => {
+    const original = JSON.stringify({ state: { defaultReadingRate: 'fast', theme: 'dark' } });
+    const { deps, storage } = createTestStores({ [PLAYER_SETTINGS_KEY]: original });
+    const player = createPlayerSettingsStore(deps);
+    expect(player.getState()).toMatchObject({ defaultReadingRate: 1, theme: 'dark' });
+    player.getState().setDefaultReadingRate(1.5);
+    expect(asideTexts(storage, PLAYER_SETTINGS_KEY)).toEqual([original]);
+  });
+});
+
+describe('an unreadable registry', () => {
+  const listing = (profiles: unknown) => JSON.stringify({ profiles, activeProfileId: 'p-a' });
+
+  test.each([
+    ['not JSON', '{"profiles": ['],
+    ['without profiles', listing([])],
+    ['with a member of the wrong type', listing([{ id: 'p-a', name: 5 }])],
+    ['with an entry the reader drops', listing([{ id: 'p-a' }, { id: 7 }])],
+  ])('%s is kept aside before the registry is written', (_, original) => {
+    const { profiles, storage, watch } = createTestStores({
+      [PROFILES_KEY]: original,
+      [progressKey]: GOOD_PROGRESS,
+    });
+    expect(watch.getState().unreadableKeys).toEqual([PROFILES_KEY]);
+    profiles.getState().addProfile('Lan');
+    expect(profiles.getState().profiles).toHaveLength(2);
+    expect(asideTexts(storage, PROFILES_KEY)).toEqual([original]);
+    expect(storage.getItem(progressKey)).toBe(GOOD_PROGRESS);
+    profiles.getState().addProfile('Mai');
+    expect(asideTexts(storage, PROFILES_KEY)).toEqual([original]);
+  });
+});

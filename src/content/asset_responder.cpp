@@ -1,5 +1,7 @@
 #include "content/asset_responder.hpp"
 
+#include "content/file_stream.hpp"
+
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -189,8 +191,8 @@ response respond_asset(const std::filesystem::path& allowed_root, std::string_vi
     response answer{200, std::string(mime_for(*relative)), {}, {}};
     answer.headers.emplace_back("Content-Type", answer.mime);
     answer.headers.emplace_back("X-Content-Type-Options", "nosniff");
-    answer.file = std::make_shared<streamed_file>(
-        streamed_file{std::move(*opened), static_cast<std::uint64_t>(info.st_size)});
+    answer.stream =
+        std::make_shared<file_stream>(std::move(*opened), static_cast<std::uint64_t>(info.st_size));
     return answer;
 }
 

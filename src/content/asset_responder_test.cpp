@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "bench_measure.hpp"
+#include "content/testing/read_body.hpp"
 
 namespace quillamo::content {
 namespace {
@@ -30,24 +31,9 @@ std::string encode(const std::string& path)
     return out;
 }
 
-// The body of an answer, read from its file when it is streamed.
 std::string body_of(const response& answer)
 {
-    if (!answer.file) {
-        return answer.body;
-    }
-    std::string text(answer.file->size, '\0');
-    std::size_t got = 0;
-    while (got < text.size()) {
-        const auto n = ::pread(answer.file->fd.get(), text.data() + got, text.size() - got,
-                               static_cast<off_t>(got));
-        if (n <= 0) {
-            break;
-        }
-        got += static_cast<std::size_t>(n);
-    }
-    text.resize(got);
-    return text;
+    return testing::read_body(answer).value_or("<failed>");
 }
 
 class asset_responder_test : public ::testing::Test {
@@ -108,8 +94,8 @@ TEST_F(asset_responder_test, ALargePictureIsStreamedNotRead)
     const long peak_mib = test_support::status_kib("VmHWM:") / 1024;
     fmt::print("Answering a 1.5 GiB picture: peak memory {} MiB\n", peak_mib);
     EXPECT_EQ(answer.status, 200);
-    ASSERT_TRUE(answer.file);
-    EXPECT_EQ(answer.file->size, std::uint64_t{1536} * 1024 * 1024);
+    ASSERT_TRUE(answer.stream);
+    EXPECT_EQ(answer.stream->size(), std::uint64_t{1536} * 1024 * 1024);
     EXPECT_TRUE(answer.body.empty());
     EXPECT_LT(peak_mib, 100);
 }

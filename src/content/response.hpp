@@ -1,19 +1,29 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <expected>
 #include <memory>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "base/file_io.hpp"
-
 namespace quillamo::content {
 
-// A body sent from an open file as it is read, never whole in memory.
-struct streamed_file {
-    unique_fd fd;
-    std::uint64_t size = 0;
+// A body produced piece by piece as the transport sends it, never whole in
+// memory. Read from one thread at a time, front to back.
+class body_stream {
+public:
+    virtual ~body_stream() = default;
+
+    // The body's length, known before the first byte.
+    virtual std::uint64_t size() const = 0;
+
+    // Fills `out` (not empty) with the next bytes and answers how many; 0 once
+    // all size() bytes are out. An error means the body cannot go on: the
+    // transport then ends the answer as failed, never as complete.
+    virtual std::expected<std::size_t, std::string> read(std::span<char> out) = 0;
 };
 
 // A transport-neutral answer to a content request (zeb or asset scheme);
@@ -23,12 +33,11 @@ struct response {
     std::string mime;
     std::vector<std::pair<std::string, std::string>> headers;
     std::string body;
-    // When set, the body is this file's content and `body` is empty. The
-    // shell that sends it takes the descriptor.
-    std::shared_ptr<streamed_file> file = nullptr;
+    // When set, the body comes from this stream and `body` is empty.
+    std::shared_ptr<body_stream> stream = nullptr;
 
     // The length of the body, wherever it lies.
-    std::uint64_t body_size() const { return file ? file->size : body.size(); }
+    std::uint64_t body_size() const { return stream ? stream->size() : body.size(); }
 };
 
 } // namespace quillamo::content

@@ -3,6 +3,7 @@
 #include "base/sha256.hpp"
 #include "bridge/testing/test_app_handle.hpp"
 #include "content/mime.hpp"
+#include "content/testing/read_body.hpp"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -154,6 +155,56 @@ TEST_F(zeb_test, corrupted_copy_does_not_hide_a_good_one)
     EXPECT_EQ(r.body, "[\"good\"]");
     m_packs.remove("b");
     EXPECT_EQ(respond_zeb(m_packs, "GET", "/shop.json").status, 404);
+}
+
+// Bytes from a repeating pattern, for entries past the whole-entry limit.
+std::string long_bytes(std::uint64_t size, char salt)
+{
+    std::string out(static_cast<std::size_t>(size), '\0');
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        out[i] = static_cast<char>((i * 131 + static_cast<std::size_t>(salt)) % 251);
+    }
+    return out;
+}
+
+TEST_F(zeb_test, long_entries_are_checked_then_streamed)
+{
+    const std::string edge = long_bytes(whole_entry_limit, 'e');
+    const std::string good = long_bytes(whole_entry_limit + 1, 'g');
+    load("a", {{"long.bin", long_bytes(whole_entry_limit + 1, 'x'), true}});
+    load("b", {{"long.bin", good}, {"edge.bin", edge}});
+    for (const char* method : {"GET", "HEAD"}) {
+        const auto streamed = respond_zeb(m_packs, method, "/long.bin");
+        EXPECT_EQ(streamed.status, 200) << method;
+        ASSERT_TRUE(streamed.stream) << method;
+        EXPECT_TRUE(streamed.body.empty());
+        EXPECT_EQ(streamed.body_size(), good.size());
+        EXPECT_EQ(header(streamed, "Content-Type"), "application/octet-stream");
+    }
+    // The corrupted copy in "a" was refused by the check before any answer.
+    EXPECT_EQ(testing::read_body(respond_zeb(m_packs, "GET", "/long.bin")), good);
+    const auto whole = respond_zeb(m_packs, "GET", "/edge.bin");
+    EXPECT_FALSE(whole.stream);
+    EXPECT_EQ(whole.body, edge);
+}
+
+// Bytes that change after the check (the pack rewritten in place) end the
+// stream with an error, never as a complete body.
+TEST_F(zeb_test, a_streamed_entry_whose_bytes_change_fails)
+{
+    const std::string bytes = long_bytes(whole_entry_limit + 100, 'c');
+    load("g1", {{"long.bin", bytes}});
+    const auto answer = respond_zeb(m_packs, "GET", "/long.bin");
+    ASSERT_TRUE(answer.stream);
+    {
+        std::fstream file(m_dir.path() / "g1.pack",
+                          std::ios::in | std::ios::out | std::ios::binary);
+        file.seekp(-1, std::ios::end);
+        file.put(static_cast<char>(bytes.back() ^ 1));
+    }
+    const auto body = testing::read_body(answer);
+    ASSERT_FALSE(body);
+    EXPECT_EQ(body.error(), "sha256 không khớp cho 'long.bin' (dữ liệu hỏng?)");
 }
 
 // 200 requests at once: every one answered, none lost, no deadlock, while

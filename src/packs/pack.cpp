@@ -17,6 +17,7 @@
 #include <cstring>
 #include <limits>
 #include <utility>
+#include <vector>
 
 namespace quillamo::packs {
 
@@ -172,6 +173,11 @@ std::expected<std::string, std::string> read_range(int fd, file_offset at, byte_
     return buffer;
 }
 
+std::string digest_mismatch(std::string_view name)
+{
+    return fmt::format("sha256 không khớp cho '{}' (dữ liệu hỏng?)", quoted_text(name));
+}
+
 } // namespace
 
 std::expected<pack_manifest, std::string> parse_manifest(std::string_view block)
@@ -228,7 +234,7 @@ std::expected<std::unique_ptr<pack>, std::string> open_pack(const std::filesyste
     return std::make_unique<pack>(std::move(*manifest), file.release(), data_start);
 }
 
-std::expected<std::string, std::string> read_pack_entry(pack& p, std::string_view name)
+std::expected<entry_location, std::string> locate_pack_entry(const pack& p, std::string_view name)
 {
     const auto& entries = p.manifest().entries;
     const auto found = entries.find(name);
@@ -241,18 +247,84 @@ std::expected<std::string, std::string> read_pack_entry(pack& p, std::string_vie
         return std::unexpected(length.error());
     }
     const auto start = checked_add(p.data_start(), entry.offset);
-    if (!start) {
+    const auto end = start ? checked_add(*start, entry.len) : std::nullopt;
+    if (!end || end->value > length->value) {
         return std::unexpected(std::string(eof_error_text));
     }
-    auto bytes = read_range(p.fd(), *start, entry.len, *length);
+    return entry_location{std::string(name), *start, entry.len, entry.sha256};
+}
+
+std::expected<std::string, std::string> read_pack_entry(const pack& p, const entry_location& where)
+{
+    const auto length = file_length(p.fd());
+    if (!length) {
+        return std::unexpected(length.error());
+    }
+    auto bytes = read_range(p.fd(), where.start, where.len, *length);
     if (!bytes) {
         return std::unexpected(bytes.error());
     }
-    if (sha256_hex(std::string_view(*bytes)) != entry.sha256) {
-        return std::unexpected(
-            fmt::format("sha256 không khớp cho '{}' (dữ liệu hỏng?)", quoted_text(name)));
+    if (sha256_hex(std::string_view(*bytes)) != where.sha256) {
+        return std::unexpected(digest_mismatch(where.name));
     }
     return bytes;
+}
+
+std::expected<std::string, std::string> read_pack_entry(const pack& p, std::string_view name)
+{
+    auto where = locate_pack_entry(p, name);
+    if (!where) {
+        return std::unexpected(where.error());
+    }
+    return read_pack_entry(p, *where);
+}
+
+entry_reader::entry_reader(std::shared_ptr<const pack> p, entry_location where)
+    : m_pack(std::move(p)), m_where(std::move(where))
+{
+}
+
+std::expected<std::size_t, std::string> entry_reader::read(std::span<char> out)
+{
+    if (m_failure) {
+        return std::unexpected(*m_failure);
+    }
+    if (m_checked) {
+        return 0;
+    }
+    const auto want =
+        static_cast<std::size_t>(std::min<std::uint64_t>(out.size(), size() - m_done));
+    const file_offset at{m_where.start.value + m_done};
+    if (auto read = read_exact_at(m_pack->fd(), at, out.first(want)); !read) {
+        m_failure = read.error();
+        return std::unexpected(read.error());
+    }
+    m_hasher.update(std::string_view(out.data(), want));
+    m_done += want;
+    if (m_done == size()) {
+        m_checked = true;
+        if (m_hasher.finish_hex() != m_where.sha256) {
+            m_failure = digest_mismatch(m_where.name);
+            return std::unexpected(*m_failure);
+        }
+    }
+    return want;
+}
+
+std::expected<void, std::string> check_pack_entry(std::shared_ptr<const pack> p,
+                                                  const entry_location& where)
+{
+    entry_reader reader(std::move(p), where);
+    std::vector<char> piece(std::size_t{256} * 1024);
+    for (;;) {
+        auto got = reader.read(piece);
+        if (!got) {
+            return std::unexpected(got.error());
+        }
+        if (*got == 0) {
+            return {};
+        }
+    }
 }
 
 } // namespace quillamo::packs

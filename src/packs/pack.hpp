@@ -12,9 +12,12 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+
+#include "base/sha256.hpp"
 
 namespace quillamo::packs {
 
@@ -62,9 +65,10 @@ struct pack_manifest {
     entry_map entries;
 };
 
-// An opened pack: its parsed manifest and the open file (read-only). The file
-// is closed when the pack is destroyed. Reads need exclusive access (the
-// pack_store mutex).
+// An opened pack: its parsed manifest and the open file (read-only). Entries
+// are read at their offsets (pread), with no shared file position, so readers
+// on any thread need no lock. The file is closed when the pack is destroyed:
+// whoever reads an entry holds the pack for as long as it reads.
 class pack {
 public:
     pack(pack_manifest manifest, int fd, file_offset data_start);
@@ -96,8 +100,52 @@ std::expected<pack_manifest, std::string> parse_manifest(std::string_view block)
 // shown when a pack cannot be opened.
 std::expected<std::unique_ptr<pack>, std::string> open_pack(const std::filesystem::path& path);
 
+// Where an entry's bytes lie in its pack's file.
+struct entry_location {
+    std::string name;
+    file_offset start;
+    byte_count len;
+    std::string sha256;
+};
+
+// Entry `name` (exact match), its range checked against the file's present
+// length: "không tìm thấy '{}' trong pack", or the end-of-file error for a
+// range that passes the end of the file. Nothing is read.
+std::expected<entry_location, std::string> locate_pack_entry(const pack& p, std::string_view name);
+
 // The bytes of entry `name` (exact match), verified against the manifest's
 // SHA-256 on every call. The std::string is a byte buffer of exactly `len`.
-std::expected<std::string, std::string> read_pack_entry(pack& p, std::string_view name);
+std::expected<std::string, std::string> read_pack_entry(const pack& p, std::string_view name);
+std::expected<std::string, std::string> read_pack_entry(const pack& p, const entry_location& where);
+
+// Reads one entry front to back in pieces of the caller's size, hashing as it
+// goes, so memory does not grow with the entry. Holds its pack open.
+class entry_reader {
+public:
+    entry_reader(std::shared_ptr<const pack> p, entry_location where);
+
+    std::uint64_t size() const { return m_where.len.value; }
+
+    // Fills `out` (not empty) with the next bytes and answers how many: fewer
+    // at the end, 0 once every byte has been read. The piece that holds the
+    // last bytes is answered only once the digest of all the bytes read
+    // matches the manifest; otherwise the digest error. A failed read, or a
+    // file that now ends early, answers its error; so does every read after
+    // a failure.
+    std::expected<std::size_t, std::string> read(std::span<char> out);
+
+private:
+    std::shared_ptr<const pack> m_pack;
+    entry_location m_where;
+    std::uint64_t m_done = 0;
+    bool m_checked = false;
+    std::optional<std::string> m_failure; // answered again to every later read
+    sha256_hasher m_hasher;
+};
+
+// Reads the entry through once in bounded pieces and checks its digest,
+// keeping none of it: the errors of read_pack_entry.
+std::expected<void, std::string> check_pack_entry(std::shared_ptr<const pack> p,
+                                                  const entry_location& where);
 
 } // namespace quillamo::packs

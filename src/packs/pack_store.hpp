@@ -12,15 +12,17 @@
 
 namespace quillamo::packs {
 
-// The loaded packs by name ("g1".."g5", "common"). The mutex also guards each
-// pack's file position, so every read of a pack happens under it. The mutex
-// is held only inside one operation, never while a pack file is opened or the
-// network is used; a replaced or removed pack is closed after it is released.
+// The loaded packs by name ("g1".."g5", "common"). The mutex guards the map
+// alone and is held only inside one operation, never while a pack file is
+// opened or read or the network is used. Readers take a pack's shared
+// pointer under it and read outside it (a pack has no shared file position),
+// so a pack replaced or removed meanwhile is closed when its last reader is
+// done.
 class pack_store {
 public:
-    using map_type = std::unordered_map<std::string, std::unique_ptr<pack>>;
+    using map_type = std::unordered_map<std::string, std::shared_ptr<const pack>>;
 
-    // Runs `fn(map)` with the store locked; keep I/O other than pack reads out of it.
+    // Runs `fn(map)` with the store locked; keep I/O out of it.
     template <class Fn> decltype(auto) locked(Fn&& fn)
     {
         std::lock_guard lock(m_mutex);
@@ -28,10 +30,11 @@ public:
     }
 
     // Puts `p` under `name`; a pack held there before is replaced and closed
-    // (after the new one is in place and the lock is released).
-    void insert(const std::string& name, std::unique_ptr<pack> p)
+    // (after the new one is in place and the lock is released, once no
+    // reader holds it).
+    void insert(const std::string& name, std::shared_ptr<const pack> p)
     {
-        std::unique_ptr<pack> old;
+        std::shared_ptr<const pack> old;
         {
             std::lock_guard lock(m_mutex);
             auto& slot = m_packs[name];
@@ -39,10 +42,11 @@ public:
         }
     }
 
-    // Removes the pack held under `name`, if any, and closes it.
+    // Removes the pack held under `name`, if any, and closes it once no
+    // reader holds it.
     void remove(std::string_view name)
     {
-        std::unique_ptr<pack> old;
+        std::shared_ptr<const pack> old;
         {
             std::lock_guard lock(m_mutex);
             if (auto it = m_packs.find(std::string(name)); it != m_packs.end()) {
@@ -52,17 +56,22 @@ public:
         }
     }
 
-    // True when some loaded pack's manifest names `logical_path` exactly.
-    bool contains_entry(std::string_view logical_path)
+    // The loaded packs whose manifest names `logical_path` exactly, in the
+    // map's order, for reading outside the lock.
+    std::vector<std::shared_ptr<const pack>> holders_of(std::string_view logical_path)
     {
         std::lock_guard lock(m_mutex);
+        std::vector<std::shared_ptr<const pack>> out;
         for (const auto& [name, p] : m_packs) {
             if (p && p->contains(logical_path)) {
-                return true;
+                out.push_back(p);
             }
         }
-        return false;
+        return out;
     }
+
+    // True when some loaded pack's manifest names `logical_path` exactly.
+    bool contains_entry(std::string_view logical_path) { return !holders_of(logical_path).empty(); }
 
     bool holds(std::string_view name)
     {

@@ -3,10 +3,14 @@
 #include "base/sha256.hpp"
 #include "bridge/testing/test_app_handle.hpp"
 #include "pack_builder.hpp"
+#include "packs/pack_store.hpp"
 
 #include <gtest/gtest.h>
 
 #include <fmt/format.h>
+
+#include <array>
+#include <fstream>
 
 namespace quillamo::packs {
 namespace {
@@ -266,6 +270,96 @@ TEST_F(pack_test, entries_may_overlap_and_leave_gaps)
     ASSERT_TRUE(p);
     EXPECT_EQ(read_pack_entry(**p, "x").value(), "cde");
     EXPECT_EQ(read_pack_entry(**p, "y").value(), "abcd");
+}
+
+// An entry read piece by piece, whatever the piece size.
+std::expected<std::string, std::string> read_in_pieces(entry_reader& reader, std::size_t piece)
+{
+    std::string out;
+    std::string buffer(piece, '\0');
+    for (;;) {
+        auto got = reader.read(buffer);
+        if (!got) {
+            return std::unexpected(got.error());
+        }
+        if (*got == 0) {
+            return out;
+        }
+        out.append(buffer, 0, *got);
+    }
+}
+
+TEST_F(pack_test, an_entry_reads_in_pieces_of_any_size)
+{
+    const std::string big = test_support::blob(20'001);
+    std::shared_ptr<const pack> p =
+        open_bytes(pack_bytes("g1", 1, {{"empty", ""}, {"big.bin", big}})).value();
+    for (const std::size_t piece : {1, 7, 4096, 20'001, 30'000}) {
+        entry_reader reader(p, locate_pack_entry(*p, "big.bin").value());
+        EXPECT_EQ(reader.size(), big.size());
+        EXPECT_EQ(read_in_pieces(reader, piece).value_or("<failed>"), big) << piece;
+        std::array<char, 1> more{};
+        EXPECT_EQ(reader.read(more).value_or(9), 0U) << piece;
+    }
+    entry_reader empty(p, locate_pack_entry(*p, "empty").value());
+    EXPECT_EQ(read_in_pieces(empty, 16).value_or("<failed>"), "");
+    EXPECT_TRUE(check_pack_entry(p, locate_pack_entry(*p, "big.bin").value()));
+}
+
+// The bytes change after the entry was located (the pack file rewritten in
+// place): the piece holding the last bytes fails instead, and so does every
+// later read; a file cut short fails with the end-of-file error.
+TEST_F(pack_test, a_reader_never_ends_cleanly_over_changed_bytes)
+{
+    const std::string big = test_support::blob(100'000);
+    const std::string bytes = pack_bytes("g1", 1, {{"big.bin", big}});
+    const auto path = write(bytes);
+    std::shared_ptr<const pack> p = open_pack(path).value();
+    const auto where = locate_pack_entry(*p, "big.bin").value();
+    {
+        std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+        file.seekp(static_cast<std::streamoff>(where.start.value + 10));
+        file.put(static_cast<char>(big[10] ^ 1));
+    }
+    EXPECT_FALSE(check_pack_entry(p, where));
+    entry_reader reader(p, where);
+    std::string piece(60'000, '\0');
+    EXPECT_EQ(reader.read(piece).value_or(0), 60'000U);
+    const auto last = reader.read(piece);
+    ASSERT_FALSE(last);
+    EXPECT_EQ(last.error(), "sha256 không khớp cho 'big.bin' (dữ liệu hỏng?)");
+    EXPECT_FALSE(reader.read(piece));
+
+    std::filesystem::resize_file(path, where.start.value + 50'000);
+    entry_reader cut(p, where);
+    EXPECT_EQ(read_in_pieces(cut, 60'000).error(), eof);
+}
+
+// A reader holds its pack: the store may let go of it and the file may be
+// deleted; the reader still reads it, and the file closes when it is done.
+TEST_F(pack_test, a_pack_stays_open_while_a_reader_holds_it)
+{
+    const std::string big = test_support::blob(100'000);
+    const auto path = write(pack_bytes("g1", 1, {{"big.bin", big}}));
+    const auto open_files = [] {
+        const auto listed = std::filesystem::directory_iterator("/proc/self/fd");
+        return std::distance(begin(listed), end(listed));
+    };
+    const auto before = open_files();
+    pack_store store;
+    store.insert("g1", open_pack(path).value());
+    auto holders = store.holders_of("big.bin");
+    ASSERT_EQ(holders.size(), 1U);
+    auto reader = std::make_unique<entry_reader>(
+        holders.front(), locate_pack_entry(*holders.front(), "big.bin").value());
+    holders.clear();
+    store.remove("g1");
+    std::filesystem::remove(path);
+    EXPECT_TRUE(store.holders_of("big.bin").empty());
+    EXPECT_EQ(read_in_pieces(*reader, 4096).value_or("<failed>"), big);
+    EXPECT_EQ(open_files(), before + 1);
+    reader.reset();
+    EXPECT_EQ(open_files(), before);
 }
 
 // Corrupts every byte of a small pack in turn: no crash, and every outcome is

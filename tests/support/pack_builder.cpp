@@ -65,6 +65,36 @@ std::expected<void, std::string> write_file(const fs::path& path, std::string_vi
     return {};
 }
 
+std::expected<void, std::string>
+write_pack_with_zeros(const fs::path& path, const std::vector<pack_source_entry>& entries,
+                      const std::string& zeros_name, std::uint64_t zeros_len)
+{
+    std::string data;
+    for (const auto& e : entries) {
+        data += e.bytes;
+    }
+    sha256_hasher zeros;
+    const std::string piece(std::size_t{1} << 20, '\0');
+    for (std::uint64_t left = zeros_len; left > 0;) {
+        const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(left, piece.size()));
+        zeros.update(std::string_view(piece).substr(0, n));
+        left -= n;
+    }
+    auto manifest = nlohmann::ordered_json::parse(manifest_for("zeros", 1, entries));
+    manifest["entries"][zeros_name] = {
+        {"offset", data.size()}, {"len", zeros_len}, {"sha256", zeros.finish_hex()}};
+    const std::string bytes = pack_bytes_raw(manifest.dump(), data);
+    if (auto written = write_file(path, bytes); !written) {
+        return written;
+    }
+    std::error_code ec;
+    fs::resize_file(path, bytes.size() + zeros_len, ec);
+    if (ec) {
+        return std::unexpected(error_text(ec));
+    }
+    return {};
+}
+
 std::string blob(std::size_t size, unsigned seed)
 {
     std::string out(size, '\0');

@@ -36,6 +36,14 @@ std::expected<void, std::string> write_file(const std::filesystem::path& path,
 // files; not necessarily a valid pack.
 std::string blob(std::size_t size, unsigned seed = 1);
 
+// Writes a pack of `entries` followed by one more, `zeros_name`: `zeros_len`
+// zero bytes left as a hole in the file, which therefore takes no disk for
+// them (a long entry for tests that bound memory).
+std::expected<void, std::string>
+write_pack_with_zeros(const std::filesystem::path& path,
+                      const std::vector<pack_source_entry>& entries, const std::string& zeros_name,
+                      std::uint64_t zeros_len);
+
 // Builds a pack from every regular file below `source_dir` (entry name: the
 // relative path with "/" separators, files in sorted order), streaming the
 // file contents to `out`. Answers the number of entries.

@@ -17,9 +17,10 @@ constexpr std::uint64_t wake_key = 0;
 
 } // namespace
 
-connection_watch::connection_watch(std::chrono::milliseconds head_deadline)
-    : m_head_deadline(head_deadline), m_epoll(::epoll_create1(EPOLL_CLOEXEC)),
-      m_wake(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC))
+connection_watch::connection_watch(std::chrono::milliseconds head_deadline,
+                                   std::chrono::milliseconds body_deadline)
+    : m_head_deadline(head_deadline), m_body_deadline(body_deadline),
+      m_epoll(::epoll_create1(EPOLL_CLOEXEC)), m_wake(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC))
 {
     epoll_event event{};
     event.events = EPOLLIN;
@@ -50,21 +51,32 @@ void connection_watch::expect_head(std::uint64_t id, int fd)
 {
     {
         std::lock_guard lock(m_mutex);
-        m_heads.insert_or_assign(id, pending_head{fd, clock::now() + m_head_deadline});
+        m_requests.insert_or_assign(id, pending_request{fd, clock::now() + m_head_deadline});
     }
     wake();
 }
 
-void connection_watch::head_arrived(std::uint64_t id)
+void connection_watch::expect_body(std::uint64_t id)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        if (const auto found = m_requests.find(id); found != m_requests.end()) {
+            found->second.deadline = clock::now() + m_body_deadline;
+        }
+    }
+    wake();
+}
+
+void connection_watch::request_arrived(std::uint64_t id)
 {
     std::lock_guard lock(m_mutex);
-    m_heads.erase(id);
+    m_requests.erase(id);
 }
 
 void connection_watch::forget(std::uint64_t id)
 {
     std::lock_guard lock(m_mutex);
-    m_heads.erase(id);
+    m_requests.erase(id);
     if (const auto found = m_hangups.find(id); found != m_hangups.end()) {
         ::epoll_ctl(m_epoll, EPOLL_CTL_DEL, found->second.fd, nullptr);
         m_hangups.erase(found);
@@ -91,17 +103,17 @@ void connection_watch::unwatch_hangup(std::uint64_t id)
     }
 }
 
-std::optional<connection_watch::clock::time_point> connection_watch::end_late_heads()
+std::optional<connection_watch::clock::time_point> connection_watch::end_late_requests()
 {
     const auto now = clock::now();
     std::optional<clock::time_point> next;
     std::lock_guard lock(m_mutex);
-    for (auto it = m_heads.begin(); it != m_heads.end();) {
+    for (auto it = m_requests.begin(); it != m_requests.end();) {
         if (it->second.deadline <= now) {
             // The loop still owns the socket (forget() has not run): it reads
             // the end of the stream and closes the connection itself.
             ::shutdown(it->second.fd, SHUT_RDWR);
-            it = m_heads.erase(it);
+            it = m_requests.erase(it);
             continue;
         }
         if (!next || it->second.deadline < *next) {
@@ -117,7 +129,7 @@ void connection_watch::run()
     std::array<epoll_event, 64> events{};
     while (true) {
         int timeout_ms = -1;
-        if (const auto next = end_late_heads()) {
+        if (const auto next = end_late_requests()) {
             const auto left =
                 std::chrono::ceil<std::chrono::milliseconds>(*next - clock::now()).count();
             timeout_ms = static_cast<int>(std::max<long long>(left, 0));

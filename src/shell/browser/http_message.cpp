@@ -48,6 +48,11 @@ std::optional<std::string_view> http_request::cookie(std::string_view name) cons
     return first(cookies, name, exactly);
 }
 
+bool http_request::carries_body() const
+{
+    return header("Transfer-Encoding") || header("Content-Length").value_or("0") != "0";
+}
+
 http_answer text_answer(int status, std::string_view text)
 {
     return {status, {{"Content-Type", "text/plain; charset=utf-8"}}, std::string(text), false};

@@ -26,6 +26,8 @@ struct http_request {
     std::optional<std::string_view> header(std::string_view name) const;
     std::optional<std::string_view> query_value(std::string_view name) const;
     std::optional<std::string_view> cookie(std::string_view name) const;
+    // A Content-Length other than "0", or any Transfer-Encoding: a body follows the head.
+    bool carries_body() const;
 };
 
 struct http_answer {
@@ -34,9 +36,9 @@ struct http_answer {
     std::string body;
     // The body is the host's event stream, open until either side ends it.
     bool events = false;
-    // When set, the body is this file, sent from its descriptor as the peer
-    // takes it; the server takes the descriptor.
-    std::shared_ptr<content::streamed_file> file = nullptr;
+    // When set, the body is read from this stream as the peer takes it; a
+    // stream that fails ends the connection before the body is complete.
+    std::shared_ptr<content::body_stream> stream = nullptr;
 };
 
 // A plain-text answer (refusals and errors).

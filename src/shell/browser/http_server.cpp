@@ -6,6 +6,7 @@
 #include <cstring>
 #include <mutex>
 #include <set>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -122,13 +123,23 @@ MHD_Response* buffer_response(std::string body)
     return response;
 }
 
-// A file sent from its descriptor (the library reads it as the socket drains,
-// never whole); the response closes the descriptor.
-MHD_Response* file_response(content::streamed_file& file)
+// A body read from its stream as the socket drains, a piece at a time, never
+// whole. A stream that fails ends the connection short of the announced
+// length, so the peer never takes the body for complete.
+MHD_Response* stream_response(std::shared_ptr<content::body_stream> body)
 {
-    auto* response = MHD_create_response_from_fd64(file.size, file.fd.get());
-    if (response != nullptr) {
-        file.fd.release();
+    using held = std::shared_ptr<content::body_stream>;
+    const auto size = body->size();
+    auto* owned = new held(std::move(body));
+    auto* response = MHD_create_response_from_callback(
+        size, 64 * 1024,
+        [](void* self, std::uint64_t, char* buffer, std::size_t room) -> ssize_t {
+            auto got = (*static_cast<held*>(self))->read(std::span(buffer, room));
+            return got && *got > 0 ? static_cast<ssize_t>(*got) : MHD_CONTENT_READER_END_WITH_ERROR;
+        },
+        owned, [](void* self) { delete static_cast<held*>(self); });
+    if (response == nullptr) {
+        delete owned;
     }
     return response;
 }
@@ -185,7 +196,7 @@ struct http_server::impl {
     event_stream& events;
     http_limits limits;
     connection_watch watch;
-    connection_limits waiting_heads; // the loop thread's alone
+    connection_limits unanswered; // the loop thread's alone
     MHD_Daemon* daemon = nullptr;
     std::uint64_t next_connection = 1; // the loop thread's alone
     std::mutex mutex;
@@ -193,8 +204,8 @@ struct http_server::impl {
     std::set<std::shared_ptr<http_reply::state>> waiting;
 
     impl(http_handler h, event_stream& e, http_limits l)
-        : handler(std::move(h)), events(e), limits(l), watch(l.head_deadline),
-          waiting_heads(l.max_waiting_per_peer, l.max_waiting)
+        : handler(std::move(h)), events(e), limits(l), watch(l.head_deadline, l.body_deadline),
+          unanswered(l.max_unanswered_per_peer, l.max_unanswered)
     {
     }
 
@@ -236,11 +247,14 @@ MHD_Response* http_server::impl::event_response(MHD_Connection* connection)
 
 MHD_Result http_server::impl::queue(MHD_Connection* connection, http_answer answer)
 {
-    MHD_Response* response = answer.events ? event_response(connection)
-                             : answer.file ? file_response(*answer.file)
-                                           : buffer_response(std::move(answer.body));
+    MHD_Response* response = answer.events   ? event_response(connection)
+                             : answer.stream ? stream_response(std::move(answer.stream))
+                                             : buffer_response(std::move(answer.body));
     if (response == nullptr) {
         return MHD_NO;
+    }
+    if (const auto* where = connection_of(connection)) {
+        unanswered.answer_started(where->id);
     }
     for (const auto& [name, value] : answer.headers) {
         if (!same_field_name(name, "Content-Length")) {
@@ -283,6 +297,10 @@ void http_server::impl::forget_reply(const std::shared_ptr<http_reply::state>& r
 
 MHD_Result http_server::impl::serve(MHD_Connection* connection, request_context& context)
 {
+    if (const auto* where = connection_of(connection)) {
+        watch.request_arrived(where->id);
+        unanswered.request_arrived(where->id);
+    }
     auto reply = std::make_shared<http_reply::state>();
     context.reply = reply;
     handler.serve(std::move(context.request), http_reply(reply));
@@ -329,8 +347,8 @@ MHD_Result http_server::impl::on_request(void* self, MHD_Connection* connection,
         context = new request_context;
         *request_cls = context;
         if (const auto* where = connection_of(connection)) {
-            server.watch.head_arrived(where->id);
-            server.waiting_heads.head_arrived(where->id);
+            server.watch.expect_body(where->id);
+            server.unanswered.head_arrived(where->id);
         }
         context->request = read_head(connection, path, method);
         if (auto refusal = server.check_head(connection, context->request)) {
@@ -373,7 +391,7 @@ void http_server::impl::on_completed(void* self, MHD_Connection* connection, voi
     // The connection may carry another request: its head gets a fresh deadline.
     if (const auto* where = connection_of(connection)) {
         server.watch.expect_head(where->id, where->fd);
-        server.waiting_heads.answered(where->id);
+        server.unanswered.answer_sent(where->id);
     }
 }
 
@@ -390,8 +408,7 @@ void http_server::impl::on_connection(void* self, MHD_Connection* connection, vo
         *socket_cls = where;
         server.watch.expect_head(where->id, where->fd);
         // The loop reads the end of a shut-down socket and closes it itself.
-        for (const int fd :
-             server.waiting_heads.opened(where->id, where->fd, peer_of(connection))) {
+        for (const int fd : server.unanswered.opened(where->id, where->fd, peer_of(connection))) {
             ::shutdown(fd, SHUT_RDWR);
         }
         return;
@@ -401,7 +418,7 @@ void http_server::impl::on_connection(void* self, MHD_Connection* connection, vo
     *socket_cls = nullptr;
     if (where != nullptr) {
         server.watch.forget(where->id);
-        server.waiting_heads.closed(where->id);
+        server.unanswered.closed(where->id);
         delete where;
     }
 }
@@ -428,7 +445,10 @@ std::expected<int, std::string> http_server::start(int port)
         MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_EPOLL | MHD_ALLOW_SUSPEND_RESUME, 0, nullptr,
         nullptr, &impl::on_request, &self, MHD_OPTION_LISTEN_SOCKET, *listener,
         // Room for the largest head allowed plus the buffers of one connection.
-        MHD_OPTION_CONNECTION_MEMORY_LIMIT, std::size_t{4} * self.limits.max_head_bytes,
+        // At 32 KiB or less the library takes each connection's memory from the
+        // heap; above, it maps and unmaps it, which under a flood of short
+        // connections costs the loop most of a millisecond for each.
+        MHD_OPTION_CONNECTION_MEMORY_LIMIT, std::size_t{2} * self.limits.max_head_bytes,
         MHD_OPTION_CONNECTION_TIMEOUT, self.limits.stalled_seconds, MHD_OPTION_NOTIFY_CONNECTION,
         &impl::on_connection, &self, MHD_OPTION_NOTIFY_COMPLETED, &impl::on_completed, &self,
         MHD_OPTION_UNESCAPE_CALLBACK, &keep_escaped, nullptr, MHD_OPTION_END);

@@ -17,16 +17,18 @@ struct http_limits {
     // The whole request head, however slowly it trickles; also how long an
     // idle keep-alive connection stays open.
     std::chrono::milliseconds head_deadline{10'000};
+    // The whole request body, from the moment its head has arrived.
+    std::chrono::milliseconds body_deadline{10'000};
     std::size_t max_head_bytes = 16 * 1024;
     std::size_t max_header_count = 100;
     std::size_t max_body_bytes = 32 * 1024 * 1024;
     // A body or answer that stops moving for this long ends its connection.
     unsigned stalled_seconds = 30;
-    // Connections waiting for a request head, from one peer address and in
+    // Connections whose answer has not started, from one peer address and in
     // all (see connection_limits): room for the page's own bursts of a few
     // hundred requests, within the server's own limit of about a thousand.
-    std::size_t max_waiting_per_peer = 600;
-    std::size_t max_waiting = 800;
+    std::size_t max_unanswered_per_peer = 600;
+    std::size_t max_unanswered = 800;
 };
 
 // Hands one request's answer to the server, from any thread; the first

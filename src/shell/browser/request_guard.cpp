@@ -55,6 +55,19 @@ bool token_matches(std::string_view given, std::string_view expected)
            CRYPTO_memcmp(given.data(), expected.data(), given.size()) == 0;
 }
 
+std::optional<std::string_view> asset_path_behind_token(std::string_view path,
+                                                        std::string_view token)
+{
+    if (!path.starts_with('/')) {
+        return std::nullopt;
+    }
+    const auto end = path.find('/', 1);
+    if (end == std::string_view::npos || !token_matches(path.substr(1, end - 1), token)) {
+        return std::nullopt;
+    }
+    return path.substr(end);
+}
+
 std::string page_url(std::string_view token)
 {
     return fmt::format("{}/?token={}", app_origin, token);

@@ -32,6 +32,13 @@ bool token_matches(std::string_view given, std::string_view expected);
 // the browser then sends with every later request to the app host.
 inline constexpr std::string_view token_cookie = handshake::token_cookie;
 
+// The asset host's path carries the token as its first segment,
+// "/T/<percent-encoded path>": the page reaches that host cross-site (an
+// <img>, a fetch()), so no cookie of the app host goes with it. Answers the
+// rest, "/<percent-encoded path>", when that segment is the token.
+std::optional<std::string_view> asset_path_behind_token(std::string_view path,
+                                                        std::string_view token);
+
 // "http://app.localhost/?token=T"
 std::string page_url(std::string_view token);
 

@@ -50,6 +50,27 @@ TEST(RequestGuard, TokensAreFreshAndComparedWhole)
     EXPECT_FALSE(token_matches(token + "0", token));
 }
 
+TEST(RequestGuard, AnAssetPathStartsWithTheToken)
+{
+    const struct {
+        const char* path;
+        std::optional<std::string_view> rest;
+    } cases[] = {
+        {"/t0k/%2Fa%2Fp1.png", "/%2Fa%2Fp1.png"},
+        {"/t0k/", "/"},
+        {"/t0k", std::nullopt},
+        {"/t0kk/%2Fa", std::nullopt},
+        {"/t0/%2Fa", std::nullopt},
+        {"//t0k/%2Fa", std::nullopt},
+        {"/%2Fa%2Fp1.png", std::nullopt},
+        {"t0k/%2Fa", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(asset_path_behind_token(c.path, "t0k"), c.rest) << c.path;
+    }
+}
+
 TEST(RequestGuard, PageGetsTheTokenAndLinkScriptInItsHead)
 {
     const auto page =

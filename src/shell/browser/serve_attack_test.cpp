@@ -9,6 +9,10 @@
 #include <fmt/format.h>
 
 #include "bench_measure.hpp"
+#include "bridge/testing/test_app_handle.hpp"
+#include "content/zeb_responder.hpp"
+#include "pack_builder.hpp"
+#include "packs/pack_store.hpp"
 #include "shell/browser/testing/serve_fixture.hpp"
 
 namespace quillamo::shell::browser::testing {
@@ -72,6 +76,22 @@ TEST_F(serve_attack_test, RefusedFromTheHeadAloneBeforeAnyBodyIsRead)
         {ipc + huge_body, 413},
         {ipc + many_headers, 431},
         {ipc + "X-Big: " + std::string(20'000, 'a') + "\r\n", 431},
+        // Only commands take a body.
+        {"GET /entry.bin HTTP/1.1\r\nHost: zeb.localhost\r\nContent-Length: 5\r\n", 413},
+        {"GET /entry.bin HTTP/1.1\r\nHost: zeb.localhost\r\nTransfer-Encoding: chunked\r\n", 413},
+        {fmt::format("GET /{}/picture HTTP/1.1\r\nHost: asset.localhost\r\n", token) + huge_body,
+         413},
+        {fmt::format("GET / HTTP/1.1\r\nHost: app.localhost\r\nCookie: quillamo_token={}\r\n",
+                     token) +
+             huge_body,
+         413},
+        // The asset host takes the token as the path's first segment.
+        {"GET /picture HTTP/1.1\r\nHost: asset.localhost\r\n", 403},
+        {fmt::format("GET /{}x/picture HTTP/1.1\r\nHost: asset.localhost\r\n", token), 403},
+        {fmt::format("GET /picture?token={} HTTP/1.1\r\nHost: asset.localhost\r\n"
+                     "Cookie: quillamo_token={}\r\n",
+                     token, token),
+         403},
     };
     for (const auto& c : cases) {
         // No body follows the head: the answer comes from the head alone.
@@ -107,19 +127,33 @@ TEST_F(serve_attack_test, EndlessHeadsAndBodiesAreCutOff)
     EXPECT_EQ(ask(port, ipc_post("echo"))->status, 200);
 }
 
-TEST_F(serve_attack_test, ATricklingHeadEndsAtItsDeadline)
+TEST_F(serve_attack_test, ATricklingHeadOrCommandBodyEndsAtItsDeadline)
 {
-    start(short_deadline());
-    raw_client slow(port);
-    const std::string head =
-        "GET / HTTP/1.1\r\nHost: app.localhost\r\nX-Pad: " + std::string(1000, 'a') + "\r\n\r\n";
-    // One byte every 10 ms would take 10 s; the server ends it long before.
-    std::size_t sent = 0;
-    while (sent < head.size() && slow.send(head.substr(sent, 1))) {
-        ++sent;
-        std::this_thread::sleep_for(10ms);
+    http_limits limits = short_deadline();
+    limits.body_deadline = test_deadline;
+    start(limits);
+    const std::string pad(1000, 'a');
+    const std::string command = ipc_post("echo", pad);
+    const struct {
+        std::string_view what;
+        std::string at_once;
+        std::string trickled;
+    } cases[] = {
+        {"head", "", "GET / HTTP/1.1\r\nHost: app.localhost\r\nX-Pad: " + pad + "\r\n\r\n"},
+        {"body", command.substr(0, command.size() - pad.size()), pad},
+    };
+    for (const auto& c : cases) {
+        raw_client slow(port);
+        ASSERT_TRUE(slow.send(c.at_once));
+        // One byte every 10 ms would take 10 s; the server ends it long before.
+        std::size_t sent = 0;
+        while (sent < c.trickled.size() && slow.send(c.trickled.substr(sent, 1))) {
+            ++sent;
+            std::this_thread::sleep_for(10ms);
+        }
+        EXPECT_LT(sent, c.trickled.size()) << c.what;
+        EXPECT_EQ(ask(port, ipc_post("echo"))->status, 200) << c.what;
     }
-    EXPECT_LT(sent, head.size());
 }
 
 TEST_F(serve_attack_test, KeepAliveEndsWhenIdleNotAfterACountOfRequests)
@@ -222,11 +256,23 @@ TEST_F(serve_attack_test, StoppingEndsWaitingCommandsAndStreams)
     }
 }
 
-// This process's peak memory since the last reset_peak_rss(), in MiB.
-long peak_mib()
-{
-    return test_support::status_kib("VmHWM:") / 1024;
-}
+// How far this process's peak memory has risen above its size when the
+// watch began, in MiB: what the code under test held, whatever earlier tests
+// left behind.
+class peak_watch {
+public:
+    peak_watch() : m_start_kib(test_support::status_kib("VmRSS:"))
+    {
+        test_support::reset_peak_rss();
+    }
+    double grown_mib() const
+    {
+        return static_cast<double>(test_support::status_kib("VmHWM:") - m_start_kib) / 1024;
+    }
+
+private:
+    long m_start_kib;
+};
 
 TEST_F(serve_attack_test, DeepJsonIsRefusedBeforeItIsCopiedForEveryKindOfCall)
 {
@@ -258,7 +304,7 @@ TEST_F(serve_attack_test, AFloodOfSilentConnectionsLeavesThePageServed)
 {
     start();
     const auto before = open_descriptors();
-    test_support::reset_peak_rss();
+    const peak_watch memory;
     constexpr std::size_t flood = 3000;
     std::vector<std::unique_ptr<raw_client>> silent;
     for (std::size_t i = 0; i < flood; ++i) {
@@ -272,17 +318,73 @@ TEST_F(serve_attack_test, AFloodOfSilentConnectionsLeavesThePageServed)
 
     // The server let go of all but the newest few silent connections: what
     // stays open is the flood's client ends and a bounded number of server ends.
-    const auto bound = before + flood + http_limits{}.max_waiting_per_peer + 8;
+    const auto bound = before + flood + http_limits{}.max_unanswered_per_peer + 8;
     for (int i = 0; i < 5000 && open_descriptors() > bound; ++i) {
         std::this_thread::sleep_for(1ms);
     }
-    fmt::print("{} silent connections: {} descriptors held by both ends, peak memory {} MiB\n",
-               flood, open_descriptors() - before, peak_mib());
+    fmt::print("{} silent connections: {} descriptors held by both ends, peak memory grew {:.1f} "
+               "MiB\n",
+               flood, open_descriptors() - before, memory.grown_mib());
     EXPECT_LE(open_descriptors(), bound);
     // The stream opened amid the flood still carries events.
     listeners.listen("tick");
     host.emit("tick", {});
     EXPECT_NE(stream.read_some().find("\"tick\""), std::string::npos);
+}
+
+// Heads that announce a body, which then trickles: to a host that takes none
+// they are refused at once, with the token or without; as commands they
+// count against the connection limits until answered, so the oldest are let
+// go. Either way the page's own requests are answered amid them.
+TEST_F(serve_attack_test, AFloodOfTricklingBodiesLeavesThePageServed)
+{
+    // Long enough that only the limits can make room while the test runs.
+    http_limits limits;
+    limits.body_deadline = 10min;
+    start(limits);
+    const auto before = open_descriptors();
+    constexpr std::size_t flood = 3000;
+    constexpr std::string_view announced = "Content-Length: 1000000\r\n\r\nx";
+    std::vector<std::unique_ptr<raw_client>> to_assets;
+    std::vector<std::unique_ptr<raw_client>> to_commands;
+    for (std::size_t i = 0; i < flood; ++i) {
+        auto client = std::make_unique<raw_client>(port);
+        if (i % 2 == 0) {
+            client->send(fmt::format("POST /echo?token={} HTTP/1.1\r\nHost: ipc.localhost\r\n"
+                                     "Origin: http://app.localhost\r\n{}",
+                                     token, announced));
+            to_commands.push_back(std::move(client));
+        } else {
+            client->send(fmt::format("GET /{}picture HTTP/1.1\r\nHost: asset.localhost\r\n{}",
+                                     i % 4 == 1 ? token + "/" : "", announced));
+            to_assets.push_back(std::move(client));
+        }
+    }
+    const auto status = [this](std::string_view request) {
+        return ask(port, request).value_or(raw_answer{}).status;
+    };
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_EQ(status(ipc_post("echo")), 200) << i;
+    }
+    EXPECT_EQ(status("GET /entry.bin HTTP/1.1\r\nHost: zeb.localhost\r\n\r\n"), 200);
+    EXPECT_EQ(status(page_get("/", fmt::format("Cookie: quillamo_token={}\r\n", token))), 200);
+    // Each is refused from its head, or was let go before its head was read.
+    std::size_t refused = 0;
+    for (auto& client : to_assets) {
+        const auto answer = client->read_answer();
+        refused += answer ? 1 : 0;
+        EXPECT_TRUE(!answer || answer->status == 413);
+        EXPECT_TRUE(client->closed_by_server());
+    }
+    // What stays open: the flood's client ends and the server ends of the
+    // newest trickling commands.
+    const auto bound = before + flood + http_limits{}.max_unanswered_per_peer + 8;
+    for (int i = 0; i < 5000 && open_descriptors() > bound; ++i) {
+        std::this_thread::sleep_for(1ms);
+    }
+    fmt::print("{} trickling bodies: {} refused from the head, {} descriptors held by both ends\n",
+               flood, refused, open_descriptors() - before);
+    EXPECT_LE(open_descriptors(), bound);
 }
 
 TEST_F(serve_attack_test, AStalledEventReaderIsEndedPastItsCap)
@@ -294,16 +396,16 @@ TEST_F(serve_attack_test, AStalledEventReaderIsEndedPastItsCap)
     ASSERT_EQ(stalled.read_answer(false)->status, 200);
 
     // 256 MiB of events while the reader takes nothing.
-    test_support::reset_peak_rss();
+    const peak_watch memory;
     const nlohmann::ordered_json payload = std::string(64 * 1024, 'e');
     constexpr int messages = 4096;
     for (int i = 0; i < messages; ++i) {
         host.emit("tick", payload);
     }
-    const long peak = peak_mib();
+    const double peak = memory.grown_mib();
     const long cap_mib = event_stream::max_pending_bytes / (1024 * 1024);
-    fmt::print("256 MiB of events to a stalled reader: peak memory {} MiB (cap {} MiB)\n", peak,
-               cap_mib);
+    fmt::print("256 MiB of events to a stalled reader: peak memory grew {:.1f} MiB (cap {} MiB)\n",
+               peak, cap_mib);
     EXPECT_LT(peak, 2 * cap_mib + 100);
 
     // The reader gets what was queued before the cap, then the stream's end.
@@ -333,10 +435,11 @@ TEST_F(serve_attack_test, APictureIsStreamedFromItsFile)
     constexpr std::uintmax_t size = std::uintmax_t{512} * 1024 * 1024;
     std::filesystem::resize_file(asset_file, size); // sparse: no disk is used
     start();
-    test_support::reset_peak_rss();
+    const peak_watch memory;
     for (int request = 0; request < 2; ++request) {
         raw_client client(port);
-        client.send("GET /picture HTTP/1.1\r\nHost: asset.localhost\r\n\r\n");
+        client.send(
+            fmt::format("GET /{}/picture HTTP/1.1\r\nHost: asset.localhost\r\n\r\n", token));
         const auto head = client.read_answer(false);
         ASSERT_TRUE(head);
         EXPECT_EQ(head->status, 200);
@@ -347,9 +450,68 @@ TEST_F(serve_attack_test, APictureIsStreamedFromItsFile)
         }
         EXPECT_EQ(received, size);
     }
-    fmt::print("Two 512 MiB pictures through the transport: peak memory {} MiB\n", peak_mib());
-    EXPECT_LT(peak_mib(), 100);
+    fmt::print("Two 512 MiB pictures through the transport: peak memory grew {:.1f} MiB\n",
+               memory.grown_mib());
+    EXPECT_LT(memory.grown_mib(), 100);
     std::filesystem::remove(asset_file);
+}
+
+// Three requests of a long pack entry at once stream it in bounded memory,
+// and a small entry is answered while they are still streaming: the packs
+// lock is not held while an entry is read.
+TEST_F(serve_attack_test, LongEntriesStreamWhileASmallOneIsAnswered)
+{
+    quillamo::testing::temp_folder folder;
+    constexpr std::uint64_t size = std::uint64_t{128} * 1024 * 1024;
+    const auto path = folder.path() / "g1.pack";
+    ASSERT_TRUE(
+        test_support::write_pack_with_zeros(path, {{"small.json", "{\"a\":1}"}}, "long.bin", size));
+    packs::pack_store store;
+    store.insert("g1", packs::open_pack(path).value());
+    start({}, [&store](std::string_view method, std::string_view target) {
+        return content::respond_zeb(store, method, target);
+    });
+
+    const peak_watch memory;
+    std::vector<std::unique_ptr<raw_client>> readers;
+    for (int i = 0; i < 3; ++i) {
+        readers.push_back(std::make_unique<raw_client>(port));
+        readers.back()->send("GET /long.bin HTTP/1.1\r\nHost: zeb.localhost\r\n\r\n");
+        const auto head = readers.back()->read_answer(false);
+        ASSERT_TRUE(head);
+        EXPECT_EQ(head->status, 200);
+        EXPECT_EQ(head->header("Content-Length"), std::to_string(size));
+    }
+    // The readers have taken no more than what came with their heads: the
+    // long entries are still streaming.
+    const auto asked = std::chrono::steady_clock::now();
+    const auto small = ask(port, "GET /small.json HTTP/1.1\r\nHost: zeb.localhost\r\n\r\n");
+    const std::chrono::duration<double, std::milli> waited =
+        std::chrono::steady_clock::now() - asked;
+    ASSERT_TRUE(small);
+    EXPECT_EQ(small->body, "{\"a\":1}");
+
+    std::vector<std::uint64_t> received(readers.size(), 0);
+    bool all_zero = true;
+    for (bool more = true; more;) {
+        more = false;
+        for (std::size_t i = 0; i < readers.size(); ++i) {
+            if (received[i] >= size) {
+                continue;
+            }
+            const auto chunk = readers[i]->read_some();
+            all_zero = all_zero && chunk.find_first_not_of('\0') == std::string::npos;
+            received[i] += chunk.size();
+            more = more || (!chunk.empty() && received[i] < size);
+        }
+    }
+    const double grew = memory.grown_mib();
+    fmt::print("Three 128 MiB entries streamed at once: peak memory grew {:.1f} MiB; a small "
+               "entry meanwhile answered in {:.2f} ms\n",
+               grew, waited.count());
+    EXPECT_EQ(received, std::vector<std::uint64_t>(3, size));
+    EXPECT_TRUE(all_zero);
+    EXPECT_LT(grew, 32);
 }
 
 } // namespace

@@ -1,5 +1,8 @@
 #include "shell/browser/testing/serve_fixture.hpp"
 
+#include "content/file_stream.hpp"
+
+#include <cerrno>
 #include <filesystem>
 
 #include <arpa/inet.h>
@@ -110,7 +113,12 @@ std::optional<raw_answer> raw_client::read_answer(bool with_body)
 bool raw_client::closed_by_server()
 {
     char byte = 0;
-    return m_buffer.empty() && ::recv(m_fd, &byte, 1, 0) == 0;
+    if (!m_buffer.empty()) {
+        return false;
+    }
+    // A reset counts: the server closed with bytes of ours still unread.
+    const auto got = ::recv(m_fd, &byte, 1, 0);
+    return got == 0 || (got < 0 && errno == ECONNRESET);
 }
 
 std::optional<raw_answer> ask(int port, std::string_view request)
@@ -135,7 +143,7 @@ serve_fixture::~serve_fixture()
     main_thread.join();
 }
 
-void serve_fixture::start(http_limits limits)
+void serve_fixture::start(http_limits limits, responder zeb)
 {
     serve_routes routes{
         [this](std::string name, bridge::payload, bridge::reply answer) {
@@ -146,12 +154,13 @@ void serve_fixture::start(http_limits limits)
             }
             answer.resolve(name);
         },
-        [this](std::string_view, std::string_view path) {
-            if (path == "/entry.bin") {
-                return content::response{200, "application/octet-stream", {}, entry};
-            }
-            return content::response{};
-        },
+        zeb ? std::move(zeb)
+            : [this](std::string_view, std::string_view path) {
+                  if (path == "/entry.bin") {
+                      return content::response{200, "application/octet-stream", {}, entry};
+                  }
+                  return content::response{};
+              },
         [this](std::string_view, std::string_view path) {
             auto file = path == "/picture" ? open_regular_file(asset_file, O_RDONLY)
                                            : std::unexpected(std::string("refused"));
@@ -159,12 +168,12 @@ void serve_fixture::start(http_limits limits)
                 return content::response{403, "", {}, ""};
             }
             const auto size = std::filesystem::file_size(asset_file);
-            return content::response{200,
-                                     "image/png",
-                                     {},
-                                     "",
-                                     std::make_shared<content::streamed_file>(
-                                         content::streamed_file{std::move(*file), size})};
+            return content::response{
+                200,
+                "image/png",
+                {},
+                "",
+                std::make_shared<content::file_stream>(std::move(*file), size)};
         },
         embedded_assets()};
     transport = std::make_unique<serve_transport>(host, streams, std::move(routes), token, limits);

@@ -13,12 +13,13 @@ namespace quillamo::shell::browser {
 
 namespace {
 
-// Threads for page files and pack content: short reads and decompression.
+// Threads for page files and pack content: reads, digests and decompression
+// (a long pack entry is checked here, then read as its socket drains).
 constexpr std::size_t content_threads = 4;
 
 http_answer from_content(content::response answer)
 {
-    http_answer out{answer.status, {}, std::move(answer.body), false, std::move(answer.file)};
+    http_answer out{answer.status, {}, std::move(answer.body), false, std::move(answer.stream)};
     bool typed = false;
     for (auto& [name, value] : answer.headers) {
         typed = typed || same_field_name(name, "Content-Type");
@@ -83,9 +84,16 @@ std::optional<http_answer> serve_transport::impl::check(const http_request& requ
     if (!origin_allowed(request.header("Origin"), *which == site::ipc)) {
         return text_answer(403, "origin refused");
     }
+    // Only commands take a body; elsewhere one is refused before it is read.
+    if (*which != site::ipc && request.carries_body()) {
+        return text_answer(413, "this host takes no request body");
+    }
     const auto refused = text_answer(403, "missing or wrong token");
     if (*which == site::ipc && !token_matches(request.query_value("token").value_or(""), token)) {
         return ipc_answer(refused);
+    }
+    if (*which == site::asset && !asset_path_behind_token(request.path, token)) {
+        return refused;
     }
     if (*which == site::app) {
         // The printed URL carries the token; afterwards the cookie it set does.
@@ -110,7 +118,8 @@ void serve_transport::impl::serve(http_request request, http_reply reply)
         });
     case site::asset:
         return pool.post([this, request = std::move(request), reply = std::move(reply)] {
-            auto answer = from_content(routes.asset(request.method, request.path));
+            const auto path = asset_path_behind_token(request.path, token).value_or("");
+            auto answer = from_content(routes.asset(request.method, path));
             answer.headers.emplace_back("Access-Control-Allow-Origin", std::string(app_origin));
             reply.send(std::move(answer));
         });

@@ -3,8 +3,7 @@
 #include <string>
 #include <thread>
 
-#include <gio/gunixinputstream.h>
-
+#include "shell/gtk/gtk_body_stream.hpp"
 #include "shell/gtk/gtk_main_thread.hpp"
 #include "shell/handshake.hpp"
 
@@ -28,15 +27,15 @@ std::string path_and_query(const char* uri)
     return path == std::string_view::npos ? "/" : std::string(text.substr(path));
 }
 
-// The answer's body as a stream: a file is read from its descriptor as the
-// web view takes it (off the main thread, as files cannot be polled).
+// The answer's body as a stream: a streamed body is read as the web view
+// takes it, off the main thread.
 GInputStream* body_stream(const content::response& answer, bool head)
 {
     if (head) {
         return g_memory_input_stream_new();
     }
-    if (answer.file) {
-        return g_unix_input_stream_new(answer.file->fd.release(), TRUE);
+    if (answer.stream) {
+        return body_input_stream(answer.stream);
     }
     GBytes* bytes = g_bytes_new(answer.body.data(), answer.body.size());
     GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);

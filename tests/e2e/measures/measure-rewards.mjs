@@ -117,7 +117,7 @@ try {
     },
     [
       activeProfileId,
-      `http://asset.localhost/${encodeURIComponent(avatar)}?v=1`,
+      `http://asset.localhost/${host.token}/${encodeURIComponent(avatar)}?v=1`,
       shop.slice(0, 5).map((i) => i.id),
     ],
   );

@@ -4,10 +4,15 @@
 // its type; a drawing of a pack's icon library shows without the parts that
 // reach outside it; the download screen offers "Thử lại" when its opening
 // fails; a pack whose body runs past its catalog size stops with a message
-// and leaves no partial file.
+// and leaves no partial file. The transport refuses bodies where none belong
+// and keeps profile pictures behind the token; long pack entries stream in
+// bounded memory while the page is served.
 import assert from 'node:assert/strict';
+import { createHash, randomBytes } from 'node:crypto';
 import { existsSync } from 'node:fs';
 import { mkdir, mkdtemp, readdir, readFile, rm, writeFile } from 'node:fs/promises';
+import http from 'node:http';
+import net from 'node:net';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
@@ -20,6 +25,8 @@ import {
   startContentServer,
   waitForHome,
 } from '../drivers/learnerHarness.mjs';
+import { unlockParents } from '../drivers/parentsHarness.mjs';
+import { solidPng } from '../support/pictures.mjs';
 
 const root = path.resolve(import.meta.dirname, '../../..');
 const refusal = (p) => `Đường dẫn chưa được chọn qua hộp thoại: ${p}`;
@@ -107,7 +114,9 @@ describe('file commands from the page take only paths a dialog answered', () => 
       (files) =>
         Promise.all(
           files.map(async (file) => {
-            const response = await fetch(`http://asset.localhost/${encodeURIComponent(file)}`);
+            const token = document.querySelector('meta[name="quillamo-token"]').content;
+            const url = `http://asset.localhost/${token}/${encodeURIComponent(file)}`;
+            const response = await fetch(url);
             return [response.status, response.headers.get('content-type')];
           }),
         ),
@@ -320,5 +329,143 @@ describe('the pack download screen against a missing, then endless content serve
         'byte ghi trong danh mục — đã dừng tải và xoá phần đã tải',
     );
     assert.deepEqual(await readdir(path.join(host.appData, 'content_packs')), []);
+  });
+});
+
+describe('the transport under slow bodies and long pack entries', () => {
+  const longEntry = randomBytes(64 * 1024 * 1024);
+  let packs;
+  let host;
+  let page;
+  let work;
+
+  before(async () => {
+    packs = await samplePacksWith('g5', { 'assets/long.bin': longEntry });
+    work = await mkdtemp(path.join(tmpdir(), 'quillamo-hardening-'));
+    host = await startHost({ packsDir: packs.dir });
+    ({ page } = await host.openPage());
+    await waitForHome(page);
+  });
+  after(async () => {
+    await host?.stop();
+    await packs?.remove();
+    await rm(work, { recursive: true, force: true });
+  });
+
+  test("the learner's picture shows through the token in its URL; without the token it is refused", async () => {
+    const picture = path.join(work, 'be.png');
+    solidPng(picture, '#1f6fd0');
+    await page.getByRole('button', { name: 'Phụ huynh', exact: true }).click();
+    await unlockParents(page);
+    await hostCall(page, '__test/dialog-answer', picture);
+    await page.getByRole('button', { name: 'Đổi ảnh', exact: true }).click();
+    const shown = page.locator('li[data-testid^="profile-"] img[src*="?v="]');
+    await shown.waitFor();
+    await page.waitForFunction((img) => img.complete, await shown.elementHandle());
+    assert.equal(await shown.evaluate((img) => img.naturalWidth), 64);
+
+    const saved = path.join(host.appData, 'user-content', 'avatar');
+    const [file] = await readdir(saved);
+    const encoded = encodeURIComponent(path.join(saved, file));
+    const asset = (target, headers = {}) =>
+      rawRequest(host.port, { host: 'asset.localhost', path: target, headers });
+    assert.equal((await asset(`/${encoded}`)).status, 403);
+    assert.equal((await asset(`/${'0'.repeat(48)}/${encoded}`)).status, 403);
+    assert.equal(
+      (await asset(`/${encoded}`, { Cookie: `quillamo_token=${host.token}` })).status,
+      403,
+    );
+    assert.equal((await asset(`/${host.token}/${encoded}`)).status, 200);
+  });
+
+  test('3000 heads that trickle a body are refused at once, and the page is served amid them', async (t) => {
+    const sockets = [];
+    t.after(() => sockets.forEach((socket) => socket.destroy()));
+    const hosts = ['asset.localhost', 'zeb.localhost', 'app.localhost'];
+    const ended = [];
+    for (let i = 0; i < 3000; i++) {
+      const socket = net.connect(host.port, '127.0.0.1');
+      let received = '';
+      socket.on('data', (chunk) => (received += chunk));
+      socket.on('error', () => {});
+      ended.push(new Promise((resolve) => socket.on('close', () => resolve(received))));
+      socket.write(
+        `GET /${host.token}/x HTTP/1.1\r\nHost: ${hosts[i % 3]}\r\n` +
+          `Cookie: quillamo_token=${host.token}\r\nContent-Length: 1000000\r\n\r\nx`,
+      );
+      sockets.push(socket);
+    }
+    for (let i = 0; i < 8; i++) {
+      assert.equal((await hostCall(page, 'cached_packs_status')).ok, true);
+    }
+    const shop = await page.evaluate(() =>
+      fetch('http://zeb.localhost/shop.json').then((response) => response.status),
+    );
+    assert.equal(shop, 200);
+    // Each is refused from its head, or let go before its head was read.
+    const answers = await Promise.all(ended);
+    const refused = answers.filter((text) => text.startsWith('HTTP/1.1 413 ')).length;
+    console.log(`3000 trickling bodies: ${refused} refused from the head, the rest let go`);
+    assert.deepEqual(
+      answers.filter((text) => text !== '' && !text.startsWith('HTTP/1.1 413 ')),
+      [],
+    );
+  });
+
+  test('three readers stream a 64 MiB entry in bounded memory while the page gets a small one', async () => {
+    const peakKib = async () =>
+      Number(/VmHWM:\s+(\d+)/.exec(await readFile(`/proc/${host.pid}/status`, 'utf8'))[1]);
+    const before = await peakKib();
+    const readers = await Promise.all(
+      Array.from(
+        { length: 3 },
+        () =>
+          new Promise((resolve, reject) => {
+            const request = http.get(
+              {
+                host: '127.0.0.1',
+                port: host.port,
+                path: '/assets/long.bin',
+                headers: { Host: 'zeb.localhost' },
+                agent: false,
+              },
+              (response) => {
+                response.pause();
+                resolve(response);
+              },
+            );
+            request.on('error', reject);
+          }),
+      ),
+    );
+    for (const response of readers) {
+      assert.equal(response.statusCode, 200);
+      assert.equal(Number(response.headers['content-length']), longEntry.length);
+    }
+    // None of the three has been read past what came with its head.
+    const small = await page.evaluate(() =>
+      fetch('http://zeb.localhost/shop.json').then((response) => response.json()),
+    );
+    assert.ok(Array.isArray(small) && small.length > 0);
+
+    const digests = await Promise.all(
+      readers.map(
+        (response) =>
+          new Promise((resolve, reject) => {
+            const hash = createHash('sha256');
+            response.on('data', (chunk) => hash.update(chunk));
+            response.on('end', () => resolve(hash.digest('hex')));
+            response.on('error', reject);
+            response.resume();
+          }),
+      ),
+    );
+    const expected = createHash('sha256').update(longEntry).digest('hex');
+    assert.deepEqual(digests, [expected, expected, expected]);
+    const grewMib = ((await peakKib()) - before) / 1024;
+    console.log(
+      `three 64 MiB entries at once: the host's peak memory grew ${grewMib.toFixed(1)} MiB`,
+    );
+    assert.ok(grewMib < 32, `${grewMib} MiB`);
   });
 });

@@ -120,7 +120,8 @@ describe('learner mode', () => {
     await writeFile(path.join(host.appData, 'service-account.json'), '{"private_key":"x"}');
     const result = await page.evaluate(
       async ([inside, outside]) => {
-        const url = (p) => `http://asset.localhost/${encodeURIComponent(p)}`;
+        const token = document.querySelector('meta[name="quillamo-token"]').content;
+        const url = (p) => `http://asset.localhost/${token}/${encodeURIComponent(p)}`;
         const image = new Image();
         image.src = url(inside);
         const loaded = await image.decode().then(

@@ -30,6 +30,7 @@ beforeEach(() => {
 
 afterEach(() => {
   vi.unstubAllGlobals();
+  vi.restoreAllMocks();
   delete (window as { webkit?: unknown }).webkit;
 });
 
@@ -124,4 +125,19 @@ test('content and asset URLs take the form the user agent calls for', async () =
   expect(convertFileSrc('/home/a/user-content/avatar/p 1.png')).toBe(
     'asset://localhost/%2Fhome%2Fa%2Fuser-content%2Favatar%2Fp%201.png',
   );
+});
+
+test.each([
+  [
+    'the token',
+    '<meta name="quillamo-token" content="t0k">',
+    'http://asset.localhost/t0k/%2Fa%2Fp1.png',
+  ],
+  ['no token', '', 'http://asset.localhost/%2Fa%2Fp1.png'],
+])('in the Windows form, the asset URLs of a page with %s', async (_, head, expected) => {
+  document.head.innerHTML = head;
+  vi.spyOn(navigator, 'userAgent', 'get').mockReturnValue('Mozilla/5.0 (Windows NT 10.0) Edg/1');
+  const { contentBaseUrl, convertFileSrc } = await load();
+  expect(contentBaseUrl).toBe('http://zeb.localhost');
+  expect(convertFileSrc('/a/p1.png')).toBe(expected);
 });

@@ -48,7 +48,16 @@ export const contentBaseUrl: string = windowsForm ? `http://${ZEB_HOST}` : 'zeb:
 export const authoringMode: boolean =
   document.querySelector(`meta[name="${MODE_META}"]`)?.getAttribute('content') === 'authoring';
 
-const assetBaseUrl = windowsForm ? `http://${ASSET_HOST}` : 'asset://localhost';
+// The run's token: the browser transport puts it into the page; the desktop
+// shell needs none.
+const pageToken =
+  document.querySelector(`meta[name="${TOKEN_META}"]`)?.getAttribute('content') ?? '';
+
+// The asset host takes the token as the path's first segment: the page
+// reaches that host cross-site, so no cookie goes along.
+const assetBaseUrl = windowsForm
+  ? `http://${ASSET_HOST}${pageToken ? `/${encodeURIComponent(pageToken)}` : ''}`
+  : 'asset://localhost';
 
 export function convertFileSrc(path: string): string {
   return `${assetBaseUrl}/${encodeURIComponent(path)}`;
@@ -75,8 +84,7 @@ function webkitChannel(handlers: WebkitHandlers): Channel | null {
 }
 
 function httpChannel(): Channel {
-  const token = document.querySelector(`meta[name="${TOKEN_META}"]`)?.getAttribute('content') ?? '';
-  const query = `?token=${encodeURIComponent(token)}`;
+  const query = `?token=${encodeURIComponent(pageToken)}`;
   return {
     async call(name, args) {
       // A text body keeps this a simple request: no preflight.

@@ -66,11 +66,11 @@ protected:
     // Starts the transport; the stand-in routes:
     // - commands: "wait" holds its answer until release_waiting(), any other
     //   name answers its own name as a JSON string;
-    // - zeb: "/entry.bin" is `entry` (200), anything else 404;
-    // - asset: "/picture" is `asset_file`, streamed from its descriptor;
+    // - zeb: "/entry.bin" is `entry` (200), anything else 404; or `zeb` when given;
+    // - asset: "/<token>/picture" is `asset_file`, streamed from its file;
     //   anything else 403;
     // - the page files: the program's own.
-    void start(http_limits limits = {});
+    void start(http_limits limits = {}, responder zeb = {});
     void release_waiting();
     std::size_t waiting_count();
 

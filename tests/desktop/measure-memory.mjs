@@ -12,6 +12,11 @@
 // started in turns; each run prints its trees by process, and the end the
 // medians, the spread and the ratios. Not a check.
 //
+// The WebKit libraries' pages count as private, and whole in Pss, only while
+// no other WebKit process on the machine maps them: on a machine shared with
+// other WebKit programs the runs fall into two groups tens of MB apart, and a
+// run's own ratio can mix them. Read the medians over enough runs.
+//
 //   node tests/desktop/measure-memory.mjs [runs]   (default 7; starts Xvfb itself)
 // Assumes scripts/build.sh has run; QUILLAMO_BUILD_DIR picks another build folder.
 import { spawn } from 'node:child_process';

@@ -1,12 +1,23 @@
 // Prints the memory the program's whole process tree (the window's process,
 // WebKit's web and network processes) holds once settled on home with the
-// sample packs, against a bare WebKitGTK window (webkit-bare-window --hold)
-// measured the same way in the same run: the sum of Pss over the tree, from
-// /proc/<pid>/smaps_rollup. Not a check: it prints the medians and the ratio
-// (goal: at most 1.1x), and each settled tree by process. A tree counts as
-// settled once three readings a second apart stay within 1% of each other.
+// sample packs, against the bare WebKitGTK window (webkit-bare-window --hold)
+// measured the same way in the same runs, twice over: as it paints by
+// default (with compositing layers) and with --no-acceleration, the paint
+// policy of the program's window. The second is the like-for-like figure
+// (goal: at most 1.1x); without compositing WebKit keeps no layer tiles, so
+// the first flatters the program. Memory is Pss (the tree's share of what it
+// maps) and Uss (Private_Clean + Private_Dirty: what only the tree holds),
+// from /proc/<pid>/smaps_rollup. A tree counts as settled once three Pss
+// readings a second apart stay within 1% of each other. The three windows are
+// started in turns; each run prints its trees by process, and the end the
+// medians, the spread and the ratios. Not a check.
 //
-//   node tests/desktop/measure-memory.mjs [runs]   (default 3; starts Xvfb itself)
+// The WebKit libraries' pages count as private, and whole in Pss, only while
+// no other WebKit process on the machine maps them: on a machine shared with
+// other WebKit programs the runs fall into two groups tens of MB apart, and a
+// run's own ratio can mix them. Read the medians over enough runs.
+//
+//   node tests/desktop/measure-memory.mjs [runs]   (default 7; starts Xvfb itself)
 // Assumes scripts/build.sh has run; QUILLAMO_BUILD_DIR picks another build folder.
 import { spawn } from 'node:child_process';
 import { mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
@@ -14,7 +25,7 @@ import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { buildDir, runsAsked, runUnderXvfb } from './benchmarkStart.mjs';
 
-const runs = runsAsked(3);
+const runs = runsAsked(7);
 runUnderXvfb(import.meta.url);
 
 // Imported here: the harness module looks for the build folder's packs.
@@ -46,14 +57,21 @@ function processTree(pid) {
   return tree;
 }
 
-/** Kilobytes of Pss of each process of the tree of `pid` now, by name. */
+/** Kilobytes of the field `name` of an smaps_rollup text. */
+const rollupField = (rollup, name) =>
+  Number(new RegExp(`^${name}:\\s+(\\d+) kB$`, 'm').exec(rollup)?.[1] ?? 0);
+
+/** Each process of the tree of `pid` now: its name and kilobytes of Pss and Uss. */
 function treeMembers(pid) {
   const members = [];
   for (const member of processTree(pid)) {
     try {
       const rollup = readFileSync(`/proc/${member}/smaps_rollup`, 'utf8');
-      const name = readFileSync(`/proc/${member}/comm`, 'utf8').trim();
-      members.push([name, Number(/^Pss:\s+(\d+) kB$/m.exec(rollup)?.[1] ?? 0)]);
+      members.push({
+        name: readFileSync(`/proc/${member}/comm`, 'utf8').trim(),
+        pss: rollupField(rollup, 'Pss'),
+        uss: rollupField(rollup, 'Private_Clean') + rollupField(rollup, 'Private_Dirty'),
+      });
     } catch {
       // ended meanwhile
     }
@@ -61,22 +79,23 @@ function treeMembers(pid) {
   return members;
 }
 
-const treePss = (pid) => treeMembers(pid).reduce((sum, [, kb]) => sum + kb, 0);
+const total = (members, field) => members.reduce((sum, member) => sum + member[field], 0);
 
-/** The tree's Pss once three readings a second apart stay within 1% of each other. */
-async function settledPss(pid) {
-  const readings = [treePss(pid)];
+/** The tree's members once three Pss readings a second apart stay within 1% of each other. */
+async function settledTree(pid, label) {
+  const readings = [treeMembers(pid)];
   while (readings.length < 60) {
     await sleep(1000);
-    readings.push(treePss(pid));
-    const last = readings.slice(-3);
+    readings.push(treeMembers(pid));
+    const last = readings.slice(-3).map((members) => total(members, 'pss'));
     if (last.length === 3 && Math.max(...last) - Math.min(...last) <= Math.max(...last) / 100) {
       break;
     }
   }
-  const members = treeMembers(pid);
-  console.log(members.map(([name, kb]) => `${name} ${megabytes(kb)} MB`).join(', '));
-  return readings.at(-1);
+  const members = readings.at(-1);
+  const parts = members.map((m) => `${m.name} ${megabytes(m.pss)}/${megabytes(m.uss)}`);
+  console.log(`${label}: ${parts.join(', ')} MB Pss/Uss`);
+  return members;
 }
 
 const homeShown = path.join(work, 'home-shown.js');
@@ -113,7 +132,7 @@ async function seed() {
   if (report.scenario !== 'seeded') throw new Error(`seeding failed: ${JSON.stringify(report)}`);
 }
 
-/** Kilobytes of Pss of the program's tree, settled on home. */
+/** The program's tree, settled on home. */
 async function program() {
   const shown = launchWindow(work, `home-${Date.now()}`, {
     ...quiet,
@@ -123,17 +142,17 @@ async function program() {
   try {
     const report = await shown.report();
     if (report.scenario !== 'home') throw new Error(`home not shown: ${JSON.stringify(report)}`);
-    return await settledPss(shown.pid);
+    return await settledTree(shown.pid, 'program');
   } finally {
     await shown.close();
   }
 }
 
-/** The same for the bare window. */
-async function bare() {
+/** The bare window's tree, settled on its page, started with `flags` after --hold. */
+async function bare(label, flags) {
   const data = path.join(work, 'bare');
   mkdirSync(data, { recursive: true });
-  const child = spawn(path.join(buildDir, 'webkit-bare-window'), ['--hold'], {
+  const child = spawn(path.join(buildDir, 'webkit-bare-window'), ['--hold', ...flags], {
     env: { ...process.env, ...quiet, XDG_DATA_HOME: data },
     stdio: ['ignore', 'pipe', 'ignore'],
   });
@@ -147,30 +166,75 @@ async function bare() {
       });
       child.on('exit', (code) => reject(new Error(`webkit-bare-window exited with ${code}`)));
     });
-    return await settledPss(child.pid);
+    return await settledTree(child.pid, label);
   } finally {
     child.kill('SIGTERM');
     await exited;
   }
 }
 
+const subjects = {
+  program,
+  'bare, compositing': () => bare('bare, compositing', []),
+  'bare, same paint policy': () => bare('bare, same paint policy', ['--no-acceleration']),
+};
+
 const median = (values) => [...values].sort((a, b) => a - b)[values.length >> 1];
+const spread = (values) => `${megabytes(Math.min(...values))}–${megabytes(Math.max(...values))}`;
+
+/** Medians and spreads of each subject's trees, whole and by process name. */
+function summary(trees) {
+  for (const field of ['pss', 'uss']) {
+    console.log(`${field === 'pss' ? 'Pss' : 'Uss'} of the process tree, MB (median, spread):`);
+    for (const [label, runsOf] of Object.entries(trees)) {
+      const totals = runsOf.map((members) => total(members, field));
+      const names = [...new Set(runsOf.flat().map((member) => member.name))];
+      const byName = names.map((name) => {
+        const sizes = runsOf.map((members) =>
+          total(
+            members.filter((m) => m.name === name),
+            field,
+          ),
+        );
+        return `${name} ${megabytes(median(sizes))}`;
+      });
+      console.log(
+        `  ${label}: ${megabytes(median(totals))} (${spread(totals)}) = ${byName.join(' + ')}`,
+      );
+    }
+  }
+}
+
+/** The program's median over the bare window's, in Pss and in Uss, with the runs' own ratios. */
+function ratios(trees, label) {
+  const parts = ['pss', 'uss'].map((field) => {
+    const mine = trees.program.map((members) => total(members, field));
+    const theirs = trees[label].map((members) => total(members, field));
+    const paired = mine.map((kb, i) => kb / theirs[i]);
+    return (
+      `${(median(mine) / median(theirs)).toFixed(2)}x ${field === 'pss' ? 'Pss' : 'Uss'} ` +
+      `(runs ${Math.min(...paired).toFixed(2)}–${Math.max(...paired).toFixed(2)})`
+    );
+  });
+  return parts.join(', ');
+}
 
 try {
   await seed();
-  const sizes = { program: [], bare: [] };
+  const trees = Object.fromEntries(Object.keys(subjects).map((label) => [label, []]));
   for (let i = 0; i < runs; i++) {
-    // Taken in turns, so that a busier stretch of the machine weighs on both.
-    sizes.program.push(await program());
-    sizes.bare.push(await bare());
+    // Taken in turns, so that a busier stretch of the machine weighs on each.
+    for (const [label, measure] of Object.entries(subjects)) trees[label].push(await measure());
   }
-  const [p, b] = [median(sizes.program), median(sizes.bare)];
+  summary(trees);
   console.log(
-    `settled Pss of the process tree: program ${megabytes(p)} MB, bare window ${megabytes(b)} MB ` +
-      `(medians of ${runs}): ${(p / b).toFixed(2)}x`,
+    `program against the bare window painting with compositing layers: ` +
+      ratios(trees, 'bare, compositing'),
   );
-  console.log(`program runs: ${sizes.program.map(megabytes).join(', ')} MB`);
-  console.log(`bare runs: ${sizes.bare.map(megabytes).join(', ')} MB`);
+  console.log(
+    `like for like, program against the bare window painting without them as it does: ` +
+      `${ratios(trees, 'bare, same paint policy')} (medians of ${runs}; goal 1.1x)`,
+  );
 } finally {
   rmSync(work, { recursive: true, force: true });
 }

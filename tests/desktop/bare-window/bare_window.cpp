@@ -2,12 +2,16 @@
 // GTK window of the program's size with one WebKit view showing a small page
 // from a private scheme; prints "first-frame MS" (ms since the epoch, when the
 // first frame showing the page was drawn) and exits, or with --hold stays
-// open until it is ended. Built only for the benchmarks
-// (tests/desktop/measure-first-frame.mjs, tests/desktop/measure-memory.mjs).
+// open until it is ended. With --no-acceleration it paints as the program's
+// window does, without compositing layers (hardware-acceleration-policy
+// NEVER), so that memory is compared like for like. Built only for the
+// benchmarks (tests/desktop/measure-first-frame.mjs,
+// tests/desktop/measure-memory.mjs).
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
@@ -49,6 +53,19 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "cannot open the display\n");
         return 1;
     }
+    bool hold = false;
+    bool no_acceleration = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--hold") {
+            hold = true;
+        } else if (arg == "--no-acceleration") {
+            no_acceleration = true;
+        } else {
+            std::fprintf(stderr, "usage: webkit-bare-window [--hold] [--no-acceleration]\n");
+            return 2;
+        }
+    }
     const char* data_home = std::getenv("XDG_DATA_HOME");
     const std::string data =
         std::string(data_home != nullptr ? data_home : "/tmp") + "/bare-window";
@@ -63,11 +80,17 @@ int main(int argc, char** argv)
 
     WebKitUserContentManager* content = webkit_user_content_manager_new();
     webkit_user_content_manager_register_script_message_handler(content, "frame");
-    const bool hold = argc > 1 && std::string(argv[1]) == "--hold";
     g_signal_connect(content, "script-message-received::frame", G_CALLBACK(on_frame),
                      hold ? GINT_TO_POINTER(1) : nullptr);
-    GtkWidget* view = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context,
-                                              "user-content-manager", content, nullptr));
+    WebKitSettings* settings = webkit_settings_new();
+    if (no_acceleration) {
+        webkit_settings_set_hardware_acceleration_policy(settings,
+                                                         WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+    }
+    GtkWidget* view =
+        GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context,
+                                "user-content-manager", content, "settings", settings, nullptr));
+    g_object_unref(settings);
     g_object_unref(content);
     g_object_unref(context);
 

@@ -140,6 +140,17 @@ export function hostCall(page, name, args = {}) {
   );
 }
 
+/** The command `name` with the body text `body`, sent from the node side as the page sends it. */
+export function commandRequest(host, name, body = '{}') {
+  return rawRequest(host.port, {
+    host: 'ipc.localhost',
+    path: `/${name}?token=${host.token}`,
+    method: 'POST',
+    headers: { Origin: 'http://app.localhost' },
+    body,
+  });
+}
+
 /** A request straight to the host's port with any Host and headers (node side). */
 export function rawRequest(port, { host, path: target = '/', method = 'GET', headers = {}, body }) {
   return new Promise((resolve, reject) => {

@@ -7,20 +7,13 @@ import { spawnSync } from 'node:child_process';
 import { readdirSync } from 'node:fs';
 import path from 'node:path';
 import { test } from 'node:test';
-import { buildDir, rawRequest, startHost } from '../drivers/host.mjs';
+import { buildDir, commandRequest, startHost } from '../drivers/host.mjs';
 
 const refusal = 'Ứng dụng đang mở trong một cửa sổ khác.\n';
 
 const listing = (folder) => readdirSync(folder, { recursive: true }).sort();
 
-const packsStatus = (host) =>
-  rawRequest(host.port, {
-    host: 'ipc.localhost',
-    path: `/cached_packs_status?token=${host.token}`,
-    method: 'POST',
-    headers: { Origin: 'http://app.localhost' },
-    body: '{}',
-  });
+const packsStatus = (host) => commandRequest(host, 'cached_packs_status');
 
 test('--serve on a data folder in use is refused; another data folder is not', async () => {
   const first = await startHost();

@@ -17,7 +17,7 @@ import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { buildLessonPack, openLesson } from '../drivers/authoringHarness.mjs';
-import { hostCall, rawRequest, startHost } from '../drivers/host.mjs';
+import { commandRequest, hostCall, rawRequest, startHost } from '../drivers/host.mjs';
 import {
   copySamplePacks,
   pageUrl,
@@ -251,14 +251,7 @@ describe('a lesson that would be written far larger than it was sent', () => {
     await rm(work, { recursive: true, force: true });
   });
 
-  const saveLesson = (body) =>
-    rawRequest(host.port, {
-      host: 'ipc.localhost',
-      path: `/save_lesson?token=${host.token}`,
-      method: 'POST',
-      headers: { Origin: 'http://app.localhost' },
-      body,
-    });
+  const saveLesson = (body) => commandRequest(host, 'save_lesson', body);
   const lessons = () => path.join(work, 'studio', 'content', 'lessons');
 
   test('200 KB nested 500 deep is refused and nothing is written; a lesson is then saved', async () => {

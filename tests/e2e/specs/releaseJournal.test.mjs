@@ -8,7 +8,7 @@ import { mkdir, mkdtemp, readdir, readFile, rm, truncate, writeFile } from 'node
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { after, beforeEach, test } from 'node:test';
-import { rawRequest, startHost } from '../drivers/host.mjs';
+import { commandRequest, startHost } from '../drivers/host.mjs';
 
 const bumped = '{\n  "version": "0.1.8"\n}\n';
 const before = '{\n  "version": "0.1.7"\n}\n';
@@ -40,13 +40,7 @@ const journal = (hostConfigText) =>
 async function start(authoring) {
   const host = await startHost({ authoring, env: { QUILLAMO_APP_DIR: app } });
   try {
-    const answer = await rawRequest(host.port, {
-      host: 'ipc.localhost',
-      path: `/cached_packs_status?token=${host.token}`,
-      method: 'POST',
-      headers: { Origin: 'http://app.localhost' },
-      body: '{}',
-    });
+    const answer = await commandRequest(host, 'cached_packs_status');
     assert.equal(answer.status, 200);
     const logFile = path.join(host.appData, 'logs', 'studio-generation.log');
     return existsSync(logFile) ? await readFile(logFile, 'utf8') : '';

@@ -4,7 +4,7 @@
 import { existsSync, readFileSync } from 'node:fs';
 import { chmod, mkdir, writeFile } from 'node:fs/promises';
 import path from 'node:path';
-import { rawRequest } from '../drivers/host.mjs';
+import { commandRequest } from '../drivers/host.mjs';
 
 const versionFiles = ['packaging/host-config.json', 'web/package.json'];
 
@@ -58,11 +58,5 @@ export function hasEnded(pid) {
 
 /** run_release_build with `note`, asked of the --serve `host` as the page asks it. */
 export function requestReleaseBuild(host, note) {
-  return rawRequest(host.port, {
-    host: 'ipc.localhost',
-    path: `/run_release_build?token=${host.token}`,
-    method: 'POST',
-    headers: { Origin: 'http://app.localhost' },
-    body: JSON.stringify({ note }),
-  });
+  return commandRequest(host, 'run_release_build', JSON.stringify({ note }));
 }

@@ -1,7 +1,7 @@
-// The learner's storage through the real window (under Xvfb) on a data home
-// that fills up, turns read-only or gets its storage file damaged: nothing
-// stored before is lost, and the family is told. One data home and one
-// learner serve the whole file, in order.
+// The learner's storage through the real window (under Xvfb): a data home
+// that fills up or turns read-only, a window killed just after a save, a
+// damaged storage file. Nothing stored before is lost, and the family is
+// told. One data home and one learner serve the whole file, in order.
 //
 // Each check of the host's side comes first; the texts the page shows (the
 // save-fault banner, the restore notice on home) are checked after it, in
@@ -27,6 +27,8 @@ import {
 const PROFILE = 'p-storage';
 const PROGRESS_KEY = `profile:${PROFILE}:quillamo-lop1-progress`;
 const REGISTRY_KEY = 'quillamo-profiles-raw';
+// A key of no store, so no store of the page writes it over.
+const MARK_KEY = 'quillamo-storage-test';
 const DISK_FULL_TEXT =
   'Máy đã hết chỗ trống nên chưa mở được dữ liệu học tập của bé. Hãy giải phóng ổ đĩa rồi mở lại ứng dụng.';
 const READ_ONLY_TEXT =
@@ -76,7 +78,7 @@ const readBack = (noticeMs) =>
 const notice = await within(${noticeMs}, () =>
   document.body.innerText.split('\\n').find((line) => line.startsWith(${JSON.stringify(RESTORE_NOTICE)})));
 const records = Object.fromEntries(
-  [${JSON.stringify(REGISTRY_KEY)}, ${JSON.stringify(PROGRESS_KEY)}].map((key) => [key, JSON.parse(localStorage.getItem(key))]));
+  [${JSON.stringify(REGISTRY_KEY)}, ${JSON.stringify(PROGRESS_KEY)}, ${JSON.stringify(MARK_KEY)}].map((key) => [key, JSON.parse(localStorage.getItem(key))]));
 return JSON.stringify({ status, notice, records });`,
   );
 
@@ -189,14 +191,14 @@ test('a full, then read-only data home: the window says so and writes nothing; i
 
 test('the disk fills while the window runs: saving is reported failed, and nothing stored is lost', async () => {
   // Stored once the page has asked the host before the fault; the disk fills then.
-  const mark = `asked-before-the-disk-fills-${process.pid}`;
+  const mark = JSON.stringify(`asked-before-the-disk-fills-${process.pid}`);
   const window = launchWindow(work, 'running', {
     ...home.env,
     QUILLAMO_DESKTOP_PROBE_HOLD_MS: '0',
     QUILLAMO_DESKTOP_PROBE_SCENARIO: scenario(
       'running',
       `const before = await storageStatus();
-localStorage.setItem('quillamo-storage-test', ${JSON.stringify(mark)});
+localStorage.setItem(${JSON.stringify(MARK_KEY)}, ${JSON.stringify(mark)});
 const during = await within(60000, async () => {
   const now = await storageStatus();
   return now.saving !== 'ok' && now;
@@ -232,6 +234,32 @@ return JSON.stringify({ before, during, banner });`,
   assert.deepEqual(learner, stored);
 
   assert.ok(report.scenario.banner, 'page: the save-fault banner');
+});
+
+test('the window killed with SIGKILL just after a save: the next start keeps the save and restores nothing', async () => {
+  const mark = JSON.stringify(`saved-before-sigkill-${process.pid}`);
+  const window = launchWindow(work, 'killed', {
+    ...home.env,
+    QUILLAMO_DESKTOP_PROBE_HOLD_MS: '0',
+    QUILLAMO_DESKTOP_PROBE_SCENARIO: scenario(
+      'killed',
+      `localStorage.setItem(${JSON.stringify(MARK_KEY)}, ${JSON.stringify(mark)});
+await new Promise(() => undefined);`,
+    ),
+  });
+  await untilStored(home.appData, mark);
+  process.kill(window.pid, 'SIGKILL');
+  await window.exited;
+  const aside = () =>
+    readdirSync(path.dirname(storeFile(home.appData))).filter((name) => name.includes('.damaged-'));
+  const asideBefore = aside();
+
+  // Started at once: the killed window's web view processes may still hold the store.
+  const run = await runWindow(readBack(0));
+  assert.deepEqual(run.scenario.status, { saving: 'ok', restored_at_ms: null });
+  assert.equal(run.scenario.records[MARK_KEY], JSON.parse(mark));
+  assert.deepEqual(learnerOf(run.scenario.records), stored);
+  assert.deepEqual(aside(), asideBefore);
 });
 
 const damages = {

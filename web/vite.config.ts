@@ -4,6 +4,7 @@ import tailwindcss from '@tailwindcss/vite';
 import type { Plugin } from 'vite';
 import { startupWaitingHtml } from './src/app/startupWaiting.ts';
 import { bundleModuleList } from './scripts/bundleModules.ts';
+import { screenChunkList } from './scripts/screenChunkList.ts';
 
 // The page file carries the waiting view, drawn before any script runs.
 const waitingViewInPage: Plugin = {
@@ -17,7 +18,13 @@ const waitingViewInPage: Plugin = {
 
 export default defineConfig({
   // The module list lies beside dist/, not in it: dist/ is embedded whole.
-  plugins: [react(), tailwindcss(), waitingViewInPage, bundleModuleList('dist-info/modules.json')],
+  plugins: [
+    react(),
+    tailwindcss(),
+    waitingViewInPage,
+    screenChunkList(),
+    bundleModuleList('dist-info/modules.json'),
+  ],
   base: './',
   build: {
     outDir: 'dist',

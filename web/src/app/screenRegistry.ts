@@ -3,6 +3,7 @@
 // holds the folders here to the folders under src/screens.
 import type { ComponentType } from 'react';
 import { lazyNamed } from '../lib/lazyNamed';
+import { fetchScreenChunk } from './fetchScreenChunk';
 
 export type HomeNavAction =
   | 'onOpenMeo'
@@ -30,7 +31,8 @@ interface ScreenEntry {
 
 export const SCREEN_REGISTRY = {
   // Home is in the first chunk, so the router imports it directly; every other
-  // screen is a chunk of its own, fetched once home is idle or when first opened.
+  // screen is a chunk of its own, fetched once home is idle (run only when first
+  // opened), named after the component it exports.
   home: { folder: 'screens/home', nav: { label: 'Học', icon: '📖', action: null } },
   meo: {
     folder: 'screens/tips',
@@ -92,13 +94,15 @@ export const SCREEN_REGISTRY = {
 
 export type ScreenId = keyof typeof SCREEN_REGISTRY;
 
-/** The loaders of the screens' chunks, the lesson first: the likeliest next screen from home. */
+/** Fetches of the screens' chunks, the lesson first: the likeliest next screen from home. */
 export const SCREEN_CHUNKS: readonly (() => Promise<unknown>)[] = [
   SCREEN_REGISTRY.lesson,
   ...Object.values(SCREEN_REGISTRY),
-].flatMap((entry, index, all) =>
-  'Component' in entry && all.indexOf(entry) === index ? [entry.Component.preload] : [],
-);
+].flatMap((entry, index, all) => {
+  if (!('Component' in entry) || all.indexOf(entry) !== index) return [];
+  const { exportName, load } = entry.Component;
+  return [() => fetchScreenChunk(exportName, load)];
+});
 
 /** Screens the page shows before the router starts (App renders them itself). */
 export const STARTUP_SCREEN_FOLDERS = ['screens/download'];

@@ -9,16 +9,16 @@ export function groupDigits(digits: string): string {
 }
 
 // Rounds the number as written (1.2345 → 1.235), not its binary value, which
-// may lie just below the half.
-const THOUSANDTHS = new Intl.NumberFormat('en-US', {
-  maximumFractionDigits: 3,
-  useGrouping: false,
-});
+// may lie just below the half. Made at the first number formatted: the
+// formatter loads ICU's number data into the web process, which home, drawing
+// only texts, does without.
+let thousandths: Intl.NumberFormat | undefined;
 
 /** At most three decimals, rounded half away from zero, no trailing zeros; "" when not finite. */
 export function formatNumber(x: number): string {
   if (!Number.isFinite(x)) return '';
-  const fixed = THOUSANDTHS.format(Math.abs(x));
+  thousandths ??= new Intl.NumberFormat('en-US', { maximumFractionDigits: 3, useGrouping: false });
+  const fixed = thousandths.format(Math.abs(x));
   const [whole = '0', decimals] = fixed.split('.');
   const sign = x < 0 && fixed !== '0' ? '-' : '';
   return sign + groupDigits(whole) + (decimals ? `,${decimals}` : '');

@@ -1,8 +1,8 @@
 import { lazy, type ComponentType } from 'react';
 
 /**
- * A component loaded on first render from the named export of its module;
- * `preload` fetches the module ahead of that.
+ * A component loaded on first render from the named export `name` of its
+ * module; `load` loads and runs the module ahead of that.
  */
 export function lazyNamed<Name extends string, Props>(
   load: () => Promise<Record<Name, ComponentType<Props>>>,
@@ -10,6 +10,6 @@ export function lazyNamed<Name extends string, Props>(
 ) {
   return Object.assign(
     lazy(async () => ({ default: (await load())[name] })),
-    { preload: load },
+    { load, exportName: name },
   );
 }

@@ -1,5 +1,5 @@
 // @vitest-environment node
-import { readdirSync } from 'node:fs';
+import { existsSync, readdirSync } from 'node:fs';
 import { SCREEN_REGISTRY, STARTUP_SCREEN_FOLDERS } from './screenRegistry';
 
 test('every folder under src/screens is a registered screen, and every screen folder exists', () => {
@@ -11,4 +11,15 @@ test('every folder under src/screens is a registered screen, and every screen fo
     ...STARTUP_SCREEN_FOLDERS,
   ].filter((folder) => folder.startsWith('screens/'));
   expect(registered.sort()).toEqual(folders.sort());
+});
+
+test("each lazy screen's module is named after its component, so the build can list its chunk for fetching ahead", () => {
+  for (const screen of Object.values(SCREEN_REGISTRY)) {
+    if (!('Component' in screen)) continue;
+    const { exportName } = screen.Component;
+    expect(exportName).toMatch(/Screen$/);
+    expect(existsSync(new URL(`../${screen.folder}/${exportName}.tsx`, import.meta.url))).toBe(
+      true,
+    );
+  }
 });

@@ -182,7 +182,8 @@ TEST_F(backend_settings_test, PlainSecretsLoadAndTheNextSaveSealsThemWithoutExtr
     EXPECT_EQ(file(), legacy); // nothing written
     keys.unreachable.reset();
     ASSERT_TRUE(save_backend_config(app, sample, keys));
-    EXPECT_EQ(file().find("old"), std::string::npos);
+    // The quoted name: a sealed value's base64 may hold the bare letters.
+    EXPECT_EQ(file().find("\"old\""), std::string::npos);
     EXPECT_EQ(file().find("s3cret"), std::string::npos);
 }
 

@@ -22,7 +22,7 @@ packages=(
   clang-format clang-tidy-19 clang-19 libclang-rt-19-dev python3
   chromium xvfb xauth curl imagemagick xdotool openssl
   opus-tools gstreamer1.0-tools gstreamer1.0-plugins-base-apps espeak-ng sox
-  dpkg-dev file xdg-utils lintian librsvg2-bin
+  dpkg-dev file xdg-utils lintian librsvg2-bin ccache
 )
 $have_node || packages+=(nodejs npm)
 

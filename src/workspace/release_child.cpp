@@ -72,8 +72,9 @@ unique_fd::~unique_fd()
 std::expected<child_process, std::string> spawn_child(const spawn_request& request)
 {
     spawn_setup setup;
-    // The host may block or ignore signals (the browser transport blocks the
-    // stop signals in every thread); a toolchain must not inherit that.
+    // The host's threads may block or ignore signals (the web engine ignores
+    // SIGPIPE; the browser transport's server thread blocks it, and the task
+    // threads it starts inherit that); a toolchain must not inherit either.
     sigset_t none;
     sigset_t all;
     sigemptyset(&none);

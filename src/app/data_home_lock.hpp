@@ -7,10 +7,17 @@
 #include <expected>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "base/file_io.hpp"
 
 namespace quillamo {
+
+// What a program refused because another one holds the folder says, and its
+// exit status (EX_TEMPFAIL: it can run once that one has ended).
+inline constexpr std::string_view data_home_busy_message =
+    "Ứng dụng đang mở trong một cửa sổ khác.";
+inline constexpr int data_home_busy_exit_code = 75;
 
 struct data_home_lock_failure {
     bool busy = false; // another running program holds the folder

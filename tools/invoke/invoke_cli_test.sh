@@ -67,14 +67,15 @@ expect "task bad args" 1 \
   'invalid args `count` for command `suggest_shop_items`: invalid type: string "2", expected u32' \
   suggest_shop_items '{"existingNames":[],"count":"2"}'
 
-# Two task invocations at once are both answered.
-"$invoke" suggest_meo_cards '{"existingTitles":[],"grade":2,"count":1}' >"$work/t1" 2>/dev/null &
+# Two task invocations at once are both answered (reading ones: a writing
+# one holds the data folder for its run).
+"$invoke" load_backend_config >"$work/t1" 2>/dev/null &
 p1=$!
-"$invoke" suggest_meo_cards '{"existingTitles":[],"grade":2,"count":1}' >"$work/t2" 2>/dev/null &
+"$invoke" load_backend_config >"$work/t2" 2>/dev/null &
 p2=$!
 wait "$p1"; r1=$?
 wait "$p2"; r2=$?
-check "two tasks answered" test "$r1/$r2/$(cat "$work/t1")/$(cat "$work/t2")" == "1/1/$nokey/$nokey"
+check "two tasks answered" test "$r1/$r2/$(cat "$work/t1")/$(cat "$work/t2")" == "0/0/null/null"
 
 # Model statistics are loaded by the setup hook.
 mkdir -p "$XDG_DATA_HOME/com.merrowlane.app.release"
@@ -110,6 +111,31 @@ expect "avatar itself" 0 "{\"path\":\"$avatars/p1.jpg\"}" upload_avatar \
 check "avatar not truncated" cmp -s "$avatars/p1.jpg" "$work/pic.jpg"
 "$invoke" upload_avatar "{\"profileId\":\"../x\",\"srcPath\":\"$work/pic.jpg\"}" >/dev/null 2>&1
 check "avatar refuses ../x" test $? == 1
+
+# Beside a program that holds the data folder (here this script, through
+# descriptor 9: the runner inherits it, but its own open of the folder cannot
+# take the lock), a writing command is refused with the window's message and
+# exit 75 and writes nothing; reading commands and --describe run.
+busy='Ứng dụng đang mở trong một cửa sổ khác.'
+tree() { find "$XDG_DATA_HOME" "$work/studio" -printf '%p %s %T@ %m\n' | sort; }
+exec 9<"$XDG_DATA_HOME/com.merrowlane.app.release"
+flock -n 9
+before=$(tree)
+expect "held: avatar refused" 75 "$busy" upload_avatar \
+  "{\"profileId\":\"p2\",\"srcPath\":\"$work/pic.jpg\"}"
+expect "held: app config refused" 75 "$busy" write_dev_app_config '{"config":2}'
+check "held: nothing written" test "$(tree)" == "$before"
+expect "held: model stats read" 0 '{}' get_model_stats
+for name in cached_packs_status check_asset check_money_image content_asset_exists \
+  fetch_pack_catalog learner_storage_status list_release_history load_backend_config \
+  load_downloaded_pack open_release_folder test_r2_connection test_supabase_connection; do
+  "$invoke" "$name" '{}' >/dev/null 2>&1
+  check "held: $name runs" test $? != 75
+done
+check "held: describe" bash -c "'$invoke' --describe >/dev/null"
+exec 9<&-
+expect "released: avatar" 0 "{\"path\":\"$avatars/p2.jpg\"}" upload_avatar \
+  "{\"profileId\":\"p2\",\"srcPath\":\"$work/pic.jpg\"}"
 
 # Usage errors are not rejections.
 "$invoke" >/dev/null 2>&1

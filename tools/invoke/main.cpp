@@ -3,19 +3,27 @@
 // (authoring commands included) and prints the answer's JSON on stdout (exit 0)
 // or the rejection message (exit 1). Events, studio-log lines included, go to
 // stderr as JSON lines {"event": ..., "payload": ...}.
+// A command that may write holds the data folder's lock for its run, as the
+// window does; while another program holds it, the runner prints the window's
+// refusal on stdout and exits 75 before start-up touches anything. Reading
+// commands run beside it.
 // --help prints the usage line on stdout and runs nothing. --describe prints
 // the command table's contract (bridge/command_contract.hpp) and runs no
 // command: web/scripts/generate-commands.mjs builds the page's typed commands
 // from it.
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <future>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include <nlohmann/json.hpp>
 
 #include "app/command_table.hpp"
+#include "app/data_home_lock.hpp"
 #include "app/diagnostic_log.hpp"
 #include "app/headless_handle.hpp"
 #include "app/startup.hpp"
@@ -29,6 +37,25 @@ namespace {
 using namespace quillamo;
 
 constexpr char usage_line[] = "usage: quillamo-invoke COMMAND [JSON]";
+
+// Commands that write nothing in the data folder or the workspace, so they
+// also run beside a program that holds the folder. Any other one may write
+// (a setting, a picture, a pack, the model statistics, a studio-log line): a
+// command missing here is refused beside a running program, never let write
+// beside it.
+constexpr std::array<std::string_view, 13> reading_commands{
+    "cached_packs_status",      "check_asset",          "check_money_image",
+    "content_asset_exists",     "fetch_pack_catalog",   "get_model_stats",
+    "learner_storage_status",   "list_release_history", "load_backend_config",
+    "load_downloaded_pack",     "open_release_folder",  "test_r2_connection",
+    "test_supabase_connection",
+};
+
+bool may_write(const std::vector<bridge::command_entry>& table, std::string_view name)
+{
+    return std::ranges::find(table, name, &bridge::command_entry::name) != table.end() &&
+           std::ranges::find(reading_commands, name) == reading_commands.end();
+}
 
 // The table is built only to be described: no setup hook, no preload, no file written.
 int describe()
@@ -81,14 +108,26 @@ int main(int argc, char** argv)
         write_line(stderr, state.error());
         return 101;
     }
-    preload_packs(**state, log);
     headless_handle app;
+    auto table = command_table(app, **state);
+    std::optional<data_home_lock> lock;
+    if (const auto data = app.app_data_dir(); data && may_write(table, name)) {
+        auto taken = data_home_lock::take(*data);
+        if (taken) {
+            lock = std::move(*taken);
+        } else if (taken.error().busy) {
+            write_line(stdout, std::string(data_home_busy_message));
+            return data_home_busy_exit_code;
+        }
+        // A folder that cannot be locked is left to the command to report.
+    }
+    preload_packs(**state, log);
     setup_app(app, **state, bridge::command_access::authoring);
 
     bridge::task_runner tasks;
     int exit_code = 1;
     {
-        const bridge::dispatcher dispatcher(command_table(app, **state), tasks);
+        const bridge::dispatcher dispatcher(std::move(table), tasks);
         std::promise<bridge::reply::outcome> answered;
         auto outcome = answered.get_future();
         bridge::reply answer(

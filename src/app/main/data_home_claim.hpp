@@ -5,18 +5,11 @@
 
 #include <memory>
 #include <optional>
-#include <string_view>
 
 #include "app/data_home_lock.hpp"
 #include "app/main/launch_options.hpp"
 
 namespace quillamo::app_main {
-
-inline constexpr std::string_view data_home_busy_message =
-    "Ứng dụng đang mở trong một cửa sổ khác.";
-// The exit status of a start refused because another program runs on the
-// data folder (EX_TEMPFAIL: it can start once that one has ended).
-inline constexpr int data_home_busy_exit_code = 75;
 
 // What keeps this program the only one on its data folder; held until the
 // process ends.

@@ -20,7 +20,7 @@ export function ProgressBar({ percent, label, failed = false, trackClassName }: 
       aria-valuenow={percent}
       aria-valuemin={0}
       aria-valuemax={100}
-      aria-valuetext={failed ? `Lỗi, dừng ở ${percent}%` : undefined}
+      aria-valuetext={failed ? 'Lỗi' : undefined}
       className={`overflow-hidden rounded-full ${trackClassName}`}
       style={failed ? FAILED_TRACK : undefined}
     >

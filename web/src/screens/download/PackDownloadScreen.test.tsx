@@ -128,7 +128,7 @@ test('downloads one at a time, stops at the first failure, resumes from it', asy
     shownFailure('Lỗi khi tải "g2": sha256 không khớp sau khi tải'),
   );
   expect(barState('g1')).toEqual([null, 'mint']);
-  expect(barState('g2')).toEqual(['Lỗi, dừng ở 100%', 'coral']);
+  expect(barState('g2')).toEqual(['Lỗi', 'coral']);
   expect(buttonNames()).toEqual(['Thử lại']);
   expect(fakeHost.calls().map((c) => `${c.name} ${String(c.args.grade ?? '')}`)).toContain(
     'load_downloaded_pack g1',

@@ -252,7 +252,7 @@ async function tipScreens(page, size) {
 /**
  * Content failures and lessons the packs do not hold, at every size, against
  * the content-server stand-in with its faults: the download screen's list and
- * a failed download (its "Tải tất cả" in view), the start-up failure of a
+ * a failed download (its "Thử lại" in view), the start-up failure of a
  * damaged cached pack, home with lessons no pack holds, and the parents'
  * update check failing.
  */

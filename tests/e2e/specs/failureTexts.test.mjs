@@ -108,8 +108,9 @@ describe('failures of the catalog, a download, a cached pack and the update chec
       await expectFailure(alert(), sentence, technical);
       press = button('Thử lại');
       await press.waitFor();
-      // With the error line and "Thử lại" above the list, the one button to go on is still in view.
-      assert.ok(await inViewUnscrolled(page, button('Tải tất cả')), fault);
+      // One button to go on, named as the sentence says, and still in view below the error line.
+      assert.equal(await page.getByRole('button').count(), 1, fault);
+      assert.ok(await inViewUnscrolled(page, press), fault);
     }
     const port = new URL(server.baseUrl).port;
     await server.stop();
@@ -152,7 +153,9 @@ describe('failures of the catalog, a download, a cached pack and the update chec
       /^file không đúng format ZEBPACK1 \(magic không khớp\)$/,
     );
     await button('Tải gói nội dung').click();
-    await button('Tải tất cả').click();
+    // The download screen meets the damaged pack too; its one button fetches it again.
+    await expectFailure(alert(), SAY.damagedPack, /ZEBPACK1/);
+    await button('Thử lại').click();
     await waitForHome(page);
   });
 });

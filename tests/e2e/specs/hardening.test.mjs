@@ -298,10 +298,7 @@ describe('the pack download screen against a missing, then endless content serve
   test('no server: the message and "Thử lại", which opens the screen once the server is back', async () => {
     await page.getByRole('heading', { name: '📦 Tải gói nội dung' }).waitFor();
     assert.match(await page.getByRole('alert').textContent(), /error sending request/);
-    assert.equal(
-      await page.getByRole('button', { name: 'Tải tất cả', exact: true }).isDisabled(),
-      true,
-    );
+    assert.deepEqual(await page.getByRole('button').allTextContents(), ['Thử lại']);
     server = await startContentServer(served.dir, ['--port', new URL(server.baseUrl).port]);
     await page.getByRole('button', { name: 'Thử lại' }).click();
     await page.locator('li[data-testid^="pack-"]').first().waitFor();

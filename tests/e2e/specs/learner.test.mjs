@@ -34,6 +34,7 @@ describe('learner front end from a fresh start', () => {
   const statusOf = (grade) => page.getByTestId(`pack-${grade}`).locator('span').nth(1);
   const statuses = () => Promise.all(grades.map((g) => statusOf(g).textContent()));
   const downloadAll = () => page.getByRole('button', { name: 'Tải tất cả', exact: true });
+  const retry = () => page.getByRole('button', { name: 'Thử lại', exact: true });
 
   before(async () => {
     served = await copySamplePacks();
@@ -99,7 +100,15 @@ describe('learner front end from a fresh start', () => {
         `kỳ vọng ${expected.slice(0, 8)}..., thực tế ${brokenSha.slice(0, 8)}... — ` +
         'file tải hỏng, gọi lại download_pack để thử lại từ đầu',
     );
-    await downloadAll().waitFor();
+    // One button offers the retry; the damaged pack's bar is coral, not mint, and says it failed.
+    await retry().waitFor();
+    assert.equal(await downloadAll().count(), 0);
+    const brokenBar = page.getByRole('progressbar', { name: `Lớp ${brokenGrade}` });
+    assert.equal(await brokenBar.getAttribute('aria-valuetext'), 'Lỗi');
+    assert.equal(
+      await brokenBar.locator('div').evaluate((fill) => getComputedStyle(fill).backgroundColor),
+      'rgb(216, 90, 48)',
+    );
     assert.deepEqual(await statuses(), [
       '✅ Đã sẵn sàng',
       '✅ Đã sẵn sàng',
@@ -135,7 +144,7 @@ describe('learner front end from a fresh start', () => {
     );
     await page.evaluate(() => (window.seenPercents = {}));
     const before = (await server.requestedPaths()).length;
-    await downloadAll().click();
+    await retry().click();
     await waitForHome(page);
     const seen = await page.evaluate(() => window.seenPercents);
     // The large pack showed a percentage strictly between 0 and 100 on its way.

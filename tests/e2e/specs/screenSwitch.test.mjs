@@ -1,7 +1,9 @@
 // Opening each entry of home, on a fresh page, while the next screen's code is
 // held back: home stays until that code is in, and neither the start-up's
 // waiting text nor (outside a lesson) the lesson's loading text ever shows.
-// Home also fetches every screen's code by itself once it is up.
+// Home also fetches every screen's code by itself once it is up. The page is
+// built without a content server, so none of these starts asks for the catalog,
+// and the whole walk logs no console error.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import { seedProgress, waitForHome } from '../drivers/learnerHarness.mjs';
@@ -24,8 +26,13 @@ const SCREEN_CHUNKS = [
 
 let host;
 let page;
+const consoleErrors = [];
 before(async () => {
   ({ host, page } = await openSampleHome());
+  page.on('console', (message) => {
+    if (message.type() === 'error')
+      consoleErrors.push(`${message.text()} (${message.location().url})`);
+  });
   await seedProgress(page, { tutorialShown: true });
 });
 after(() => host?.stop());
@@ -137,3 +144,7 @@ for (const { steps, lesson } of ENTRIES) {
     }
   });
 }
+
+test('the walk over every screen, each from a fresh start, logged no console error', () => {
+  assert.deepEqual(consoleErrors, []);
+});

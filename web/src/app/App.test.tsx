@@ -37,6 +37,7 @@ beforeEach(() => {
 afterEach(() => vi.unstubAllGlobals());
 
 const home = () => screen.findByText(/Hôm nay mình học gì nhỉ/);
+const SERVER = 'https://packs.example';
 
 describe('start-up', () => {
   test('loads every cached pack once, then shows home and fetches app-config once', async () => {
@@ -65,12 +66,25 @@ describe('start-up', () => {
   test('nothing cached and no content: the pack download screen with the base URL', async () => {
     fakeHost.handle('content_asset_exists', () => false);
     fakeHost.handle('fetch_pack_catalog', () => []);
-    render(<App contentServerBaseUrl="https://packs.example" />);
+    render(<App contentServerBaseUrl={SERVER} />);
     expect(await screen.findByText('📦 Tải gói nội dung')).toBeTruthy();
-    expect(fakeHost.calls('fetch_pack_catalog')[0]!.args).toEqual({
-      baseUrl: 'https://packs.example',
-    });
+    expect(fakeHost.calls('fetch_pack_catalog')[0]!.args).toEqual({ baseUrl: SERVER });
     expect(fetched).toEqual([]);
+  });
+
+  test.each([
+    ['with a server, cached packs', SERVER, ['g1'], true, [SERVER]],
+    ['with a server, no content', SERVER, [], false, [SERVER, SERVER]],
+    ['without a server, cached packs', '', ['g1'], true, []],
+    ['without a server, no content', '', [], false, []],
+  ])('%s: the catalog is asked for %j', async (_, baseUrl, cached, held, asked) => {
+    fakeHost.handle('cached_packs_status', () => cached);
+    fakeHost.handle('content_asset_exists', () => held);
+    fakeHost.handle('fetch_pack_catalog', () => []);
+    render(<App contentServerBaseUrl={baseUrl} />);
+    await (held ? home() : screen.findByText('📦 Tải gói nội dung'));
+    await act(async () => undefined);
+    expect(fakeHost.calls('fetch_pack_catalog').map((c) => c.args.baseUrl)).toEqual(asked);
   });
 
   test('a failed load shows the host message; "Thử lại" loads again', async () => {
@@ -102,7 +116,7 @@ describe('start-up', () => {
     fakeHost.handle('fetch_pack_catalog', () =>
       ['g1', 'g2'].map((grade) => ({ grade, sha256: '', size: 1, url: `${grade}.pack` })),
     );
-    render(<App />);
+    render(<App contentServerBaseUrl={SERVER} />);
     await screen.findByText('📦 Tải gói nội dung');
     expect(await within(screen.getByTestId('pack-g1')).findByText('✅ Đã sẵn sàng')).toBeTruthy();
     expect(within(screen.getByTestId('pack-g2')).getByText('Chưa tải')).toBeTruthy();
@@ -115,7 +129,7 @@ describe('start-up', () => {
     fakeHost.handle('content_asset_exists', ({ logicalPath }) =>
       ['lessons/1.1.json', 'app-config.json'].includes(logicalPath as string),
     );
-    render(<App />);
+    render(<App contentServerBaseUrl={SERVER} />);
     await home();
   });
 
@@ -124,7 +138,7 @@ describe('start-up', () => {
     fakeHost.handle('fetch_pack_catalog', () => {
       throw 'error sending request for url (https://packs.example/catalog.json): no response';
     });
-    render(<App />);
+    render(<App contentServerBaseUrl={SERVER} />);
     await home();
     expect(fakeHost.calls('load_downloaded_pack').map((c) => c.args.grade)).toEqual(['g1']);
   });

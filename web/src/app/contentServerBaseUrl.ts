@@ -1,8 +1,8 @@
 // The content server's base URL. Set at build time through
 // VITE_CONTENT_SERVER_BASE_URL; a test run may override it once at start with
 // the page query "?contentServer=<url>" or the local-storage key
-// "quillamo-content-server".
-export const DEFAULT_CONTENT_SERVER_BASE_URL = 'https://content.quillamo.vn';
+// "quillamo-content-server". Empty when none is set: the page then has no
+// server to ask and lives on the packs installed with it.
 export const CONTENT_SERVER_OVERRIDE_KEY = 'quillamo-content-server';
 
 export function resolveContentServerBaseUrl(
@@ -11,7 +11,7 @@ export function resolveContentServerBaseUrl(
   buildValue: string | undefined,
 ): string {
   const fromQuery = new URLSearchParams(search).get('contentServer');
-  return fromQuery || storedOverride || (buildValue ?? DEFAULT_CONTENT_SERVER_BASE_URL);
+  return fromQuery || storedOverride || buildValue || '';
 }
 
 export const contentServerBaseUrl = resolveContentServerBaseUrl(

@@ -1,9 +1,9 @@
 // Start-up: load every cached pack into the host before any screen needs one.
 // The pack download screen is shown instead when the content server lists a
 // pack that is neither cached nor already in the host (a first download that
-// did not finish is resumed), or, with the server out of reach, when nothing
-// is cached and the host holds no content either. Nothing else is remembered
-// between starts.
+// did not finish is resumed), or, with no server or the server out of reach,
+// when nothing is cached and the host holds no content either. Nothing else is
+// remembered between starts.
 import {
   cachedPacksStatus,
   contentAssetExists,
@@ -40,8 +40,9 @@ async function isMissing(packName: string, cached: readonly string[]): Promise<b
   return probe === null || !(await exists(probe));
 }
 
-/** The grades the content server lists, or null when it cannot be asked. */
+/** The grades the content server lists, or null when there is none or it cannot be asked. */
 async function listedGrades(baseUrl: string): Promise<string[] | null> {
+  if (baseUrl === '') return null;
   try {
     const catalog = await fetchPackCatalog({ baseUrl });
     return catalog.map((entry) => entry.grade);

@@ -19,7 +19,20 @@ describe('keepDigitGroups', () => {
     ['1.000 và 2,5', '1.000 và 2,5'],
     ['1234.5', '1234.5'],
     ['', ''],
+    // Years and dates stay as written; other numbers beside them do not.
+    ['Năm 2024 có 366 ngày, năm học 2024 - 2025', 'Năm 2024 có 366 ngày, năm học 2024 - 2025'],
+    ['Ngày 05/03/2026 và 5-3-2026, tháng 3/2024', 'Ngày 05/03/2026 và 5-3-2026, tháng 3/2024'],
+    ['năm 10000 và năm 1 000 đồng', 'năm 10.000 và năm 1.000 đồng'],
+    ['1/2000 và chăm 2000', '1/2.000 và chăm 2.000'],
   ])('%j → %j', (text, shown) => {
     expect(keepDigitGroups(text)).toBe(shown);
   });
+});
+
+test('groups are joined by "." alone, never a space a line could break at', () => {
+  const label = keepDigitGroups('Chủ đề 1: Các số trong phạm vi 1 000 000');
+  const number = /[\d.]+$/.exec(label)![0];
+  expect(number).toBe('1.000.000');
+  expect([...number].filter((c) => !/\d/.test(c))).toEqual(['\u002e', '\u002e']);
+  expect(label).not.toMatch(/\d[\s\u00a0\u202f\u2009]\d/);
 });

@@ -1,6 +1,9 @@
-// Whole numbers as the page shows them, wherever they come from (lesson
-// texts, titles, choices, tips): groups of three digits joined by ".", as a
-// Vietnamese reader writes them ("100.000"), "," before the decimals.
+// Numbers as the page shows them, wherever they come from (lesson texts,
+// titles, choices, tips, badges, prices, counts): groups of three digits
+// joined by ".", as a Vietnamese reader writes them ("100.000"), "," before
+// the decimals. Browsers never break a line between digits joined by "." or
+// ",", so a number so written stays whole where its text wraps; a space
+// between groups would let it break.
 
 /** A run of digits grouped by thousands, leading zeros dropped; exact at any length. */
 export function groupDigits(digits: string): string {
@@ -30,11 +33,24 @@ export function formatNumber(x: number): string {
 // ("1.000") or written with a decimal point ("1234.5").
 const WHOLE_NUMBER = /(?<![\d.,])(?:\d{1,3}(?:[ \u00a0\u202f]\d{3})+|\d{4,})(?!\d|\.\d)/g;
 
+// A year is written whole: after "năm" ("năm 2024", "năm học 2024 - 2025")
+// or at the end of a date ("05/03/2026", "5-3-2026", "tháng 3/2024").
+const BEFORE_YEAR =
+  /(?:(?<!\p{L})năm(?:\s+học)?\s+(?:\d{4}\s*[-–]\s*)?|\d{1,2}[/-]\d{1,2}[/-]|(?<!\p{L})tháng\s+\d{1,2}[/-])$/iu;
+/** Enough text before a number to hold the longest of those beginnings. */
+const YEAR_CONTEXT = 24;
+
+const isYear = (number: string, offset: number, text: string): boolean =>
+  /^\d{4}$/.test(number) &&
+  BEFORE_YEAR.test(text.slice(Math.max(0, offset - YEAR_CONTEXT), offset));
+
 /**
  * The text with every whole number of four or more digits grouped by ".",
- * however the text wrote it; shorter numbers and everything else stay. A
- * number so written never breaks across lines. Display only.
+ * however the text wrote it; years, shorter numbers and everything else stay.
+ * Display only.
  */
 export function keepDigitGroups(text: string): string {
-  return text.replace(WHOLE_NUMBER, (number) => groupDigits(number.replace(/\D/g, '')));
+  return text.replace(WHOLE_NUMBER, (number: string, offset: number) =>
+    isYear(number, offset, text) ? number : groupDigits(number.replace(/\D/g, '')),
+  );
 }

@@ -1,3 +1,4 @@
+import { keepDigitGroups } from '../lib/digitGroups';
 import { percentOf } from '../lib/percent';
 import type { GradeProgress } from './gradeProgress';
 import { offscreenSkipped } from './offscreen';
@@ -20,7 +21,7 @@ export function GradeTopicProgress({ progress, labelWidth }: GradeTopicProgressP
     >
       <h3 className="font-bold">{`Lớp ${grade} · ${completed}/${total} bài`}</h3>
       {topics.map((topic) => {
-        const label = `Chủ đề ${topic.chu_de}: ${topic.ten_chu_de}`;
+        const label = `Chủ đề ${topic.chu_de}: ${keepDigitGroups(topic.ten_chu_de)}`;
         return (
           <div key={topic.chu_de} className="flex items-center gap-3 text-sm">
             <span className="shrink-0 truncate" style={{ width: labelWidth }} title={label}>

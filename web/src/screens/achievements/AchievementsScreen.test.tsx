@@ -26,10 +26,10 @@ const overviewGrades = () =>
 const count = (grade: 1 | 2 | 3) => lessonsByGrade[grade].length;
 const badgeCount = () => document.querySelectorAll('[data-badge]').length;
 
-test('no progress: 0/1038, 0/346, 0, 0/82; grade 1 only; every badge locked; no gallery', async () => {
+test('no progress: 0/1.038, 0/346, 0, 0/82; grade 1 only; every badge locked; no gallery', async () => {
   serveShopCatalog();
   render(<AchievementsScreen onBack={vi.fn()} />);
-  expect(figures()).toEqual(['0/1038', '0/346', '0', '0/82']);
+  expect(figures()).toEqual(['0/1.038', '0/346', '0', '0/82']);
   expect(overviewGrades()).toEqual([`Lớp 1 · 0/${count(1)} bài`]);
   expect(document.querySelectorAll('[data-unlocked="true"]')).toHaveLength(0);
   expect(screen.getAllByText('🔒')).toHaveLength(82);
@@ -46,9 +46,24 @@ test('the grade filter: "Lớp 3" shows its 29 badges and its overview; the figu
   expect(badgeCount()).toBe(29);
   expect(screen.getByText('Huy hiệu — Lớp 3 + mốc chung')).toBeTruthy();
   expect(overviewGrades()).toEqual([`Lớp 3 · 0/${count(3)} bài`]);
-  expect(figures()).toEqual(['0/1038', '1/346', '0', '0/82']);
+  expect(figures()).toEqual(['0/1.038', '1/346', '0', '0/82']);
   const bar = screen.getByRole('progressbar', { name: 'Chủ đề 1: Ôn tập và bổ sung' });
   expect(bar.getAttribute('aria-valuenow')).toBe('0');
+});
+
+test('figures and the curriculum\'s "1 000" in badges and the overview are drawn grouped', async () => {
+  serveShopCatalog();
+  useProgressStore.setState({
+    totalStars: 1037,
+    streakDays: 1200,
+    lessons: { 'g3-1.1': { completed: true, bestScore: 1, stars: 3 } },
+  });
+  render(<AchievementsScreen onBack={vi.fn()} />);
+  expect(figures()).toEqual(['1.037/1.038', '1/346', '1.200', '8/82']);
+  await userEvent.click(screen.getByRole('button', { name: 'Lớp 3' }));
+  expect(screen.getByText('Lớp 3 · Xong Chủ đề 8: Các số đến 10.000')).toBeTruthy();
+  expect(screen.getByText('Lớp 3 · Xong Chủ đề 14: Nhân, chia trong phạm vi 100.000')).toBeTruthy();
+  expect(screen.getByRole('progressbar', { name: 'Chủ đề 8: Các số đến 10.000' })).toBeTruthy();
 });
 
 test('a completed grade offers its certificate; the gallery lists owned items', async () => {

@@ -33,17 +33,19 @@ export function AchievementsScreen({ onBack }: { onBack: () => void }) {
         className="grid grid-cols-4 gap-4 rounded-3xl bg-white p-6 shadow"
       >
         <StatFigure
-          value={`${totalStars}/${3 * ALL_LESSONS.length}`}
+          value={totalStars}
+          total={3 * ALL_LESSONS.length}
           caption="⭐ Tổng số sao"
           color="sun"
         />
         <StatFigure
-          value={`${lessonsDone.completed}/${lessonsDone.total}`}
+          value={lessonsDone.completed}
+          total={lessonsDone.total}
           caption="📖 Bài đã học"
           color="mint"
         />
-        <StatFigure value={String(streakDays)} caption="🔥 Chuỗi ngày" color="coral" />
-        <StatFigure value={`${unlocked}/${badges.length}`} caption="🏅 Huy hiệu" color="violet" />
+        <StatFigure value={streakDays} caption="🔥 Chuỗi ngày" color="coral" />
+        <StatFigure value={unlocked} total={badges.length} caption="🏅 Huy hiệu" color="violet" />
       </section>
       <GradeChips selected={filter} onSelect={setFilter} />
       <section className="flex flex-col gap-4 rounded-3xl bg-white p-6 shadow">

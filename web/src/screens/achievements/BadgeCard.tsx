@@ -1,3 +1,4 @@
+import { keepDigitGroups } from '../../lib/digitGroups';
 import type { GradeFilter } from '../../ui/ChipRow';
 import { offscreenSkipped } from '../../ui/offscreen';
 import { certificateGradeOf, type Achievement } from './buildAchievements';
@@ -38,7 +39,7 @@ export function BadgeCard({ badges, filter, onOpenCertificate }: BadgeCardProps)
                 <span className="text-3xl" aria-hidden>
                   {badge.unlocked ? badge.icon : '🔒'}
                 </span>
-                <span className="text-sm font-bold">{badge.label}</span>
+                <span className="text-sm font-bold">{keepDigitGroups(badge.label)}</span>
                 {certificate !== null && (
                   <button
                     type="button"

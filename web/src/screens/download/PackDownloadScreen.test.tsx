@@ -3,7 +3,7 @@ import userEvent from '@testing-library/user-event';
 import { fakeHost } from '../../bridge/fake';
 import { heldLessonsOf } from '../../content/lessonAvailability';
 import { readFailure } from '../../lib/failureKind';
-import { PackDownloadScreen } from './PackDownloadScreen';
+import { NO_SERVER_TEXT, PackDownloadScreen } from './PackDownloadScreen';
 
 vi.mock('../../bridge');
 
@@ -25,8 +25,14 @@ function host(catalog: string[], cached: string[]) {
 const status = (grade: string) =>
   within(screen.getByTestId(`pack-${grade}`)).getByText(/Đã sẵn sàng|Đang tải|Chưa tải|Lỗi/)
     .textContent;
-const bar = (grade: string) =>
-  screen.getByRole('progressbar', { name: `Lớp ${grade}` }).getAttribute('aria-valuenow');
+const progressbar = (grade: string) => screen.getByRole('progressbar', { name: `Lớp ${grade}` });
+const bar = (grade: string) => progressbar(grade).getAttribute('aria-valuenow');
+/** The failure a bar tells a screen reader, with its fill's colour. */
+const barState = (grade: string) => [
+  progressbar(grade).getAttribute('aria-valuetext'),
+  progressbar(grade).firstElementChild!.className.match(/bg-(mint|coral)/)![1],
+];
+const buttonNames = () => screen.getAllByRole('button').map((b) => b.textContent);
 
 /** The error line as shown: the Vietnamese sentence, then the text it was given. */
 const shownFailure = (text: string) => readFailure(text).sentence + text;
@@ -55,6 +61,15 @@ test('an empty catalog: heading, disabled button, never ready', async () => {
   expect(onAllReady).not.toHaveBeenCalled();
 });
 
+test('no content server: says so, asks the host nothing, offers no button', () => {
+  fakeHost.reset();
+  render(<PackDownloadScreen baseUrl="" onAllReady={vi.fn()} />);
+  expect(screen.getByRole('heading', { name: '📦 Tải gói nội dung' })).toBeTruthy();
+  expect(screen.getByRole('alert').textContent).toBe(NO_SERVER_TEXT);
+  expect(screen.queryAllByRole('button')).toEqual([]);
+  expect(fakeHost.calls()).toEqual([]);
+});
+
 test('a catalog that cannot be fetched shows the host message, no cards and "Thử lại"', async () => {
   host([], []);
   let offline = true;
@@ -65,7 +80,7 @@ test('a catalog that cannot be fetched shows the host message, no cards and "Th�
   await open();
   expect(screen.getByRole('alert').textContent).toBe(shownFailure('Không kết nối được máy chủ'));
   expect(screen.queryAllByRole('progressbar')).toEqual([]);
-  expect(screen.getByRole('button', { name: 'Tải tất cả' })).toHaveProperty('disabled', true);
+  expect(buttonNames()).toEqual(['Thử lại']);
 
   // Still offline: the same screen again. Then the opening runs to its end.
   await userEvent.click(screen.getByRole('button', { name: 'Thử lại' }));
@@ -86,23 +101,35 @@ test('a cached pack failing at opening leaves every card pending and the button 
   });
   await open();
   expect(screen.getByRole('alert').textContent).toBe(shownFailure('gói hỏng'));
-  expect(screen.getByRole('button', { name: 'Thử lại' })).toBeTruthy();
   expect([status('g1'), status('g2')]).toEqual(['Chưa tải', 'Chưa tải']);
-  expect(screen.getByRole('button', { name: 'Tải tất cả' })).toHaveProperty('disabled', false);
+  // The one button downloads and loads every pack again, which mends the damaged one.
+  expect(buttonNames()).toEqual(['Thử lại']);
+  fakeHost.handle('load_downloaded_pack', () => null);
+  await userEvent.click(screen.getByRole('button', { name: 'Thử lại' }));
+  await waitFor(() => expect(status('g2')).toBe('✅ Đã sẵn sàng'));
+  expect(fakeHost.calls('download_pack_cmd')).toHaveLength(2);
 });
 
 test('downloads one at a time, stops at the first failure, resumes from it', async () => {
   host(['g1', 'g2', 'g3'], []);
   let failG2 = true;
   fakeHost.handle('download_pack_cmd', ({ entry: e }) => {
-    if ((e as { grade: string }).grade === 'g2' && failG2) throw 'mất mạng';
+    if ((e as { grade: string }).grade !== 'g2') return null;
+    // All of it arrived, and it is damaged.
+    fakeHost.emit('download-progress', { grade: 'g2', downloaded: 100, total: 100 });
+    if (failG2) throw 'sha256 không khớp sau khi tải';
     return null;
   });
   const onAllReady = await open();
   await userEvent.click(screen.getByRole('button', { name: 'Tải tất cả' }));
   await waitFor(() => expect(status('g2')).toBe('❌ Lỗi'));
   expect([status('g1'), status('g3')]).toEqual(['✅ Đã sẵn sàng', 'Chưa tải']);
-  expect(screen.getByRole('alert').textContent).toBe(shownFailure('Lỗi khi tải "g2": mất mạng'));
+  expect(screen.getByRole('alert').textContent).toBe(
+    shownFailure('Lỗi khi tải "g2": sha256 không khớp sau khi tải'),
+  );
+  expect(barState('g1')).toEqual([null, 'mint']);
+  expect(barState('g2')).toEqual(['Lỗi', 'coral']);
+  expect(buttonNames()).toEqual(['Thử lại']);
   expect(fakeHost.calls().map((c) => `${c.name} ${String(c.args.grade ?? '')}`)).toContain(
     'load_downloaded_pack g1',
   );
@@ -111,8 +138,9 @@ test('downloads one at a time, stops at the first failure, resumes from it', asy
     { baseUrl: 'https://packs.example', entry: entry('g2') },
   ]);
   failG2 = false;
-  await userEvent.click(screen.getByRole('button', { name: 'Tải tất cả' }));
+  await userEvent.click(screen.getByRole('button', { name: 'Thử lại' }));
   await waitFor(() => expect(onAllReady).toHaveBeenCalled());
+  expect(barState('g2')).toEqual([null, 'mint']);
   const downloaded = fakeHost
     .calls('download_pack_cmd')
     .map((c) => (c.args.entry as { grade: string }).grade);
@@ -195,8 +223,10 @@ test('the opening reports a failed load only once every load has answered', asyn
   expect((await screen.findByRole('alert')).textContent).toBe(shownFailure('gói g2 hỏng'));
   expect(mostAtOnce).toBe(2);
 
-  // The retry starts only now: no grade is ever loaded twice at once.
+  // The retry starts only now, one pack at a time: no grade is ever loaded twice at once.
   await userEvent.click(screen.getByRole('button', { name: 'Thử lại' }));
+  await waitFor(() => expect(fakeHost.calls('load_downloaded_pack')).toHaveLength(3));
+  await act(async () => pending.g1!());
   await waitFor(() => expect(fakeHost.calls('load_downloaded_pack')).toHaveLength(4));
   expect(mostAtOnce).toBe(2);
 });

@@ -1,11 +1,12 @@
-import { useEffect } from 'react';
+import { useEffect, type ReactNode } from 'react';
 import { FailureText } from '../../ui/FailureText';
 import { ProgressBar } from '../../ui/ProgressBar';
-import { allReady, statusOf, type PackDownloadStatus } from './packDownloadState';
+import { allReady, mainButton, statusOf, type PackDownloadStatus } from './packDownloadState';
 import { usePackDownload } from './usePackDownload';
 import { themeColor } from '../../styles/themeColors';
 
 export interface PackDownloadScreenProps {
+  /** The content server's base URL; empty when the page has none. */
   baseUrl: string;
   onAllReady: () => void;
 }
@@ -17,7 +18,22 @@ const STATUS_TEXT: Record<PackDownloadStatus, string> = {
   error: '❌ Lỗi',
 };
 
+export const NO_SERVER_TEXT =
+  'Bản ứng dụng này không có máy chủ nội dung nên không tải được gói nội dung. Hãy cài lại ứng dụng hoặc liên hệ hỗ trợ.';
+
 export function PackDownloadScreen({ baseUrl, onAllReady }: PackDownloadScreenProps) {
+  // Without a server there is nothing to list or fetch, and no point in asking.
+  if (baseUrl === '') {
+    return (
+      <DownloadPage>
+        <ErrorLine>{NO_SERVER_TEXT}</ErrorLine>
+      </DownloadPage>
+    );
+  }
+  return <PackDownloadList baseUrl={baseUrl} onAllReady={onAllReady} />;
+}
+
+function PackDownloadList({ baseUrl, onAllReady }: PackDownloadScreenProps) {
   const { state, downloadAll, retryOpening } = usePackDownload(baseUrl);
   const everyReady = allReady(state);
 
@@ -32,32 +48,17 @@ export function PackDownloadScreen({ baseUrl, onAllReady }: PackDownloadScreenPr
       </div>
     );
   }
-  const nothingToDo = state.entries.every((e) => statusOf(state, e.grade) === 'ready');
+  const button = mainButton(state);
   return (
-    // The list scrolls on its own so the button stays in view on a short window.
-    <main
-      className="flex h-svh flex-col items-center gap-6 p-8"
-      style={{ background: themeColor.paperMuted }}
-    >
-      <h2 className="text-3xl font-bold">📦 Tải gói nội dung</h2>
+    <DownloadPage>
       {state.errorText && (
-        <p role="alert" className="max-w-md text-center text-red-500">
+        <ErrorLine>
           <FailureText text={state.errorText} />
-        </p>
-      )}
-      {state.errorText && !state.busy && (
-        <button
-          type="button"
-          onClick={state.openingFailed ? retryOpening : () => void downloadAll()}
-          className="rounded-2xl bg-white px-8 text-xl font-bold shadow transition active:scale-95"
-          style={{ color: themeColor.violet }}
-        >
-          Thử lại
-        </button>
+        </ErrorLine>
       )}
       <ul className="-my-2 flex min-h-0 w-[calc(100%+1rem)] max-w-[29rem] flex-col gap-4 overflow-y-auto p-2">
         {state.entries.map((entry) => {
-          const percent = state.progress[entry.grade] ?? 0;
+          const status = statusOf(state, entry.grade);
           return (
             <li
               key={entry.grade}
@@ -66,12 +67,11 @@ export function PackDownloadScreen({ baseUrl, onAllReady }: PackDownloadScreenPr
             >
               <div className="flex items-center justify-between">
                 <span className="font-bold">Lớp {entry.grade}</span>
-                <span className="text-sm text-gray-500">
-                  {STATUS_TEXT[statusOf(state, entry.grade)]}
-                </span>
+                <span className="text-sm text-gray-500">{STATUS_TEXT[status]}</span>
               </div>
               <ProgressBar
-                percent={percent}
+                percent={state.progress[entry.grade] ?? 0}
+                failed={status === 'error'}
                 label={`Lớp ${entry.grade}`}
                 trackClassName="h-3 w-full bg-gray-200"
               />
@@ -81,13 +81,34 @@ export function PackDownloadScreen({ baseUrl, onAllReady }: PackDownloadScreenPr
       </ul>
       <button
         type="button"
-        onClick={() => void downloadAll()}
-        disabled={state.busy || nothingToDo}
+        onClick={button.press === 'reopen' ? retryOpening : () => void downloadAll()}
+        disabled={button.press === null}
         className="rounded-2xl px-8 text-xl font-bold text-white shadow transition active:scale-95 disabled:opacity-50"
         style={{ background: themeColor.violet }}
       >
-        {state.busy ? 'Đang tải tất cả...' : 'Tải tất cả'}
+        {button.label}
       </button>
+    </DownloadPage>
+  );
+}
+
+// The list scrolls on its own so the button stays in view on a short window.
+function DownloadPage({ children }: { children: ReactNode }) {
+  return (
+    <main
+      className="flex h-svh flex-col items-center gap-6 p-8"
+      style={{ background: themeColor.paperMuted }}
+    >
+      <h2 className="text-3xl font-bold">📦 Tải gói nội dung</h2>
+      {children}
     </main>
+  );
+}
+
+function ErrorLine({ children }: { children: ReactNode }) {
+  return (
+    <p role="alert" className="max-w-md text-center text-red-500">
+      {children}
+    </p>
   );
 }

@@ -42,6 +42,26 @@ export function percentOf({ downloaded, total }: DownloadProgressPayload): numbe
 export const allReady = (state: PackDownloadState): boolean =>
   state.entries.length > 0 && state.entries.every((e) => statusOf(state, e.grade) === 'ready');
 
+/** The screen's one button: what it says, and what a press runs (null: disabled). */
+export interface MainButton {
+  label: 'Tải tất cả' | 'Đang tải tất cả...' | 'Thử lại';
+  press: 'download' | 'reopen' | null;
+}
+
+/**
+ * After a failure the button offers "Thử lại", as the failure's sentence says:
+ * the opening again when it brought no list, else the downloads again, which
+ * also mend a cached pack that failed to load.
+ */
+export function mainButton(state: PackDownloadState): MainButton {
+  if (state.busy) return { label: 'Đang tải tất cả...', press: null };
+  if (state.openingFailed && state.entries.length === 0)
+    return { label: 'Thử lại', press: 'reopen' };
+  if (state.entries.every((e) => statusOf(state, e.grade) === 'ready'))
+    return { label: 'Tải tất cả', press: null };
+  return { label: state.errorText ? 'Thử lại' : 'Tải tất cả', press: 'download' };
+}
+
 /** After a successful opening: cached packs ready, the others pending. */
 export function opened(
   state: PackDownloadState,

@@ -22,12 +22,13 @@ export function ParentDashboard({ baseUrl }: { baseUrl: string }) {
       <Card>
         <div data-testid="summary" className="grid grid-cols-3 gap-4">
           <StatFigure
-            value={`${done.completed}/${done.total}`}
+            value={done.completed}
+            total={done.total}
             caption="📖 Bài đã học"
             color="mint"
           />
-          <StatFigure value={String(totalStars)} caption="⭐ Tổng sao" color="sun" />
-          <StatFigure value={String(streakDays)} caption="🔥 Chuỗi ngày" color="coral" />
+          <StatFigure value={totalStars} caption="⭐ Tổng sao" color="sun" />
+          <StatFigure value={streakDays} caption="🔥 Chuỗi ngày" color="coral" />
         </div>
       </Card>
       <Card title="Tiến độ từng chủ đề">

@@ -1,6 +1,7 @@
 import { useEffect, useRef, useState } from 'react';
 import { shopItemImageUrl } from '../../content/contentUrls';
 import type { ShopItem } from '../../content/shopCatalog';
+import { formatNumber } from '../../lib/digitGroups';
 import { useInventoryStore } from '../../stores/inventoryStore';
 import { useProgressStore } from '../../stores/progressStore';
 import { themeColor } from '../../styles/themeColors';
@@ -23,7 +24,7 @@ export function ShopItemCard({ item }: { item: ShopItem }) {
     clearTimeout(timer.current);
     timer.current = setTimeout(() => setJustBought(false), JUST_BOUGHT_MS);
   };
-  const label = justBought ? '🎉 Đổi xong!' : owned ? '✓ Đã có' : `🪙 ${item.price}`;
+  const label = justBought ? '🎉 Đổi xong!' : owned ? '✓ Đã có' : `🪙 ${formatNumber(item.price)}`;
 
   return (
     <article

@@ -64,6 +64,14 @@ test('with 50 coins: 50 buys and leaves 0, "🎉 Đổi xong!" for 1,200 ms; 51 
   expect(within(card('mu')).queryByText('Chưa đủ xu')).toBeNull();
 });
 
+test('coins and prices are drawn grouped: 12.500 coins, an item of 1.500', async () => {
+  useProgressStore.setState({ coins: 12500 });
+  serveShopCatalog([{ id: 'mu', name: 'Mũ', price: 1500, category: 'look' }]);
+  await showShop();
+  expect(screen.getByTestId('coins').textContent).toBe('🪙 12.500');
+  expect(buttonOf('mu').textContent).toBe('🪙 1.500');
+});
+
 test.each([
   ['a failed fetch', 500, SHOP_ITEMS],
   ['a body that is not an array', 200, { items: SHOP_ITEMS }],

@@ -3,6 +3,7 @@ import {
   SHOP_CATEGORY_ORDER,
   useShopCatalog,
 } from '../../content/shopCatalog';
+import { formatNumber } from '../../lib/digitGroups';
 import { useProgressStore } from '../../stores/progressStore';
 import { BackButton } from '../../ui/BackButton';
 import { ShopItemCard } from './ShopItemCard';
@@ -28,7 +29,7 @@ export function ShopScreen({ onBack, onOpenCollection }: ShopScreenProps) {
           className="rounded-full px-4 py-2 font-bold text-white"
           style={{ background: themeColor.mint }}
         >
-          {`🪙 ${coins}`}
+          {`🪙 ${formatNumber(coins)}`}
         </span>
       </div>
       <div className="flex items-center justify-between gap-4">

@@ -86,6 +86,21 @@ test.each<[string, string | null, string | null, Record<string, string>, boolean
   );
 });
 
+test('the stars are grouped, the date is not', () => {
+  render(
+    <CertificateSvg
+      childName="Na"
+      grade={5}
+      starsInGrade={1200}
+      dateStr="05/03/2026"
+      avatarSrc={null}
+      mascotSrc={null}
+    />,
+  );
+  expect(screen.getByText('⭐ 1.200 sao đã đạt được')).toBeTruthy();
+  expect(screen.getByText('Ngày 05/03/2026')).toBeTruthy();
+});
+
 test("the overlay certifies the active profile with the grade's stars, today's date and data-URL pictures", async () => {
   const { dialog } = showCertificate();
   expect(within(dialog).getByText('Na')).toBeTruthy();

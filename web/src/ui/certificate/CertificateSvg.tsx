@@ -1,5 +1,6 @@
 // The certificate of merit, 600 x 460 user units. Colours stay references to
 // the theme's variables; saving resolves them (svgToPng.ts).
+import { formatNumber } from '../../lib/digitGroups';
 import { themeColor } from '../../styles/themeColors';
 import type { Ref } from 'react';
 
@@ -193,7 +194,7 @@ export function CertificateSvg({
         fill={themeColor.sun}
         textAnchor="middle"
       >
-        {`⭐ ${starsInGrade} sao đã đạt được`}
+        {`⭐ ${formatNumber(starsInGrade)} sao đã đạt được`}
       </text>
       <text x={300} y={412} fontSize={13} opacity={0.7} fill={themeColor.ink} textAnchor="middle">
         {`Ngày ${dateStr}`}

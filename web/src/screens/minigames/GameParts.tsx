@@ -3,6 +3,7 @@
 import type { ReactNode } from 'react';
 import { ColorButton } from '../../ui/ColorButton';
 import { CAP_LINE } from './minigames';
+import { formatNumber } from '../../lib/digitGroups';
 import { themeColor } from '../../styles/themeColors';
 
 export function GamePage({ children }: { children: ReactNode }) {
@@ -99,7 +100,7 @@ export function GameEnd({ heading, requested, granted, onExit, before, after }: 
         </h1>
         {before}
         <p className="text-3xl font-bold" style={{ color: themeColor.mint }}>
-          {`+${granted} 🪙`}
+          {`+${formatNumber(granted)} 🪙`}
         </p>
         {after}
         {requested > 0 && granted < requested && <p>{CAP_LINE}</p>}

@@ -7,6 +7,7 @@ import { MentalMathRace } from './MentalMathRace';
 import { MINIGAMES, type GameProps, type Minigame, type MinigameKey } from './minigames';
 import { TreasureHunt } from './TreasureHunt';
 import { TreasureIntro } from './TreasureIntro';
+import { formatNumber } from '../../lib/digitGroups';
 import { themeColor } from '../../styles/themeColors';
 
 const GAMES: Record<MinigameKey, ComponentType<GameProps>> = {
@@ -24,7 +25,7 @@ function RaceBest() {
   const best = useProgressStore((s) => Math.max(...Object.values(s.duaTinhNhamBestScore), 0));
   return best > 0 ? (
     <p className="font-bold" style={{ color: themeColor.sun }}>
-      {`🏆 Kỷ lục: ${best} câu`}
+      {`🏆 Kỷ lục: ${formatNumber(best)} câu`}
     </p>
   ) : null;
 }

@@ -17,6 +17,8 @@ export const UPDATED_MESSAGE = 'Đã cập nhật xong! Vào lại Cửa hàng/C
 export const LATEST_MESSAGE = 'Bạn đang dùng bản mới nhất rồi!';
 const UPDATE_NOTE =
   'Kiểm tra xem có trang phục, câu chuyện hay mẹo học mới trên máy chủ không, và tải về nếu có — không ảnh hưởng tới tiến trình học hay xu đã tích luỹ của bé.';
+export const NO_SERVER_NOTE =
+  'Bản ứng dụng này không có máy chủ nội dung nên không có bản cập nhật nội dung nào để tải. Nội dung mới đến cùng phiên bản mới của ứng dụng.';
 
 export function ContentUpdateStatus({ state }: { state: ContentUpdateState }) {
   switch (state.status) {
@@ -68,6 +70,14 @@ export function ContentUpdateSection({ baseUrl }: { baseUrl: string }) {
     if (mounted.current) setState(next);
   };
 
+  // Without a server there is nothing to ask, and a check could only fail.
+  if (baseUrl === '') {
+    return (
+      <Card title="🔄 Kiểm tra cập nhật nội dung">
+        <p className="text-sm opacity-80">{NO_SERVER_NOTE}</p>
+      </Card>
+    );
+  }
   return (
     <Card title="🔄 Kiểm tra cập nhật nội dung">
       <p className="text-sm opacity-80">{UPDATE_NOTE}</p>

@@ -9,7 +9,7 @@ import { DEFAULT_PROGRESS } from '../../stores/progressRules';
 import { useProgressStore } from '../../stores/progressStore';
 import { EnvironmentContext } from '../../ui/environment';
 import { readFailure } from '../../lib/failureKind';
-import { LATEST_MESSAGE, UPDATED_MESSAGE } from './ContentUpdateSection';
+import { LATEST_MESSAGE, NO_SERVER_NOTE, UPDATED_MESSAGE } from './ContentUpdateSection';
 import { ParentDashboard } from './ParentDashboard';
 
 vi.mock('../../bridge');
@@ -30,10 +30,10 @@ beforeEach(() => {
   useExperienceStore.setState(DEFAULT_EXPERIENCE);
 });
 
-const showDashboard = () =>
+const showDashboard = (baseUrl = 'http://127.0.0.1:9') =>
   render(
     <EnvironmentContext.Provider value={{ random: Math.random, clock: { now: () => now } }}>
-      <ParentDashboard baseUrl="http://127.0.0.1:9" />
+      <ParentDashboard baseUrl={baseUrl} />
     </EnvironmentContext.Provider>,
   );
 const title = (id: string) => lessonById(id)!.ten_bai;
@@ -228,6 +228,13 @@ describe('content update', () => {
     expect(screen.getByRole('status').style.color).toBe('var(--color-coral)');
     await userEvent.click(button(again));
     expect(fakeHost.calls('check_and_update_common_pack')).toHaveLength(2);
+  });
+
+  test('without a content server: the note, no button, nothing asked', () => {
+    showDashboard('');
+    expect(screen.getByText(NO_SERVER_NOTE)).toBeTruthy();
+    expect(screen.queryByRole('button', { name: 'Kiểm tra cập nhật' })).toBeNull();
+    expect(fakeHost.calls('check_and_update_common_pack')).toHaveLength(0);
   });
 
   test('busy: one run at a time, "⏳ Đang kiểm tra..."', async () => {

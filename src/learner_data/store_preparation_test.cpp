@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <ctime>
 #include <functional>
-#include <map>
 #include <malloc.h>
+#include <map>
 
 #include "bench_measure.hpp"
 

@@ -6,7 +6,6 @@
 #include <fmt/format.h>
 
 #include "app/learner_storage.hpp"
-#include "base/error_text.hpp"
 #include "base/quoted_text.hpp"
 #include "learner_data/store_connection.hpp"
 #include "learner_data/store_notice.hpp"

@@ -1,8 +1,7 @@
 #pragma once
 
-#include <cstdint>
+#include <functional>
 #include <memory>
-#include <optional>
 
 #include "ai/model_stats.hpp"
 #include "ai/vertex_service.hpp"
@@ -23,9 +22,14 @@ struct app_state {
     // Stopped at exit, so no build outlives the program with its version bumped.
     std::shared_ptr<workspace::release_stopper> release_builds =
         std::make_shared<workspace::release_stopper>();
-    // The time of the copy the desktop storage gate put back at this start;
-    // set on the main thread before the page exists.
-    std::optional<std::int64_t> learner_store_restored_at_ms;
+    // Whether this run's page keeps its local storage in the data home's
+    // learner store: the desktop window's does, the browser transport's not.
+    bool page_keeps_learner_store = false;
+    // Set by the desktop storage gate when this start took no copy of the
+    // learner store (there was no sound store): takes one once the store is
+    // sound, answering whether it did. learner_storage_status runs it until
+    // then. Both on the main thread.
+    std::function<bool()> owed_learner_store_copy;
 };
 
 } // namespace quillamo

@@ -26,7 +26,7 @@ void append(std::vector<bridge::command_entry>& table, std::vector<bridge::comma
 std::vector<bridge::command_entry> command_table(app_handle& app, app_state& state)
 {
     std::vector<bridge::command_entry> table;
-    table.reserve(53);
+    table.reserve(55);
     append(table, packs::pack_commands(app, state.packs, state.http_client, state.download_client));
     append(table, learner_file_commands(app));
     append(table, learner_storage_commands(app, state));

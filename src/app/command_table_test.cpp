@@ -18,10 +18,12 @@ using testing::temp_folder;
 using testing::test_app_handle;
 using json = nlohmann::json;
 
-const std::set<std::string> learner_rows{
-    "cached_packs_status", "load_downloaded_pack", "content_asset_exists",
-    "upload_avatar",       "write_binary_file",    "learner_storage_status",
-    "fetch_pack_catalog",  "download_pack_cmd",    "check_and_update_common_pack"};
+const std::set<std::string> learner_rows{"cached_packs_status",         "load_downloaded_pack",
+                                         "content_asset_exists",        "upload_avatar",
+                                         "write_binary_file",           "learner_storage_status",
+                                         "learner_storage_notice_seen", "learner_storage_holds",
+                                         "fetch_pack_catalog",          "download_pack_cmd",
+                                         "check_and_update_common_pack"};
 
 const std::set<std::string> task_rows{"fetch_pack_catalog",
                                       "download_pack_cmd",
@@ -52,7 +54,8 @@ const std::set<std::string> task_rows{"fetch_pack_catalog",
 const std::set<std::string> all_rows{
     // learner
     "cached_packs_status", "load_downloaded_pack", "content_asset_exists", "upload_avatar",
-    "write_binary_file", "learner_storage_status", "fetch_pack_catalog", "download_pack_cmd",
+    "write_binary_file", "learner_storage_status", "learner_storage_notice_seen",
+    "learner_storage_holds", "fetch_pack_catalog", "download_pack_cmd",
     "check_and_update_common_pack",
     // workspace and release
     "write_dev_app_config", "write_app_config", "delete_shop_item", "check_asset",
@@ -94,10 +97,10 @@ protected:
     }
 };
 
-TEST_F(command_table_test, HoldsExactlyTheFiftyThreeRows)
+TEST_F(command_table_test, HoldsExactlyTheFiftyFiveRows)
 {
-    ASSERT_EQ(all_rows.size(), 53u);
-    ASSERT_EQ(table.size(), 53u);
+    ASSERT_EQ(all_rows.size(), 55u);
+    ASSERT_EQ(table.size(), 55u);
     std::set<std::string> names;
     for (const auto& row : table) {
         EXPECT_TRUE(names.insert(row.name).second) << "duplicate " << row.name;

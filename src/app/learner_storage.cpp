@@ -6,6 +6,8 @@
 #include <fmt/format.h>
 
 #include "base/file_io.hpp"
+#include "learner_data/store_check.hpp"
+#include "learner_data/store_notice.hpp"
 #include "learner_data/store_preparation.hpp"
 #include "learner_data/store_users.hpp"
 
@@ -14,6 +16,8 @@ namespace quillamo {
 namespace {
 
 using learner_data::saving;
+
+constexpr std::uint64_t bytes_per_mb = 1024 * 1024;
 
 #ifdef QUILLAMO_TEST_SEAMS
 saving saving_named(std::string_view name)
@@ -50,16 +54,57 @@ constexpr saving injected_fault()
 }
 #endif
 
-std::string fault_text(saving fault)
+std::int64_t now_ms()
 {
-    return std::string(fault == saving::disk_full ? disk_full_text : read_only_text);
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+std::string fault_text(const learner_data::room_report& room, const std::filesystem::path& app_data)
+{
+    if (room.state == saving::disk_full) {
+        return fmt::format(disk_full_text, learner_data::opening_room_bytes / bytes_per_mb,
+                           megabytes_text(room.free_bytes)) +
+               "\n" + fmt::format(data_folder_line, app_data.string());
+    }
+    return std::string(read_only_text) + "\n" + fmt::format(data_folder_line, room.folder.string());
+}
+
+// The copy a start owes when it found no sound store to copy: taken once the
+// store is there and sound, while the web view writes it. True once taken.
+bool take_owed_copy(const learner_data::store_paths& paths, diagnostic_log& log)
+{
+    const auto look = learner_data::look_at_store(paths, now_ms());
+    if (!look) {
+        log.warn(fmt::format("[learner_storage] chưa sao lưu được: {}", look.error()));
+        return false;
+    }
+    for (const auto& note : look->notes) {
+        log.warn(fmt::format("[learner_storage] {}", note));
+    }
+    if (look->state == learner_data::store_state::damaged) {
+        log.error(fmt::format("[learner_storage] dữ liệu học tập bị hỏng: {}", look->damage));
+    }
+    if (!look->copy) {
+        return false;
+    }
+    log.info(fmt::format("[learner_storage] đã sao lưu vào {}", look->copy->file.string()));
+    return true;
 }
 
 } // namespace
 
+std::string megabytes_text(std::uint64_t bytes)
+{
+    const std::uint64_t tenths = bytes * 10 / bytes_per_mb;
+    return tenths % 10 == 0 ? fmt::format("{}", tenths / 10)
+                            : fmt::format("{},{}", tenths / 10, tenths % 10);
+}
+
 learner_data::room_report saving_now(const std::filesystem::path& app_data)
 {
-    return learner_data::check_room(learner_data::store_paths_in(app_data).database,
+    return learner_data::check_room(learner_data::store_paths_in(app_data),
                                     learner_data::running_room_bytes, injected_fault());
 }
 
@@ -72,19 +117,18 @@ std::optional<std::string> open_learner_storage(const std::filesystem::path& app
         log.warn("[learner_storage] một chương trình khác vẫn đang mở dữ liệu học tập");
         return std::string(store_busy_text);
     }
-    const auto room = learner_data::check_room(paths.database, learner_data::opening_room_bytes,
-                                               injected_fault());
+    const auto room =
+        learner_data::check_room(paths, learner_data::opening_room_bytes, injected_fault());
     if (room.state != saving::ok) {
         log.warn(fmt::format("[learner_storage] không lưu được: {}", room.reason));
-        return fault_text(room.state);
+        return fault_text(room, app_data);
     }
-    const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
-                         std::chrono::system_clock::now().time_since_epoch())
-                         .count();
+    const auto now = now_ms();
     auto done = learner_data::prepare_store(paths, now);
     if (!done) {
         log.error(fmt::format("[learner_storage] {}", done.error()));
-        return fmt::format("{} ({}).", unchecked_text, done.error());
+        return fmt::format(unchecked_text, done.error()) + "\n" +
+               paths.database.parent_path().string();
     }
     if (!done->damage.empty()) {
         log.error(fmt::format("[learner_storage] dữ liệu học tập bị hỏng: {}", done->damage));
@@ -98,11 +142,19 @@ std::optional<std::string> open_learner_storage(const std::filesystem::path& app
     if (done->restored) {
         log.warn(
             fmt::format("[learner_storage] đã khôi phục từ {}", done->restored->file.string()));
-        state.learner_store_restored_at_ms = done->restored->taken_at_ms;
     }
     if (done->copy_taken) {
         log.info(
             fmt::format("[learner_storage] đã sao lưu vào {}", done->copy_taken->file.string()));
+    }
+    if (const auto notice = learner_data::notice_for(*done, paths, now)) {
+        if (auto recorded = learner_data::record_notice(paths.notice, *notice); !recorded) {
+            log.error(
+                fmt::format("[learner_storage] không ghi được thông báo: {}", recorded.error()));
+        }
+    }
+    if (!done->copy_taken && !done->restored) {
+        state.owed_learner_store_copy = [paths, &log] { return take_owed_copy(paths, log); };
     }
     return std::nullopt;
 }

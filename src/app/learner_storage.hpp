@@ -5,6 +5,7 @@
 // disk while it runs.
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -16,20 +17,33 @@
 
 namespace quillamo {
 
-// What the window shows instead of the learner page.
+// What the window shows instead of the learner page. Each "{}" is filled:
+// the room needed and the room left, in MB (megabytes_text); the cause; the
+// folder, in a line of its own after the text.
 inline constexpr std::string_view disk_full_text =
-    "Máy đã hết chỗ trống nên chưa mở được dữ liệu học tập của bé. Hãy giải phóng ổ đĩa rồi "
-    "mở lại ứng dụng.";
+    "Ổ đĩa của máy đã đầy nên ứng dụng chưa mở được dữ liệu học tập của bé. Dữ liệu của bé vẫn "
+    "được giữ nguyên, chưa bị thay đổi gì. Hãy xoá bớt tệp để ổ đĩa có ít nhất {} MB trống (hiện "
+    "còn {} MB), rồi bấm \"Thử lại\".";
 inline constexpr std::string_view read_only_text =
-    "Thư mục dữ liệu đang ở chế độ chỉ đọc nên chưa mở được dữ liệu học tập của bé. Hãy cho "
-    "phép ghi vào thư mục dữ liệu rồi mở lại ứng dụng.";
+    "Thư mục dữ liệu của ứng dụng đang chỉ cho đọc nên ứng dụng chưa mở được dữ liệu học tập của "
+    "bé. Dữ liệu của bé vẫn được giữ nguyên, chưa bị thay đổi gì. Hãy cho phép ghi vào thư mục "
+    "này rồi bấm \"Thử lại\".";
+// The line after the disk-full text (the data home) and the read-only text
+// (the folder found read-only).
+inline constexpr std::string_view data_folder_line = "Thư mục dữ liệu: {}";
 // When the helper processes of a run that just ended still hold the storage.
 inline constexpr std::string_view store_busy_text =
     "Ứng dụng vừa đóng vẫn đang ghi nốt dữ liệu học tập của bé. Hãy đợi một lát rồi bấm "
     "\"Thử lại\".";
-// When the storage could not be checked or put back: the cause follows.
+// When the storage could not be checked or put back: the cause, then the
+// store's folder on a line of its own.
 inline constexpr std::string_view unchecked_text =
-    "Chưa kiểm tra được dữ liệu học tập của bé nên chưa mở được";
+    "Chưa kiểm tra được dữ liệu học tập của bé nên chưa mở được ({}). Dữ liệu của bé vẫn được giữ "
+    "nguyên. Hãy bấm \"Thử lại\"; nếu vẫn không được, hãy nhờ người rành máy tính xem thư mục:";
+
+// `bytes` in MB (MiB) as the fault screen writes it: at most one decimal,
+// cut down, after a comma ("0,5", "16").
+std::string megabytes_text(std::uint64_t bytes);
 
 // Whether saves reach the disk now, against the running bound
 // (learner_data::running_room_bytes).
@@ -38,8 +52,10 @@ learner_data::room_report saving_now(const std::filesystem::path& app_data);
 // The storage gate: a wait (at most `release_wait`) until no other process
 // holds the storage open, the room check against the opening bound, then
 // learner_data::prepare_store. Answers the text to show instead of the
-// learner page, or nothing once the page may open; a copy put back is
-// recorded in `state`. What it finds and does goes to `log`.
+// learner page, or nothing once the page may open. A damaged store found is
+// recorded as the notice the page shows until the family has seen it; when
+// no copy could be taken (there was no sound store), one is owed to `state`.
+// What it finds and does goes to `log`.
 std::optional<std::string>
 open_learner_storage(const std::filesystem::path& app_data, app_state& state, diagnostic_log& log,
                      std::chrono::milliseconds release_wait = std::chrono::seconds(10));

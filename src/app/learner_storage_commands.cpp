@@ -1,10 +1,67 @@
 #include "app/learner_storage_commands.hpp"
 
+#include <cerrno>
+#include <sys/stat.h>
+
+#include <fmt/format.h>
+
 #include "app/learner_storage.hpp"
+#include "base/quoted_text.hpp"
+#include "learner_data/store_connection.hpp"
+#include "learner_data/store_notice.hpp"
 
 namespace quillamo {
 
-std::vector<bridge::command_entry> learner_storage_commands(app_handle& app, const app_state& state)
+namespace {
+
+using json = nlohmann::ordered_json;
+
+constexpr std::string_view holds_name = "learner_storage_holds";
+
+// The records the page sends: an object whose values are texts.
+std::expected<learner_data::store_records, std::string> read_records(const nlohmann::json& value)
+{
+    const auto invalid = [](std::string_view reason) {
+        return std::unexpected(bridge::detail::invalid_args("records", holds_name, reason));
+    };
+    if (!value.is_object()) {
+        return invalid(fmt::format("invalid type: {}, expected a map of strings",
+                                   bridge::detail::describe_json(value)));
+    }
+    learner_data::store_records records;
+    for (const auto& [key, text] : value.items()) {
+        if (!text.is_string()) {
+            return invalid(fmt::format("invalid type: {}, expected a string at key \"{}\"",
+                                       bridge::detail::describe_json(text), quoted_text(key)));
+        }
+        records.emplace(key, text.get<std::string>());
+    }
+    return records;
+}
+
+// The keys of `records` the store file does not hold; all of them while
+// there is no store file yet.
+std::expected<std::vector<std::string>, std::string>
+keys_not_stored(const std::filesystem::path& database, const learner_data::store_records& records)
+{
+    struct stat info {};
+    if (::lstat(database.c_str(), &info) != 0 && errno == ENOENT) {
+        std::vector<std::string> keys;
+        for (const auto& [key, text] : records) {
+            keys.push_back(key);
+        }
+        return keys;
+    }
+    auto store = learner_data::store_connection::open_read_only(database);
+    if (!store) {
+        return std::unexpected(store.error());
+    }
+    return store->keys_not_holding(records);
+}
+
+} // namespace
+
+std::vector<bridge::command_entry> learner_storage_commands(app_handle& app, app_state& state)
 {
     std::vector<bridge::command_entry> rows;
     rows.push_back(bridge::make_command(
@@ -14,14 +71,58 @@ std::vector<bridge::command_entry> learner_storage_commands(app_handle& app, con
             if (!data) {
                 return std::unexpected(data.error());
             }
-            nlohmann::ordered_json answer = nlohmann::ordered_json::object();
+            if (state.owed_learner_store_copy && state.owed_learner_store_copy()) {
+                state.owed_learner_store_copy = nullptr;
+            }
+            const auto notice =
+                learner_data::read_notice(learner_data::store_paths_in(*data).notice);
+            json answer = json::object();
             answer["saving"] = learner_data::saving_name(saving_now(*data).state);
-            answer["restored_at_ms"] =
-                state.learner_store_restored_at_ms
-                    ? nlohmann::ordered_json(*state.learner_store_restored_at_ms)
-                    : nlohmann::ordered_json(nullptr);
+            answer["notice"] = notice ? learner_data::notice_json(*notice) : json(nullptr);
             return answer;
         }));
+    rows.push_back(bridge::make_command(
+        "learner_storage_notice_seen", bridge::command_mode::sync, bridge::command_access::learner,
+        bridge::answers{"null"},
+        [&app](const std::string& id) -> bridge::command_result {
+            const auto data = app.app_data_dir();
+            if (!data) {
+                return std::unexpected(data.error());
+            }
+            if (auto forgot =
+                    learner_data::forget_notice(learner_data::store_paths_in(*data).notice, id);
+                !forgot) {
+                return std::unexpected(forgot.error());
+            }
+            return json(nullptr);
+        },
+        bridge::param<std::string>{"id"}));
+    rows.push_back(bridge::make_command(
+        std::string(holds_name), bridge::command_mode::sync, bridge::command_access::learner,
+        bridge::answers{"LearnerStorageHeld"},
+        [&app, &state](const nlohmann::json& sent) -> bridge::command_result {
+            auto records = read_records(sent);
+            if (!records) {
+                return std::unexpected(records.error());
+            }
+            json answer = json::object();
+            answer["checked"] = state.page_keeps_learner_store;
+            answer["missing"] = json::array();
+            if (!state.page_keeps_learner_store) {
+                return answer;
+            }
+            const auto data = app.app_data_dir();
+            if (!data) {
+                return std::unexpected(data.error());
+            }
+            auto missing = keys_not_stored(learner_data::store_paths_in(*data).database, *records);
+            if (!missing) {
+                return std::unexpected(missing.error());
+            }
+            answer["missing"] = std::move(*missing);
+            return answer;
+        },
+        bridge::param<nlohmann::json>{"records"}));
     return rows;
 }
 

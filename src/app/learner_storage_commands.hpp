@@ -1,6 +1,6 @@
 #pragma once
 
-// The learner command learner_storage_status.
+// The learner commands of the learner's storage.
 
 #include <vector>
 
@@ -11,11 +11,22 @@
 namespace quillamo {
 
 // learner_storage_status answers {"saving": "ok" | "disk_full" | "read_only",
-// "restored_at_ms": the time of the copy put back at this start, or null}.
-// Saving is checked at each call, in the folder where the desktop web view
-// keeps the learner's storage; it fails with the resolver's message when the
-// application-data folder is unknown.
-std::vector<bridge::command_entry> learner_storage_commands(app_handle& app,
-                                                            const app_state& state);
+// "notice": null | {"id", "restored_from_ms", "kept_aside_in"}}: saving is
+// checked at each call, in the folder where the desktop web view keeps the
+// learner's storage; the notice is the damaged store a start found that the
+// family has not yet seen. A copy the storage gate owes is taken first.
+//
+// learner_storage_notice_seen {"id"} answers null and forgets the notice of
+// that id (another id changes nothing).
+//
+// learner_storage_holds {"records": {key: text, ...}} answers {"checked":
+// true, "missing": [keys]}: the keys whose value in the store file, read
+// through a read-only connection of its own, is absent or not that text;
+// {"checked": false, "missing": []} where the page does not keep its storage
+// there (state.page_keeps_learner_store).
+//
+// Each fails with the resolver's message when the application-data folder is
+// unknown.
+std::vector<bridge::command_entry> learner_storage_commands(app_handle& app, app_state& state);
 
 } // namespace quillamo

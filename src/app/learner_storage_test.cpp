@@ -1,4 +1,4 @@
-// The storage gate of the desktop window and the learner_storage_status row.
+// The storage gate of the desktop window and the learner storage commands.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +9,8 @@
 #include <array>
 #include <csignal>
 #include <fstream>
+
+#include <fmt/format.h>
 
 #include "app/learner_storage.hpp"
 #include "app/learner_storage_commands.hpp"
@@ -21,23 +23,48 @@
 namespace quillamo {
 namespace {
 
+using learner_data::testing::file_bytes;
+using learner_data::testing::write_bytes;
+using learner_data::testing::write_items;
 using testing::scoped_env;
 using testing::temp_folder;
 using testing::test_app_handle;
+using json = nlohmann::json;
 
 class learner_storage_test : public ::testing::Test {
 protected:
     temp_folder dir;
-    test_app_handle app{dir.path() / "data"};
+    std::filesystem::path data = dir.path() / "data";
+    test_app_handle app{data};
     app_state state;
     diagnostic_log log;
-    learner_data::store_paths paths = learner_data::store_paths_in(dir.path() / "data");
+    learner_data::store_paths paths = learner_data::store_paths_in(data);
     scoped_env seams{"QUILLAMO_TEST_SEAMS", "1"};
+    std::vector<bridge::command_entry> rows = learner_storage_commands(app, state);
 
-    std::string status()
+    void SetUp() override { state.page_keeps_learner_store = true; }
+
+    bridge::command_result run(std::string_view name, const std::string& args = "null")
     {
-        return learner_storage_commands(app, state).at(0).run(bridge::payload{nullptr})->dump();
+        for (const auto& row : rows) {
+            if (row.name == name) {
+                return row.run(bridge::payload{json::parse(args)});
+            }
+        }
+        ADD_FAILURE() << name;
+        return std::unexpected(std::string("no row"));
     }
+
+    std::string status() { return run("learner_storage_status").value().dump(); }
+
+    std::optional<std::string> open_gate(std::chrono::milliseconds wait = std::chrono::seconds(10))
+    {
+        return open_learner_storage(data, state, log, wait);
+    }
+
+    std::size_t copies() { return learner_data::list_copies(paths.copies).size(); }
+
+    json notice() { return json(run("learner_storage_status").value().at("notice")); }
 };
 
 TEST_F(learner_storage_test, TheStatusNamesWhatTheCheckFinds)
@@ -49,55 +76,174 @@ TEST_F(learner_storage_test, TheStatusNamesWhatTheCheckFinds)
     };
     for (const auto& [fault, saving] : cases) {
         const scoped_env seam("QUILLAMO_STORAGE_FAULT", fault);
-        EXPECT_EQ(status(), R"({"saving":")" + saving + R"(","restored_at_ms":null})")
+        EXPECT_EQ(status(), R"({"saving":")" + saving + R"(","notice":null})")
             << fault.value_or("none");
     }
     // The file form is read at each call, so a test clears the fault while the program runs.
     const scoped_env seam("QUILLAMO_STORAGE_FAULT", fault_file.string());
     std::ofstream(fault_file) << "read_only\n";
-    EXPECT_EQ(status(), R"({"saving":"read_only","restored_at_ms":null})");
+    EXPECT_EQ(status(), R"({"saving":"read_only","notice":null})");
     std::filesystem::remove(fault_file);
-    EXPECT_EQ(status(), R"({"saving":"ok","restored_at_ms":null})");
+    EXPECT_EQ(status(), R"({"saving":"ok","notice":null})");
     // Without QUILLAMO_TEST_SEAMS=1 the seam is not there.
     const scoped_env no_seams("QUILLAMO_TEST_SEAMS", std::nullopt);
     const scoped_env disk_full("QUILLAMO_STORAGE_FAULT", "disk_full");
-    EXPECT_EQ(status(), R"({"saving":"ok","restored_at_ms":null})");
+    EXPECT_EQ(status(), R"({"saving":"ok","notice":null})");
 }
 
 TEST_F(learner_storage_test, TheGateKeepsThePageClosedAndWritesNothingWhileAFaultStands)
 {
-    learner_data::testing::write_items(paths.database, {{"quillamo-profiles-raw", "{}"}});
-    const std::string before = learner_data::testing::file_bytes(paths.database);
+    write_items(paths.database, {{"quillamo-profiles-raw", "{}"}});
+    const std::string before = file_bytes(paths.database);
+    const std::string disk_full =
+        fmt::format(disk_full_text, 16, 0) + "\n" + fmt::format(data_folder_line, data.string());
+    const std::string read_only =
+        std::string(read_only_text) + "\n" +
+        fmt::format(data_folder_line, paths.database.parent_path().string());
     for (const auto& [fault, text] :
-         {std::pair{"disk_full", disk_full_text}, std::pair{"read_only", read_only_text}}) {
+         {std::pair{"disk_full", disk_full}, std::pair{"read_only", read_only}}) {
         const scoped_env seam("QUILLAMO_STORAGE_FAULT", fault);
-        EXPECT_EQ(open_learner_storage(dir.path() / "data", state, log), text);
+        EXPECT_EQ(open_gate(), text);
     }
     EXPECT_FALSE(std::filesystem::exists(paths.copies));
-    EXPECT_EQ(learner_data::testing::file_bytes(paths.database), before);
+    EXPECT_EQ(file_bytes(paths.database), before);
     EXPECT_FALSE(std::filesystem::exists(learner_data::wal_file(paths.database)));
 
-    EXPECT_EQ(open_learner_storage(dir.path() / "data", state, log), std::nullopt);
-    EXPECT_TRUE(std::filesystem::exists(paths.copies));
+    EXPECT_EQ(open_gate(), std::nullopt);
+    EXPECT_EQ(copies(), 1u);
 }
 
-TEST_F(learner_storage_test, TheCopyPutBackIsTold)
+TEST(learner_storage, TheRoomLeftIsWrittenInMegabytesWithADecimalComma)
 {
-    learner_data::testing::write_items(paths.database, {{"quillamo-profiles-raw", "{}"}});
-    ASSERT_EQ(open_learner_storage(dir.path() / "data", state, log), std::nullopt);
-    const auto copies = learner_data::list_copies(paths.copies);
-    ASSERT_EQ(copies.size(), 1u);
-    EXPECT_EQ(status(), R"({"saving":"ok","restored_at_ms":null})");
+    constexpr std::uint64_t mib = 1024 * 1024;
+    for (const auto& [bytes, text] : std::vector<std::pair<std::uint64_t, std::string>>{
+             {0, "0"},
+             {mib / 2, "0,5"},
+             {mib - 1, "0,9"}, // cut down: never more room than there is
+             {16 * mib, "16"},
+             {16 * mib - 1, "15,9"},
+             {1536 * mib + mib * 3 / 4, "1536,7"}}) {
+        EXPECT_EQ(megabytes_text(bytes), text) << bytes;
+    }
+}
 
-    learner_data::testing::write_bytes(paths.database, "");
-    ASSERT_EQ(open_learner_storage(dir.path() / "data", state, log), std::nullopt);
-    EXPECT_EQ(status(),
-              R"({"saving":"ok","restored_at_ms":)" + std::to_string(copies[0].taken_at_ms) + "}");
+// The notice of a damaged store outlives the run that found it, until the
+// family has seen it by its id; a newer damage replaces it.
+TEST_F(learner_storage_test, ADamagedStoreIsToldUntilItsNoticeIsSeen)
+{
+    write_items(paths.database, {{"quillamo-profiles-raw", "{}"}});
+    ASSERT_EQ(open_gate(), std::nullopt);
+    const auto copy = learner_data::list_copies(paths.copies).at(0);
+    EXPECT_EQ(status(), R"({"saving":"ok","notice":null})");
+
+    write_bytes(paths.database, "");
+    ASSERT_EQ(open_gate(), std::nullopt);
+    const json told = notice();
+    ASSERT_TRUE(told.is_object()) << told;
+    EXPECT_EQ(told.at("restored_from_ms"), copy.taken_at_ms);
+    EXPECT_EQ(told.at("kept_aside_in"), paths.database.parent_path().string());
+    const std::string id = told.at("id");
+
+    // Closed at once: the next start, with a sound store, tells it again.
+    ASSERT_EQ(open_gate(), std::nullopt);
+    EXPECT_EQ(notice(), told);
+    EXPECT_EQ(run("learner_storage_notice_seen", R"({"id":"another"})")->dump(), "null");
+    EXPECT_EQ(notice(), told);
+    EXPECT_EQ(run("learner_storage_notice_seen", json{{"id", id}}.dump())->dump(), "null");
+    EXPECT_EQ(status(), R"({"saving":"ok","notice":null})");
+    EXPECT_EQ(run("learner_storage_notice_seen", R"({"id":3})").error(),
+              "invalid args `id` for command `learner_storage_notice_seen`: invalid type: integer "
+              "`3`, expected a string");
+
+    // Damaged again with no sound copy left: the page starts empty and is told so.
+    std::filesystem::remove_all(paths.copies);
+    write_bytes(paths.database, "");
+    ASSERT_EQ(open_gate(), std::nullopt);
+    const json empty = notice();
+    EXPECT_EQ(empty.at("restored_from_ms"), nullptr);
+    EXPECT_EQ(empty.at("kept_aside_in"), paths.database.parent_path().string());
+    EXPECT_FALSE(std::filesystem::exists(paths.database));
+}
+
+// The first run has no store to copy at its start: the copy is taken at a
+// status call once the web view has written a sound store (while it keeps
+// writing), and only once.
+TEST_F(learner_storage_test, TheFirstRunGetsACopyOnceItsStoreIsSound)
+{
+    ASSERT_EQ(open_gate(), std::nullopt);
+    status();
+    EXPECT_FALSE(std::filesystem::exists(paths.copies));
+
+    sqlite3* webview = learner_data::testing::open_store(paths.database);
+    learner_data::testing::put_items(webview, {{"quillamo-profiles-raw", "{}"}});
+    ASSERT_EQ(sqlite3_exec(webview, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    learner_data::testing::put_items(webview, {{"pending", "x"}});
+    status();
+    ASSERT_EQ(copies(), 1u);
+    EXPECT_EQ(learner_data::testing::read_items(learner_data::list_copies(paths.copies)[0].file),
+              (learner_data::testing::items{{"quillamo-profiles-raw", "{}"}}));
+    ASSERT_EQ(sqlite3_exec(webview, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    status();
+    EXPECT_EQ(copies(), 1u);
+    sqlite3_close(webview);
+
+    // A run that copied its store at the start owes no copy (the first goes: same day).
+    ASSERT_EQ(open_gate(), std::nullopt);
+    const auto newest = [this] { return learner_data::list_copies(paths.copies).at(0).sequence; };
+    EXPECT_EQ(newest(), 2);
+    status();
+    EXPECT_EQ(newest(), 2);
+}
+
+TEST_F(learner_storage_test, TheStoreFileIsAskedWhatItHolds)
+{
+    const auto holds = [this](const json& records) {
+        return run("learner_storage_holds", json{{"records", records}}.dump()).value().dump();
+    };
+    const json records{{"quillamo-profiles-raw", R"({"profiles":[{"name":"Bé Na"}]})"},
+                       {"profile:p1:quillamo-lop1-progress", R"({"coins":480})"}};
+    // No store file yet: nothing is held.
+    EXPECT_EQ(
+        holds(records),
+        R"({"checked":true,"missing":["profile:p1:quillamo-lop1-progress","quillamo-profiles-raw"]})");
+    sqlite3* webview = learner_data::testing::open_store(paths.database);
+    learner_data::testing::put_value(
+        webview, "quillamo-profiles-raw",
+        learner_data::testing::utf16le(u"{\"profiles\":[{\"name\":\"Bé Na\"}]}"));
+    learner_data::testing::put_items(webview,
+                                     {{"profile:p1:quillamo-lop1-progress", R"({"coins":470})"}});
+    EXPECT_EQ(holds(records),
+              R"({"checked":true,"missing":["profile:p1:quillamo-lop1-progress"]})");
+    learner_data::testing::put_items(webview,
+                                     {{"profile:p1:quillamo-lop1-progress", R"({"coins":480})"}});
+    EXPECT_EQ(holds(records), R"({"checked":true,"missing":[]})");
+    sqlite3_close(webview);
+
+    // The browser transport's page keeps its storage elsewhere: nothing to compare.
+    state.page_keeps_learner_store = false;
+    EXPECT_EQ(holds(json{{"other", "x"}}), R"({"checked":false,"missing":[]})");
+}
+
+TEST_F(learner_storage_test, RecordsMustBeTextsByKey)
+{
+    const std::string prefix = "invalid args `records` for command `learner_storage_holds`: ";
+    for (const bool page_keeps_store : {true, false}) {
+        state.page_keeps_learner_store = page_keeps_store;
+        for (const auto& [args, reason] : std::vector<std::pair<std::string, std::string>>{
+                 {"{}", "command learner_storage_holds missing required key records"},
+                 {R"({"records":null})", "invalid type: null, expected a map of strings"},
+                 {R"({"records":["a"]})", "invalid type: sequence, expected a map of strings"},
+                 {R"({"records":{"a":"1","b\n":2}})",
+                  R"(invalid type: integer `2`, expected a string at key "b\n")"},
+             }) {
+            EXPECT_EQ(run("learner_storage_holds", args).error(), prefix + reason) << args;
+        }
+    }
 }
 
 TEST_F(learner_storage_test, AStoreAnotherProcessStillHoldsIsLeftAloneUntilItLetsGo)
 {
-    learner_data::testing::write_items(paths.database, {{"quillamo-profiles-raw", "{}"}});
+    write_items(paths.database, {{"quillamo-profiles-raw", "{}"}});
     // A helper process of an ended run, still holding the storage's log open.
     std::array<int, 2> ready{};
     ASSERT_EQ(::pipe(ready.data()), 0);
@@ -113,26 +259,28 @@ TEST_F(learner_storage_test, AStoreAnotherProcessStillHoldsIsLeftAloneUntilItLet
     }
     char byte = 0;
     ASSERT_EQ(::read(ready[0], &byte, 1), 1);
-    EXPECT_EQ(open_learner_storage(dir.path() / "data", state, log, std::chrono::milliseconds(0)),
-              store_busy_text);
+    EXPECT_EQ(open_gate(std::chrono::milliseconds(0)), store_busy_text);
     EXPECT_FALSE(std::filesystem::exists(paths.copies));
 
     ::kill(holder, SIGKILL);
     ::waitpid(holder, nullptr, 0);
     ::close(ready[0]);
     ::close(ready[1]);
-    EXPECT_EQ(open_learner_storage(dir.path() / "data", state, log, std::chrono::milliseconds(0)),
-              std::nullopt);
+    EXPECT_EQ(open_gate(std::chrono::milliseconds(0)), std::nullopt);
     EXPECT_TRUE(std::filesystem::exists(paths.copies));
 }
 
-TEST_F(learner_storage_test, AStoreThatCannotBeCheckedIsShownWithItsCause)
+TEST_F(learner_storage_test, AStoreThatCannotBeCheckedIsShownWithItsCauseAndFolder)
 {
-    std::filesystem::create_directories(paths.database.parent_path());
-    std::filesystem::create_symlink(dir.path() / "gone", paths.database);
-    EXPECT_EQ(open_learner_storage(dir.path() / "data", state, log),
-              std::string(unchecked_text) + " (No such file or directory (os error 2)).");
-    EXPECT_TRUE(std::filesystem::is_symlink(paths.database));
+    write_items(paths.database, {{"quillamo-profiles-raw", "{}"}});
+    sqlite3* holder = learner_data::testing::open_store(paths.database);
+    ASSERT_EQ(sqlite3_exec(holder, "PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE", nullptr,
+                           nullptr, nullptr),
+              SQLITE_OK);
+    EXPECT_EQ(open_gate(), fmt::format(unchecked_text, "database is locked (sqlite 5)") + "\n" +
+                               paths.database.parent_path().string());
+    sqlite3_close(holder);
+    EXPECT_FALSE(std::filesystem::exists(paths.copies));
 }
 
 } // namespace

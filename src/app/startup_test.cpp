@@ -341,7 +341,7 @@ TEST(SetupHook, EveryAtomicWritersFolderIsSwept)
         packs::packs_dir(app).value() / "g1.pack",
         data / "logs" / generation::rejected_lesson_file_name,
         learner_data::store_paths_in(data).database,
-        learner_data::store_paths_in(data).copies / learner_data::copy_name(0),
+        learner_data::store_paths_in(data).copies / learner_data::copy_name(1, 0),
         workspace.lesson_file_path("bai-1"),
         workspace.lesson_image_path("bai-1", 0, 1, 2),
         workspace.money_image_path(1000),

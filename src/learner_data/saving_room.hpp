@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "learner_data/store_paths.hpp"
+
 namespace quillamo::learner_data {
 
 enum class saving { ok, disk_full, read_only };
@@ -24,21 +26,24 @@ inline constexpr std::uint64_t running_room_bytes = 4 * 1024 * 1024;
 
 struct room_report {
     saving state = saving::ok;
-    std::string reason; // what was found, for the log; empty when ok
+    std::string reason;           // what was found, for the log; empty when ok
+    std::filesystem::path folder; // the folder judged (of the file judged, for a file)
+    std::uint64_t free_bytes = 0; // free for unprivileged users there, once known
 };
 
 // How a failed write is judged: ENOSPC and EDQUOT mean the disk is full,
 // every other failure that the folder cannot be written.
 saving saving_after_error(int err);
 
-// Checks the folder of `database` (or, while it does not exist, its nearest
-// existing parent): a read-only file system, the space free for unprivileged
-// users against `min_free`, a probe write that leaves nothing behind, and,
-// for those present, that the database and its "-wal" and "-shm" files open
-// for writing. Writes nothing when the space is short.
+// Checks the folder of the database (or, while it is not made yet, its
+// nearest existing parent; below the data home a link counts as not made,
+// as the storage gate puts it aside): a read-only file system, the space
+// free for unprivileged users against `min_free`, a probe write that leaves
+// nothing behind, and, for those present, that the database and its "-wal"
+// and "-shm" files open for writing. Writes nothing when the space is short.
 // `injected`, for tests of the callers, makes statvfs report no free space
 // (disk_full) or the probe fail as on a read-only file system (read_only).
-room_report check_room(const std::filesystem::path& database, std::uint64_t min_free,
+room_report check_room(const store_paths& paths, std::uint64_t min_free,
                        saving injected = saving::ok);
 
 } // namespace quillamo::learner_data

@@ -40,39 +40,65 @@ TEST(saving_room, FailedWritesAreJudgedByTheirError)
 TEST(saving_room, AFolderNotYetMadeIsJudgedByItsParent)
 {
     const temp_folder dir;
-    const auto database = store_paths_in(dir.path() / "app").database;
-    const auto report = check_room(database, opening_room_bytes);
+    const auto paths = store_paths_in(dir.path() / "app");
+    const auto report = check_room(paths, opening_room_bytes);
     EXPECT_EQ(report.state, saving::ok) << report.reason;
+    EXPECT_EQ(report.folder, dir.path());
+    EXPECT_GE(report.free_bytes, opening_room_bytes);
     EXPECT_EQ(entries_below(dir.path()), 0u);
 
-    std::filesystem::create_directories(database.parent_path());
-    EXPECT_EQ(check_room(database, running_room_bytes).state, saving::ok);
-    EXPECT_EQ(entries_below(database.parent_path()), 0u);
+    std::filesystem::create_directories(paths.database.parent_path());
+    EXPECT_EQ(check_room(paths, running_room_bytes).folder, paths.database.parent_path());
+    EXPECT_EQ(entries_below(paths.database.parent_path()), 0u);
+}
+
+// A link below the data home is no folder of the store's: the check judges
+// the real folder above it and opens nothing where the link leads.
+TEST(saving_room, ALinkBelowTheDataHomeIsNotFollowed)
+{
+    const temp_folder dir;
+    const auto paths = store_paths_in(dir.path() / "home");
+    std::filesystem::create_directories(dir.path() / "home" / "webview");
+    std::filesystem::create_directories(dir.path() / "elsewhere" / "localstorage");
+    std::filesystem::create_directory_symlink(dir.path() / "elsewhere",
+                                              dir.path() / "home" / "webview" / "data");
+    // Not even a store file there that cannot be written stops the check.
+    std::filesystem::create_directory(dir.path() / "elsewhere" / "localstorage" /
+                                      paths.database.filename());
+    const auto report = check_room(paths, 1);
+    EXPECT_EQ(report.state, saving::ok) << report.reason;
+    EXPECT_EQ(report.folder, dir.path() / "home" / "webview");
 }
 
 TEST(saving_room, FaultsAreNamedAndTheirCauseGiven)
 {
     const temp_folder dir;
-    const auto database = store_paths_in(dir.path()).database;
+    const auto paths = store_paths_in(dir.path());
+    const auto& database = paths.database;
     std::filesystem::create_directories(database.parent_path());
 
-    const auto short_space = check_room(database, std::numeric_limits<std::uint64_t>::max());
+    const auto short_space = check_room(paths, std::numeric_limits<std::uint64_t>::max());
     EXPECT_EQ(short_space.state, saving::disk_full);
     EXPECT_TRUE(short_space.reason.ends_with(" bytes free, 18446744073709551615 needed"))
         << short_space.reason;
-    EXPECT_EQ(check_room(database, 1, saving::disk_full).state, saving::disk_full);
-    EXPECT_EQ(check_room(database, 1, saving::read_only).state, saving::read_only);
+    EXPECT_EQ(short_space.folder, database.parent_path());
+    const auto injected_full = check_room(paths, 1, saving::disk_full);
+    EXPECT_EQ(injected_full.state, saving::disk_full);
+    EXPECT_EQ(injected_full.free_bytes, 0u);
+    const auto injected_read_only = check_room(paths, 1, saving::read_only);
+    EXPECT_EQ(injected_read_only.state, saving::read_only);
+    EXPECT_EQ(injected_read_only.folder, database.parent_path());
     EXPECT_EQ(entries_below(dir.path()), 3u); // webview, data, localstorage
 
     // A log file SQLite could not open for writing keeps saves from the disk.
     std::filesystem::create_directory(wal_file(database));
-    const auto log = check_room(database, 1);
+    const auto log = check_room(paths, 1);
     EXPECT_EQ(log.state, saving::read_only);
     EXPECT_EQ(log.reason, wal_file(database).string() + ": Is a directory (os error 21)");
+    EXPECT_EQ(log.folder, database.parent_path());
 
     // Where the data folder should be there is a file.
-    const auto blocked = store_paths_in(dir.path() / "file").database;
-    std::filesystem::create_directories(dir.path());
+    const auto blocked = store_paths_in(dir.path() / "file");
     {
         std::ofstream(dir.path() / "file") << "x";
     }

@@ -1,9 +1,13 @@
 #include "learner_data/store_connection.hpp"
 
+#include <cstdint>
+#include <cstring>
+#include <string_view>
 #include <utility>
 
 #include <fmt/format.h>
 #include <sqlite3.h>
+#include <unicode/unistr.h>
 
 namespace quillamo::learner_data {
 
@@ -39,23 +43,67 @@ template <class Row> int each_row(sqlite3* db, const char* sql, Row row)
     return code == SQLITE_DONE ? SQLITE_OK : code;
 }
 
+int has_item_table(sqlite3* db, bool& found)
+{
+    found = false;
+    return each_row(db,
+                    "SELECT name FROM sqlite_master WHERE type = 'table' AND name = 'ItemTable'",
+                    [&found](std::string_view) { found = true; });
+}
+
+std::expected<sqlite3*, std::string> open_file(const std::filesystem::path& file, int flags)
+{
+    sqlite3* db = nullptr;
+    const int code = sqlite3_open_v2(file.c_str(), &db, flags | SQLITE_OPEN_NOFOLLOW, nullptr);
+    if (code != SQLITE_OK) {
+        std::string message = message_of(db, code);
+        sqlite3_close_v2(db);
+        return std::unexpected(std::move(message));
+    }
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, busy_wait_ms);
+    return db;
+}
+
+// How the web view stores a value: its text as UTF-16LE.
+std::string utf16le(std::string_view utf8)
+{
+    const auto text =
+        icu::UnicodeString::fromUTF8(icu::StringPiece(utf8.data(), static_cast<int>(utf8.size())));
+    std::string bytes;
+    bytes.reserve(static_cast<std::size_t>(text.length()) * 2);
+    for (std::int32_t i = 0; i < text.length(); ++i) {
+        const char16_t unit = text.charAt(i);
+        bytes += static_cast<char>(unit & 0xff);
+        bytes += static_cast<char>(unit >> 8);
+    }
+    return bytes;
+}
+
 } // namespace
 
 std::expected<store_connection, std::string>
 store_connection::open(const std::filesystem::path& file, on_close mode)
 {
-    sqlite3* db = nullptr;
-    const int code = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
-    store_connection connection(db);
-    if (code != SQLITE_OK) {
-        return std::unexpected(message_of(db, code));
+    auto db = open_file(file, SQLITE_OPEN_READWRITE);
+    if (!db) {
+        return std::unexpected(db.error());
     }
-    sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, busy_wait_ms);
     if (mode == on_close::keep_log) {
-        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        sqlite3_db_config(*db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     }
-    return connection;
+    return store_connection(*db);
+}
+
+std::expected<store_connection, std::string>
+store_connection::open_read_only(const std::filesystem::path& file)
+{
+    auto db = open_file(file, SQLITE_OPEN_READONLY);
+    if (!db) {
+        return std::unexpected(db.error());
+    }
+    sqlite3_db_config(*db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    return store_connection(*db);
 }
 
 store_connection::store_connection(store_connection&& other) noexcept
@@ -68,6 +116,31 @@ store_connection::~store_connection()
     sqlite3_close_v2(m_db);
 }
 
+store_connection::snapshot::snapshot(snapshot&& other) noexcept
+    : m_db(std::exchange(other.m_db, nullptr))
+{
+}
+
+store_connection::snapshot::~snapshot()
+{
+    if (m_db != nullptr) {
+        sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr);
+    }
+}
+
+std::expected<store_connection::snapshot, std::string> store_connection::read_snapshot()
+{
+    // A deferred transaction takes its snapshot at the first read.
+    const int code =
+        sqlite3_exec(m_db, "BEGIN; SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    if (code != SQLITE_OK) {
+        std::string message = message_of(m_db, code);
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        return std::unexpected(std::move(message));
+    }
+    return snapshot(m_db);
+}
+
 std::expected<store_verdict, std::string> store_connection::check()
 {
     std::string answer;
@@ -77,9 +150,7 @@ std::expected<store_verdict, std::string> store_connection::check()
     });
     bool has_items = false;
     if (code == SQLITE_OK && answer == "ok") {
-        code = each_row(
-            m_db, "SELECT name FROM sqlite_master WHERE type = 'table' AND name = 'ItemTable'",
-            [&has_items](std::string_view) { has_items = true; });
+        code = has_item_table(m_db, has_items);
     }
     if (means_damage(code)) {
         return store_verdict{store_health::damaged, message_of(m_db, code)};
@@ -119,6 +190,54 @@ std::expected<void, std::string> store_connection::copy_into(const std::filesyst
         return std::unexpected(message_of(copy, finished));
     }
     return {};
+}
+
+std::expected<std::vector<std::string>, std::string>
+store_connection::keys_not_holding(const store_records& records)
+{
+    auto reading = read_snapshot();
+    if (!reading) {
+        return std::unexpected(reading.error());
+    }
+    std::vector<std::string> missing;
+    bool has_items = false;
+    if (const int code = has_item_table(m_db, has_items); code != SQLITE_OK) {
+        return std::unexpected(message_of(m_db, code));
+    }
+    if (!has_items) {
+        for (const auto& [key, text] : records) {
+            missing.push_back(key);
+        }
+        return missing;
+    }
+    sqlite3_stmt* statement = nullptr;
+    int code = sqlite3_prepare_v2(m_db, "SELECT value FROM ItemTable WHERE key = ?", -1, &statement,
+                                  nullptr);
+    for (auto record = records.begin(); code == SQLITE_OK && record != records.end(); ++record) {
+        const auto& [key, text] = *record;
+        sqlite3_reset(statement);
+        sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        code = sqlite3_step(statement);
+        bool held = false;
+        if (code == SQLITE_ROW) {
+            const std::string expected = utf16le(text);
+            const auto size = static_cast<std::size_t>(sqlite3_column_bytes(statement, 0));
+            const void* value = sqlite3_column_blob(statement, 0);
+            held = size == expected.size() &&
+                   (size == 0 || std::memcmp(value, expected.data(), size) == 0);
+            code = SQLITE_OK;
+        } else if (code == SQLITE_DONE) {
+            code = SQLITE_OK;
+        }
+        if (!held && code == SQLITE_OK) {
+            missing.push_back(key);
+        }
+    }
+    sqlite3_finalize(statement);
+    if (code != SQLITE_OK) {
+        return std::unexpected(message_of(m_db, code));
+    }
+    return missing;
 }
 
 } // namespace quillamo::learner_data

@@ -4,7 +4,9 @@
 
 #include <expected>
 #include <filesystem>
+#include <map>
 #include <string>
+#include <vector>
 
 struct sqlite3;
 
@@ -22,19 +24,43 @@ struct store_verdict {
 // damaged one is kept aside as it was found).
 enum class on_close { keep_log, fold_log };
 
+// The records the page keeps: key and text.
+using store_records = std::map<std::string, std::string>;
+
 class store_connection {
 public:
     // Opens an existing file for reading and writing (SQLite writes the
     // log's shared index even to read a database in WAL mode). Creates
-    // nothing; fails with SQLite's message.
+    // nothing and follows no link; fails with SQLite's message.
     static std::expected<store_connection, std::string> open(const std::filesystem::path& file,
                                                              on_close mode);
+    // Opens an existing file for reading only; closing it folds no log.
+    static std::expected<store_connection, std::string>
+    open_read_only(const std::filesystem::path& file);
 
     store_connection(store_connection&& other) noexcept;
     store_connection& operator=(store_connection&&) = delete;
     store_connection(const store_connection&) = delete;
     store_connection& operator=(const store_connection&) = delete;
     ~store_connection();
+
+    // Holds one read transaction until the snapshot goes: all that is read
+    // meanwhile sees one state of the store, whatever another connection
+    // writes (WAL readers never wait on writers).
+    class snapshot {
+    public:
+        snapshot(snapshot&& other) noexcept;
+        snapshot& operator=(snapshot&&) = delete;
+        snapshot(const snapshot&) = delete;
+        snapshot& operator=(const snapshot&) = delete;
+        ~snapshot();
+
+    private:
+        friend class store_connection;
+        explicit snapshot(sqlite3* db) : m_db(db) {}
+        sqlite3* m_db;
+    };
+    std::expected<snapshot, std::string> read_snapshot();
 
     // Sound when SQLite's integrity check answers "ok" and the file holds
     // the web view's ItemTable. A file SQLite finds corrupt or no database
@@ -44,6 +70,12 @@ public:
     // A consistent copy of the database through SQLite's backup API, into
     // the existing empty file `target`, which the caller flushes.
     std::expected<void, std::string> copy_into(const std::filesystem::path& target);
+
+    // The keys of `records` whose stored value is absent or is not their
+    // text (the web view keeps values as UTF-16LE). A store without its
+    // table yet holds none of them.
+    std::expected<std::vector<std::string>, std::string>
+    keys_not_holding(const store_records& records);
 
 private:
     explicit store_connection(sqlite3* db) : m_db(db) {}

@@ -11,23 +11,55 @@
 
 #include "base/atomic_write.hpp"
 #include "base/data_folder.hpp"
+#include "base/error_text.hpp"
 #include "learner_data/store_connection.hpp"
 
 namespace quillamo::learner_data {
 
 namespace {
 
-// A copy name with every digit shown as 0.
-constexpr std::string_view name_form = "storage-0000-00-00T00-00-00.000Z.sqlite";
+constexpr std::string_view name_prefix = "storage-";
+constexpr std::string_view name_suffix = ".sqlite";
+// A time stamp with every digit shown as 0.
+constexpr std::string_view stamp_form = "0000-00-00T00-00-00.000Z";
 constexpr unsigned copy_mode = 0600;
-constexpr std::size_t kept_copies = 3;
+constexpr std::size_t kept_days = 3;
 constexpr std::int64_t ms_per_second = 1000;
 
-int number_at(std::string_view name, std::size_t at, std::size_t length)
+int number_at(std::string_view text, std::size_t at, std::size_t length)
 {
     int value = 0;
-    std::from_chars(name.data() + at, name.data() + at + length, value);
+    std::from_chars(text.data() + at, text.data() + at + length, value);
     return value;
+}
+
+// The moment a time stamp stands for, when it has the form time_stamp gives.
+std::optional<std::int64_t> stamp_time(std::string_view stamp)
+{
+    if (stamp.size() != stamp_form.size()) {
+        return std::nullopt;
+    }
+    for (std::size_t i = 0; i < stamp.size(); ++i) {
+        const bool digit = std::isdigit(static_cast<unsigned char>(stamp[i])) != 0;
+        if (stamp_form[i] == '0' ? !digit : stamp[i] != stamp_form[i]) {
+            return std::nullopt;
+        }
+    }
+    std::tm utc{};
+    utc.tm_year = number_at(stamp, 0, 4) - 1900;
+    utc.tm_mon = number_at(stamp, 5, 2) - 1;
+    utc.tm_mday = number_at(stamp, 8, 2);
+    utc.tm_hour = number_at(stamp, 11, 2);
+    utc.tm_min = number_at(stamp, 14, 2);
+    utc.tm_sec = number_at(stamp, 17, 2);
+    const std::int64_t ms =
+        static_cast<std::int64_t>(timegm(&utc)) * ms_per_second + number_at(stamp, 20, 3);
+    return ms >= 0 ? std::optional(ms) : std::nullopt;
+}
+
+bool newer(const store_copy& a, const store_copy& b)
+{
+    return a.sequence != b.sequence ? a.sequence > b.sequence : a.taken_at_ms > b.taken_at_ms;
 }
 
 } // namespace
@@ -42,36 +74,41 @@ std::string time_stamp(std::int64_t ms)
                        ms % ms_per_second);
 }
 
-std::string copy_name(std::int64_t taken_at_ms)
+std::string copy_name(std::int64_t sequence, std::int64_t taken_at_ms)
 {
-    return fmt::format("storage-{}.sqlite", time_stamp(taken_at_ms));
+    if (sequence == 0) {
+        return fmt::format("{}{}{}", name_prefix, time_stamp(taken_at_ms), name_suffix);
+    }
+    return fmt::format("{}{:06}-{}{}", name_prefix, sequence, time_stamp(taken_at_ms), name_suffix);
 }
 
-std::optional<std::int64_t> copy_time(std::string_view name)
+std::optional<copy_label> read_copy_name(std::string_view name)
 {
-    if (name.size() != name_form.size()) {
+    if (!name.starts_with(name_prefix) || !name.ends_with(name_suffix) ||
+        name.size() < name_prefix.size() + stamp_form.size() + name_suffix.size()) {
         return std::nullopt;
     }
-    for (std::size_t i = 0; i < name.size(); ++i) {
-        const bool digit = std::isdigit(static_cast<unsigned char>(name[i])) != 0;
-        if (name_form[i] == '0' ? !digit : name[i] != name_form[i]) {
+    const std::string_view body =
+        name.substr(name_prefix.size(), name.size() - name_prefix.size() - name_suffix.size());
+    const std::string_view stamp = body.substr(body.size() - stamp_form.size());
+    copy_label label;
+    if (body.size() > stamp.size()) {
+        const std::string_view sequence = body.substr(0, body.size() - stamp.size() - 1);
+        const auto [end, error] =
+            std::from_chars(sequence.data(), sequence.data() + sequence.size(), label.sequence);
+        if (error != std::errc{} || end != sequence.data() + sequence.size() ||
+            label.sequence <= 0) {
             return std::nullopt;
         }
     }
-    std::tm utc{};
-    utc.tm_year = number_at(name, 8, 4) - 1900;
-    utc.tm_mon = number_at(name, 13, 2) - 1;
-    utc.tm_mday = number_at(name, 16, 2);
-    utc.tm_hour = number_at(name, 19, 2);
-    utc.tm_min = number_at(name, 22, 2);
-    utc.tm_sec = number_at(name, 25, 2);
-    const std::int64_t ms =
-        static_cast<std::int64_t>(timegm(&utc)) * ms_per_second + number_at(name, 28, 3);
-    // A date that does not exist (month 13) comes back as another name.
-    if (ms < 0 || copy_name(ms) != name) {
+    const auto taken = stamp_time(stamp);
+    // The name must be the one copy_name gives: a date that does not exist
+    // (month 13) or an unusual spelling of the number comes back otherwise.
+    if (!taken || copy_name(label.sequence, *taken) != name) {
         return std::nullopt;
     }
-    return ms;
+    label.taken_at_ms = *taken;
+    return label;
 }
 
 std::int64_t local_day_of(std::int64_t ms)
@@ -88,44 +125,45 @@ std::vector<store_copy> list_copies(const std::filesystem::path& folder)
     std::error_code ec;
     std::filesystem::directory_iterator it(folder, ec);
     for (const std::filesystem::directory_iterator end; !ec && it != end; it.increment(ec)) {
-        const auto taken = copy_time(it->path().filename().string());
-        if (taken && it->is_regular_file(ec)) {
-            copies.push_back({it->path(), *taken, local_day_of(*taken)});
+        const auto label = read_copy_name(it->path().filename().string());
+        std::error_code unreadable;
+        if (label && it->symlink_status(unreadable).type() == std::filesystem::file_type::regular) {
+            copies.push_back({it->path(), label->sequence, label->taken_at_ms,
+                              local_day_of(label->taken_at_ms)});
         }
     }
-    std::sort(copies.begin(), copies.end(), [](const store_copy& a, const store_copy& b) {
-        return a.taken_at_ms > b.taken_at_ms;
-    });
+    std::sort(copies.begin(), copies.end(), newer);
     return copies;
 }
 
 std::vector<std::filesystem::path> copies_to_drop(const std::vector<store_copy>& copies,
-                                                  const std::filesystem::path& fresh)
+                                                  const store_copy& fresh)
 {
     std::vector<std::filesystem::path> dropped;
-    std::set<std::int64_t> days;
-    std::size_t kept = 1; // the fresh copy
+    std::set<std::int64_t> days{fresh.local_day};
     for (const auto& copy : copies) {
-        if (copy.file == fresh) {
+        if (copy.file == fresh.file) {
             continue;
         }
-        if (kept < kept_copies && days.insert(copy.local_day).second) {
-            ++kept;
-        } else {
-            dropped.push_back(copy.file);
+        if (days.size() < kept_days && days.insert(copy.local_day).second) {
+            continue;
         }
+        dropped.push_back(copy.file);
     }
     return dropped;
 }
 
-std::expected<store_copy, std::string>
-take_copy(store_connection& store, const std::filesystem::path& folder, std::int64_t now_ms)
+std::expected<kept_copy, std::string>
+keep_copy(store_connection& store, const std::filesystem::path& folder, std::int64_t now_ms)
 {
     if (auto made = create_data_folder(folder); !made) {
         return std::unexpected(made.error());
     }
-    const auto target = folder / copy_name(now_ms);
-    auto temp = make_temp_beside(target);
+    const auto before = list_copies(folder);
+    const std::int64_t sequence = before.empty() ? 1 : before.front().sequence + 1;
+    const store_copy fresh{folder / copy_name(sequence, now_ms), sequence, now_ms,
+                           local_day_of(now_ms)};
+    auto temp = make_temp_beside(fresh.file);
     if (!temp) {
         return std::unexpected(temp.error());
     }
@@ -133,10 +171,16 @@ take_copy(store_connection& store, const std::filesystem::path& folder, std::int
         discard_temp(*temp);
         return std::unexpected(copied.error());
     }
-    if (auto placed = put_temp_in_place(*temp, target, copy_mode); !placed) {
+    if (auto placed = put_temp_in_place(*temp, fresh.file, copy_mode); !placed) {
         return std::unexpected(placed.error());
     }
-    return store_copy{target, now_ms, local_day_of(now_ms)};
+    kept_copy kept{fresh, {}};
+    for (const auto& old : copies_to_drop(list_copies(folder), fresh)) {
+        if (std::error_code ec; !std::filesystem::remove(old, ec) && ec) {
+            kept.notes.push_back(fmt::format("{} not dropped: {}", old.string(), error_text(ec)));
+        }
+    }
+    return kept;
 }
 
 } // namespace quillamo::learner_data

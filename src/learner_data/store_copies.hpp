@@ -1,7 +1,8 @@
 #pragma once
 
-// The copies of the learner's store: one file per copy, named after the
-// moment it was taken (UTC, so names sort by time).
+// The copies of the learner's store: one self-describing file per copy,
+// named after its place in the order copies were taken and the moment it
+// was taken (UTC, by the clock of that moment, which may have been wrong).
 
 #include <cstdint>
 #include <expected>
@@ -17,30 +18,49 @@ class store_connection;
 
 struct store_copy {
     std::filesystem::path file;
+    // The order copies were taken in, from 1; 0 for a copy an older release
+    // took, named by its time alone, which counts as older than all others.
+    std::int64_t sequence = 0;
     std::int64_t taken_at_ms = 0; // since 1970, from the name
     std::int64_t local_day = 0;   // the calendar day it was taken, in local time
 };
 
 // "2026-12-14T08-15-00.123Z" for that moment (UTC, a valid file name part).
 std::string time_stamp(std::int64_t ms);
-// "storage-" + its time stamp + ".sqlite".
-std::string copy_name(std::int64_t taken_at_ms);
-// The moment a copy name stands for; nothing for any other name.
-std::optional<std::int64_t> copy_time(std::string_view name);
+// "storage-000042-" + its time stamp + ".sqlite" (the sequence has six
+// digits at least); sequence 0 gives the older releases' form,
+// "storage-" + time stamp + ".sqlite".
+std::string copy_name(std::int64_t sequence, std::int64_t taken_at_ms);
+// The sequence and the moment a copy name stands for; nothing for any other name.
+struct copy_label {
+    std::int64_t sequence = 0;
+    std::int64_t taken_at_ms = 0;
+};
+std::optional<copy_label> read_copy_name(std::string_view name);
 // A day number (year, month, day in local time) for the keep rule.
 std::int64_t local_day_of(std::int64_t ms);
 
-// The copies in `folder`, newest first; other files are ignored.
+// The copies in `folder`, newest first: by sequence, then the older
+// releases' copies by their time. Links and other files are ignored.
 std::vector<store_copy> list_copies(const std::filesystem::path& folder);
 
-// Which copies go once `fresh` (this start's) is taken: it stays, and of the
-// others, newest first, one per local day while fewer than three are kept.
+// Which copies go once `fresh` is taken: it stays with the newest copy of
+// each of the two days before its own on which copies were taken, walking
+// the copies by sequence and judging days by their local time. The other
+// copies of its own day go, and a copy dated wrongly drops out once two
+// later-taken days are kept.
 std::vector<std::filesystem::path> copies_to_drop(const std::vector<store_copy>& copies,
-                                                  const std::filesystem::path& fresh);
+                                                  const store_copy& fresh);
+
+struct kept_copy {
+    store_copy copy;
+    std::vector<std::string> notes; // copies that could not be dropped
+};
 
 // Writes a copy of the connected store into `folder` (created 0700 when
-// missing) through a temporary file that is flushed and renamed into place.
-std::expected<store_copy, std::string>
-take_copy(store_connection& store, const std::filesystem::path& folder, std::int64_t now_ms);
+// missing), next in sequence, through a temporary file that is flushed and
+// renamed into place; then drops the copies past the keep rule.
+std::expected<kept_copy, std::string>
+keep_copy(store_connection& store, const std::filesystem::path& folder, std::int64_t now_ms);
 
 } // namespace quillamo::learner_data

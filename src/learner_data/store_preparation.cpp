@@ -1,8 +1,8 @@
 #include "learner_data/store_preparation.hpp"
 
-#include <cerrno>
-#include <cstdio>
-#include <sys/stat.h>
+#include <fcntl.h>
+
+#include <algorithm>
 
 #include <fmt/format.h>
 
@@ -10,6 +10,8 @@
 #include "base/data_folder.hpp"
 #include "base/error_text.hpp"
 #include "base/file_io.hpp"
+#include "learner_data/store_aside.hpp"
+#include "learner_data/store_check.hpp"
 #include "learner_data/store_connection.hpp"
 
 namespace quillamo::learner_data {
@@ -17,51 +19,6 @@ namespace quillamo::learner_data {
 namespace {
 
 constexpr unsigned store_mode = 0600;
-
-// Takes this start's copy of a sound store and drops the ones past the keep rule.
-void keep_copy(store_connection& store, const std::filesystem::path& folder, std::int64_t now_ms,
-               preparation& done)
-{
-    auto copy = take_copy(store, folder, now_ms);
-    if (!copy) {
-        done.notes.push_back(fmt::format("no copy taken: {}", copy.error()));
-        return;
-    }
-    done.copy_taken = *copy;
-    for (const auto& old : copies_to_drop(list_copies(folder), copy->file)) {
-        if (std::error_code ec; !std::filesystem::remove(old, ec) && ec) {
-            done.notes.push_back(fmt::format("{} not dropped: {}", old.string(), error_text(ec)));
-        }
-    }
-}
-
-// Nothing when the store (which exists) is sound, and then its copy is
-// taken; else the damage found.
-std::expected<std::optional<std::string>, std::string>
-check_store(const store_paths& paths, std::int64_t now_ms, preparation& done)
-{
-    struct stat info {};
-    if (::stat(paths.database.c_str(), &info) != 0) {
-        return std::unexpected(errno_text(errno));
-    }
-    // SQLite would take an empty file for a new database and delete the log beside it.
-    if (info.st_size == 0) {
-        return "empty file";
-    }
-    auto store = store_connection::open(paths.database, on_close::keep_log);
-    if (!store) {
-        return std::unexpected(store.error());
-    }
-    auto verdict = store->check();
-    if (!verdict) {
-        return std::unexpected(verdict.error());
-    }
-    if (verdict->health == store_health::damaged) {
-        return verdict->reason;
-    }
-    keep_copy(*store, paths.copies, now_ms, done);
-    return std::nullopt;
-}
 
 // The newest copy that is itself sound; the others are noted.
 std::optional<store_copy> newest_sound_copy(const std::vector<store_copy>& copies,
@@ -79,26 +36,67 @@ std::optional<store_copy> newest_sound_copy(const std::vector<store_copy>& copie
     return std::nullopt;
 }
 
-// Renames the database and its log files, those present, to
-// "<name>.damaged-<time>" beside them.
-std::expected<std::vector<std::filesystem::path>, std::string>
-keep_aside(const std::filesystem::path& database, std::int64_t now_ms)
+// Streams `copy` into a temporary file beside the database, renamed into
+// place once flushed: memory does not grow with the store.
+std::expected<void, std::string> put_copy_back(const store_copy& copy,
+                                               const std::filesystem::path& database)
 {
-    std::vector<std::filesystem::path> kept;
-    const std::string suffix = ".damaged-" + time_stamp(now_ms);
-    for (const auto& file : {database, wal_file(database), shm_file(database)}) {
-        struct stat info {};
-        if (::lstat(file.c_str(), &info) != 0) {
-            continue;
-        }
-        const std::filesystem::path aside = file.string() + suffix;
-        if (std::rename(file.c_str(), aside.c_str()) != 0) {
-            return std::unexpected(
-                fmt::format("{} not kept aside: {}", file.string(), errno_text(errno)));
-        }
-        kept.push_back(aside);
+    if (auto made = create_data_folder(database.parent_path()); !made) {
+        return std::unexpected(made.error());
     }
-    return kept;
+    auto source = open_regular_file(copy.file, O_RDONLY | O_NOFOLLOW);
+    if (!source) {
+        return std::unexpected(source.error());
+    }
+    auto temp = make_temp_beside(database);
+    if (!temp) {
+        return std::unexpected(temp.error());
+    }
+    auto copied =
+        read_chunks(source->get(),
+                    [&temp](std::span<const std::byte> bytes) -> std::expected<void, std::string> {
+                        if (const int err = write_all(temp->fd.get(), bytes); err != 0) {
+                            return std::unexpected(errno_text(err));
+                        }
+                        return {};
+                    });
+    if (!copied) {
+        discard_temp(*temp);
+        return std::unexpected(copied.error());
+    }
+    return put_temp_in_place(*temp, database, store_mode);
+}
+
+// Keeps a link where the copies belong aside, so no copy is read or written through it.
+std::expected<void, std::string> settle_copies_folder(const store_paths& paths, std::int64_t now_ms,
+                                                      preparation& done)
+{
+    if (!is_link(paths.copies)) {
+        return {};
+    }
+    auto aside = put_aside(paths.copies, now_ms);
+    if (!aside) {
+        return std::unexpected(aside.error());
+    }
+    done.notes.push_back(
+        fmt::format("{} is a link: kept aside as {}", paths.copies.string(), aside->string()));
+    return {};
+}
+
+// Keeps the damaged store aside: the link on its way alone, or its files.
+std::expected<std::vector<std::filesystem::path>, std::string>
+keep_damage_aside(const store_paths& paths, const std::optional<std::filesystem::path>& link,
+                  std::int64_t now_ms)
+{
+    const auto files = store_files(paths.database);
+    if (!link || std::ranges::find(files, *link) != files.end()) {
+        return put_store_aside(paths.database, now_ms);
+    }
+    auto aside = put_aside(*link, now_ms);
+    if (!aside) {
+        return std::unexpected(aside.error());
+    }
+    return std::vector{std::move(*aside)};
 }
 
 } // namespace
@@ -106,48 +104,41 @@ keep_aside(const std::filesystem::path& database, std::int64_t now_ms)
 std::expected<preparation, std::string> prepare_store(const store_paths& paths, std::int64_t now_ms)
 {
     preparation done;
-    struct stat info {};
-    const bool present = ::lstat(paths.database.c_str(), &info) == 0;
-    if (!present && errno != ENOENT) {
-        return std::unexpected(errno_text(errno));
+    if (auto settled = settle_copies_folder(paths, now_ms, done); !settled) {
+        return std::unexpected(settled.error());
     }
-    if (present) {
-        auto damage = check_store(paths, now_ms, done);
-        if (!damage) {
-            return std::unexpected(damage.error());
+    const auto link = first_link_to_store(paths);
+    store_state state = store_state::damaged;
+    if (link) {
+        done.damage = fmt::format("{} is a link", link->string());
+    } else {
+        auto look = look_at_store(paths, now_ms);
+        if (!look) {
+            return std::unexpected(look.error());
         }
-        if (!*damage) {
+        std::ranges::move(look->notes, std::back_inserter(done.notes));
+        if (look->state == store_state::sound) {
+            done.copy_taken = look->copy;
             return done;
         }
-        done.damage = **damage;
+        state = look->state;
+        done.damage = look->damage;
     }
     const auto copies = list_copies(paths.copies);
-    if (!present && copies.empty()) {
+    const auto chosen = newest_sound_copy(copies, done.notes);
+    if (state == store_state::absent && !chosen) {
         return done; // a first start
     }
-    const auto chosen = newest_sound_copy(copies, done.notes);
-    std::string bytes;
-    if (chosen) {
-        auto read = read_file(chosen->file);
-        if (!read) {
-            return std::unexpected(read.error());
+    if (state == store_state::damaged) {
+        auto kept = keep_damage_aside(paths, link, now_ms);
+        if (!kept) {
+            return std::unexpected(kept.error());
         }
-        bytes = std::move(*read);
+        done.kept_aside = std::move(*kept);
     }
-    if (!present && !chosen) {
-        return done;
-    }
-    auto kept = keep_aside(paths.database, now_ms);
-    if (!kept) {
-        return std::unexpected(kept.error());
-    }
-    done.kept_aside = std::move(*kept);
     if (chosen) {
-        if (auto made = create_data_folder(paths.database.parent_path()); !made) {
-            return std::unexpected(made.error());
-        }
-        if (auto written = atomic_write(paths.database, bytes, store_mode); !written) {
-            return std::unexpected(written.error());
+        if (auto restored = put_copy_back(*chosen, paths.database); !restored) {
+            return std::unexpected(restored.error());
         }
         done.restored = *chosen;
     }

@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <string>
 #include <thread>
 
@@ -20,14 +19,9 @@ bool is_pid(const std::string& name)
 
 bool store_open_elsewhere(const store_paths& paths)
 {
-    std::error_code ec;
-    const auto database = std::filesystem::weakly_canonical(paths.database, ec);
-    if (ec) {
-        return false;
-    }
-    const std::array<std::filesystem::path, 3> files{database, wal_file(database),
-                                                     shm_file(database)};
+    const auto files = store_files(paths.database);
     const std::string self = std::to_string(::getpid());
+    std::error_code ec;
     for (const auto& process : std::filesystem::directory_iterator("/proc", ec)) {
         const std::string pid = process.path().filename().string();
         if (!is_pid(pid) || pid == self) {

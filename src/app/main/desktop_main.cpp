@@ -29,6 +29,7 @@ void run_desktop(int argc, char** argv, const launch_options& options, app_state
     bridge::task_runner tasks;
     const bridge::dispatcher commands(command_table(host, state), tasks);
     shell::invoke_router router(host, listeners, commands, options.access);
+    state.page_keeps_learner_store = true;
     // The learner's storage is checked (and put back from a copy when
     // damaged) before the web view opens it.
     auto window = host.open_window(

@@ -9,6 +9,7 @@
 #include <map>
 #include <span>
 #include <string>
+#include <string_view>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -46,17 +47,32 @@ inline sqlite3* open_store(const std::filesystem::path& db)
     return handle;
 }
 
+// Any text as UTF-16LE, from the compiler's own UTF-16 literal.
+inline std::string utf16le(std::u16string_view text)
+{
+    std::string bytes;
+    for (const char16_t unit : text) {
+        bytes += static_cast<char>(unit & 0xff);
+        bytes += static_cast<char>(unit >> 8);
+    }
+    return bytes;
+}
+
+// Stores `bytes` as the value of `key`, as they are.
+inline void put_value(sqlite3* handle, const std::string& key, const std::string& bytes)
+{
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(handle, "INSERT INTO ItemTable VALUES (?, ?)", -1, &statement, nullptr);
+    sqlite3_bind_text(statement, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_blob(statement, 2, bytes.data(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
+    EXPECT_EQ(sqlite3_step(statement), SQLITE_DONE) << sqlite3_errmsg(handle);
+    sqlite3_finalize(statement);
+}
+
 inline void put_items(sqlite3* handle, const items& values)
 {
     for (const auto& [key, value] : values) {
-        sqlite3_stmt* statement = nullptr;
-        sqlite3_prepare_v2(handle, "INSERT INTO ItemTable VALUES (?, ?)", -1, &statement, nullptr);
-        const std::string bytes = utf16le(value);
-        sqlite3_bind_text(statement, 1, key.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_blob(statement, 2, bytes.data(), static_cast<int>(bytes.size()),
-                          SQLITE_TRANSIENT);
-        EXPECT_EQ(sqlite3_step(statement), SQLITE_DONE) << sqlite3_errmsg(handle);
-        sqlite3_finalize(statement);
+        put_value(handle, key, utf16le(value));
     }
 }
 

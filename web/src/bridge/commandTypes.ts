@@ -55,8 +55,28 @@ export interface ConnectionTestResult {
   message: string;
 }
 
-/** Whether the learner's saves reach the disk, and when a damaged store was put back from a copy. */
+/**
+ * A damaged learner store found at a start, told until the family has seen it
+ * (`learner_storage_notice_seen` with its id), over later starts too.
+ */
+export interface LearnerStorageNotice {
+  id: string;
+  /** When the copy put back was taken, by the clock of that moment; null when no sound copy was left. */
+  restored_from_ms: number | null;
+  /** The folder where the damaged files were kept aside. */
+  kept_aside_in: string;
+}
+
+/** Whether the learner's saves reach the disk, and a damaged store the family has not been told of. */
 export interface LearnerStorageStatus {
   saving: 'ok' | 'disk_full' | 'read_only';
-  restored_at_ms: number | null;
+  notice: LearnerStorageNotice | null;
+}
+
+/** What `learner_storage_holds` found in the store file. */
+export interface LearnerStorageHeld {
+  /** False where the page's storage is not the data home's store (the browser transport): nothing was compared. */
+  checked: boolean;
+  /** The keys sent whose stored value is absent or differs. */
+  missing: string[];
 }

@@ -9,6 +9,7 @@ import type {
   CommonPackUpdate,
   ConnectionTestResult,
   CredentialsInfo,
+  LearnerStorageHeld,
   LearnerStorageStatus,
   ModelStats,
   PackCatalogEntry,
@@ -53,6 +54,14 @@ export const writeBinaryFile = (args: {
 
 /** `learner_storage_status`: learner, sync. */
 export const learnerStorageStatus = () => invoke<LearnerStorageStatus>('learner_storage_status');
+
+/** `learner_storage_notice_seen`: learner, sync. */
+export const learnerStorageNoticeSeen = (args: { id: string }) =>
+  invoke<null>('learner_storage_notice_seen', args);
+
+/** `learner_storage_holds`: learner, sync. */
+export const learnerStorageHolds = (args: { records: unknown }) =>
+  invoke<LearnerStorageHeld>('learner_storage_holds', args);
 
 /** `save_lesson`: authoring, sync. */
 export const saveLesson = (args: { lessonId: string; lesson: unknown }) =>

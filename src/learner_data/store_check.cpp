@@ -1,0 +1,65 @@
+#include "learner_data/store_check.hpp"
+
+#include <cerrno>
+#include <sys/stat.h>
+
+#include <fmt/format.h>
+
+#include "base/error_text.hpp"
+#include "learner_data/store_connection.hpp"
+
+namespace quillamo::learner_data {
+
+namespace {
+
+store_look damaged(std::string why)
+{
+    store_look look;
+    look.state = store_state::damaged;
+    look.damage = std::move(why);
+    return look;
+}
+
+} // namespace
+
+std::expected<store_look, std::string> look_at_store(const store_paths& paths, std::int64_t now_ms)
+{
+    struct stat info {};
+    if (::lstat(paths.database.c_str(), &info) != 0) {
+        if (errno == ENOENT) {
+            return store_look{};
+        }
+        return std::unexpected(errno_text(errno));
+    }
+    if (info.st_size == 0) {
+        return damaged("empty file");
+    }
+    auto store = store_connection::open(paths.database, on_close::keep_log);
+    if (!store) {
+        return std::unexpected(store.error());
+    }
+    // A file SQLite cannot read at all fails the snapshot too: the check
+    // tells whether that is damage.
+    auto reading = store->read_snapshot();
+    auto verdict = store->check();
+    if (!verdict) {
+        return std::unexpected(verdict.error());
+    }
+    if (verdict->health == store_health::damaged) {
+        return damaged(verdict->reason);
+    }
+    if (!reading) {
+        return std::unexpected(reading.error());
+    }
+    store_look look;
+    look.state = store_state::sound;
+    if (auto kept = keep_copy(*store, paths.copies, now_ms); kept) {
+        look.copy = kept->copy;
+        look.notes = std::move(kept->notes);
+    } else {
+        look.notes.push_back(fmt::format("no copy taken: {}", kept.error()));
+    }
+    return look;
+}
+
+} // namespace quillamo::learner_data

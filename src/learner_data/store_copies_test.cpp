@@ -1,0 +1,102 @@
+// The copies' names and which copies a new one leaves.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+
+#include "learner_data/store_copies.hpp"
+
+namespace quillamo::learner_data {
+namespace {
+
+constexpr std::int64_t day_ms = 24 * 3600 * 1000;
+constexpr std::int64_t first_start = 1'797'336'000'000; // 2026-12-15, mid-day
+
+TEST(store_copies, NamesCarryTheSequenceAndTheTimeAndReadBack)
+{
+    EXPECT_EQ(copy_name(42, first_start + 7), "storage-000042-2026-12-15T12-00-00.007Z.sqlite");
+    EXPECT_EQ(copy_name(1234567, first_start), "storage-1234567-2026-12-15T12-00-00.000Z.sqlite");
+    // What older releases wrote: the time alone.
+    EXPECT_EQ(copy_name(0, first_start + 7), "storage-2026-12-15T12-00-00.007Z.sqlite");
+    for (const std::int64_t sequence : {0, 1, 42, 1234567}) {
+        const auto label = read_copy_name(copy_name(sequence, first_start + 7));
+        ASSERT_TRUE(label) << sequence;
+        EXPECT_EQ(label->sequence, sequence);
+        EXPECT_EQ(label->taken_at_ms, first_start + 7);
+    }
+    for (const std::string_view other :
+         {"storage-2026-13-14T12-00-00.007Z.sqlite", "storage-2026-12-14T12-00-00.007Z.sqlite-wal",
+          ".storage-000001-2026-12-14T12-00-00.007Z.sqlite.quillamo-tmp-abcdef",
+          "storage-2026-12-14T12:00:00.007Z.sqlite", "storage-2O26-12-14T12-00-00.007Z.sqlite",
+          "storage-000000-2026-12-14T12-00-00.007Z.sqlite", // no sequence 0
+          "storage-42-2026-12-14T12-00-00.007Z.sqlite",     // not as written
+          "storage--2026-12-14T12-00-00.007Z.sqlite",
+          "storage-x00001-2026-12-14T12-00-00.007Z.sqlite",
+          "storage-99999999999999999999-2026-12-14T12-00-00.007Z.sqlite",
+          "storage-0000012026-12-14T12-00-00.007Z.sqlite"}) {
+        EXPECT_FALSE(read_copy_name(other)) << other;
+    }
+}
+
+// Days are local days: the tests' days are UTC days.
+class copies_to_drop_test : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ::setenv("TZ", "UTC", 1);
+        ::tzset();
+    }
+
+    static store_copy copy(std::int64_t sequence, std::int64_t at)
+    {
+        return {copy_name(sequence, at), sequence, at, local_day_of(at)};
+    }
+};
+
+TEST_F(copies_to_drop_test, TheFreshCopyStaysWithTheNewestOfTheTwoDaysBeforeItsOwn)
+{
+    const std::int64_t hour = 3600'000;
+    const struct {
+        std::string what;
+        std::vector<store_copy> older; // newest first, as list_copies gives them
+        std::vector<std::string> dropped;
+    } cases[] = {
+        {"several starts a day: the last of each day stays, none of the fresh one's day",
+         {copy(6, first_start + 3 * day_ms - 2 * hour), copy(5, first_start + 2 * day_ms + hour),
+          copy(4, first_start + 2 * day_ms), copy(3, first_start + day_ms + hour),
+          copy(2, first_start + day_ms), copy(1, first_start)},
+         {copy_name(6, first_start + 3 * day_ms - 2 * hour), copy_name(4, first_start + 2 * day_ms),
+          copy_name(2, first_start + day_ms), copy_name(1, first_start)}},
+        {"days without a start do not count",
+         {copy(2, first_start - 30 * day_ms), copy(1, first_start - 60 * day_ms)},
+         {}},
+        // Taken while the clock was half a year ahead, then two days by the right clock.
+        {"a copy dated ahead is one day like any other, in the order it was taken",
+         {copy(3, first_start + day_ms), copy(2, first_start + 180 * day_ms), copy(1, first_start)},
+         {copy_name(1, first_start)}},
+        {"and it goes once two later-taken days are kept",
+         {copy(4, first_start + 2 * day_ms), copy(3, first_start + day_ms),
+          copy(2, first_start + 180 * day_ms)},
+         {copy_name(2, first_start + 180 * day_ms)}},
+        {"copies of older releases come after the sequenced ones, newest by time first",
+         {copy(1, first_start - 2 * day_ms), copy(0, first_start + 5 * day_ms),
+          copy(0, first_start - day_ms), copy(0, first_start - 3 * day_ms)},
+         {copy_name(0, first_start - day_ms), copy_name(0, first_start - 3 * day_ms)}},
+    };
+    for (const auto& [what, older, dropped] : cases) {
+        SCOPED_TRACE(what);
+        const auto fresh =
+            copy(older.empty() ? 1 : older.front().sequence + 1, first_start + 3 * day_ms);
+        auto copies = older;
+        copies.insert(copies.begin(), fresh);
+        std::vector<std::string> names;
+        for (const auto& file : copies_to_drop(copies, fresh)) {
+            names.push_back(file.string());
+        }
+        EXPECT_EQ(names, dropped);
+    }
+}
+
+} // namespace
+} // namespace quillamo::learner_data

@@ -56,7 +56,7 @@ export function StorageNotices({ clock = systemClock }: { clock?: Clock }) {
     // Each notice its own dialog, so the next one takes the focus again.
     <Overlay key={shown.id} label={STORAGE_NOTICE_LABEL} z="z-60">
       <span className="text-5xl">🛟</span>
-      <p className="font-bold wrap-anywhere">{shown.text}</p>
+      <p className="wrap-anywhere">{shown.text}</p>
       <button
         data-autofocus
         type="button"

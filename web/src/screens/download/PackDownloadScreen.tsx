@@ -27,7 +27,7 @@ export function PackDownloadScreen({ baseUrl, onAllReady }: PackDownloadScreenPr
 
   if (state.loading) {
     return (
-      <div className="flex min-h-svh items-center justify-center text-xl">
+      <div className="flex min-h-screen-area items-center justify-center text-xl">
         Đang tải danh sách gói nội dung...
       </div>
     );
@@ -36,7 +36,7 @@ export function PackDownloadScreen({ baseUrl, onAllReady }: PackDownloadScreenPr
   return (
     // The list scrolls on its own so the button stays in view on a short window.
     <main
-      className="flex h-svh flex-col items-center gap-6 p-8"
+      className="flex h-screen-area flex-col items-center gap-6 p-8"
       style={{ background: themeColor.paperMuted }}
     >
       <h2 className="text-3xl font-bold">📦 Tải gói nội dung</h2>

@@ -77,7 +77,7 @@ for (const [fault, why] of [
   });
 }
 
-test('a fault that ends while the page is open: every record stored again, then the banner goes', async () => {
+test('a fault that ends while the page is open: every record stored again, then the banner goes', async (t) => {
   const work = await mkdtemp(path.join(tmpdir(), 'quillamo-fault-'));
   const faultFile = path.join(work, 'fault');
   await writeFile(faultFile, 'disk_full\n');
@@ -99,7 +99,11 @@ test('a fault that ends while the page is open: every record stored again, then 
     await page.getByRole('button', { name: '1.25x', pressed: true }).waitFor();
 
     await rm(faultFile);
+    const faultEnded = Date.now();
     await banner.waitFor({ state: 'detached', timeout: RECOVERY_MS });
+    t.diagnostic(
+      `banner gone ${((Date.now() - faultEnded) / 1000).toFixed(1)} s after the fault ended`,
+    );
     const asked = asks.at(-1);
     assert.deepEqual(asked, await storedItems(page));
     assert.equal(asked['ghi-chu-cua-me'], 'giữ lại');

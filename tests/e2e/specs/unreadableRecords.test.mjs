@@ -1,8 +1,9 @@
 // Stored records the page cannot read whole: a cut progress record and a
 // setting holding a number too large to read are kept aside, word for word,
-// before the child's next change is written, and the parent is told; a
-// record a later release wrote is never written, and the family is asked to
-// update. Nothing stored before is lost.
+// before the child's next change is written, and the parent is told over
+// home, wherever home is scrolled; a record a later release wrote is never
+// written, and the family is told what that means and to update. Nothing
+// stored before is lost.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import { startHost } from '../drivers/host.mjs';
@@ -12,7 +13,8 @@ import { openScreen } from '../drivers/sampleHome.mjs';
 const UNREADABLE_NOTICE =
   'Một phần dữ liệu học tập đã lưu của bé không đọc được (có thể tệp đã bị hỏng). Bản gốc vẫn được giữ lại trên máy; phần không đọc được đã bắt đầu lại từ đầu.';
 const NEWER_RELEASE_MESSAGE =
-  'Dữ liệu của bé được lưu bởi phiên bản mới hơn của ứng dụng. Hãy cập nhật ứng dụng.';
+  'Dữ liệu của bé được lưu bởi một phiên bản mới hơn của ứng dụng, nên phiên bản này không hiển thị và không lưu tiến độ của bé (những gì bé làm bây giờ sẽ không được giữ lại). Dữ liệu cũ vẫn còn nguyên. Hãy cài phiên bản mới nhất của ứng dụng rồi mở lại.';
+const NOTICE_LABEL = 'Thông báo về dữ liệu học tập của bé';
 const PLAYER_SETTINGS_KEY = 'quillamo-lop1-player-settings';
 
 // A child well on the way: 480 coins, 48 stars, lesson 1.1 done.
@@ -38,6 +40,7 @@ let keys;
 before(async () => {
   host = await startHost({ packsDir: samplePacks });
   ({ page } = await host.openPage());
+  await page.setViewportSize({ width: 1200, height: 800 });
   await waitForHome(page);
   const { id } = await readProfileRecords(page);
   keys = {
@@ -74,7 +77,15 @@ test('a cut record and a huge number: kept aside before the next change, the par
     [keys.inventory]: INVENTORY,
     [PLAYER_SETTINGS_KEY]: hugeRate,
   });
-  await page.getByRole('status').filter({ hasText: UNREADABLE_NOTICE }).waitFor();
+  // Over home, which opens scrolled down to the next lesson: in the window, its button focused.
+  const notice = page.getByRole('dialog', { name: NOTICE_LABEL });
+  await notice.filter({ hasText: UNREADABLE_NOTICE }).waitFor();
+  const box = await notice.boundingBox();
+  assert.ok(box.y >= 0 && box.y + box.height <= 800 && box.x >= 0 && box.x + box.width <= 1200);
+  const understood = notice.getByRole('button', { name: 'Đã hiểu' });
+  assert.ok(await understood.evaluate((button) => button === document.activeElement));
+  await understood.click();
+  await notice.waitFor({ state: 'detached' });
 
   // The child keeps grade 2 as the default, then picks a narration speed.
   await page.getByRole('tab', { name: 'Lớp 2' }).click();

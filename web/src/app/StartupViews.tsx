@@ -17,7 +17,7 @@ export function StartupFailure({ failure, onRetry, onOpenDownloads }: StartupFai
   return (
     <div
       role="alert"
-      className="flex min-h-svh flex-col items-center justify-center gap-4 p-8 text-center bg-paper-muted"
+      className="flex min-h-screen-area flex-col items-center justify-center gap-4 p-8 text-center bg-paper-muted"
     >
       <h1 className="text-2xl font-bold text-coral">Không mở được gói nội dung</h1>
       <p className="max-w-md text-red-500">

@@ -1,34 +1,37 @@
 import { act, render, screen } from '@testing-library/react';
 import { fakeHost } from '../bridge/fake';
-import type { LearnerStorageStatus } from '../bridge/commandTypes';
+import type { LearnerStorageHeld, LearnerStorageStatus } from '../bridge/commandTypes';
 import { EXPERIENCE_KEY } from '../stores/experienceStore';
 import { profileScope } from '../stores/profileRegistry';
 import { useProfileStore } from '../stores/profileStore';
+import { CONFIRM_PAUSE_MS } from '../stores/saveRecovery';
 import { useStorageStatusStore } from '../stores/storageStatusStore';
-import { createStorageWatch, type StorageWatch } from '../stores/storageWatch';
-import { browserStoreDeps } from '../stores/storeDeps';
+import { browserStoreDeps, memoryStorage } from '../stores/storeDeps';
+import { storeText } from '../stores/storeText';
 import {
   NEWER_RELEASE_MESSAGE,
-  REFUSED_WRITE_REASON,
   SAVE_FAULT_HEADING,
   SAVE_FAULT_REASONS,
   WithStorageBanners,
 } from './StorageBanners';
 import {
   STATUS_CHECK_AFTER_WRITES_MS,
+  STATUS_CHECK_DURING_FAULT_MS,
   STATUS_CHECK_EVERY_MS,
   useStorageStatusChecks,
 } from './useStorageStatusChecks';
 
 vi.mock('../bridge');
 
+type Deps = NonNullable<Parameters<typeof useStorageStatusChecks>[0]>;
+
 const status = (saving: LearnerStorageStatus['saving']): LearnerStorageStatus => ({
   saving,
-  restored_at_ms: null,
+  notice: null,
 });
 
-function Page({ watch }: { watch: StorageWatch }) {
-  useStorageStatusChecks(watch);
+function Page({ deps }: { deps: Deps }) {
+  useStorageStatusChecks(deps);
   return (
     <WithStorageBanners>
       <input aria-label="screen" />
@@ -36,60 +39,86 @@ function Page({ watch }: { watch: StorageWatch }) {
   );
 }
 
-const asks = () => fakeHost.calls('learner_storage_status').length;
+/** The host's answers to `learner_storage_holds`, in turn (the last one again). */
+function hostHolds(...answers: LearnerStorageHeld[]) {
+  let asked = 0;
+  fakeHost.handle('learner_storage_holds', () => answers[Math.min(asked++, answers.length - 1)]);
+}
+
+const asks = (name = 'learner_storage_status') => fakeHost.calls(name).length;
 const advance = (ms: number) => act(() => vi.advanceTimersByTimeAsync(ms));
 const alerts = () => screen.queryAllByRole('alert').map((a) => a.textContent);
 
-let watch: StorageWatch;
+let deps: Deps;
 beforeEach(() => {
   vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout', 'setInterval', 'clearInterval'] });
   fakeHost.reset();
-  watch = createStorageWatch();
-  useStorageStatusStore.setState({ saving: 'ok', restoredAtMs: null });
-  browserStoreDeps.watch.setState({ newerScopes: [] });
+  const { watch } = browserStoreDeps;
+  watch.setState({ newerScopes: [], refusedTexts: {}, unsaved: null, faults: 0 });
+  deps = { storage: memoryStorage({ progress: 'P' }), watch };
+  useStorageStatusStore.setState({ saving: 'ok', notice: null });
 });
 afterEach(() => vi.useRealTimers());
 
 describe('the save-fault banner', () => {
   test.each(['disk_full', 'read_only'] as const)(
-    '%s: says why and what to do above the screen, and stays until an answer says "ok"',
+    '%s: says why above the screen, and stays until the host holds every record again',
     async (fault) => {
       fakeHost.setStorageStatus(status(fault));
-      render(<Page watch={watch} />);
+      render(<Page deps={deps} />);
       const shownScreen = screen.getByLabelText('screen');
       await advance(0);
       expect(alerts()).toEqual([`${SAVE_FAULT_HEADING} ${SAVE_FAULT_REASONS[fault]}`]);
-      // The screen below is the same element: it keeps its state.
-      expect(screen.getByLabelText('screen')).toBe(shownScreen);
-      expect(alerts()[0]).toMatch(/^Không lưu được tiến độ/);
+      // While the fault stands the host is asked often, so the banner goes soon after it ends.
+      await advance(STATUS_CHECK_DURING_FAULT_MS);
+      expect(asks()).toBe(2);
 
-      await advance(STATUS_CHECK_EVERY_MS);
-      expect(alerts()).toHaveLength(1);
+      // Room again: the records are stored again; the host lacks one at first.
       fakeHost.setStorageStatus(status('ok'));
-      act(() => watch.getState().wrote());
-      await advance(STATUS_CHECK_AFTER_WRITES_MS);
+      hostHolds({ checked: true, missing: ['progress'] }, { checked: true, missing: [] });
+      await advance(STATUS_CHECK_DURING_FAULT_MS);
+      expect(fakeHost.calls('learner_storage_holds')[0]?.args).toEqual({
+        records: { progress: 'P' },
+      });
+      // A write of another record taken meanwhile proves nothing about this one.
+      act(() => void storeText(deps, 'settings', 'S'));
+      expect(alerts()).toHaveLength(1);
+
+      await advance(CONFIRM_PAUSE_MS);
+      expect(asks('learner_storage_holds')).toBe(2);
       expect(alerts()).toEqual([]);
       expect(screen.getByLabelText('screen')).toBe(shownScreen);
     },
   );
 
-  test('a write the page storage refused shows until a write is taken', async () => {
+  test('a write the page storage refused: shown until its text is stored and confirmed', async () => {
     fakeHost.setStorageStatus(status('ok'));
-    render(<Page watch={watch} />);
+    hostHolds({ checked: false, missing: [] });
+    render(<Page deps={deps} />);
     await advance(0);
-    act(() => browserStoreDeps.watch.getState().refusedWrite());
-    expect(alerts()).toEqual([`${SAVE_FAULT_HEADING} ${REFUSED_WRITE_REASON}`]);
-    act(() => browserStoreDeps.watch.getState().wrote());
+    const full = () => {
+      throw new DOMException('The quota has been exceeded.', 'QuotaExceededError');
+    };
+    act(
+      () =>
+        void storeText({ ...deps, storage: { ...deps.storage, setItem: full } }, 'progress', 'P2'),
+    );
+    expect(alerts()).toEqual([`${SAVE_FAULT_HEADING} ${SAVE_FAULT_REASONS.refused}`]);
+    act(() => void storeText(deps, 'settings', 'S'));
+    expect(alerts()).toHaveLength(1);
+
+    await advance(STATUS_CHECK_DURING_FAULT_MS);
+    expect(deps.storage.getItem('progress')).toBe('P2');
     expect(alerts()).toEqual([]);
   });
 
   test('asks at start, every 30 s, and once after each burst of writes', async () => {
     fakeHost.setStorageStatus(status('ok'));
-    render(<Page watch={watch} />);
+    render(<Page deps={deps} />);
     await advance(0);
     expect(asks()).toBe(1);
     for (let i = 0; i < 20; i += 1) {
-      act(() => watch.getState().wrote());
+      act(() => deps.watch.getState().wrote('progress'));
       await advance(100);
     }
     expect(asks()).toBe(1);
@@ -97,6 +126,7 @@ describe('the save-fault banner', () => {
     expect(asks()).toBe(2);
     await advance(STATUS_CHECK_EVERY_MS);
     expect(asks()).toBe(3);
+    expect(asks('learner_storage_holds')).toBe(0);
   });
 
   test.each([
@@ -105,7 +135,7 @@ describe('the save-fault banner', () => {
     ['a failed check', () => fakeHost.handle('learner_storage_status', () => Promise.reject('x'))],
   ])('%s is no news: nothing is shown and the last answer stands', async (_, answer) => {
     answer();
-    render(<Page watch={watch} />);
+    render(<Page deps={deps} />);
     await advance(0);
     expect(alerts()).toEqual([]);
 

@@ -1,46 +1,41 @@
 // Tells the family, on every screen, when what the child does is not being
 // kept: saves that do not reach the disk, or records a later release wrote.
 import type { ReactNode } from 'react';
-import { useStore } from 'zustand';
-import { useReadOnlyRecords } from '../stores/saveHealth';
-import { useStorageStatusStore, type SavingState } from '../stores/storageStatusStore';
-import { browserStoreDeps } from '../stores/storeDeps';
+import { useReadOnlyRecords, useSaveFault } from '../stores/saveHealth';
+import type { UnsavedCause } from '../stores/storageWatch';
 
 export const SAVE_FAULT_HEADING = 'Không lưu được tiến độ học của bé.';
 
-export const SAVE_FAULT_REASONS: Record<Exclude<SavingState, 'ok'>, string> = {
+export const SAVE_FAULT_REASONS: Record<UnsavedCause, string> = {
   disk_full:
     'Ổ đĩa của máy đã đầy nên ứng dụng không ghi thêm được. Hãy xoá bớt những tệp không cần dùng (và dọn thùng rác) để máy có thêm chỗ trống. Những gì bé học từ lúc này có thể mất khi tắt ứng dụng.',
   read_only:
     'Thư mục dữ liệu của ứng dụng đang chỉ cho đọc, không cho ghi. Hãy cho phép ghi vào thư mục này (hoặc nhờ người rành máy tính giúp). Những gì bé học từ lúc này có thể mất khi tắt ứng dụng.',
+  // The page's own storage is full.
+  refused:
+    'Phần bộ nhớ ứng dụng dành cho dữ liệu học tập đã đầy nên lần lưu vừa rồi không ghi được. Những gì bé học từ lúc này có thể mất khi tắt ứng dụng.',
 };
 
-/** The page's own storage refused a write: it is full. */
-export const REFUSED_WRITE_REASON =
-  'Phần bộ nhớ ứng dụng dành cho dữ liệu học tập đã đầy nên lần lưu vừa rồi không ghi được. Những gì bé học từ lúc này có thể mất khi tắt ứng dụng.';
-
 export const NEWER_RELEASE_MESSAGE =
-  'Dữ liệu của bé được lưu bởi phiên bản mới hơn của ứng dụng. Hãy cập nhật ứng dụng.';
+  'Dữ liệu của bé được lưu bởi một phiên bản mới hơn của ứng dụng, nên phiên bản này không hiển thị và không lưu tiến độ của bé (những gì bé làm bây giờ sẽ không được giữ lại). Dữ liệu cũ vẫn còn nguyên. Hãy cài phiên bản mới nhất của ứng dụng rồi mở lại.';
 
 const BANNER = 'm-0 shrink-0 px-6 py-3 text-white shadow';
 
 /**
  * The screen below the banners. While one shows, the banners take their own
- * row and the screen scrolls beneath them, so they never cover its top; the
+ * rows and the screen fills the room left below them (its outer layout sizes
+ * itself with the screen-area utilities), scrolling there if it must; the
  * elements stay the same either way, so the screen keeps its state.
  */
 export function WithStorageBanners({ children }: { children: ReactNode }) {
-  const saving = useStorageStatusStore((s) => s.saving);
-  const refused = useStore(browserStoreDeps.watch, (s) => s.refused);
+  const fault = useSaveFault();
   const readOnly = useReadOnlyRecords();
-  const fault =
-    saving !== 'ok' ? SAVE_FAULT_REASONS[saving] : refused ? REFUSED_WRITE_REASON : null;
   const shown = fault !== null || readOnly;
   return (
     <div className={shown ? 'flex h-svh flex-col' : undefined}>
       {fault !== null && (
         <p role="alert" className={`${BANNER} bg-coral`}>
-          <strong>{SAVE_FAULT_HEADING}</strong> {fault}
+          <strong>{SAVE_FAULT_HEADING}</strong> {SAVE_FAULT_REASONS[fault]}
         </p>
       )}
       {readOnly && (
@@ -48,7 +43,9 @@ export function WithStorageBanners({ children }: { children: ReactNode }) {
           {NEWER_RELEASE_MESSAGE}
         </p>
       )}
-      <div className={shown ? 'min-h-0 flex-1 overflow-y-auto' : undefined}>{children}</div>
+      <div className={shown ? 'min-h-0 flex-1 overflow-y-auto [--screen-area:100%]' : undefined}>
+        {children}
+      </div>
     </div>
   );
 }

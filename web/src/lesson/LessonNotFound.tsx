@@ -1,6 +1,6 @@
 export function LessonNotFound({ onBack }: { onBack: () => void }) {
   return (
-    <main className="flex min-h-screen flex-col items-center justify-center gap-6 bg-paper-muted p-6">
+    <main className="flex min-h-screen-area flex-col items-center justify-center gap-6 bg-paper-muted p-6">
       <p className="text-2xl font-bold">Chưa tìm thấy bài học này.</p>
       <button
         type="button"

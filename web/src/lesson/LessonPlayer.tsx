@@ -59,7 +59,7 @@ export function LessonPlayer({ lesson, onFinish, onExit, onLessonChange }: Lesso
   const key = `${entry.stepIndex}-${entry.kind === 'item' ? entry.itemIndex : 'kham_pha'}-${reloadCount}`;
 
   return (
-    <main className="flex min-h-screen flex-col items-center bg-paper-muted p-4">
+    <main className="flex min-h-screen-area flex-col items-center bg-paper-muted p-4">
       <header className="flex w-full max-w-[42rem] items-center gap-4">
         <button
           type="button"

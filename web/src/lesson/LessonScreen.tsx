@@ -58,7 +58,7 @@ export function LessonScreen({ lessonId, onDone, onNext }: LessonScreenProps) {
 
   if (loaded?.lessonId !== lessonId) {
     return (
-      <main className="flex min-h-screen items-center justify-center text-3xl font-bold">
+      <main className="flex min-h-screen-area items-center justify-center text-3xl font-bold">
         Đang tải bài học...
       </main>
     );

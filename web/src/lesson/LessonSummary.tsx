@@ -37,7 +37,7 @@ export function LessonSummary(props: LessonSummaryProps) {
   );
 
   return (
-    <main className="flex min-h-screen flex-col items-center justify-center gap-5 bg-paper-muted p-6 text-center">
+    <main className="flex min-h-screen-area flex-col items-center justify-center gap-5 bg-paper-muted p-6 text-center">
       {score === null ? (
         <h1 className="text-3xl font-bold">{NOTHING_ANSWERABLE}</h1>
       ) : (

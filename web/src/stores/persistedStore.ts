@@ -10,7 +10,7 @@ import { isPlainObject, keepsAllOf, readFields, type Readers } from './fieldRead
 import { createUnreadableKeeper, type RecordCondition } from './recordAside';
 import type { StoreDeps } from './storeDeps';
 import { isHeldNewer } from './storageWatch';
-import { storeText } from './storeText';
+import { removeText, storeText } from './storeText';
 
 export const RECORD_VERSION = 0;
 
@@ -96,7 +96,7 @@ export function createPersistedStore<D extends object, A>(
       if (isHeldNewer(watch, scopeOf(key)) || !unreadable.beforeWrite(key)) return;
       storeText(options.deps, key, JSON.stringify({ state: value.state, version: value.version }));
     },
-    removeItem: (name) => storage.removeItem(keyOf(name)),
+    removeItem: (name) => removeText(options.deps, keyOf(name)),
   };
   return create<D & A>()(
     persist(

@@ -5,7 +5,7 @@ import { randomInt } from '../lib/random';
 import { isPlainObject, keepsAllOf } from './fieldReaders';
 import { createUnreadableKeeper, type RecordCondition } from './recordAside';
 import { browserStoreDeps, type StoreDeps } from './storeDeps';
-import { storeText } from './storeText';
+import { removeText, storeText } from './storeText';
 
 export const PROFILES_KEY = 'quillamo-profiles-raw';
 export const PROGRESS_KEY = 'quillamo-lop1-progress';
@@ -125,7 +125,7 @@ export function createProfileRegistry(deps: StoreDeps): ProfileRegistryService {
     for (const key of [PROGRESS_KEY, INVENTORY_KEY]) {
       const legacy = storage.getItem(key);
       if (legacy !== null && !storeText(deps, profileScopedKey(key, id), legacy)) continue;
-      storage.removeItem(key);
+      removeText(deps, key);
     }
     const registry = {
       profiles: [{ id, name: identity.name, avatar: identity.avatar, createdAt: today() }],
@@ -149,8 +149,8 @@ export function createProfileRegistry(deps: StoreDeps): ProfileRegistryService {
     save,
     currentProfileId: () => load().activeProfileId,
     removeProfileData: (profileId) => {
-      storage.removeItem(profileScopedKey(PROGRESS_KEY, profileId));
-      storage.removeItem(profileScopedKey(INVENTORY_KEY, profileId));
+      removeText(deps, profileScopedKey(PROGRESS_KEY, profileId));
+      removeText(deps, profileScopedKey(INVENTORY_KEY, profileId));
     },
     newProfileId,
     today,

@@ -3,7 +3,7 @@
 // text is kept under "<key>:unreadable:<time>" before anything is written over
 // it, so it can still be recovered by hand.
 import { storageKeys, type KeyValueStorage, type StoreDeps } from './storeDeps';
-import { storeText } from './storeText';
+import { removeText, storeText } from './storeText';
 
 /** What a read made of a stored record. */
 export type RecordCondition = 'absent' | 'sound' | 'unreadable' | 'newer';
@@ -33,7 +33,7 @@ export function keepAside(
   const kept = asideKeys(storage, key);
   if (kept.some((k) => storage.getItem(k) === text)) return true;
   for (const old of kept.slice(0, Math.max(0, kept.length - MAX_ASIDE_COPIES + 1))) {
-    storage.removeItem(old);
+    removeText(deps, old);
   }
   const stamp = key + UNREADABLE_INFIX + new Date(nowMs).toISOString();
   let aside = stamp;

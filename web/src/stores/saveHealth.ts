@@ -4,6 +4,7 @@ import { isProfileScope, profileScope } from './profileRegistry';
 import { useProfileStore } from './profileStore';
 import { useStorageStatusStore } from './storageStatusStore';
 import { browserStoreDeps } from './storeDeps';
+import { hasRefusedTexts, type UnsavedCause } from './storageWatch';
 
 /** A later release wrote a record the active profile or the whole page reads: those stores write nothing. */
 export function useReadOnlyRecords(): boolean {
@@ -13,10 +14,22 @@ export function useReadOnlyRecords(): boolean {
   );
 }
 
-/** Saves reach the disk, the page's storage takes them, and no store is held read-only. */
-export function useSavesKept(): boolean {
-  const readOnly = useReadOnlyRecords();
-  const refused = useStore(browserStoreDeps.watch, (s) => s.refused);
+/**
+ * Why saves may not be kept, null when they are: the host's fault while it
+ * stands, then a write the page's storage refused, then the last fault until
+ * the host confirms every record is on disk.
+ */
+export function useSaveFault(): UnsavedCause | null {
   const saving = useStorageStatusStore((s) => s.saving);
-  return saving === 'ok' && !refused && !readOnly;
+  const refused = useStore(browserStoreDeps.watch, hasRefusedTexts);
+  const unsaved = useStore(browserStoreDeps.watch, (s) => s.unsaved);
+  if (saving !== 'ok') return saving;
+  return refused ? 'refused' : unsaved;
+}
+
+/** Saves reach the disk, the records are confirmed there, and no store is held read-only. */
+export function useSavesKept(): boolean {
+  const fault = useSaveFault();
+  const readOnly = useReadOnlyRecords();
+  return fault === null && !readOnly;
 }

@@ -1,7 +1,8 @@
 // What the host says about the learner's saves: whether they reach the disk,
-// and when a damaged store was put back from a copy. Kept in memory only.
+// and a damaged store found at a start that the family has not been told of.
+// Kept in memory only; the host keeps the notice until it is marked seen.
 import { create } from 'zustand';
-import type { LearnerStorageStatus } from '../bridge/commandTypes';
+import type { LearnerStorageNotice, LearnerStorageStatus } from '../bridge/commandTypes';
 import { isFiniteNumber } from '../lib/finite';
 import { isPlainObject } from './fieldReaders';
 
@@ -11,28 +12,43 @@ const SAVING_STATES: readonly unknown[] = ['ok', 'disk_full', 'read_only'];
 
 export interface StorageStatusState {
   saving: SavingState;
-  restoredAtMs: number | null;
-  /** The family closed the restore notice in this run. */
-  restoreNoticeClosed: boolean;
+  notice: LearnerStorageNotice | null;
+  /** Notices the family closed in this run; the host may still answer them until it hears so. */
+  seenNoticeIds: readonly string[];
   /** Takes the host's answer; an answer of another form is no news. */
   apply(answer: unknown): void;
-  closeRestoreNotice(): void;
+  markNoticeSeen(id: string): void;
+}
+
+function readNotice(value: unknown): LearnerStorageNotice | null | undefined {
+  if (value === null) return null;
+  if (!isPlainObject(value)) return undefined;
+  const { id, restored_from_ms: restoredFromMs, kept_aside_in: keptAsideIn } = value;
+  if (typeof id !== 'string' || typeof keptAsideIn !== 'string') return undefined;
+  if (restoredFromMs !== null && !isFiniteNumber(restoredFromMs)) return undefined;
+  return { id, restored_from_ms: restoredFromMs, kept_aside_in: keptAsideIn };
 }
 
 function readStorageStatus(answer: unknown): LearnerStorageStatus | undefined {
   if (!isPlainObject(answer) || !SAVING_STATES.includes(answer.saving)) return undefined;
-  const restored = answer.restored_at_ms;
-  if (restored !== null && !isFiniteNumber(restored)) return undefined;
-  return { saving: answer.saving as SavingState, restored_at_ms: restored };
+  const notice = readNotice(answer.notice);
+  if (notice === undefined) return undefined;
+  return { saving: answer.saving as SavingState, notice };
 }
 
-export const useStorageStatusStore = create<StorageStatusState>()((set) => ({
+export const useStorageStatusStore = create<StorageStatusState>()((set, get) => ({
   saving: 'ok',
-  restoredAtMs: null,
-  restoreNoticeClosed: false,
+  notice: null,
+  seenNoticeIds: [],
   apply: (answer) => {
     const status = readStorageStatus(answer);
-    if (status) set({ saving: status.saving, restoredAtMs: status.restored_at_ms });
+    if (status) set({ saving: status.saving, notice: status.notice });
   },
-  closeRestoreNotice: () => set({ restoreNoticeClosed: true }),
+  markNoticeSeen: (id) => set({ seenNoticeIds: [...get().seenNoticeIds, id] }),
 }));
+
+/** The host's notice, unless the family closed it in this run. */
+export const useUnseenNotice = (): LearnerStorageNotice | null =>
+  useStorageStatusStore((s) =>
+    s.notice !== null && !s.seenNoticeIds.includes(s.notice.id) ? s.notice : null,
+  );

@@ -1,20 +1,25 @@
 // The one way the stores write a text to local storage. A write it refuses
 // (its quota is full) throws there; here it leaves the stored text as it was,
-// is noted for the family, and answers false, so nothing that depends on it
-// (a removal, a write over a record not yet kept aside) goes ahead.
+// keeps the text to be stored once there is room, and answers false, so
+// nothing that depends on it (a removal, a write over a record not yet kept
+// aside) goes ahead.
 import type { StoreDeps } from './storeDeps';
 
-export function storeText(
-  { storage, watch }: Pick<StoreDeps, 'storage' | 'watch'>,
-  key: string,
-  text: string,
-): boolean {
+type Deps = Pick<StoreDeps, 'storage' | 'watch'>;
+
+export function storeText({ storage, watch }: Deps, key: string, text: string): boolean {
   try {
     storage.setItem(key, text);
   } catch {
-    watch.getState().refusedWrite();
+    watch.getState().refusedWrite(key, text);
     return false;
   }
-  watch.getState().wrote();
+  watch.getState().wrote(key);
   return true;
+}
+
+/** Removes a record; a text refused for it earlier is dropped, never stored later. */
+export function removeText({ storage, watch }: Deps, key: string): void {
+  storage.removeItem(key);
+  watch.getState().settled(key);
 }

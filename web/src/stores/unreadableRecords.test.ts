@@ -223,16 +223,17 @@ describe('a write local storage refuses (its quota is full)', () => {
     return () => (storage.setItem = take);
   };
 
-  test('leaves the stored record as it was, is noted, and the next write taken clears it', () => {
+  test('leaves the stored record as it was, keeps the text, and the next write of it supersedes it', () => {
     const { progress, storage, watch } = storesOver(GOOD_PROGRESS);
     const takeAgain = refuseWrites(storage);
     expect(() => progress.getState().recordResult('1.2', 1)).not.toThrow();
     expect(storage.getItem(progressKey)).toBe(GOOD_PROGRESS);
-    expect(watch.getState().refused).toBe(true);
+    expect(Object.keys(watch.getState().refusedTexts)).toEqual([progressKey]);
 
     takeAgain();
     progress.getState().addCoins(5);
-    expect(watch.getState().refused).toBe(false);
+    // Saves stay in doubt until the host confirms them.
+    expect(watch.getState()).toMatchObject({ refusedTexts: {}, unsaved: 'refused' });
     expect(JSON.parse(storage.getItem(progressKey)!)).toMatchObject({
       state: { coins: 480 + 30 + 5, lessons: { '1.1': {}, '1.2': {} } },
     });
@@ -244,7 +245,7 @@ describe('a write local storage refuses (its quota is full)', () => {
     const takeAgain = refuseWrites(storage);
     progress.getState().recordResult('1.2', 1);
     expect(storage.getItem(progressKey)).toBe(original);
-    expect(watch.getState().refused).toBe(true);
+    expect(watch.getState().unsaved).toBe('refused');
 
     takeAgain();
     progress.getState().addCoins(5);

@@ -43,7 +43,7 @@ function PackDownloadList({ baseUrl, onAllReady }: PackDownloadScreenProps) {
 
   if (state.loading) {
     return (
-      <div className="flex min-h-svh items-center justify-center text-xl">
+      <div className="flex min-h-screen-area items-center justify-center text-xl">
         Đang tải danh sách gói nội dung...
       </div>
     );
@@ -96,7 +96,7 @@ function PackDownloadList({ baseUrl, onAllReady }: PackDownloadScreenProps) {
 function DownloadPage({ children }: { children: ReactNode }) {
   return (
     <main
-      className="flex h-svh flex-col items-center gap-6 p-8"
+      className="flex h-screen-area flex-col items-center gap-6 p-8"
       style={{ background: themeColor.paperMuted }}
     >
       <h2 className="text-3xl font-bold">📦 Tải gói nội dung</h2>

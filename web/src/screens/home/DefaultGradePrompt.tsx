@@ -1,4 +1,4 @@
-import { Overlay } from './Overlay';
+import { Overlay } from '../../ui/Overlay';
 import { ColorButton } from '../../ui/ColorButton';
 import { themeColor } from '../../styles/themeColors';
 

@@ -168,7 +168,7 @@ describe('grade tabs and the default-grade prompt', () => {
 
   test('while saves fail, nothing promises the grade for next time', async () => {
     useStorageStatusStore.setState({ saving: 'disk_full' });
-    renderHome();
+    await renderHome();
     await userEvent.click(screen.getByRole('tab', { name: 'Lớp 3' }));
     expect(screen.getByRole('tab', { name: 'Lớp 3', selected: true })).toBeTruthy();
     expect(screen.queryByRole('dialog')).toBeNull();

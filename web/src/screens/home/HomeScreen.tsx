@@ -55,14 +55,13 @@ export function HomeScreen(props: HomeScreenProps) {
   };
 
   return (
-    <div className="flex h-svh" style={{ background: themeColor.paperMuted }}>
+    <div className="flex h-screen-area" style={{ background: themeColor.paperMuted }}>
       <HomeSidebar actions={props} onSwitchProfile={onSwitchProfile} />
       <main
         ref={main}
         onScroll={scrolling.onScroll}
         className="flex flex-1 flex-col gap-6 overflow-y-auto p-6"
       >
-        <StorageNotices />
         <header className="flex items-center gap-4 rounded-3xl bg-white p-4 shadow">
           <ZoomableMascot size={96} />
           <h1 className="flex-1 text-2xl font-bold" style={{ color: themeColor.violet }}>
@@ -97,6 +96,7 @@ export function HomeScreen(props: HomeScreenProps) {
         </div>
         <LessonMap grade={grade} onOpen={openLesson} registerButton={scrolling.registerButton} />
       </main>
+      <StorageNotices />
       {tutorialLesson && <TutorialModal onStart={startAfterTutorial} />}
       {certificateGrade !== null && (
         <CertificateModal grade={certificateGrade} onClose={closeCertificate} />

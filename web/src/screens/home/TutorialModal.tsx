@@ -1,7 +1,7 @@
 import { TUTORIAL_NARRATION_IDS } from '../../content/narrationKeys';
 import { useExperienceStore } from '../../stores/experienceStore';
 import { NarrationButton } from '../../ui/NarrationButton';
-import { Overlay } from './Overlay';
+import { Overlay } from '../../ui/Overlay';
 import { ColorButton } from '../../ui/ColorButton';
 import { themeColor } from '../../styles/themeColors';
 

@@ -9,7 +9,7 @@ import { themeColor } from '../../styles/themeColors';
 export function GamePage({ children }: { children: ReactNode }) {
   return (
     <main
-      className="flex min-h-svh flex-col items-center gap-6 p-8"
+      className="flex min-h-screen-area flex-col items-center gap-6 p-8"
       style={{ background: themeColor.paperMuted }}
     >
       {children}

@@ -15,7 +15,7 @@ export function ParentScreen({ onBack, baseUrl }: ParentScreenProps) {
   const [unlocked, setUnlocked] = useState(false);
   return (
     <main
-      className={`min-h-svh p-8 ${unlocked ? '' : 'flex flex-col items-center justify-center'}`}
+      className={`min-h-screen-area p-8 ${unlocked ? '' : 'flex flex-col items-center justify-center'}`}
       style={{ background: themeColor.paperMuted }}
     >
       {unlocked ? (

@@ -16,7 +16,7 @@ export function ProfilePickerScreen({ onSelect, onOpenParent }: ProfilePickerScr
   };
   return (
     <main
-      className="flex min-h-svh flex-col items-center justify-center gap-8 p-8"
+      className="flex min-h-screen-area flex-col items-center justify-center gap-8 p-8"
       style={{ background: themeColor.paperMuted }}
     >
       <h1 className="text-4xl font-bold" style={{ color: themeColor.violet }}>

@@ -19,7 +19,7 @@ export function ShopScreen({ onBack, onOpenCollection }: ShopScreenProps) {
   const coins = useProgressStore((s) => s.coins);
   return (
     <main
-      className="flex min-h-svh flex-col gap-6 p-8"
+      className="flex min-h-screen-area flex-col gap-6 p-8"
       style={{ background: themeColor.paperMuted }}
     >
       <div className="flex items-center justify-between">

@@ -49,7 +49,7 @@ export function StoryReader({ story, onDone }: StoryReaderProps) {
   const onLast = page >= count - 1;
   return (
     <main
-      className="flex min-h-svh flex-col items-center gap-6 p-8 pt-28"
+      className="flex min-h-screen-area flex-col items-center gap-6 p-8 pt-28"
       style={{ background: themeColor.paperMuted }}
     >
       <BackButton fixed onClick={onDone} />

@@ -1,5 +1,5 @@
 import type { ReactNode } from 'react';
-import { useDialogFocus } from '../../ui/useDialogFocus';
+import { useDialogFocus } from './useDialogFocus';
 
 export interface OverlayProps {
   label: string;

@@ -201,4 +201,17 @@ void report_storage_fault(GtkLabel* message, GtkWidget* button, const std::strin
                               {"focused", gtk_widget_is_focus(button) != FALSE}}}});
 }
 
+void report_start_refused(GtkDialog* dialog, const std::string& out_file)
+{
+    gchar* text = nullptr;
+    g_object_get(dialog, "text", &text, nullptr);
+    GtkWidget* button = gtk_dialog_get_widget_for_response(dialog, GTK_RESPONSE_CLOSE);
+    write_report(
+        out_file,
+        {{"start_refused",
+          {{"text", text != nullptr ? text : ""},
+           {"button", button != nullptr ? gtk_button_get_label(GTK_BUTTON(button)) : ""}}}});
+    g_free(text);
+}
+
 } // namespace quillamo::shell::gtk

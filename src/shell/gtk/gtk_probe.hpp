@@ -25,4 +25,8 @@ void attach_probe(WebKitWebView* view, GtkWindow* window, std::string out_file);
 // report replaces it once the page opens).
 void report_storage_fault(GtkLabel* message, GtkWidget* button, const std::string& out_file);
 
+// The probe of the dialog that refuses a second start: writes
+// {"start_refused": {"text", "button"}} to the file.
+void report_start_refused(GtkDialog* dialog, const std::string& out_file);
+
 } // namespace quillamo::shell::gtk

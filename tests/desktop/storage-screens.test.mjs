@@ -156,6 +156,8 @@ test('a fault: the name, the text and the focused "Thử lại", which checks ag
     assert.equal(report.page.previous, 'kept');
     assert.equal(await window.exited, 0);
     assert.deepEqual(window.screens().slice(1), [checking]);
+    const copies = readdirSync(path.join(dir, 'data', appIdentifier, 'learner-backups'));
+    assert.equal(copies.length, 1, 'the check ran once, taking one copy');
   } finally {
     await hold?.release();
     await window.close();

@@ -150,19 +150,6 @@ std::expected<void, std::string> gtk_shell::open_window(scheme_routes routes, in
         g_object_unref(owl);
     }
     gtk_widget_show(m_impl->window);
-    // The first check starts with the loop, once the start-up steps that
-    // run before it are done: they sweep the temporary files of the folders
-    // the gate writes in.
-    g_idle_add_full(
-        G_PRIORITY_DEFAULT,
-        [](gpointer data) {
-            auto* self = static_cast<gtk_shell::impl*>(data);
-            if (self->window != nullptr) {
-                self->check_storage();
-            }
-            return G_SOURCE_REMOVE;
-        },
-        m_impl.get(), nullptr);
     return {};
 }
 
@@ -249,6 +236,12 @@ void gtk_shell::impl::open_page()
 
 void gtk_shell::run()
 {
+    // The first check starts with the loop, once the start-up steps that
+    // run before it are done: they sweep the temporary files of the folders
+    // the gate writes in.
+    if (m_impl->storage) {
+        m_impl->check_storage();
+    }
     gtk_main();
 }
 

@@ -31,8 +31,8 @@ public:
     using storage_gate =
         std::function<std::optional<std::string>(const std::filesystem::path& app_data)>;
 
-    // Creates and shows the window, then runs `gate` once the loop runs;
-    // when it lets the page open, creates the web view loading the page.
+    // Creates and shows the window; `gate` runs once run() starts the loop,
+    // and when it lets the page open, the web view loading the page is made.
     // Until then the window shows its storage screen: after a moment of
     // checking a line saying so, and for a fault the gate's text with a
     // button that runs the gate again. Website data (local storage)

@@ -232,6 +232,9 @@ void gtk_shell::impl::open_page()
 #endif
     webkit_web_view_load_uri(view, app_page_uri);
     gtk_widget_show_all(window);
+    // The window was shown before the view came: the keys go to the page,
+    // not to the storage screen that was there.
+    gtk_widget_grab_focus(GTK_WIDGET(view));
 }
 
 void gtk_shell::run()

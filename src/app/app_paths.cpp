@@ -26,13 +26,26 @@ std::expected<std::filesystem::path, std::string> app_data_dir_from_env()
     return base / app_identifier;
 }
 
+namespace {
+
+// The folder as the file system finds it: links resolved, and for a folder
+// not made yet, its nearest existing parent resolved and the rest appended.
+// Spelled as given when even that cannot be read.
+std::filesystem::path real_folder(const std::filesystem::path& folder)
+{
+    std::error_code error;
+    auto real = std::filesystem::weakly_canonical(folder, error);
+    return error ? folder.lexically_normal() : real;
+}
+
+} // namespace
+
 std::string desktop_application_id(const std::filesystem::path& data_dir)
 {
     const char* home = std::getenv("HOME");
-    const auto folder = data_dir.lexically_normal();
+    const auto folder = real_folder(data_dir);
     if (home != nullptr && *home != '\0' &&
-        folder == (std::filesystem::path(home) / ".local" / "share" / app_identifier)
-                      .lexically_normal()) {
+        folder == real_folder(std::filesystem::path(home) / ".local" / "share" / app_identifier)) {
         return std::string(app_identifier);
     }
     return fmt::format("{}.h{}", app_identifier, sha256_hex(folder.string()).substr(0, 16));

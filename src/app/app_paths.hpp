@@ -21,7 +21,9 @@ std::expected<std::filesystem::path, std::string> app_data_dir_from_env();
 // a second start on the same application-data folder finds the first: the
 // application identifier for the default folder ($HOME/.local/share/...),
 // else the identifier followed by ".h" and 16 hexadecimal digits of the
-// SHA-256 of the folder's path, so that every data folder has its own.
+// SHA-256 of the folder's real path (links resolved, up to its nearest
+// existing parent when it is not made yet), so that every data folder has
+// its own, however it is spelled.
 std::string desktop_application_id(const std::filesystem::path& data_dir);
 
 // The app folder whose parent is the authoring workspace: the source tree

@@ -92,6 +92,37 @@ TEST(AppPaths, DesktopApplicationIdPerDataFolder)
     EXPECT_NE(desktop_application_id("/tmp/t2/data/com.merrowlane.app.release"), other);
 }
 
+// A second start through a link must find the first: the id follows the
+// folder the links lead to, made or not yet, the default folder's included.
+TEST(AppPaths, DesktopApplicationIdFollowsLinks)
+{
+    const temp_folder dir;
+    const fs::path real = dir.path() / "real";
+    const fs::path link = dir.path() / "link";
+    fs::create_directories(real / ".local" / "share");
+    fs::create_symlink(real, link);
+    const auto data = [](const fs::path& home) {
+        return home / ".local" / "share" / "com.merrowlane.app.release";
+    };
+    const std::string before_made = desktop_application_id(data(real));
+    EXPECT_EQ(desktop_application_id(data(link)), before_made);
+    EXPECT_EQ(desktop_application_id(link / ".local" / ".." / ".local" / "share" /
+                                     "com.merrowlane.app.release"),
+              before_made);
+    fs::create_directory(data(real));
+    EXPECT_EQ(desktop_application_id(data(link)), before_made);
+    EXPECT_EQ(desktop_application_id(data(real)), before_made);
+    EXPECT_NE(before_made, "com.merrowlane.app.release");
+
+    for (const fs::path& home : {real, link}) {
+        const scoped_env as_home("HOME", home.string());
+        for (const fs::path& spelled : {real, link}) {
+            EXPECT_EQ(desktop_application_id(data(spelled)), "com.merrowlane.app.release")
+                << "HOME " << home << ", folder through " << spelled;
+        }
+    }
+}
+
 TEST(AppPaths, AppDirIsTheSourceTreeUnlessTheSeamNamesAnAbsoluteFolder)
 {
     const char* recorded = std::getenv("QUILLAMO_SOURCE_DIR"); // set by CTest

@@ -1,14 +1,15 @@
 // One window per data folder. A second start on the same data folder (a
-// double-click on the launcher) brings the open window to the front and exits
-// 0 on the session bus; without a bus the data folder's lock refuses it with
-// a message on standard error and in a dialog, and `quillamo --serve` is
-// refused the same way. Either way the second program never writes over what
-// the first recorded: the next start finds the first window's record.
+// double-click on the launcher), however its path is spelled, brings the open
+// window to the front and exits 0 on the session bus; without a bus the data
+// folder's lock refuses it with a message on standard error and in a dialog,
+// which closes by itself when nobody presses "Đóng", and `quillamo --serve`
+// is refused the same way. Either way the second program never writes over
+// what the first recorded: the next start finds the first window's record.
 //
 //   dbus-run-session -- xvfb-run -a -s "-screen 0 1600x1000x24 -noreset" node --test tests/desktop/instance.test.mjs
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
-import { existsSync, mkdtempSync, rmSync } from 'node:fs';
+import { existsSync, mkdtempSync, rmSync, symlinkSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { after, test } from 'node:test';
@@ -55,19 +56,25 @@ async function withFirstWindow(folder, env, whileOpen) {
 }
 
 test(
-  'a second start brings the open window to the front and exits 0',
+  'a second start, on the data folder or through a link to it, brings the open window to the front and exits 0',
   { skip: !hasXdotool && 'xdotool is not installed' },
   () =>
     withFirstWindow('bus', {}, async (dir, first, id) => {
-      // The focus elsewhere, as after using another program.
-      xdotool('windowfocus', '--sync', xdotool('search', '--maxdepth', 0, '--name', ''));
-      assert.notEqual(focusedWindow(), id);
+      symlinkSync(path.join(dir, 'data'), path.join(dir, 'linked'));
+      for (const [name, dataHome] of [
+        ['second', path.join(dir, 'data')],
+        ['through-link', path.join(dir, 'linked')],
+      ]) {
+        // The focus elsewhere, as after using another program.
+        xdotool('windowfocus', '--sync', xdotool('search', '--maxdepth', 0, '--name', ''));
+        assert.notEqual(focusedWindow(), id);
 
-      const second = launchWindow(dir, 'second');
-      assert.equal(await second.exited, 0);
-      assert.equal(existsSync(second.file), false, 'the second program opened no page');
-      await first.waitFor(() => focusedWindow() === id, 'the first window focused');
-      assert.deepEqual(windowsOf(first.pid, true), [id]);
+        const second = launchWindow(dir, name, { XDG_DATA_HOME: dataHome });
+        assert.equal(await second.exited, 0, name);
+        assert.equal(existsSync(second.file), false, `${name}: the second program opened no page`);
+        await first.waitFor(() => focusedWindow() === id, `${name}: the first window focused`);
+        assert.deepEqual(windowsOf(first.pid, true), [id]);
+      }
     }),
 );
 
@@ -76,8 +83,10 @@ test(
   { skip: !hasXdotool && 'xdotool is not installed' },
   () =>
     withFirstWindow('no-bus', noBus, async (dir) => {
+      const refused = { start_refused: { text: refusal, button: 'Đóng' } };
       const second = launchWindow(dir, 'second', noBus);
       try {
+        assert.deepEqual(await second.report(), refused, 'the dialog, and no page');
         const dialog = await second.waitFor(() => windowsOf(second.pid)[0], 'the dialog');
         assert.equal(xdotool('getwindowname', dialog), 'Quillamo Tiểu Học');
         xdotool('windowfocus', '--sync', dialog);
@@ -89,7 +98,19 @@ test(
       } finally {
         await second.close();
       }
-      assert.equal(existsSync(second.file), false, 'the second program opened no page');
+
+      // Nobody there to press "Đóng": the dialog closes by itself (here
+      // sooner than the program's 30 s) and the start ends as refused.
+      const unattended = launchWindow(dir, 'unattended', {
+        ...noBus,
+        QUILLAMO_DESKTOP_PROBE_REFUSAL_MS: '1000',
+      });
+      try {
+        assert.deepEqual(await unattended.report(), refused);
+        assert.equal(await unattended.exited, busyExitCode);
+      } finally {
+        await unattended.close();
+      }
 
       const serve = spawnSync(path.join(buildDir, 'quillamo'), ['--serve'], {
         env: { ...process.env, XDG_DATA_HOME: path.join(dir, 'data') },

@@ -38,7 +38,9 @@ export async function until(probe, what, { ms = 100, limit = 120000 } = {}) {
  * `<work>/data` and the probe writing to `<work>/probe-<name>.json`; an `env`
  * value of null removes that variable. `report()` waits for the probe's
  * report, `windowId()` for the window, `waitFor(probe, what)` for anything
- * while the window runs, `exited` for the exit code;
+ * while the window runs, `exited` for the exit code; `screens()` is the list
+ * of the shell's own screens shown so far (`{ <screen>: { text, shown } }`,
+ * `shown` the texts on view);
  * `stderr()` is what the program wrote to standard error so far (it is also
  * passed on).
  */
@@ -102,6 +104,8 @@ export function launchWindow(work, name, env = {}, args = []) {
       return JSON.parse(readFileSync(file, 'utf8'));
     },
     windowId: () => waitFor(() => windowsOf(child.pid, true)[0], 'the window'),
+    screens: () =>
+      existsSync(`${file}.screens`) ? JSON.parse(readFileSync(`${file}.screens`, 'utf8')) : [],
     /**
      * Ends the window with SIGTERM and answers its exit code; one that has
      * not ended a minute later (held by a modal dialog's loop, say) is killed.

@@ -67,6 +67,31 @@ void write_report(const std::string& out_file, const nlohmann::json& report)
     std::rename(partial.c_str(), out_file.c_str());
 }
 
+// Where a window keeps the list of the shell's screens it showed.
+constexpr const char* screens_key = "quillamo-probe-shell-screens";
+
+// The texts of the labels below `widget` that are visible, in order.
+nlohmann::json visible_texts(GtkWidget* widget)
+{
+    nlohmann::json texts = nlohmann::json::array();
+    if (!gtk_widget_is_visible(widget)) {
+        return texts;
+    }
+    if (GTK_IS_LABEL(widget)) {
+        texts.push_back(gtk_label_get_text(GTK_LABEL(widget)));
+    }
+    if (GTK_IS_CONTAINER(widget)) {
+        GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
+        for (GList* child = children; child != nullptr; child = child->next) {
+            for (auto& text : visible_texts(GTK_WIDGET(child->data))) {
+                texts.push_back(std::move(text));
+            }
+        }
+        g_list_free(children);
+    }
+    return texts;
+}
+
 struct probe {
     WebKitWebView* view;
     GtkWindow* window;
@@ -193,12 +218,39 @@ void attach_probe(WebKitWebView* view, GtkWindow* window, std::string out_file)
     g_signal_connect(view, "load-changed", G_CALLBACK(on_load_changed), p);
 }
 
-void report_storage_fault(GtkLabel* message, GtkWidget* button, const std::string& out_file)
+void report_storage_fault(const std::string& text, GtkWidget* button, const std::string& out_file)
 {
     write_report(out_file, {{"storage_fault",
-                             {{"text", gtk_label_get_text(message)},
+                             {{"text", text},
                               {"button", gtk_button_get_label(GTK_BUTTON(button))},
                               {"focused", gtk_widget_is_focus(button) != FALSE}}}});
+}
+
+void note_shell_screen(GtkWindow* window, GtkWidget* root, std::string_view screen,
+                       nlohmann::json details, const std::string& out_file)
+{
+    details["shown"] = visible_texts(root);
+    auto* screens = static_cast<nlohmann::json*>(g_object_get_data(G_OBJECT(window), screens_key));
+    if (screens == nullptr) {
+        screens = new nlohmann::json(nlohmann::json::array());
+        g_object_set_data_full(G_OBJECT(window), screens_key, screens,
+                               [](gpointer data) { delete static_cast<nlohmann::json*>(data); });
+    }
+    screens->push_back({{std::string(screen), std::move(details)}});
+    write_report(out_file + ".screens", *screens);
+}
+
+void report_start_refused(GtkDialog* dialog, const std::string& out_file)
+{
+    gchar* text = nullptr;
+    g_object_get(dialog, "text", &text, nullptr);
+    GtkWidget* button = gtk_dialog_get_widget_for_response(dialog, GTK_RESPONSE_CLOSE);
+    write_report(
+        out_file,
+        {{"start_refused",
+          {{"text", text != nullptr ? text : ""},
+           {"button", button != nullptr ? gtk_button_get_label(GTK_BUTTON(button)) : ""}}}});
+    g_free(text);
 }
 
 } // namespace quillamo::shell::gtk

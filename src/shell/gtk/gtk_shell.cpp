@@ -1,15 +1,17 @@
 #include "shell/gtk/gtk_shell.hpp"
 
 #include <cstdlib>
+#include <thread>
 
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
 #include "shell/gtk/gtk_dialogs.hpp"
+#include "shell/gtk/gtk_embedded_files.hpp"
 #include "shell/gtk/gtk_ipc.hpp"
 #include "shell/gtk/gtk_main_thread.hpp"
 #include "shell/gtk/gtk_probe.hpp"
-#include "shell/gtk/gtk_storage_fault.hpp"
+#include "shell/gtk/gtk_storage_screen.hpp"
 #include "shell/gtk/gtk_window_title.hpp"
 #include "shell/handshake.hpp"
 
@@ -48,30 +50,9 @@ gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
     return FALSE;
 }
 
-std::string shell_file(std::span<const embedded_asset> assets, std::string_view name)
-{
-    const embedded_asset* file = find_asset(assets, name);
-    auto bytes = file != nullptr ? decompress(*file) : std::nullopt;
-    return bytes.value_or("");
-}
-
-// The 32 x 32 window icon carried with the shell's page files; a window
-// without it still works, so a damaged icon is only skipped.
-void set_window_icon(GtkWindow* window, std::span<const embedded_asset> assets)
-{
-    const std::string png = shell_file(assets, "/__quillamo/window-icon.png");
-    GdkPixbufLoader* loader = gdk_pixbuf_loader_new_with_type("png", nullptr);
-    if (loader == nullptr) {
-        return;
-    }
-    const bool loaded = gdk_pixbuf_loader_write(loader, reinterpret_cast<const guchar*>(png.data()),
-                                                png.size(), nullptr) &&
-                        gdk_pixbuf_loader_close(loader, nullptr);
-    if (GdkPixbuf* icon = loaded ? gdk_pixbuf_loader_get_pixbuf(loader) : nullptr) {
-        gtk_window_set_icon(window, icon);
-    }
-    g_object_unref(loader);
-}
+constexpr std::string_view window_icon = "/__quillamo/window-icon.png";
+// The owl of the application's icon, drawn on the shell's own screens.
+constexpr std::string_view owl_picture = "/__quillamo/owl.png";
 
 // The web process frees caches once it holds more than the conservative
 // share of the limit, and harder past the strict share; it is never killed.
@@ -100,7 +81,11 @@ GtkWidget* make_window(std::span<const embedded_asset> assets)
     limits.min_height = min_height;
     gtk_window_set_geometry_hints(GTK_WINDOW(window), nullptr, &limits, GDK_HINT_MIN_SIZE);
     gtk_window_set_resizable(GTK_WINDOW(window), TRUE);
-    set_window_icon(GTK_WINDOW(window), assets);
+    // A window without its icon still works, so a damaged one is only skipped.
+    if (GdkPixbuf* icon = embedded_picture(assets, window_icon)) {
+        gtk_window_set_icon(GTK_WINDOW(window), icon);
+        g_object_unref(icon);
+    }
     g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
     return window;
 }
@@ -112,9 +97,19 @@ struct gtk_shell::impl {
     event_hub& listeners;
     scheme_routes routes;
     invoke_router* router = nullptr;
+    // Null once the window is destroyed.
     GtkWidget* window = nullptr;
     WebKitWebView* view = nullptr;
+    storage_gate gate{};
+    // Shown until the gate lets the page open.
+    std::unique_ptr<storage_screen> storage{};
+    // Answers of the gate's thread reach the shell only while it exists.
+    std::shared_ptr<void> lifetime = std::make_shared<int>();
 
+    // Runs the gate on a thread of its own: it may take seconds (a large
+    // store is checked and copied), and the window must show meanwhile.
+    void check_storage();
+    void storage_checked(std::optional<std::string> fault);
     // Creates the web view, whose data manager opens the website data, in
     // the window and starts loading the page.
     void open_page();
@@ -144,16 +139,47 @@ std::expected<void, std::string> gtk_shell::open_window(scheme_routes routes, in
     }
     m_impl->routes = std::move(routes);
     m_impl->router = &router;
+    m_impl->gate = std::move(gate);
     m_impl->window = make_window(m_impl->routes.assets);
-    const std::filesystem::path data = *m_impl->app_data;
-    if (auto fault = gate(data)) {
-        show_storage_fault(
-            GTK_WINDOW(m_impl->window), *fault,
-            [gate = std::move(gate), data] { return gate(data); }, [this] { m_impl->open_page(); });
-    } else {
-        m_impl->open_page();
+    g_object_add_weak_pointer(G_OBJECT(m_impl->window),
+                              reinterpret_cast<gpointer*>(&m_impl->window));
+    GdkPixbuf* owl = embedded_picture(m_impl->routes.assets, owl_picture);
+    m_impl->storage = std::make_unique<storage_screen>(
+        GTK_WINDOW(m_impl->window), owl, [self = m_impl.get()] { self->check_storage(); });
+    if (owl != nullptr) {
+        g_object_unref(owl);
     }
+    gtk_widget_show(m_impl->window);
     return {};
+}
+
+void gtk_shell::impl::check_storage()
+{
+    storage->wait();
+    // The gate touches no GTK; its answer goes back to the loop without
+    // waiting. The thread is not joined: a window closed meanwhile ends the
+    // program, and the gate's writes are renames, never left half done.
+    std::thread([gate = gate, data = *app_data, self = this, alive = std::weak_ptr(lifetime)] {
+        auto fault = gate(data);
+        invoke_on_main([self, alive, fault = std::move(fault)] {
+            if (!alive.expired()) {
+                self->storage_checked(fault);
+            }
+        });
+    }).detach();
+}
+
+void gtk_shell::impl::storage_checked(std::optional<std::string> fault)
+{
+    if (window == nullptr) {
+        return;
+    }
+    if (fault) {
+        storage->show_fault(*fault);
+        return;
+    }
+    storage.reset();
+    open_page();
 }
 
 void gtk_shell::impl::open_page()
@@ -174,7 +200,7 @@ void gtk_shell::impl::open_page()
     register_schemes(context, routes);
 
     WebKitUserContentManager* content = webkit_user_content_manager_new();
-    const std::string link_script = shell_file(routes.assets, handshake::link_click_script);
+    const std::string link_script = embedded_file(routes.assets, handshake::link_click_script);
     WebKitUserScript* script =
         webkit_user_script_new(link_script.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
                                WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
@@ -206,10 +232,19 @@ void gtk_shell::impl::open_page()
 #endif
     webkit_web_view_load_uri(view, app_page_uri);
     gtk_widget_show_all(window);
+    // The window was shown before the view came: the keys go to the page,
+    // not to the storage screen that was there.
+    gtk_widget_grab_focus(GTK_WIDGET(view));
 }
 
 void gtk_shell::run()
 {
+    // The first check starts with the loop, once the start-up steps that
+    // run before it are done: they sweep the temporary files of the folders
+    // the gate writes in.
+    if (m_impl->storage) {
+        m_impl->check_storage();
+    }
     gtk_main();
 }
 

@@ -26,14 +26,17 @@ public:
 
     // Runs before the web view, which opens the learner's storage in the
     // application-data folder as soon as it exists: nothing when it may,
-    // else the text the window shows instead of the page.
+    // else the text the window shows instead of the page. Called on a
+    // thread of its own, so it must touch no GTK.
     using storage_gate =
         std::function<std::optional<std::string>(const std::filesystem::path& app_data)>;
 
-    // Creates the window and, once `gate` lets it, the web view loading the
-    // page; until then the window shows the gate's text with a button that
-    // asks the gate again. Website data (local storage) persists under the
-    // application-data folder.
+    // Creates and shows the window; `gate` runs once run() starts the loop,
+    // and when it lets the page open, the web view loading the page is made.
+    // Until then the window shows its storage screen: after a moment of
+    // checking a line saying so, and for a fault the gate's text with a
+    // button that runs the gate again. Website data (local storage)
+    // persists under the application-data folder.
     std::expected<void, std::string> open_window(scheme_routes routes, invoke_router& router,
                                                  storage_gate gate);
     // Runs the GTK main loop until the window is closed or quit() is called.

@@ -1,8 +1,13 @@
 #include "shell/gtk/gtk_single_instance.hpp"
 
+#include <charconv>
+#include <cstdlib>
+#include <string_view>
+
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 
+#include "shell/gtk/gtk_probe.hpp"
 #include "shell/gtk/gtk_window_title.hpp"
 
 namespace quillamo::shell::gtk {
@@ -36,6 +41,40 @@ void on_activate(GApplication* /*application*/, gpointer /*data*/)
         }
     }
     g_list_free(windows);
+}
+
+constexpr const char* close_label = "Đóng";
+constexpr guint refusal_close_ms = 30000;
+
+// How long the refusal waits for its button before it closes by itself.
+guint refusal_close_after_ms()
+{
+#ifdef QUILLAMO_TEST_SEAMS
+    // Test seam: QUILLAMO_DESKTOP_PROBE_REFUSAL_MS, a shorter wait, so that a
+    // test need not sit through the whole of it.
+    if (const char* seam = std::getenv("QUILLAMO_DESKTOP_PROBE_REFUSAL_MS"); seam != nullptr) {
+        const std::string_view digits(seam);
+        guint ms = 0;
+        const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), ms);
+        if (error == std::errc{} && end == digits.data() + digits.size() && ms > 0) {
+            return ms;
+        }
+    }
+#endif
+    return refusal_close_ms;
+}
+
+struct auto_close {
+    GtkDialog* dialog;
+    guint timer;
+};
+
+gboolean close_by_itself(gpointer data)
+{
+    auto* closing = static_cast<auto_close*>(data);
+    closing->timer = 0;
+    gtk_dialog_response(closing->dialog, GTK_RESPONSE_CLOSE);
+    return G_SOURCE_REMOVE;
 }
 
 } // namespace
@@ -78,10 +117,23 @@ void show_start_refused(std::string_view message)
     }
     const std::string text(message);
     GtkWidget* dialog = gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, GTK_MESSAGE_INFO,
-                                               GTK_BUTTONS_OK, "%s", text.c_str());
+                                               GTK_BUTTONS_NONE, "%s", text.c_str());
     gtk_window_set_title(GTK_WINDOW(dialog), window_title);
-    gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_OK);
+    gtk_dialog_add_button(GTK_DIALOG(dialog), close_label, GTK_RESPONSE_CLOSE);
+    gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_CLOSE);
+    // Nobody may be there to press the button (a start from a script, or
+    // while the family is away): the program must not wait for ever.
+    auto_close closing{GTK_DIALOG(dialog), 0};
+    closing.timer = g_timeout_add(refusal_close_after_ms(), close_by_itself, &closing);
+#ifdef QUILLAMO_TEST_SEAMS
+    if (const char* probe = std::getenv("QUILLAMO_DESKTOP_PROBE"); probe != nullptr) {
+        report_start_refused(GTK_DIALOG(dialog), probe);
+    }
+#endif
     gtk_dialog_run(GTK_DIALOG(dialog));
+    if (closing.timer != 0) {
+        g_source_remove(closing.timer);
+    }
     gtk_widget_destroy(dialog);
 }
 

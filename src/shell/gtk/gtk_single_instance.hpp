@@ -31,8 +31,9 @@ private:
     role m_role = role::no_bus;
 };
 
-// Shows `message` in a small dialog of its own and returns once it is
-// closed; without a display, returns at once.
+// Shows `message` in a small dialog of its own with a "Đóng" button and
+// returns once it is closed, by the button or by itself after 30 s; without
+// a display, returns at once.
 void show_start_refused(std::string_view message);
 
 } // namespace quillamo::shell::gtk

@@ -28,8 +28,10 @@ struct app_state {
     // Set by the desktop storage gate when this start took no copy of the
     // learner store (there was no sound store): takes one once the store is
     // sound, answering whether it did. learner_storage_status runs it until
-    // then. Both on the main thread.
+    // then, on the main thread, and the window's end runs it once more, so
+    // the family's first day is kept whole, not only its first minutes.
     std::function<bool()> owed_learner_store_copy;
+    std::function<bool()> learner_store_copy_at_end;
 };
 
 } // namespace quillamo

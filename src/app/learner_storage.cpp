@@ -155,6 +155,7 @@ std::optional<std::string> open_learner_storage(const std::filesystem::path& app
     }
     if (!done->copy_taken && !done->restored) {
         state.owed_learner_store_copy = [paths, &log] { return take_owed_copy(paths, log); };
+        state.learner_store_copy_at_end = state.owed_learner_store_copy;
     }
     return std::nullopt;
 }

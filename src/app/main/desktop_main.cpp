@@ -45,6 +45,9 @@ void run_desktop(int argc, char** argv, const launch_options& options, app_state
     host.run();
     // A release build is ended and puts its version back before the process ends.
     state.release_builds->stop_all();
+    if (state.learner_store_copy_at_end) {
+        state.learner_store_copy_at_end();
+    }
     std::_Exit(0);
 }
 

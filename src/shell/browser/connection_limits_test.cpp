@@ -5,50 +5,67 @@
 namespace quillamo::shell::browser {
 namespace {
 
-using fds = std::vector<int>;
+using ids = std::vector<std::uint64_t>;
 
-// Which connection goes to make room: one waiting for its head before one
-// reading its body, the oldest first; never a command the host is answering.
-TEST(ConnectionLimits, LetsGoOfWaitingHeadsThenBodiesNeverCommandsBeingAnswered)
+// Which connection goes to make room: the oldest waiting for its head, then
+// the answer that moved least recently, then the oldest GET waiting for its
+// answer, then the oldest reading its body; never a command being answered.
+TEST(ConnectionLimits, LetsGoInTheirOrderButNeverACommandBeingAnswered)
 {
-    connection_limits limits(3, 100);
-    EXPECT_EQ(limits.opened(1, 11, "a"), fds{});
-    EXPECT_EQ(limits.opened(2, 12, "a"), fds{});
-    EXPECT_EQ(limits.opened(3, 13, "a"), fds{});
-    limits.head_arrived(1);
-    limits.request_arrived(2);
-    EXPECT_EQ(limits.opened(4, 14, "a"), fds{13});
-    EXPECT_EQ(limits.opened(5, 15, "a"), fds{14});
-    limits.head_arrived(5);
-    EXPECT_EQ(limits.opened(6, 16, "a"), fds{11});
+    connection_limits limits(6, 100);
+    for (const std::uint64_t id : {1, 2, 3, 4, 5, 6}) {
+        EXPECT_EQ(limits.opened(id, "a"), ids{});
+    }
+    for (const std::uint64_t id : {1, 2, 3, 4, 5}) {
+        limits.head_arrived(id); // 1 reads its body
+    }
+    limits.request_arrived(2, false); // a command
+    limits.request_arrived(3, true);
+    limits.request_arrived(4, true);
+    limits.request_arrived(5, true); // a GET waiting for its answer
+    limits.answer_started(3);
+    limits.answer_started(4);
+    limits.answer_moved(3); // 4 has not moved since
+    EXPECT_EQ(limits.opened(7, "a"), ids{6});
     // Another peer has room of its own.
-    EXPECT_EQ(limits.opened(7, 17, "b"), fds{});
-    limits.head_arrived(6);
-    limits.head_arrived(7);
-    // Only the command being answered is left to peer "a" besides 5 and 6,
-    // which read bodies: the older goes.
-    EXPECT_EQ(limits.opened(8, 18, "a"), fds{15});
+    EXPECT_EQ(limits.opened(8, "b"), ids{});
+    // Each time the newest connection has its head and reads a body.
+    const struct {
+        std::uint64_t reading, opened;
+        ids let_go;
+    } next[] = {{7, 9, {4}}, {9, 10, {3}}, {10, 11, {5}}, {11, 12, {1}}};
+    for (const auto& step : next) {
+        limits.head_arrived(step.reading);
+        EXPECT_EQ(limits.opened(step.opened, "a"), step.let_go) << step.opened;
+    }
+    // Only commands are left to peer "a": none goes.
+    for (const std::uint64_t id : {7, 9, 10, 11, 12}) {
+        limits.request_arrived(id, false);
+    }
+    EXPECT_EQ(limits.opened(13, "a"), ids{});
 }
 
-// An answer being sent does not count; the connection counts again once it
-// waits for its next head. A connection let go never counts again.
-TEST(ConnectionLimits, AnswersInProgressDoNotCount)
+// Answers count until they are sent; an event stream does not, and a
+// connection let go never counts again.
+TEST(ConnectionLimits, EventStreamsAndConnectionsLetGoDoNotCount)
 {
     connection_limits limits(10, 3);
-    limits.opened(1, 11, "a");
-    limits.opened(2, 12, "a");
+    limits.opened(1, "a");
+    limits.opened(2, "a");
     for (const std::uint64_t id : {1, 2}) {
         limits.head_arrived(id);
-        limits.request_arrived(id);
-        limits.answer_started(id);
+        limits.request_arrived(id, true);
     }
-    EXPECT_EQ(limits.opened(3, 13, "b"), fds{});
-    EXPECT_EQ(limits.opened(4, 14, "c"), fds{});
+    limits.answer_started(1);
+    limits.events_started(2);
+    EXPECT_EQ(limits.opened(3, "b"), ids{});
+    EXPECT_EQ(limits.opened(4, "c"), ids{}); // 1, 3 and 4 count: the stream does not
+    EXPECT_EQ(limits.opened(5, "d"), ids{3});
     limits.answer_sent(1);
-    EXPECT_EQ(limits.opened(5, 15, "d"), fds{11}); // 1, 3 and 4 wait for heads
-    limits.answer_sent(1);                         // let go: stays out of the count
-    limits.closed(3);
-    EXPECT_EQ(limits.opened(6, 16, "e"), fds{});
+    EXPECT_EQ(limits.opened(6, "e"), ids{1});
+    limits.answer_sent(1); // let go: stays out of the count
+    limits.closed(4);
+    EXPECT_EQ(limits.opened(7, "f"), ids{});
 }
 
 } // namespace

@@ -67,6 +67,7 @@ struct serve_transport::impl {
 
     std::optional<http_answer> check(const http_request& request) const;
     void serve(http_request request, http_reply reply);
+    void post_content(http_reply reply, std::function<http_answer()> work);
     void serve_app(const http_request& request, http_reply reply);
     void serve_ipc(http_request request, const http_reply& reply);
 #ifdef QUILLAMO_TEST_SEAMS
@@ -113,17 +114,28 @@ void serve_transport::impl::serve(http_request request, http_reply reply)
     case site::app:
         return serve_app(request, std::move(reply));
     case site::zeb:
-        return pool.post([this, request = std::move(request), reply = std::move(reply)] {
-            reply.send(from_content(routes.zeb(request.method, request.path)));
+        return post_content(std::move(reply), [this, request = std::move(request)] {
+            return from_content(routes.zeb(request.method, request.path));
         });
     case site::asset:
-        return pool.post([this, request = std::move(request), reply = std::move(reply)] {
+        return post_content(std::move(reply), [this, request = std::move(request)] {
             const auto path = asset_path_behind_token(request.path, token).value_or("");
             auto answer = from_content(routes.asset(request.method, path));
             answer.headers.emplace_back("Access-Control-Allow-Origin", std::string(app_origin));
-            reply.send(std::move(answer));
+            return answer;
         });
     }
+}
+
+// Reads and digests run on the pool; a connection let go meanwhile is
+// skipped, so a flood of requests costs little more than their count.
+void serve_transport::impl::post_content(http_reply reply, std::function<http_answer()> work)
+{
+    pool.post([reply = std::move(reply), work = std::move(work)] {
+        if (reply.pending()) {
+            reply.send(work());
+        }
+    });
 }
 
 void serve_transport::impl::serve_app(const http_request& request, http_reply reply)
@@ -143,14 +155,14 @@ void serve_transport::impl::serve_app(const http_request& request, http_reply re
     const bool is_page = request.path == "/" || request.path == page_path;
     const bool brotli = !is_page && request.header("Accept-Encoding").value_or("").find("br") !=
                                         std::string_view::npos;
-    pool.post([this, path = request.path, is_page, brotli, reply = std::move(reply)] {
+    post_content(std::move(reply), [this, path = request.path, is_page, brotli] {
         auto answer = respond_app_asset(routes.assets, path,
                                         brotli ? asset_encoding::brotli : asset_encoding::identity,
                                         routes.access);
         if (answer.status == 200 && is_page) {
             answer.body = inject_into_page(std::move(answer.body), token);
         }
-        reply.send(from_content(std::move(answer)));
+        return from_content(std::move(answer));
     });
 }
 

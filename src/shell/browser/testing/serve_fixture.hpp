@@ -28,9 +28,10 @@ struct raw_answer {
 };
 
 // One TCP connection to the transport; every read gives up after a few seconds.
+// `receive_buffer`, when given, is the socket's receive buffer in bytes.
 class raw_client {
 public:
-    explicit raw_client(int port);
+    explicit raw_client(int port, int receive_buffer = 0);
     ~raw_client();
     raw_client(const raw_client&) = delete;
     raw_client& operator=(const raw_client&) = delete;
@@ -51,6 +52,18 @@ private:
 
     int m_fd = -1;
     std::string m_buffer;
+};
+
+// How far this process's peak memory has risen above its size when the
+// watch began, in MiB: what the code under test held, whatever earlier tests
+// left behind.
+class peak_watch {
+public:
+    peak_watch();
+    double grown_mib() const;
+
+private:
+    long m_start_kib;
 };
 
 // One request on a fresh connection.

@@ -28,9 +28,16 @@ void connection_limits::head_arrived(std::uint64_t id)
     move(id, phase::body);
 }
 
-void connection_limits::request_arrived(std::uint64_t id, bool asked_again)
+void connection_limits::from_page(std::uint64_t id)
 {
-    move(id, asked_again ? phase::fetch : phase::command);
+    if (const auto found = m_connections.find(id); found != m_connections.end()) {
+        found->second.page = true;
+    }
+}
+
+void connection_limits::request_arrived(std::uint64_t id)
+{
+    move(id, phase::waiting);
 }
 
 void connection_limits::answer_started(std::uint64_t id)
@@ -93,12 +100,15 @@ std::vector<std::uint64_t> connection_limits::let_go_first(const std::string* pe
     using place = std::pair<int, std::uint64_t>;
     constexpr place kept{4, 0};
     const auto place_of = [kept](std::uint64_t id, const connection& which) -> place {
+        if (which.page) {
+            return kept;
+        }
         switch (which.at) {
         case phase::head:
             return {0, id};
         case phase::answer:
             return {1, which.moved};
-        case phase::fetch:
+        case phase::waiting:
             return {2, id};
         case phase::body:
             return {3, id};

@@ -16,14 +16,14 @@ namespace quillamo::shell::browser {
 //   requests);
 // - the answer being sent that moved least recently, so a peer that stopped
 //   reading goes before one that reads;
-// - the oldest GET or HEAD waiting for its answer (asked again, it costs
-//   nothing but the asking);
-// - the oldest still sending its request body (only commands take a body,
-//   and only from holders of the token).
-// A command (any other method) the host is answering is never let go. So
-// silent peers, peers that never read, floods of requests and trickled
-// bodies cannot crowd out a new connection, the page's own included, nor
-// bring the server to its own limit, past which it would take none. Used
+// - the oldest request waiting for its answer (asked again, it costs nothing
+//   but the asking);
+// - the oldest still sending its request body.
+// A connection that carried the run's token is the page's own and is never
+// let go, nor is a command it sent: every peer shares the loopback address,
+// so the page is known by its token alone. So silent peers, peers that never
+// read and floods of requests can neither crowd out the page's connections
+// nor bring the server to its own limit, past which it would take none. Used
 // from the server's loop thread alone.
 class connection_limits {
 public:
@@ -33,8 +33,8 @@ public:
     // older connections to let go to make room.
     std::vector<std::uint64_t> opened(std::uint64_t id, const std::string& peer);
     void head_arrived(std::uint64_t id); // its body, if any, follows
-    // The host has the whole request; `asked_again` for a GET or HEAD.
-    void request_arrived(std::uint64_t id, bool asked_again);
+    void from_page(std::uint64_t id);    // it carried the run's token
+    void request_arrived(std::uint64_t id);
     void answer_started(std::uint64_t id);
     void answer_moved(std::uint64_t id);   // more of the answer went out
     void events_started(std::uint64_t id); // an event stream: no longer counts
@@ -42,10 +42,11 @@ public:
     void closed(std::uint64_t id);
 
 private:
-    enum class phase { head, body, fetch, command, answer, events, let_go };
+    enum class phase { head, body, waiting, answer, events, let_go };
     struct connection {
         std::string peer;
         phase at = phase::head;
+        bool page = false;
         std::uint64_t moved = 0; // when its answer last moved, on m_clock
     };
 

@@ -8,41 +8,53 @@ namespace {
 using ids = std::vector<std::uint64_t>;
 
 // Which connection goes to make room: the oldest waiting for its head, then
-// the answer that moved least recently, then the oldest GET waiting for its
-// answer, then the oldest reading its body; never a command being answered.
-TEST(ConnectionLimits, LetsGoInTheirOrderButNeverACommandBeingAnswered)
+// the answer that moved least recently, then the oldest request waiting for
+// its answer, then the oldest reading its body.
+TEST(ConnectionLimits, LetsGoOfHeadsThenStalledAnswersThenWaitingRequestsThenBodies)
 {
-    connection_limits limits(6, 100);
-    for (const std::uint64_t id : {1, 2, 3, 4, 5, 6}) {
+    connection_limits limits(5, 100);
+    for (const std::uint64_t id : {1, 2, 3, 4, 5}) {
         EXPECT_EQ(limits.opened(id, "a"), ids{});
     }
-    for (const std::uint64_t id : {1, 2, 3, 4, 5}) {
+    for (const std::uint64_t id : {1, 2, 3, 4}) {
         limits.head_arrived(id); // 1 reads its body
     }
-    limits.request_arrived(2, false); // a command
-    limits.request_arrived(3, true);
-    limits.request_arrived(4, true);
-    limits.request_arrived(5, true); // a GET waiting for its answer
+    for (const std::uint64_t id : {2, 3, 4}) {
+        limits.request_arrived(id); // 2 waits for its answer
+    }
     limits.answer_started(3);
     limits.answer_started(4);
     limits.answer_moved(3); // 4 has not moved since
-    EXPECT_EQ(limits.opened(7, "a"), ids{6});
+    EXPECT_EQ(limits.opened(6, "a"), ids{5});
     // Another peer has room of its own.
-    EXPECT_EQ(limits.opened(8, "b"), ids{});
-    // Each time the newest connection has its head and reads a body.
+    EXPECT_EQ(limits.opened(7, "b"), ids{});
+    // Each time the newest of peer "a" has its head and reads a body.
     const struct {
         std::uint64_t reading, opened;
         ids let_go;
-    } next[] = {{7, 9, {4}}, {9, 10, {3}}, {10, 11, {5}}, {11, 12, {1}}};
+    } next[] = {{6, 8, {4}}, {8, 9, {3}}, {9, 10, {2}}, {10, 11, {1}}};
     for (const auto& step : next) {
         limits.head_arrived(step.reading);
         EXPECT_EQ(limits.opened(step.opened, "a"), step.let_go) << step.opened;
     }
-    // Only commands are left to peer "a": none goes.
-    for (const std::uint64_t id : {7, 9, 10, 11, 12}) {
-        limits.request_arrived(id, false);
+}
+
+// A connection that carried the run's token is the page's: whether idle,
+// waiting for the host or sending an answer its peer does not take, it stays.
+TEST(ConnectionLimits, ThePagesConnectionsAreNeverLetGo)
+{
+    connection_limits limits(3, 100);
+    for (const std::uint64_t id : {1, 2, 3}) {
+        limits.opened(id, "a");
+        limits.head_arrived(id);
+        limits.from_page(id);
     }
-    EXPECT_EQ(limits.opened(13, "a"), ids{});
+    limits.request_arrived(2);
+    limits.request_arrived(3);
+    limits.answer_started(3);
+    limits.answer_sent(1); // idle between requests
+    EXPECT_EQ(limits.opened(4, "a"), ids{});
+    EXPECT_EQ(limits.opened(5, "a"), ids{4});
 }
 
 // Answers count until they are sent; an event stream does not, and a
@@ -54,7 +66,7 @@ TEST(ConnectionLimits, EventStreamsAndConnectionsLetGoDoNotCount)
     limits.opened(2, "a");
     for (const std::uint64_t id : {1, 2}) {
         limits.head_arrived(id);
-        limits.request_arrived(id, true);
+        limits.request_arrived(id);
     }
     limits.answer_started(1);
     limits.events_started(2);

@@ -338,8 +338,7 @@ MHD_Result http_server::impl::serve(MHD_Connection* connection, request_context&
 {
     if (const auto* where = connection_of(connection)) {
         watch.request_arrived(where->id);
-        const auto& method = context.request.method;
-        connections.request_arrived(where->id, method == "GET" || method == "HEAD");
+        connections.request_arrived(where->id);
     }
     auto reply = std::make_shared<http_reply::state>();
     context.reply = reply;
@@ -400,6 +399,10 @@ MHD_Result http_server::impl::on_request(void* self, MHD_Connection* connection,
         if (auto refusal = server.check_head(connection, context->request)) {
             context->refused = true;
             return server.queue(connection, std::move(*refusal));
+        }
+        if (const auto* where = connection_of(connection);
+            where != nullptr && server.handler.from_page(context->request)) {
+            server.connections.from_page(where->id);
         }
         return MHD_YES;
     }

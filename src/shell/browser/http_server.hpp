@@ -54,6 +54,9 @@ struct http_handler {
     // On the server's loop once the head has arrived, before any body is
     // read: an answer ends the request there (its body is never read).
     std::function<std::optional<http_answer>(const http_request&)> check;
+    // Then, for a request `check` let through: true when it carried the
+    // run's token, so its connection is the page's own and never let go.
+    std::function<bool(const http_request&)> from_page;
     // On the server's loop with the whole request. Must not block: answer
     // through `reply`, at once or later from any thread. Until then the
     // connection waits aside and holds no thread.

@@ -1,6 +1,7 @@
 // Peers that ask for pack entries and do not read the answers: what they
 // cost the host, how long they are kept, and that the page is served meanwhile.
 #include <chrono>
+#include <functional>
 #include <fstream>
 #include <thread>
 
@@ -68,12 +69,17 @@ double system_tcp_mib()
 
 // Clients with a 4 KiB receive buffer ask for an entry of 2 MiB less one byte
 // and never read, more of them than the limits allow; the page's commands
-// are answered amid them, and a client that reads gets the entry whole.
+// are answered amid them on its open connection, and a client that reads
+// gets the entry whole.
 TEST_F(serve_stall_test, ClientsThatNeverReadHoldLittleAndStayWithinTheLimits)
 {
     const std::string bytes = test_support::blob(2 * 1024 * 1024 - 1);
     serve_pack({{"near.bin", bytes}});
     constexpr std::size_t flood = 1500;
+    // The page keeps its connection open between commands, as a browser does.
+    raw_client page(port);
+    page.send(ipc_post("echo"));
+    ASSERT_TRUE(page.read_answer());
     const auto before = open_descriptors();
     const double tcp_before = system_tcp_mib();
     const peak_watch memory;
@@ -82,23 +88,34 @@ TEST_F(serve_stall_test, ClientsThatNeverReadHoldLittleAndStayWithinTheLimits)
         stalled.push_back(std::make_unique<raw_client>(port, 4096));
         stalled.back()->send(entry_request("near.bin"));
     }
+    const auto timed = [](const std::function<std::optional<raw_answer>()>& asking) {
+        const auto asked = std::chrono::steady_clock::now();
+        const auto answer = asking();
+        EXPECT_TRUE(answer && answer->status == 200);
+        return std::chrono::duration_cast<std::chrono::milliseconds>(
+                   std::chrono::steady_clock::now() - asked)
+            .count();
+    };
     std::vector<long> took_ms;
     for (int i = 0; i < 8; ++i) {
-        const auto asked = std::chrono::steady_clock::now();
-        const auto answer = ask(port, ipc_post("echo"));
-        took_ms.push_back(std::chrono::duration_cast<std::chrono::milliseconds>(
-                              std::chrono::steady_clock::now() - asked)
-                              .count());
-        EXPECT_TRUE(answer && answer->status == 200) << i;
+        took_ms.push_back(timed([&] {
+            page.send(ipc_post("echo"));
+            return page.read_answer();
+        }));
     }
+    // A new connection waits behind the whole flood: once it is answered,
+    // every client of the flood has been taken in.
+    const auto behind_ms = timed([this] { return ask(port, ipc_post("echo")); });
     // What stays open: the flood's client ends and at most a peer's share of
     // server ends.
     const auto bound = before + flood + http_limits{}.max_open_per_peer;
     const auto held = descriptors_within(bound);
     const double grew = memory.grown_mib();
     fmt::print("{} clients that never read: {} server ends open, peak memory grew {:.1f} MiB "
-               "(system TCP buffers {:+.1f} MiB); 8 commands answered in {} ms\n",
-               flood, held - before - flood, grew, system_tcp_mib() - tcp_before, took_ms);
+               "(system TCP buffers {:+.1f} MiB); 8 commands on the page's connection answered "
+               "in {} ms, one on a new connection behind the flood in {} ms\n",
+               flood, held - before - flood, grew, system_tcp_mib() - tcp_before, took_ms,
+               behind_ms);
     EXPECT_LE(held, bound);
     EXPECT_LT(grew, 64);
 

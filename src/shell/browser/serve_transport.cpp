@@ -58,6 +58,11 @@ struct serve_transport::impl {
     impl(browser_shell& h, event_stream& streams, serve_routes r, std::string t, http_limits limits)
         : host(h), routes(std::move(r)), token(std::move(t)),
           server({[this](const http_request& request) { return check(request); },
+                  [this](const http_request& request) {
+                      // Past the check, these carried the run's token.
+                      const auto which = site_of(request, port);
+                      return which == site::ipc || which == site::app;
+                  },
                   [this](http_request request, http_reply reply) {
                       serve(std::move(request), std::move(reply));
                   }},

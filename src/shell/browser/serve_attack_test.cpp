@@ -84,9 +84,9 @@ TEST_F(serve_attack_test, RefusedFromTheHeadAloneBeforeAnyBodyIsRead)
                      token) +
              huge_body,
          413},
-        // The asset host takes the token as the path's first segment.
+        // The asset host takes its own token as the path's first segment.
         {"GET /picture HTTP/1.1\r\nHost: asset.localhost\r\n", 403},
-        {fmt::format("GET /{}x/picture HTTP/1.1\r\nHost: asset.localhost\r\n", token), 403},
+        {fmt::format("GET /{}x/picture HTTP/1.1\r\nHost: asset.localhost\r\n", asset_token()), 403},
         {fmt::format("GET /picture?token={} HTTP/1.1\r\nHost: asset.localhost\r\n"
                      "Cookie: quillamo_token={}\r\n",
                      token, token),
@@ -419,8 +419,8 @@ TEST_F(serve_attack_test, APictureIsStreamedFromItsFile)
     const peak_watch memory;
     for (int request = 0; request < 2; ++request) {
         raw_client client(port);
-        client.send(
-            fmt::format("GET /{}/picture HTTP/1.1\r\nHost: asset.localhost\r\n\r\n", token));
+        client.send(fmt::format("GET /{}/picture HTTP/1.1\r\nHost: asset.localhost\r\n\r\n",
+                                asset_token()));
         const auto head = client.read_answer(false);
         ASSERT_TRUE(head);
         EXPECT_EQ(head->status, 200);

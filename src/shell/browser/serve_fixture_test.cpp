@@ -229,4 +229,17 @@ std::string serve_fixture::page_get(std::string_view target, std::string_view ex
     return fmt::format("GET {} HTTP/1.1\r\nHost: app.localhost\r\n{}\r\n", target, extra_headers);
 }
 
+std::string serve_fixture::asset_token() const
+{
+    const auto page = ask(port, page_get("/", fmt::format("Cookie: quillamo_token={}\r\n", token)));
+    const std::string tag = "<meta name=\"quillamo-asset-token\" content=\"";
+    const auto at = page ? page->body.find(tag) : std::string::npos;
+    EXPECT_NE(at, std::string::npos);
+    if (at == std::string::npos) {
+        return {};
+    }
+    const auto start = at + tag.size();
+    return page->body.substr(start, page->body.find('"', start) - start);
+}
+
 } // namespace quillamo::shell::browser::testing

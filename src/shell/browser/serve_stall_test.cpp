@@ -1,8 +1,8 @@
 // Peers that ask for pack entries and do not read the answers: what they
 // cost the host, how long they are kept, and that the page is served meanwhile.
 #include <chrono>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <thread>
 
 #include <gtest/gtest.h>

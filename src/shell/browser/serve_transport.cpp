@@ -51,6 +51,8 @@ struct serve_transport::impl {
     browser_shell& host;
     serve_routes routes;
     std::string token;
+    // Fetches profile pictures and nothing else.
+    const std::string asset_token = make_token();
     std::atomic<int> port = 0;
     work_pool pool{content_threads};
     http_server server;
@@ -98,7 +100,7 @@ std::optional<http_answer> serve_transport::impl::check(const http_request& requ
     if (*which == site::ipc && !token_matches(request.query_value("token").value_or(""), token)) {
         return ipc_answer(refused);
     }
-    if (*which == site::asset && !asset_path_behind_token(request.path, token)) {
+    if (*which == site::asset && !asset_path_behind_token(request.path, asset_token)) {
         return refused;
     }
     if (*which == site::app) {
@@ -124,7 +126,7 @@ void serve_transport::impl::serve(http_request request, http_reply reply)
         });
     case site::asset:
         return post_content(std::move(reply), [this, request = std::move(request)] {
-            const auto path = asset_path_behind_token(request.path, token).value_or("");
+            const auto path = asset_path_behind_token(request.path, asset_token).value_or("");
             auto answer = from_content(routes.asset(request.method, path));
             answer.headers.emplace_back("Access-Control-Allow-Origin", std::string(app_origin));
             return answer;
@@ -165,7 +167,7 @@ void serve_transport::impl::serve_app(const http_request& request, http_reply re
                                         brotli ? asset_encoding::brotli : asset_encoding::identity,
                                         routes.access);
         if (answer.status == 200 && is_page) {
-            answer.body = inject_into_page(std::move(answer.body), token);
+            answer.body = inject_into_page(std::move(answer.body), token, asset_token);
         }
         return from_content(std::move(answer));
     });

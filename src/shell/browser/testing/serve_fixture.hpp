@@ -80,8 +80,8 @@ protected:
     // - commands: "wait" holds its answer until release_waiting(), any other
     //   name answers its own name as a JSON string;
     // - zeb: "/entry.bin" is `entry` (200), anything else 404; or `zeb` when given;
-    // - asset: "/<token>/picture" is `asset_file`, streamed from its file;
-    //   anything else 403;
+    // - asset: "/<asset token>/picture" is `asset_file`, streamed from its
+    //   file; anything else 403;
     // - the page files: the program's own.
     void start(http_limits limits = {}, responder zeb = {});
     void release_waiting();
@@ -90,6 +90,8 @@ protected:
     std::string ipc_post(std::string_view command, std::string_view body = "{}",
                          std::string_view extra_headers = "") const;
     std::string page_get(std::string_view target, std::string_view extra_headers = "") const;
+    // The asset host's token, as the page is handed it.
+    std::string asset_token() const;
 
     const std::string entry = std::string(100'000, 'z');
     std::filesystem::path asset_file;

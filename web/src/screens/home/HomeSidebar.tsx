@@ -1,3 +1,4 @@
+import { avatarSrc } from '../../bridge';
 import { useActiveProfile } from '../../stores/activeProfile';
 import { useProgressStore } from '../../stores/progressStore';
 import { HOME_NAV_ITEMS, type HomeNavAction } from '../../app/screenRegistry';
@@ -26,7 +27,7 @@ export function HomeSidebar({ actions, onSwitchProfile }: HomeSidebarProps) {
       >
         {profile.avatar ? (
           <img
-            src={profile.avatar}
+            src={avatarSrc(profile.avatar) ?? undefined}
             alt=""
             className="h-16 w-16 shrink-0 rounded-full object-cover"
           />

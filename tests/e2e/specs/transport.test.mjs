@@ -6,6 +6,9 @@ import { readdirSync, readFileSync, writeFileSync } from 'node:fs';
 import http from 'node:http';
 import net from 'node:net';
 import { after, before, test } from 'node:test';
+import { spawn } from 'node:child_process';
+import { createInterface } from 'node:readline';
+import { fileURLToPath } from 'node:url';
 import { buildDir, commandRequest, hostCall, rawRequest, startHost } from '../drivers/host.mjs';
 import { samplePacksWith, waitForHome } from '../drivers/learnerHarness.mjs';
 import path from 'node:path';
@@ -157,6 +160,8 @@ test("HEAD of a zeb entry gives the entry's length; a Range header still gets th
   assert.equal(ranged.text, whole.text);
 });
 
+const support = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../support');
+
 /** A figure of the program's /proc status in MiB ("VmRSS", "VmHWM"). */
 const statusMib = (pid, key) =>
   Number(new RegExp(`${key}:\\s+(\\d+)`).exec(readFileSync(`/proc/${pid}/status`, 'utf8'))[1]) /
@@ -166,9 +171,7 @@ test('1500 clients that ask for a 2 MiB entry and never read hold little, and th
   const entry = randomBytes(2 * 1024 * 1024 - 1);
   const packs = await samplePacksWith('g5', { 'assets/near.bin': entry });
   const flooded = await startHost({ packsDir: packs.dir });
-  const clients = [];
   t.after(async () => {
-    clients.forEach((socket) => socket.destroy());
     await flooded.stop();
     await packs.remove();
   });
@@ -179,13 +182,21 @@ test('1500 clients that ask for a 2 MiB entry and never read hold little, and th
   const rssBefore = statusMib(flooded.pid, 'VmRSS');
   writeFileSync(`/proc/${flooded.pid}/clear_refs`, '5'); // the peak starts again from here
 
-  for (let i = 0; i < 1500; i++) {
-    const socket = net.connect(flooded.port, '127.0.0.1');
-    socket.pause(); // reads nothing: what the host sends waits in its buffers
-    socket.on('error', () => {});
-    socket.write('GET /assets/near.bin HTTP/1.1\r\nHost: zeb.localhost\r\n\r\n');
-    clients.push(socket);
-  }
+  const flood = spawn(
+    'python3',
+    [
+      path.join(support, 'neverRead.py'),
+      String(flooded.port),
+      '1500',
+      'GET /assets/near.bin HTTP/1.1\r\nHost: zeb.localhost\r\n\r\n',
+    ],
+    { stdio: ['pipe', 'pipe', 'inherit'] },
+  );
+  t.after(() => flood.kill());
+  await new Promise((resolve, reject) => {
+    createInterface({ input: flood.stdout }).once('line', resolve);
+    flood.once('exit', (code) => reject(new Error(`neverRead.py ended with ${code}`)));
+  });
   const took = [];
   for (let i = 0; i < 8; i++) {
     const started = performance.now();

@@ -121,9 +121,12 @@ std::expected<unique_fd, int> open_beneath(int root, const std::filesystem::path
     return std::unexpected(ENOENT);
 }
 
+// A picture's URL is kept by the page; its answers are not kept by anyone.
+constexpr std::pair<const char*, const char*> not_stored{"Cache-Control", "no-store"};
+
 response status(int code)
 {
-    return {code, "text/plain", {{"Content-Type", "text/plain"}}, {}};
+    return {code, "text/plain", {{"Content-Type", "text/plain"}, not_stored}, {}};
 }
 
 } // namespace
@@ -191,6 +194,7 @@ response respond_asset(const std::filesystem::path& allowed_root, std::string_vi
     response answer{200, std::string(mime_for(*relative)), {}, {}};
     answer.headers.emplace_back("Content-Type", answer.mime);
     answer.headers.emplace_back("X-Content-Type-Options", "nosniff");
+    answer.headers.emplace_back(not_stored);
     answer.stream =
         std::make_shared<file_stream>(std::move(*opened), static_cast<std::uint64_t>(info.st_size));
     return answer;

@@ -19,6 +19,8 @@ std::filesystem::path avatar_dir(const std::filesystem::path& app_data);
 // 405 for other methods. The file is opened once, without waiting on it, and
 // served from that descriptor. The content type comes from the extension in
 // any letter case (.png, .jpg/.jpeg, .webp, .gif; else application/octet-stream).
+// Every answer carries "Cache-Control: no-store": no cache keeps a picture
+// or its URL.
 response respond_asset(const std::filesystem::path& allowed_root, std::string_view method,
                        std::string_view path_and_query);
 

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <fstream>
@@ -56,6 +57,12 @@ protected:
     std::filesystem::path m_root;
 };
 
+bool kept_by_no_cache(const response& answer)
+{
+    return std::ranges::count(answer.headers, std::pair<std::string, std::string>{"Cache-Control",
+                                                                                  "no-store"}) == 1;
+}
+
 TEST_F(asset_responder_test, ServesPictureBelowTheAvatarFolder)
 {
     const auto answer = respond_asset(avatar_dir(m_root), "GET",
@@ -63,6 +70,7 @@ TEST_F(asset_responder_test, ServesPictureBelowTheAvatarFolder)
     EXPECT_EQ(answer.status, 200);
     EXPECT_EQ(answer.mime, "image/png");
     EXPECT_EQ(body_of(answer), "PNG");
+    EXPECT_TRUE(kept_by_no_cache(answer));
 }
 
 // A picture keeps the case its name was chosen with; its type does not depend on it.
@@ -128,7 +136,9 @@ TEST_F(asset_responder_test, RefusesEverythingElse)
     ASSERT_EQ(::mkfifo((avatars / "pipe.png").c_str(), 0600), 0);
     std::filesystem::create_directory(avatars / "folder");
     for (const auto& c : cases) {
-        EXPECT_EQ(respond_asset(avatars, "GET", c.path).status, c.status) << c.path;
+        const auto answer = respond_asset(avatars, "GET", c.path);
+        EXPECT_EQ(answer.status, c.status) << c.path;
+        EXPECT_TRUE(kept_by_no_cache(answer)) << c.path;
     }
     EXPECT_EQ(respond_asset(avatars, "POST", "/" + encode((avatars / "p1.png").string())).status,
               405);

@@ -26,7 +26,7 @@ std::string zeb_logical_path(std::string_view path_and_query)
 
 namespace {
 
-// A long entry, read again as the transport sends it.
+// An entry read again as the transport sends it.
 class entry_stream final : public body_stream {
 public:
     entry_stream(std::shared_ptr<const packs::pack> p, packs::entry_location where)
@@ -48,22 +48,11 @@ std::optional<response> entry_body(const std::shared_ptr<const packs::pack>& p,
                                    const std::string& path)
 {
     auto where = packs::locate_pack_entry(*p, path);
-    if (!where) {
+    if (!where || !packs::check_pack_entry(p, *where)) {
         return std::nullopt;
     }
     response answer;
-    if (where->len.value <= whole_entry_limit) {
-        auto bytes = packs::read_pack_entry(*p, *where);
-        if (!bytes) {
-            return std::nullopt;
-        }
-        answer.body = std::move(*bytes);
-    } else {
-        if (!packs::check_pack_entry(p, *where)) {
-            return std::nullopt;
-        }
-        answer.stream = std::make_shared<entry_stream>(p, std::move(*where));
-    }
+    answer.stream = std::make_shared<entry_stream>(p, std::move(*where));
     return answer;
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -15,10 +14,6 @@ namespace quillamo::content {
 // percent-decoding, no "."/".." resolution, no case folding).
 std::string zeb_logical_path(std::string_view path_and_query);
 
-// Entries up to this length are read, checked and answered whole; longer
-// ones are streamed.
-inline constexpr std::uint64_t whole_entry_limit = std::uint64_t{2} * 1024 * 1024;
-
 // Answers one zeb request from the loaded packs, tried in turn; a pack whose
 // entry is missing or fails its read or digest counts as not holding it.
 // 200 with "Content-Type" (mime_for_name) and "Access-Control-Allow-Origin: *"
@@ -27,11 +22,11 @@ inline constexpr std::uint64_t whole_entry_limit = std::uint64_t{2} * 1024 * 102
 // the body of a HEAD answer and keeps its length. A Range header is not
 // looked at (200, whole entry).
 // The packs lock is held only to find the packs that name the entry; the
-// entry is read and checked outside it. An entry up to whole_entry_limit is
-// the body itself; a longer one is hashed through once in bounded pieces and
-// checked, then answered as a stream that reads it again, hashing as it
-// goes, and fails instead of ending if the bytes changed meanwhile. Memory
-// per request stays within a few MiB whatever the entry's length.
+// entry is read and checked outside it. Every entry is hashed through once in
+// bounded pieces and checked, then answered as a stream that reads it again,
+// hashing as it goes, and fails instead of ending if the bytes changed
+// meanwhile. The answer carries no copy of the entry, so a peer that asks for
+// it and never reads costs the host a transport buffer, whatever the length.
 // Blocking (reads and digests): call it from a worker thread.
 // A 404 first hands `warn` the diagnostic log line
 // "[zeb://] không tìm thấy hoặc giải mã lỗi: {path}".

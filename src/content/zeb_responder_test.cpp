@@ -95,7 +95,7 @@ TEST_F(zeb_test, found_entries_answer_200_with_both_headers)
          {"/lessons/x.json?v=1700000000000", "/lessons/x.json", "///lessons/x.json"}) {
         const auto r = respond_zeb(m_packs, "GET", url);
         EXPECT_EQ(r.status, 200) << url;
-        EXPECT_EQ(r.body, "{\"a\":1}");
+        EXPECT_EQ(testing::read_body(r), "{\"a\":1}");
         EXPECT_EQ(r.mime, "application/json");
         EXPECT_EQ(header(r, "Content-Type"), "application/json");
         EXPECT_EQ(header(r, "Access-Control-Allow-Origin"), "*");
@@ -140,7 +140,7 @@ TEST_F(zeb_test, head_answers_as_get_so_the_shell_can_send_the_entry_length)
     load("g1", {{"a.opus", "OggS..."}});
     const auto r = respond_zeb(m_packs, "HEAD", "/a.opus");
     EXPECT_EQ(r.status, 200);
-    EXPECT_EQ(r.body, "OggS...");
+    EXPECT_EQ(r.body_size(), 7U);
     EXPECT_EQ(header(r, "Content-Type"), "audio/ogg");
     EXPECT_EQ(respond_zeb(m_packs, "HEAD", "/b.opus").status, 404);
 }
@@ -152,12 +152,12 @@ TEST_F(zeb_test, corrupted_copy_does_not_hide_a_good_one)
     load("c", {{"shop.json", "worse", true}});
     const auto r = respond_zeb(m_packs, "GET", "/shop.json");
     EXPECT_EQ(r.status, 200);
-    EXPECT_EQ(r.body, "[\"good\"]");
+    EXPECT_EQ(testing::read_body(r), "[\"good\"]");
     m_packs.remove("b");
     EXPECT_EQ(respond_zeb(m_packs, "GET", "/shop.json").status, 404);
 }
 
-// Bytes from a repeating pattern, for entries past the whole-entry limit.
+// Bytes from a repeating pattern.
 std::string long_bytes(std::uint64_t size, char salt)
 {
     std::string out(static_cast<std::size_t>(size), '\0');
@@ -167,12 +167,13 @@ std::string long_bytes(std::uint64_t size, char salt)
     return out;
 }
 
-TEST_F(zeb_test, long_entries_are_checked_then_streamed)
+// However short or long, an entry is checked first, then streamed: the
+// answer never holds a copy of it.
+TEST_F(zeb_test, entries_are_checked_then_streamed)
 {
-    const std::string edge = long_bytes(whole_entry_limit, 'e');
-    const std::string good = long_bytes(whole_entry_limit + 1, 'g');
-    load("a", {{"long.bin", long_bytes(whole_entry_limit + 1, 'x'), true}});
-    load("b", {{"long.bin", good}, {"edge.bin", edge}});
+    const std::string good = long_bytes(std::uint64_t{3} * 1024 * 1024, 'g');
+    load("a", {{"long.bin", long_bytes(good.size(), 'x'), true}});
+    load("b", {{"long.bin", good}, {"empty.bin", ""}, {"one.bin", "1"}});
     for (const char* method : {"GET", "HEAD"}) {
         const auto streamed = respond_zeb(m_packs, method, "/long.bin");
         EXPECT_EQ(streamed.status, 200) << method;
@@ -183,16 +184,18 @@ TEST_F(zeb_test, long_entries_are_checked_then_streamed)
     }
     // The corrupted copy in "a" was refused by the check before any answer.
     EXPECT_EQ(testing::read_body(respond_zeb(m_packs, "GET", "/long.bin")), good);
-    const auto whole = respond_zeb(m_packs, "GET", "/edge.bin");
-    EXPECT_FALSE(whole.stream);
-    EXPECT_EQ(whole.body, edge);
+    for (const auto& [path, bytes] : {std::pair{"/empty.bin", ""}, std::pair{"/one.bin", "1"}}) {
+        const auto answer = respond_zeb(m_packs, "GET", path);
+        ASSERT_TRUE(answer.stream) << path;
+        EXPECT_EQ(testing::read_body(answer), bytes) << path;
+    }
 }
 
 // Bytes that change after the check (the pack rewritten in place) end the
 // stream with an error, never as a complete body.
 TEST_F(zeb_test, a_streamed_entry_whose_bytes_change_fails)
 {
-    const std::string bytes = long_bytes(whole_entry_limit + 100, 'c');
+    const std::string bytes = long_bytes(std::uint64_t{1} << 20, 'c');
     load("g1", {{"long.bin", bytes}});
     const auto answer = respond_zeb(m_packs, "GET", "/long.bin");
     ASSERT_TRUE(answer.stream);
@@ -239,7 +242,7 @@ TEST_F(zeb_test, two_hundred_concurrent_requests)
             const auto r = respond_zeb(m_packs, i % 2 ? "HEAD" : "GET",
                                        "/" + name + "?v=" + std::to_string(i));
             if (r.status == 200 &&
-                (i % 2 || r.body.size() == static_cast<std::size_t>(1000 + (i % 50) * 100))) {
+                r.body_size() == static_cast<std::uint64_t>(1000 + (i % 50) * 100)) {
                 ++ok;
             } else if (r.status == 404 && i % 4 == 3) {
                 ++missing;

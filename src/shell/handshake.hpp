@@ -16,7 +16,7 @@ inline constexpr std::string_view host_event = "quillamo-host-event";
 
 // The browser transport: one virtual host per channel (Host header), the
 // event stream's path on the IPC host, the cookie and meta tag carrying the
-// run's token.
+// run's token, and the meta tag carrying the token of the asset host alone.
 inline constexpr std::string_view app_host = "app.localhost";
 inline constexpr std::string_view ipc_host = "ipc.localhost";
 inline constexpr std::string_view zeb_host = "zeb.localhost";
@@ -25,6 +25,7 @@ inline constexpr std::string_view browser_origin = "http://app.localhost";
 inline constexpr std::string_view events_path = "__events";
 inline constexpr std::string_view token_cookie = "quillamo_token";
 inline constexpr std::string_view token_meta = "quillamo-token";
+inline constexpr std::string_view asset_token_meta = "quillamo-asset-token";
 
 // Both shells: the meta tag naming the mode (present only in authoring mode)
 // and the shell's own script placed into the page.

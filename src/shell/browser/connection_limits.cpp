@@ -1,5 +1,7 @@
 #include "shell/browser/connection_limits.hpp"
 
+#include <utility>
+
 namespace quillamo::shell::browser {
 
 connection_limits::connection_limits(std::size_t per_peer, std::size_t total)
@@ -7,24 +9,15 @@ connection_limits::connection_limits(std::size_t per_peer, std::size_t total)
 {
 }
 
-std::vector<int> connection_limits::opened(std::uint64_t id, int fd, const std::string& peer)
+std::vector<std::uint64_t> connection_limits::opened(std::uint64_t id, const std::string& peer)
 {
-    std::vector<int> let_go;
-    const auto make_room = [&](const std::string* scope) {
-        for (const auto at : {phase::head, phase::body}) {
-            if (const int old = let_go_oldest(at, scope); old >= 0) {
-                let_go.push_back(old);
-                return;
-            }
-        }
-    };
-    if (m_counted_by_peer[peer] >= m_per_peer) {
-        make_room(&peer);
-    }
+    auto let_go =
+        m_counted_by_peer[peer] >= m_per_peer ? let_go_first(&peer) : std::vector<std::uint64_t>{};
     if (m_counted >= m_total) {
-        make_room(nullptr);
+        const auto more = let_go_first(nullptr);
+        let_go.insert(let_go.end(), more.begin(), more.end());
     }
-    m_connections.emplace(id, connection{fd, peer});
+    m_connections.emplace(id, connection{peer});
     ++m_counted_by_peer[peer];
     ++m_counted;
     return let_go;
@@ -35,14 +28,34 @@ void connection_limits::head_arrived(std::uint64_t id)
     move(id, phase::body);
 }
 
+void connection_limits::from_page(std::uint64_t id)
+{
+    if (const auto found = m_connections.find(id); found != m_connections.end()) {
+        found->second.page = true;
+    }
+}
+
 void connection_limits::request_arrived(std::uint64_t id)
 {
-    move(id, phase::host);
+    move(id, phase::waiting);
 }
 
 void connection_limits::answer_started(std::uint64_t id)
 {
     move(id, phase::answer);
+    answer_moved(id);
+}
+
+void connection_limits::answer_moved(std::uint64_t id)
+{
+    if (const auto found = m_connections.find(id); found != m_connections.end()) {
+        found->second.moved = ++m_clock;
+    }
+}
+
+void connection_limits::events_started(std::uint64_t id)
+{
+    move(id, phase::events);
 }
 
 void connection_limits::answer_sent(std::uint64_t id)
@@ -56,7 +69,7 @@ void connection_limits::closed(std::uint64_t id)
     if (found == m_connections.end()) {
         return;
     }
-    move(id, phase::answer);
+    move(id, phase::let_go);
     if (m_counted_by_peer[found->second.peer] == 0) {
         m_counted_by_peer.erase(found->second.peer);
     }
@@ -67,7 +80,7 @@ void connection_limits::move(std::uint64_t id, phase to)
 {
     const auto found = m_connections.find(id);
     // A connection let go stays out of the count until the loop closes it.
-    if (found == m_connections.end() || found->second.fd < 0) {
+    if (found == m_connections.end() || found->second.at == phase::let_go) {
         return;
     }
     auto& which = found->second;
@@ -81,19 +94,45 @@ void connection_limits::move(std::uint64_t id, phase to)
     which.at = to;
 }
 
-int connection_limits::let_go_oldest(phase at, const std::string* peer)
+std::vector<std::uint64_t> connection_limits::let_go_first(const std::string* peer)
 {
-    for (auto& [id, which] : m_connections) {
-        if (which.at == at && which.fd >= 0 && (peer == nullptr || which.peer == *peer)) {
-            // It leaves the count now; the loop closes it once it sees the
-            // socket shut down.
-            move(id, phase::answer);
-            const int fd = which.fd;
-            which.fd = -1;
-            return fd;
+    // Lower goes first: the line, then the place in it.
+    using place = std::pair<int, std::uint64_t>;
+    constexpr place kept{4, 0};
+    const auto place_of = [kept](std::uint64_t id, const connection& which) -> place {
+        if (which.page) {
+            return kept;
+        }
+        switch (which.at) {
+        case phase::head:
+            return {0, id};
+        case phase::answer:
+            return {1, which.moved};
+        case phase::waiting:
+            return {2, id};
+        case phase::body:
+            return {3, id};
+        default:
+            return kept;
+        }
+    };
+    place first = kept;
+    std::uint64_t chosen = 0;
+    for (const auto& [id, which] : m_connections) {
+        if (peer != nullptr && which.peer != *peer) {
+            continue;
+        }
+        if (const auto at = place_of(id, which); at < first) {
+            first = at;
+            chosen = id;
         }
     }
-    return -1;
+    if (first == kept) {
+        return {};
+    }
+    // It leaves the count now; the loop closes it once it sees it go.
+    move(chosen, phase::let_go);
+    return {chosen};
 }
 
 } // namespace quillamo::shell::browser

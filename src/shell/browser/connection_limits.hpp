@@ -8,47 +8,60 @@
 
 namespace quillamo::shell::browser {
 
-// Bounds the connections whose answer has not started yet: waiting for a
-// request head (just opened, or idle between requests), reading a request
-// body, or waiting for the host's answer. At most `per_peer` from one peer
-// address and `total` in all. Past a bound the oldest connection of that
-// peer (or of all) still waiting for its head is let go, else the oldest
-// still reading its body; a command the host is answering is never let go.
-// So slow or silent peers cannot crowd out a new connection, the page's own
-// included. An answer being sent (an event stream among them) does not
-// count. Used from the server's loop thread alone.
+// Bounds the connections open to the transport: at most `per_peer` from one
+// peer address and `total` in all. Every connection counts but an event
+// stream (its reader holds the run's token, and what waits unsent for it is
+// capped). Past a bound one connection is let go to make room, the first of:
+// - the oldest waiting for a request head (just opened, or idle between
+//   requests);
+// - the answer being sent that moved least recently, so a peer that stopped
+//   reading goes before one that reads;
+// - the oldest request waiting for its answer (asked again, it costs nothing
+//   but the asking);
+// - the oldest still sending its request body.
+// A connection that carried the run's token is the page's own and is never
+// let go, nor is a command it sent: every peer shares the loopback address,
+// so the page is known by its token alone. So silent peers, peers that never
+// read and floods of requests can neither crowd out the page's connections
+// nor bring the server to its own limit, past which it would take none. Used
+// from the server's loop thread alone.
 class connection_limits {
 public:
     connection_limits(std::size_t per_peer, std::size_t total);
 
-    // Records a new connection, waiting for its head; answers the sockets of
-    // older connections to shut down to make room.
-    std::vector<int> opened(std::uint64_t id, int fd, const std::string& peer);
-    void head_arrived(std::uint64_t id);    // its body, if any, follows
-    void request_arrived(std::uint64_t id); // the host has the whole request
-    void answer_started(std::uint64_t id);  // no longer counts
-    void answer_sent(std::uint64_t id);     // counts again: waits for its next head
+    // Records a new connection, waiting for its head; answers the ids of
+    // older connections to let go to make room.
+    std::vector<std::uint64_t> opened(std::uint64_t id, const std::string& peer);
+    void head_arrived(std::uint64_t id); // its body, if any, follows
+    void from_page(std::uint64_t id);    // it carried the run's token
+    void request_arrived(std::uint64_t id);
+    void answer_started(std::uint64_t id);
+    void answer_moved(std::uint64_t id);   // more of the answer went out
+    void events_started(std::uint64_t id); // an event stream: no longer counts
+    void answer_sent(std::uint64_t id);    // waits for its next head
     void closed(std::uint64_t id);
 
 private:
-    enum class phase { head, body, host, answer };
+    enum class phase { head, body, waiting, answer, events, let_go };
     struct connection {
-        int fd;
         std::string peer;
         phase at = phase::head;
+        bool page = false;
+        std::uint64_t moved = 0; // when its answer last moved, on m_clock
     };
 
-    static bool counts(phase at) { return at != phase::answer; }
+    static bool counts(phase at) { return at != phase::events && at != phase::let_go; }
     void move(std::uint64_t id, phase to);
-    // Lets go of the oldest connection in `at` (of `peer` alone when given);
-    // answers its socket, or -1 when there is none.
-    int let_go_oldest(phase at, const std::string* peer);
+    // Lets go of the connection first in line (of `peer` alone when given);
+    // answers its id, or nothing when none may go.
+    std::vector<std::uint64_t> let_go_first(const std::string* peer);
 
     std::size_t m_per_peer;
     std::size_t m_total;
     std::map<std::uint64_t, connection> m_connections; // by id: oldest first
     std::map<std::string, std::size_t> m_counted_by_peer;
     std::size_t m_counted = 0;
+    std::uint64_t m_clock = 0; // ticks at every move of an answer
 };
 
 } // namespace quillamo::shell::browser

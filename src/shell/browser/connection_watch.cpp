@@ -47,24 +47,29 @@ void connection_watch::wake()
     [[maybe_unused]] const auto written = ::write(m_wake, &one, sizeof one);
 }
 
+void connection_watch::wake_for(clock::time_point deadline)
+{
+    if (!m_next_look || deadline < *m_next_look) {
+        m_next_look = deadline;
+        wake();
+    }
+}
+
 void connection_watch::expect_head(std::uint64_t id, int fd)
 {
-    {
-        std::lock_guard lock(m_mutex);
-        m_requests.insert_or_assign(id, pending_request{fd, clock::now() + m_head_deadline});
-    }
-    wake();
+    std::lock_guard lock(m_mutex);
+    const auto deadline = clock::now() + m_head_deadline;
+    m_requests.insert_or_assign(id, pending_request{fd, deadline});
+    wake_for(deadline);
 }
 
 void connection_watch::expect_body(std::uint64_t id)
 {
-    {
-        std::lock_guard lock(m_mutex);
-        if (const auto found = m_requests.find(id); found != m_requests.end()) {
-            found->second.deadline = clock::now() + m_body_deadline;
-        }
+    std::lock_guard lock(m_mutex);
+    if (const auto found = m_requests.find(id); found != m_requests.end()) {
+        found->second.deadline = clock::now() + m_body_deadline;
+        wake_for(found->second.deadline);
     }
-    wake();
 }
 
 void connection_watch::request_arrived(std::uint64_t id)
@@ -121,6 +126,7 @@ std::optional<connection_watch::clock::time_point> connection_watch::end_late_re
         }
         ++it;
     }
+    m_next_look = next;
     return next;
 }
 

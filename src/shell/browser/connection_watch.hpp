@@ -52,6 +52,10 @@ private:
 
     void run();
     void wake();
+    // Wakes the thread when `deadline` comes before its next look; a later
+    // one waits for that look (every deadline is the same span from its
+    // start, so under a flood the thread is not woken for each connection).
+    void wake_for(clock::time_point deadline);
     // Shuts down the sockets past their deadline; answers the next deadline.
     std::optional<clock::time_point> end_late_requests();
 
@@ -61,6 +65,7 @@ private:
     int m_wake = -1;
     std::mutex m_mutex;
     bool m_stopping = false;
+    std::optional<clock::time_point> m_next_look; // none: it waits for a wake
     std::map<std::uint64_t, pending_request> m_requests;
     std::map<std::uint64_t, hangup_watch> m_hangups;
     std::thread m_thread;

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <set>
 #include <span>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -29,6 +30,12 @@ struct http_reply::state {
     MHD_Connection* parked = nullptr; // suspended until the answer arrives
 };
 
+bool http_reply::pending() const
+{
+    std::lock_guard lock(m_state->mutex);
+    return !m_state->answered;
+}
+
 void http_reply::send(http_answer answer) const
 {
     std::lock_guard lock(m_state->mutex);
@@ -44,10 +51,22 @@ void http_reply::send(http_answer answer) const
 
 namespace {
 
+// No answer will come: the parked connection wakes to be closed.
+void abandon(http_reply::state& reply)
+{
+    std::lock_guard lock(reply.mutex);
+    reply.answered = true;
+    if (auto* connection = std::exchange(reply.parked, nullptr)) {
+        MHD_resume_connection(connection);
+    }
+}
+
 // What the server keeps per TCP connection (the library's socket context).
 struct connection_context {
     std::uint64_t id;
     int fd;
+    // The reply its request waits for while the connection is parked.
+    std::shared_ptr<http_reply::state> waiting = nullptr;
 };
 
 // What the server keeps per request (the library's request context).
@@ -123,21 +142,32 @@ MHD_Response* buffer_response(std::string body)
     return response;
 }
 
+// How much of a streamed body is read ahead of the socket: what an answer
+// holds while its peer does not read.
+constexpr std::size_t stream_piece = 16 * 1024;
+
 // A body read from its stream as the socket drains, a piece at a time, never
-// whole. A stream that fails ends the connection short of the announced
-// length, so the peer never takes the body for complete.
-MHD_Response* stream_response(std::shared_ptr<content::body_stream> body)
+// whole; `moved` hears of each piece. A stream that fails ends the connection
+// short of the announced length, so the peer never takes the body for
+// complete.
+MHD_Response* stream_response(std::shared_ptr<content::body_stream> body,
+                              std::function<void()> moved)
 {
-    using held = std::shared_ptr<content::body_stream>;
+    struct feed {
+        std::shared_ptr<content::body_stream> body;
+        std::function<void()> moved;
+    };
     const auto size = body->size();
-    auto* owned = new held(std::move(body));
+    auto* owned = new feed{std::move(body), std::move(moved)};
     auto* response = MHD_create_response_from_callback(
-        size, 64 * 1024,
+        size, stream_piece,
         [](void* self, std::uint64_t, char* buffer, std::size_t room) -> ssize_t {
-            auto got = (*static_cast<held*>(self))->read(std::span(buffer, room));
+            auto& stream = *static_cast<feed*>(self);
+            stream.moved();
+            auto got = stream.body->read(std::span(buffer, room));
             return got && *got > 0 ? static_cast<ssize_t>(*got) : MHD_CONTENT_READER_END_WITH_ERROR;
         },
-        owned, [](void* self) { delete static_cast<held*>(self); });
+        owned, [](void* self) { delete static_cast<feed*>(self); });
     if (response == nullptr) {
         delete owned;
     }
@@ -196,16 +226,18 @@ struct http_server::impl {
     event_stream& events;
     http_limits limits;
     connection_watch watch;
-    connection_limits unanswered; // the loop thread's alone
+    connection_limits connections; // the loop thread's alone
     MHD_Daemon* daemon = nullptr;
-    std::uint64_t next_connection = 1; // the loop thread's alone
+    // The loop thread's alone:
+    std::uint64_t next_connection = 1;
+    std::unordered_map<std::uint64_t, connection_context*> by_id;
     std::mutex mutex;
     bool stopping = false;
     std::set<std::shared_ptr<http_reply::state>> waiting;
 
     impl(http_handler h, event_stream& e, http_limits l)
         : handler(std::move(h)), events(e), limits(l), watch(l.head_deadline, l.body_deadline),
-          unanswered(l.max_unanswered_per_peer, l.max_unanswered)
+          connections(l.max_open_per_peer, l.max_open)
     {
     }
 
@@ -216,6 +248,7 @@ struct http_server::impl {
     MHD_Result queue(MHD_Connection* connection, http_answer answer);
     MHD_Response* event_response(MHD_Connection* connection);
     void forget_reply(const std::shared_ptr<http_reply::state>& reply);
+    void let_go(std::uint64_t id);
 
     static MHD_Result on_request(void* self, MHD_Connection* connection, const char* path,
                                  const char* method, const char* version, const char* upload,
@@ -247,14 +280,20 @@ MHD_Response* http_server::impl::event_response(MHD_Connection* connection)
 
 MHD_Result http_server::impl::queue(MHD_Connection* connection, http_answer answer)
 {
-    MHD_Response* response = answer.events   ? event_response(connection)
-                             : answer.stream ? stream_response(std::move(answer.stream))
-                                             : buffer_response(std::move(answer.body));
+    const auto* where = connection_of(connection);
+    const std::uint64_t id = where != nullptr ? where->id : 0;
+    MHD_Response* response = answer.events ? event_response(connection)
+                             : answer.stream
+                                 ? stream_response(std::move(answer.stream),
+                                                   [this, id] { connections.answer_moved(id); })
+                                 : buffer_response(std::move(answer.body));
     if (response == nullptr) {
         return MHD_NO;
     }
-    if (const auto* where = connection_of(connection)) {
-        unanswered.answer_started(where->id);
+    if (answer.events) {
+        connections.events_started(id);
+    } else {
+        connections.answer_started(id);
     }
     for (const auto& [name, value] : answer.headers) {
         if (!same_field_name(name, "Content-Length")) {
@@ -299,7 +338,7 @@ MHD_Result http_server::impl::serve(MHD_Connection* connection, request_context&
 {
     if (const auto* where = connection_of(connection)) {
         watch.request_arrived(where->id);
-        unanswered.request_arrived(where->id);
+        connections.request_arrived(where->id);
     }
     auto reply = std::make_shared<http_reply::state>();
     context.reply = reply;
@@ -322,11 +361,17 @@ MHD_Result http_server::impl::serve(MHD_Connection* connection, request_context&
     // Suspended under the reply's lock, so send() resumes only a parked connection.
     reply->parked = connection;
     MHD_suspend_connection(connection);
+    if (auto* where = connection_of(connection)) {
+        where->waiting = reply;
+    }
     return MHD_YES;
 }
 
 MHD_Result http_server::impl::answer_resumed(MHD_Connection* connection, request_context& context)
 {
+    if (auto* where = connection_of(connection)) {
+        where->waiting = nullptr;
+    }
     std::optional<http_answer> answer;
     {
         std::lock_guard lock(context.reply->mutex);
@@ -348,12 +393,16 @@ MHD_Result http_server::impl::on_request(void* self, MHD_Connection* connection,
         *request_cls = context;
         if (const auto* where = connection_of(connection)) {
             server.watch.expect_body(where->id);
-            server.unanswered.head_arrived(where->id);
+            server.connections.head_arrived(where->id);
         }
         context->request = read_head(connection, path, method);
         if (auto refusal = server.check_head(connection, context->request)) {
             context->refused = true;
             return server.queue(connection, std::move(*refusal));
+        }
+        if (const auto* where = connection_of(connection);
+            where != nullptr && server.handler.from_page(context->request)) {
+            server.connections.from_page(where->id);
         }
         return MHD_YES;
     }
@@ -389,9 +438,10 @@ void http_server::impl::on_completed(void* self, MHD_Connection* connection, voi
     }
     delete context;
     // The connection may carry another request: its head gets a fresh deadline.
-    if (const auto* where = connection_of(connection)) {
+    if (auto* where = connection_of(connection)) {
+        where->waiting = nullptr;
         server.watch.expect_head(where->id, where->fd);
-        server.unanswered.answer_sent(where->id);
+        server.connections.answer_sent(where->id);
     }
 }
 
@@ -406,10 +456,12 @@ void http_server::impl::on_connection(void* self, MHD_Connection* connection, vo
         }
         auto* where = new connection_context{server.next_connection++, info->connect_fd};
         *socket_cls = where;
+        ::setsockopt(where->fd, SOL_SOCKET, SO_SNDBUF, &server.limits.send_buffer_bytes,
+                     sizeof server.limits.send_buffer_bytes);
         server.watch.expect_head(where->id, where->fd);
-        // The loop reads the end of a shut-down socket and closes it itself.
-        for (const int fd : server.unanswered.opened(where->id, where->fd, peer_of(connection))) {
-            ::shutdown(fd, SHUT_RDWR);
+        server.by_id.emplace(where->id, where);
+        for (const auto old : server.connections.opened(where->id, peer_of(connection))) {
+            server.let_go(old);
         }
         return;
     }
@@ -418,8 +470,23 @@ void http_server::impl::on_connection(void* self, MHD_Connection* connection, vo
     *socket_cls = nullptr;
     if (where != nullptr) {
         server.watch.forget(where->id);
-        server.unanswered.closed(where->id);
+        server.connections.closed(where->id);
+        server.by_id.erase(where->id);
         delete where;
+    }
+}
+
+void http_server::impl::let_go(std::uint64_t id)
+{
+    const auto found = by_id.find(id);
+    if (found == by_id.end()) {
+        return;
+    }
+    // The loop reads the end of a shut-down socket and closes it itself; a
+    // parked one is woken for that, its answer no longer wanted.
+    ::shutdown(found->second->fd, SHUT_RDWR);
+    if (const auto parked = std::exchange(found->second->waiting, nullptr)) {
+        abandon(*parked);
     }
 }
 

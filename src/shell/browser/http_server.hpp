@@ -22,13 +22,17 @@ struct http_limits {
     std::size_t max_head_bytes = 16 * 1024;
     std::size_t max_header_count = 100;
     std::size_t max_body_bytes = 32 * 1024 * 1024;
-    // A body or answer that stops moving for this long ends its connection.
+    // A body or answer that stops moving for this long ends its connection;
+    // one that moves, however slowly, is kept.
     unsigned stalled_seconds = 30;
-    // Connections whose answer has not started, from one peer address and in
+    // Open connections, event streams aside, from one peer address and in
     // all (see connection_limits): room for the page's own bursts of a few
     // hundred requests, within the server's own limit of about a thousand.
-    std::size_t max_unanswered_per_peer = 600;
-    std::size_t max_unanswered = 800;
+    std::size_t max_open_per_peer = 600;
+    std::size_t max_open = 800;
+    // The system's send buffer of each connection: what the kernel holds
+    // for a peer that does not read.
+    int send_buffer_bytes = 16 * 1024;
 };
 
 // Hands one request's answer to the server, from any thread; the first
@@ -38,6 +42,9 @@ public:
     struct state;
     explicit http_reply(std::shared_ptr<state> shared) : m_state(std::move(shared)) {}
     void send(http_answer answer) const;
+    // False once an answer was given, or the connection let go: work for it
+    // can be skipped.
+    bool pending() const;
 
 private:
     std::shared_ptr<state> m_state;
@@ -47,6 +54,9 @@ struct http_handler {
     // On the server's loop once the head has arrived, before any body is
     // read: an answer ends the request there (its body is never read).
     std::function<std::optional<http_answer>(const http_request&)> check;
+    // Then, for a request `check` let through: true when it carried the
+    // run's token, so its connection is the page's own and never let go.
+    std::function<bool(const http_request&)> from_page;
     // On the server's loop with the whole request. Must not block: answer
     // through `reply`, at once or later from any thread. Until then the
     // connection waits aside and holds no thread.

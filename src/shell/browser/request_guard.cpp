@@ -99,11 +99,13 @@ std::string location_without_token(std::string_view path, const field_list& quer
     return location;
 }
 
-std::string inject_into_page(std::string html, std::string_view token)
+std::string inject_into_page(std::string html, std::string_view token, std::string_view asset_token)
 {
     const std::string head_tags =
-        fmt::format("<meta name=\"{}\" content=\"{}\" /><script src=\"{}\"></script>",
-                    handshake::token_meta, token, handshake::link_click_script);
+        fmt::format("<meta name=\"{}\" content=\"{}\" /><meta name=\"{}\" content=\"{}\" />"
+                    "<script src=\"{}\"></script>",
+                    handshake::token_meta, token, handshake::asset_token_meta, asset_token,
+                    handshake::link_click_script);
     return insert_into_head(std::move(html), head_tags);
 }
 

@@ -32,10 +32,12 @@ bool token_matches(std::string_view given, std::string_view expected);
 // the browser then sends with every later request to the app host.
 inline constexpr std::string_view token_cookie = handshake::token_cookie;
 
-// The asset host's path carries the token as its first segment,
+// The asset host's path carries a token as its first segment,
 // "/T/<percent-encoded path>": the page reaches that host cross-site (an
-// <img>, a fetch()), so no cookie of the app host goes with it. Answers the
-// rest, "/<percent-encoded path>", when that segment is the token.
+// <img>, a fetch()), so no cookie of the app host goes with it. The token is
+// one of its own, which grants nothing else: a picture's URL, wherever it is
+// seen or kept, opens no command. Answers the rest, "/<percent-encoded
+// path>", when that segment is `token`.
 std::optional<std::string_view> asset_path_behind_token(std::string_view path,
                                                         std::string_view token);
 
@@ -50,8 +52,10 @@ std::string token_cookie_header(std::string_view token);
 // path (always on this host) and query, without the token.
 std::string location_without_token(std::string_view path, const field_list& query);
 
-// The page as served from the app host: the token as a meta tag and the
-// link-click script, placed at the end of <head>.
-std::string inject_into_page(std::string html, std::string_view token);
+// The page as served from the app host: the run's token and the asset
+// host's token as meta tags and the link-click script, placed at the end of
+// <head>.
+std::string inject_into_page(std::string html, std::string_view token,
+                             std::string_view asset_token);
 
 } // namespace quillamo::shell::browser

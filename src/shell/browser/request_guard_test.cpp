@@ -71,12 +71,13 @@ TEST(RequestGuard, AnAssetPathStartsWithTheToken)
     }
 }
 
-TEST(RequestGuard, PageGetsTheTokenAndLinkScriptInItsHead)
+TEST(RequestGuard, PageGetsBothTokensAndLinkScriptInItsHead)
 {
-    const auto page =
-        inject_into_page("<html><head><title>t</title></head><body></body></html>", "abc123");
+    const auto page = inject_into_page("<html><head><title>t</title></head><body></body></html>",
+                                       "abc123", "def456");
     EXPECT_EQ(page,
               "<html><head><title>t</title><meta name=\"quillamo-token\" content=\"abc123\" />"
+              "<meta name=\"quillamo-asset-token\" content=\"def456\" />"
               "<script src=\"/__quillamo/link-click.js\"></script></head><body></body></html>");
 }
 

@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 #include <fmt/format.h>
 
-#include "bench_measure.hpp"
 #include "bridge/testing/test_app_handle.hpp"
 #include "content/zeb_responder.hpp"
 #include "pack_builder.hpp"
@@ -85,9 +84,9 @@ TEST_F(serve_attack_test, RefusedFromTheHeadAloneBeforeAnyBodyIsRead)
                      token) +
              huge_body,
          413},
-        // The asset host takes the token as the path's first segment.
+        // The asset host takes its own token as the path's first segment.
         {"GET /picture HTTP/1.1\r\nHost: asset.localhost\r\n", 403},
-        {fmt::format("GET /{}x/picture HTTP/1.1\r\nHost: asset.localhost\r\n", token), 403},
+        {fmt::format("GET /{}x/picture HTTP/1.1\r\nHost: asset.localhost\r\n", asset_token()), 403},
         {fmt::format("GET /picture?token={} HTTP/1.1\r\nHost: asset.localhost\r\n"
                      "Cookie: quillamo_token={}\r\n",
                      token, token),
@@ -256,24 +255,6 @@ TEST_F(serve_attack_test, StoppingEndsWaitingCommandsAndStreams)
     }
 }
 
-// How far this process's peak memory has risen above its size when the
-// watch began, in MiB: what the code under test held, whatever earlier tests
-// left behind.
-class peak_watch {
-public:
-    peak_watch() : m_start_kib(test_support::status_kib("VmRSS:"))
-    {
-        test_support::reset_peak_rss();
-    }
-    double grown_mib() const
-    {
-        return static_cast<double>(test_support::status_kib("VmHWM:") - m_start_kib) / 1024;
-    }
-
-private:
-    long m_start_kib;
-};
-
 TEST_F(serve_attack_test, DeepJsonIsRefusedBeforeItIsCopiedForEveryKindOfCall)
 {
     start();
@@ -318,7 +299,7 @@ TEST_F(serve_attack_test, AFloodOfSilentConnectionsLeavesThePageServed)
 
     // The server let go of all but the newest few silent connections: what
     // stays open is the flood's client ends and a bounded number of server ends.
-    const auto bound = before + flood + http_limits{}.max_unanswered_per_peer + 8;
+    const auto bound = before + flood + http_limits{}.max_open_per_peer + 8;
     for (int i = 0; i < 5000 && open_descriptors() > bound; ++i) {
         std::this_thread::sleep_for(1ms);
     }
@@ -378,7 +359,7 @@ TEST_F(serve_attack_test, AFloodOfTricklingBodiesLeavesThePageServed)
     }
     // What stays open: the flood's client ends and the server ends of the
     // newest trickling commands.
-    const auto bound = before + flood + http_limits{}.max_unanswered_per_peer + 8;
+    const auto bound = before + flood + http_limits{}.max_open_per_peer + 8;
     for (int i = 0; i < 5000 && open_descriptors() > bound; ++i) {
         std::this_thread::sleep_for(1ms);
     }
@@ -438,8 +419,8 @@ TEST_F(serve_attack_test, APictureIsStreamedFromItsFile)
     const peak_watch memory;
     for (int request = 0; request < 2; ++request) {
         raw_client client(port);
-        client.send(
-            fmt::format("GET /{}/picture HTTP/1.1\r\nHost: asset.localhost\r\n\r\n", token));
+        client.send(fmt::format("GET /{}/picture HTTP/1.1\r\nHost: asset.localhost\r\n\r\n",
+                                asset_token()));
         const auto head = client.read_answer(false);
         ASSERT_TRUE(head);
         EXPECT_EQ(head->status, 200);

@@ -1,5 +1,6 @@
 #include "shell/browser/testing/serve_fixture.hpp"
 
+#include "bench_measure.hpp"
 #include "content/file_stream.hpp"
 
 #include <cerrno>
@@ -25,8 +26,13 @@ std::string raw_answer::header(std::string_view name) const
     return head.substr(start, head.find("\r\n", start) - start);
 }
 
-raw_client::raw_client(int port) : m_fd(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0))
+raw_client::raw_client(int port, int receive_buffer)
+    : m_fd(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0))
 {
+    if (receive_buffer > 0) {
+        // Before connecting: the window offered to the server follows it.
+        ::setsockopt(m_fd, SOL_SOCKET, SO_RCVBUF, &receive_buffer, sizeof receive_buffer);
+    }
     const timeval patience{5, 0};
     ::setsockopt(m_fd, SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience);
     ::setsockopt(m_fd, SOL_SOCKET, SO_SNDTIMEO, &patience, sizeof patience);
@@ -121,6 +127,16 @@ bool raw_client::closed_by_server()
     return got == 0 || (got < 0 && errno == ECONNRESET);
 }
 
+peak_watch::peak_watch() : m_start_kib(test_support::status_kib("VmRSS:"))
+{
+    test_support::reset_peak_rss();
+}
+
+double peak_watch::grown_mib() const
+{
+    return static_cast<double>(test_support::status_kib("VmHWM:") - m_start_kib) / 1024;
+}
+
 std::optional<raw_answer> ask(int port, std::string_view request)
 {
     raw_client client(port);
@@ -211,6 +227,19 @@ std::string serve_fixture::ipc_post(std::string_view command, std::string_view b
 std::string serve_fixture::page_get(std::string_view target, std::string_view extra_headers) const
 {
     return fmt::format("GET {} HTTP/1.1\r\nHost: app.localhost\r\n{}\r\n", target, extra_headers);
+}
+
+std::string serve_fixture::asset_token() const
+{
+    const auto page = ask(port, page_get("/", fmt::format("Cookie: quillamo_token={}\r\n", token)));
+    const std::string tag = "<meta name=\"quillamo-asset-token\" content=\"";
+    const auto at = page ? page->body.find(tag) : std::string::npos;
+    EXPECT_NE(at, std::string::npos);
+    if (at == std::string::npos) {
+        return {};
+    }
+    const auto start = at + tag.size();
+    return page->body.substr(start, page->body.find('"', start) - start);
 }
 
 } // namespace quillamo::shell::browser::testing

@@ -51,6 +51,8 @@ struct serve_transport::impl {
     browser_shell& host;
     serve_routes routes;
     std::string token;
+    // Fetches profile pictures and nothing else.
+    const std::string asset_token = make_token();
     std::atomic<int> port = 0;
     work_pool pool{content_threads};
     http_server server;
@@ -58,6 +60,11 @@ struct serve_transport::impl {
     impl(browser_shell& h, event_stream& streams, serve_routes r, std::string t, http_limits limits)
         : host(h), routes(std::move(r)), token(std::move(t)),
           server({[this](const http_request& request) { return check(request); },
+                  [this](const http_request& request) {
+                      // Past the check, these carried the run's token.
+                      const auto which = site_of(request, port);
+                      return which == site::ipc || which == site::app;
+                  },
                   [this](http_request request, http_reply reply) {
                       serve(std::move(request), std::move(reply));
                   }},
@@ -67,6 +74,7 @@ struct serve_transport::impl {
 
     std::optional<http_answer> check(const http_request& request) const;
     void serve(http_request request, http_reply reply);
+    void post_content(http_reply reply, std::function<http_answer()> work);
     void serve_app(const http_request& request, http_reply reply);
     void serve_ipc(http_request request, const http_reply& reply);
 #ifdef QUILLAMO_TEST_SEAMS
@@ -92,7 +100,7 @@ std::optional<http_answer> serve_transport::impl::check(const http_request& requ
     if (*which == site::ipc && !token_matches(request.query_value("token").value_or(""), token)) {
         return ipc_answer(refused);
     }
-    if (*which == site::asset && !asset_path_behind_token(request.path, token)) {
+    if (*which == site::asset && !asset_path_behind_token(request.path, asset_token)) {
         return refused;
     }
     if (*which == site::app) {
@@ -113,17 +121,28 @@ void serve_transport::impl::serve(http_request request, http_reply reply)
     case site::app:
         return serve_app(request, std::move(reply));
     case site::zeb:
-        return pool.post([this, request = std::move(request), reply = std::move(reply)] {
-            reply.send(from_content(routes.zeb(request.method, request.path)));
+        return post_content(std::move(reply), [this, request = std::move(request)] {
+            return from_content(routes.zeb(request.method, request.path));
         });
     case site::asset:
-        return pool.post([this, request = std::move(request), reply = std::move(reply)] {
-            const auto path = asset_path_behind_token(request.path, token).value_or("");
+        return post_content(std::move(reply), [this, request = std::move(request)] {
+            const auto path = asset_path_behind_token(request.path, asset_token).value_or("");
             auto answer = from_content(routes.asset(request.method, path));
             answer.headers.emplace_back("Access-Control-Allow-Origin", std::string(app_origin));
-            reply.send(std::move(answer));
+            return answer;
         });
     }
+}
+
+// Reads and digests run on the pool; a connection let go meanwhile is
+// skipped, so a flood of requests costs little more than their count.
+void serve_transport::impl::post_content(http_reply reply, std::function<http_answer()> work)
+{
+    pool.post([reply = std::move(reply), work = std::move(work)] {
+        if (reply.pending()) {
+            reply.send(work());
+        }
+    });
 }
 
 void serve_transport::impl::serve_app(const http_request& request, http_reply reply)
@@ -143,14 +162,14 @@ void serve_transport::impl::serve_app(const http_request& request, http_reply re
     const bool is_page = request.path == "/" || request.path == page_path;
     const bool brotli = !is_page && request.header("Accept-Encoding").value_or("").find("br") !=
                                         std::string_view::npos;
-    pool.post([this, path = request.path, is_page, brotli, reply = std::move(reply)] {
+    post_content(std::move(reply), [this, path = request.path, is_page, brotli] {
         auto answer = respond_app_asset(routes.assets, path,
                                         brotli ? asset_encoding::brotli : asset_encoding::identity,
                                         routes.access);
         if (answer.status == 200 && is_page) {
-            answer.body = inject_into_page(std::move(answer.body), token);
+            answer.body = inject_into_page(std::move(answer.body), token, asset_token);
         }
-        reply.send(from_content(std::move(answer)));
+        return from_content(std::move(answer));
     });
 }
 

@@ -26,10 +26,12 @@ struct serve_routes {
 
 // The HTTP side of `quillamo --serve` on 127.0.0.1: routes by Host header,
 // refuses foreign Hosts and Origins, requests without the run's token (query
-// on IPC and events, query or cookie on the page, first path segment on the
-// asset host; pack content asks for none) and a body sent anywhere but to a
-// command, before reading any body. Development builds offer the test seams under
-// ipc.localhost/__test/ when the environment holds QUILLAMO_TEST_SEAMS=1.
+// on IPC and events, query or cookie on the page; pack content asks for
+// none), asset requests without the asset host's own token (first path
+// segment; made here, handed to the page beside the run's token) and a body
+// sent anywhere but to a command, before reading any body. Development builds
+// offer the test seams under ipc.localhost/__test/ when the environment holds
+// QUILLAMO_TEST_SEAMS=1.
 class serve_transport {
 public:
     serve_transport(browser_shell& host, event_stream& streams, serve_routes routes,

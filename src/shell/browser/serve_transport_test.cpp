@@ -1,6 +1,8 @@
 #include "shell/browser/serve_transport.hpp"
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 
 #include <gtest/gtest.h>
 
@@ -59,6 +61,46 @@ TEST_F(serve_transport_test, IpcWantsTheTokenInItsQueryTheCookieDoesNotStandIn)
     EXPECT_EQ(answer->status, 200);
     EXPECT_EQ(answer->body, "\"plugin:echo\"");
     EXPECT_EQ(answer->header("Access-Control-Allow-Origin"), "http://app.localhost");
+}
+
+// A picture's URL carries a token of its own: it fetches pictures and opens
+// nothing else, and the run's token does not fetch pictures.
+TEST_F(serve_transport_test, TheAssetTokenFetchesPicturesAndNothingElse)
+{
+    asset_file = std::filesystem::temp_directory_path() /
+                 fmt::format("serve-transport-picture-{}.png", ::getpid());
+    std::ofstream(asset_file) << "PNG";
+    start();
+    const auto pictures = asset_token();
+    ASSERT_EQ(pictures.size(), token.size());
+    ASSERT_NE(pictures, token);
+    const auto picture = [](std::string_view with) {
+        return fmt::format("GET /{}/picture HTTP/1.1\r\nHost: asset.localhost\r\n\r\n", with);
+    };
+    const auto shown = ask(port, picture(pictures));
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->status, 200);
+    EXPECT_EQ(shown->body, "PNG");
+    const struct {
+        std::string_view what;
+        std::string request;
+    } refused[] = {
+        {"a picture with the run's token", picture(token)},
+        {"a command", fmt::format("POST /echo?token={} HTTP/1.1\r\nHost: ipc.localhost\r\n"
+                                  "Origin: http://app.localhost\r\nContent-Length: 2\r\n\r\n{{}}",
+                                  pictures)},
+        {"the events", fmt::format("GET /__events?token={} HTTP/1.1\r\nHost: ipc.localhost\r\n"
+                                   "Origin: http://app.localhost\r\n\r\n",
+                                   pictures)},
+        {"the page by its query", page_get("/?token=" + pictures)},
+        {"the page by a cookie", page_get("/", "Cookie: quillamo_token=" + pictures + "\r\n")},
+    };
+    for (const auto& c : refused) {
+        const auto answer = ask(port, c.request);
+        ASSERT_TRUE(answer) << c.what;
+        EXPECT_EQ(answer->status, 403) << c.what;
+    }
+    std::filesystem::remove(asset_file);
 }
 
 TEST_F(serve_transport_test, HeadOfAnEntryGivesItsLengthAndARangeGetsTheWholeEntry)

@@ -40,10 +40,13 @@ function waitForListening(child, stderr) {
 
 /**
  * `program` replaces the build's quillamo; `packsDir: null` leaves ZEB_PACKS_DIR unset.
- * @param {{ authoring?: boolean, packsDir?: string | null, program?: string, env?: Record<string, string> }} options
+ * `work`, a folder of the caller's, holds the data home and the browser
+ * profiles and is kept on stop: a later start on it is a restart of the
+ * program on the same data, its page in the same browser profile.
+ * @param {{ authoring?: boolean, packsDir?: string | null, program?: string, env?: Record<string, string>, work?: string }} options
  */
 export async function startHost(options = {}) {
-  const work = await mkdtemp(path.join(tmpdir(), 'quillamo-e2e-'));
+  const work = options.work ?? (await mkdtemp(path.join(tmpdir(), 'quillamo-e2e-')));
   const dataHome = path.join(work, 'data');
   const packsDir =
     options.packsDir === null ? null : (options.packsDir ?? path.join(work, 'packs'));
@@ -116,7 +119,7 @@ export async function startHost(options = {}) {
       await Promise.all(contexts.map((c) => c.close()));
       child.kill('SIGTERM');
       await exited;
-      await rm(work, { recursive: true, force: true });
+      if (!options.work) await rm(work, { recursive: true, force: true });
     },
   };
 }

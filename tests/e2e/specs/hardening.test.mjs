@@ -114,7 +114,7 @@ describe('file commands from the page take only paths a dialog answered', () => 
       (files) =>
         Promise.all(
           files.map(async (file) => {
-            const token = document.querySelector('meta[name="quillamo-token"]').content;
+            const token = document.querySelector('meta[name="quillamo-asset-token"]').content;
             const url = `http://asset.localhost/${token}/${encodeURIComponent(file)}`;
             const response = await fetch(url);
             return [response.status, response.headers.get('content-type')];
@@ -342,7 +342,7 @@ describe('the transport under slow bodies and long pack entries', () => {
     await rm(work, { recursive: true, force: true });
   });
 
-  test("the learner's picture shows through the token in its URL; without the token it is refused", async () => {
+  test("the learner's picture shows through the asset token alone, which opens nothing else", async () => {
     const picture = path.join(work, 'be.png');
     solidPng(picture, '#1f6fd0');
     await page.getByRole('button', { name: 'Phụ huynh', exact: true }).click();
@@ -354,18 +354,50 @@ describe('the transport under slow bodies and long pack entries', () => {
     await page.waitForFunction((img) => img.complete, await shown.elementHandle());
     assert.equal(await shown.evaluate((img) => img.naturalWidth), 64);
 
+    const assetToken = await page.evaluate(
+      () => document.querySelector('meta[name="quillamo-asset-token"]').content,
+    );
+    assert.match(assetToken, /^[0-9a-f]{48}$/);
+    assert.notEqual(assetToken, host.token);
     const saved = path.join(host.appData, 'user-content', 'avatar');
     const [file] = await readdir(saved);
     const encoded = encodeURIComponent(path.join(saved, file));
     const asset = (target, headers = {}) =>
       rawRequest(host.port, { host: 'asset.localhost', path: target, headers });
-    assert.equal((await asset(`/${encoded}`)).status, 403);
-    assert.equal((await asset(`/${'0'.repeat(48)}/${encoded}`)).status, 403);
+    const fetched = await asset(`/${assetToken}/${encoded}`);
+    assert.equal(fetched.status, 200);
+    assert.equal(fetched.headers['cache-control'], 'no-store');
+    for (const target of [
+      `/${encoded}`,
+      `/${'0'.repeat(48)}/${encoded}`,
+      `/${host.token}/${encoded}`,
+    ]) {
+      assert.equal((await asset(target)).status, 403, target);
+    }
     assert.equal(
       (await asset(`/${encoded}`, { Cookie: `quillamo_token=${host.token}` })).status,
       403,
     );
-    assert.equal((await asset(`/${host.token}/${encoded}`)).status, 200);
+
+    // With the asset token: no command, no event stream, no page.
+    const withAssetToken = { ...host, token: assetToken };
+    assert.equal((await commandRequest(withAssetToken, 'cached_packs_status')).status, 403);
+    const refused = await Promise.all([
+      rawRequest(host.port, {
+        host: 'ipc.localhost',
+        path: `/__events?token=${assetToken}`,
+        headers: { Origin: 'http://app.localhost' },
+      }),
+      rawRequest(host.port, { host: 'app.localhost', path: `/?token=${assetToken}` }),
+      rawRequest(host.port, {
+        host: 'app.localhost',
+        headers: { Cookie: `quillamo_token=${assetToken}` },
+      }),
+    ]);
+    assert.deepEqual(
+      refused.map((answer) => answer.status),
+      [403, 403, 403],
+    );
   });
 
   test('3000 heads that trickle a body are refused at once, and the page is served amid them', async (t) => {

@@ -120,7 +120,7 @@ describe('learner mode', () => {
     await writeFile(path.join(host.appData, 'service-account.json'), '{"private_key":"x"}');
     const result = await page.evaluate(
       async ([inside, outside]) => {
-        const token = document.querySelector('meta[name="quillamo-token"]').content;
+        const token = document.querySelector('meta[name="quillamo-asset-token"]').content;
         const url = (p) => `http://asset.localhost/${token}/${encodeURIComponent(p)}`;
         const image = new Image();
         image.src = url(inside);

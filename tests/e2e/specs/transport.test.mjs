@@ -1,10 +1,16 @@
 // The browser transport against bad clients and the page's token cookie,
 // through the real program.
 import assert from 'node:assert/strict';
+import { createHash, randomBytes } from 'node:crypto';
+import { readdirSync, readFileSync, writeFileSync } from 'node:fs';
 import http from 'node:http';
 import net from 'node:net';
 import { after, before, test } from 'node:test';
-import { buildDir, hostCall, rawRequest, startHost } from '../drivers/host.mjs';
+import { spawn } from 'node:child_process';
+import { createInterface } from 'node:readline';
+import { fileURLToPath } from 'node:url';
+import { buildDir, commandRequest, hostCall, rawRequest, startHost } from '../drivers/host.mjs';
+import { samplePacksWith, waitForHome } from '../drivers/learnerHarness.mjs';
 import path from 'node:path';
 
 let host;
@@ -152,4 +158,75 @@ test("HEAD of a zeb entry gives the entry's length; a Range header still gets th
   });
   assert.equal(ranged.status, 200);
   assert.equal(ranged.text, whole.text);
+});
+
+const support = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../support');
+
+/** A figure of the program's /proc status in MiB ("VmRSS", "VmHWM"). */
+const statusMib = (pid, key) =>
+  Number(new RegExp(`${key}:\\s+(\\d+)`).exec(readFileSync(`/proc/${pid}/status`, 'utf8'))[1]) /
+  1024;
+
+test('1500 clients that ask for a 2 MiB entry and never read hold little, and the page is served', async (t) => {
+  const entry = randomBytes(2 * 1024 * 1024 - 1);
+  const packs = await samplePacksWith('g5', { 'assets/near.bin': entry });
+  const flooded = await startHost({ packsDir: packs.dir });
+  t.after(async () => {
+    await flooded.stop();
+    await packs.remove();
+  });
+  const { page: learner } = await flooded.openPage();
+  await waitForHome(learner);
+  const descriptors = () => readdirSync(`/proc/${flooded.pid}/fd`).length;
+  const before = descriptors();
+  const rssBefore = statusMib(flooded.pid, 'VmRSS');
+  writeFileSync(`/proc/${flooded.pid}/clear_refs`, '5'); // the peak starts again from here
+
+  const flood = spawn(
+    'python3',
+    [
+      path.join(support, 'neverRead.py'),
+      String(flooded.port),
+      '1500',
+      'GET /assets/near.bin HTTP/1.1\r\nHost: zeb.localhost\r\n\r\n',
+    ],
+    { stdio: ['pipe', 'pipe', 'inherit'] },
+  );
+  t.after(() => flood.kill());
+  await new Promise((resolve, reject) => {
+    createInterface({ input: flood.stdout }).once('line', resolve);
+    flood.once('exit', (code) => reject(new Error(`neverRead.py ended with ${code}`)));
+  });
+  const took = [];
+  for (let i = 0; i < 8; i++) {
+    const started = performance.now();
+    assert.equal((await hostCall(learner, 'cached_packs_status')).ok, true);
+    took.push(Math.round(performance.now() - started));
+  }
+  // A new connection waits behind the whole flood: once it is answered, the
+  // host has taken in every client of the flood.
+  const started = performance.now();
+  assert.equal((await commandRequest(flooded, 'cached_packs_status')).status, 200);
+  const behind = Math.round(performance.now() - started);
+  // The page's own connections and at most a peer's share of the flood's.
+  const bound = before + 600;
+  for (let i = 0; i < 100 && descriptors() > bound; i++) {
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+  const held = descriptors();
+  const grew = statusMib(flooded.pid, 'VmHWM') - rssBefore;
+  console.log(
+    `1500 clients that never read: ${held - before} more descriptors held by the host, ` +
+      `peak memory grew ${grew.toFixed(1)} MiB; 8 commands from the page answered in ` +
+      `${took.join(', ')} ms, one on a new connection behind the flood in ${behind} ms`,
+  );
+  assert.ok(held <= bound, `${held} descriptors`);
+  assert.ok(grew < 64, `${grew} MiB`);
+
+  const digest = await learner.evaluate(async () => {
+    const body = await (await fetch('http://zeb.localhost/assets/near.bin')).arrayBuffer();
+    const sum = new Uint8Array(await crypto.subtle.digest('SHA-256', body));
+    return [...sum].map((b) => b.toString(16).padStart(2, '0')).join('');
+  });
+  assert.equal(digest, createHash('sha256').update(entry).digest('hex'));
 });

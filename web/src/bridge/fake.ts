@@ -2,6 +2,7 @@
 // every call, and events emitted on demand. `vi.mock('<path to>/bridge')`
 // puts it in place of the bridge (__mocks__/index.ts); drive it through
 // `fakeHost`.
+import { assetUrls } from './assetUrls';
 import type { LearnerStorageStatus } from './commandTypes';
 import type { Unlisten } from './index';
 
@@ -67,5 +68,5 @@ export async function listen<T>(event: string, handler: (payload: T) => void): P
   return () => void set.delete(listener);
 }
 
-export const convertFileSrc = (path: string): string =>
-  `asset://localhost/${encodeURIComponent(path)}`;
+// Profile pictures as the desktop shell shows them.
+export const { convertFileSrc, avatarSrc, avatarRecord } = assetUrls(false, '');

@@ -14,6 +14,8 @@ export const ASSET_HOST = 'asset.localhost';
 export const EVENTS_PATH = '__events';
 /** The meta tag holding the run's token. */
 export const TOKEN_META = 'quillamo-token';
+/** The meta tag holding the asset host's token, which fetches profile pictures and nothing else. */
+export const ASSET_TOKEN_META = 'quillamo-asset-token';
 
 /** The meta tag that says the program runs in authoring mode. */
 export const MODE_META = 'quillamo-mode';

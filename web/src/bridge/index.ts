@@ -8,6 +8,8 @@ export {
   invoke,
   listen,
   convertFileSrc,
+  avatarSrc,
+  avatarRecord,
   contentBaseUrl,
   isWindowsUserAgent,
   authoringMode,

@@ -127,17 +127,59 @@ test('content and asset URLs take the form the user agent calls for', async () =
   );
 });
 
-test.each([
-  [
-    'the token',
-    '<meta name="quillamo-token" content="t0k">',
-    'http://asset.localhost/t0k/%2Fa%2Fp1.png',
-  ],
-  ['no token', '', 'http://asset.localhost/%2Fa%2Fp1.png'],
-])('in the Windows form, the asset URLs of a page with %s', async (_, head, expected) => {
+const windowsPage = (head: string) => {
   document.head.innerHTML = head;
   vi.spyOn(navigator, 'userAgent', 'get').mockReturnValue('Mozilla/5.0 (Windows NT 10.0) Edg/1');
-  const { contentBaseUrl, convertFileSrc } = await load();
+  return load();
+};
+
+test.each([
+  [
+    'the asset token',
+    '<meta name="quillamo-token" content="t0k"><meta name="quillamo-asset-token" content="a55e7">',
+    'http://asset.localhost/a55e7/%2Fa%2Fp1.png',
+  ],
+  // The run's token opens commands: it never goes into a picture's URL.
+  [
+    'only the run token',
+    '<meta name="quillamo-token" content="t0k">',
+    'http://asset.localhost/%2Fa%2Fp1.png',
+  ],
+])('in the Windows form, the asset URLs of a page with %s', async (_, head, expected) => {
+  const { contentBaseUrl, convertFileSrc } = await windowsPage(head);
   expect(contentBaseUrl).toBe('http://zeb.localhost');
   expect(convertFileSrc('/a/p1.png')).toBe(expected);
+});
+
+const PICTURE = '%2Fd%2Fuser-content%2Favatar%2Fp%201.png';
+
+// Every form a profile record may hold, drawn with this run's form and token;
+// anything else draws no picture, and the profile shows its stand-in.
+test.each([
+  ['the desktop shell', `asset://localhost/${PICTURE}?v=17`, `/${PICTURE}?v=17`],
+  ['the Windows form', `http://asset.localhost/${PICTURE}?v=17`, `/${PICTURE}?v=17`],
+  ['an earlier run', `http://asset.localhost/0123abcd/${PICTURE}?v=17`, `/${PICTURE}?v=17`],
+  ['no upload time', `asset://localhost/${PICTURE}`, `/${PICTURE}`],
+  ['another site', `https://example.com/${PICTURE}`, null],
+  ['a data URL', 'data:image/png;base64,AAAA', null],
+  ['another host', `asset://elsewhere/${PICTURE}`, null],
+  ['a bad escape', 'asset://localhost/%E0%A4%A', null],
+  ['no path', 'http://asset.localhost/?v=17', null],
+  ['too many segments', `http://asset.localhost/a/b/${PICTURE}`, null],
+  ['no URL at all', 'p1.png', null],
+  ['nothing', null, null],
+])('a stored picture from %s', async (_, stored, drawn) => {
+  const desktop = await load();
+  expect(desktop.avatarSrc(stored)).toBe(drawn && `asset://localhost${drawn}`);
+  const windows = await windowsPage('<meta name="quillamo-asset-token" content="a55e7">');
+  expect(windows.avatarSrc(stored)).toBe(drawn && `http://asset.localhost/a55e7${drawn}`);
+});
+
+test('a picture saved now is recorded without a token, and drawn with one', async () => {
+  const desktop = await load();
+  expect(desktop.avatarRecord('/d/p.png', 5)).toBe('asset://localhost/%2Fd%2Fp.png?v=5');
+  const windows = await windowsPage('<meta name="quillamo-asset-token" content="a55e7">');
+  const record = windows.avatarRecord('/d/p.png', 5);
+  expect(record).toBe('http://asset.localhost/%2Fd%2Fp.png?v=5');
+  expect(windows.avatarSrc(record)).toBe('http://asset.localhost/a55e7/%2Fd%2Fp.png?v=5');
 });

@@ -5,8 +5,9 @@
 // - the HTTP form (browser transport, and the Windows-form web view):
 //   POST http://ipc.localhost/<command>?token=..., events as server-sent
 //   events from http://ipc.localhost/__events.
+import { assetUrls } from './assetUrls';
 import {
-  ASSET_HOST,
+  ASSET_TOKEN_META,
   EVENTS_PATH,
   HOST_EVENT,
   IPC_HANDLER,
@@ -42,26 +43,23 @@ const windowsForm = isWindowsUserAgent();
 // chosen once, when the page loads. No trailing "/".
 export const contentBaseUrl: string = windowsForm ? `http://${ZEB_HOST}` : 'zeb://localhost';
 
+const metaContent = (name: string): string =>
+  document.querySelector(`meta[name="${name}"]`)?.getAttribute('content') ?? '';
+
 // The host puts this tag into the page only when it runs in authoring mode;
 // read once, when the page loads. It decides what the page shows, nothing more:
 // the host still refuses authoring commands to a learner page.
-export const authoringMode: boolean =
-  document.querySelector(`meta[name="${MODE_META}"]`)?.getAttribute('content') === 'authoring';
+export const authoringMode: boolean = metaContent(MODE_META) === 'authoring';
 
 // The run's token: the browser transport puts it into the page; the desktop
 // shell needs none.
-const pageToken =
-  document.querySelector(`meta[name="${TOKEN_META}"]`)?.getAttribute('content') ?? '';
+const pageToken = metaContent(TOKEN_META);
 
-// The asset host takes the token as the path's first segment: the page
-// reaches that host cross-site, so no cookie goes along.
-const assetBaseUrl = windowsForm
-  ? `http://${ASSET_HOST}${pageToken ? `/${encodeURIComponent(pageToken)}` : ''}`
-  : 'asset://localhost';
-
-export function convertFileSrc(path: string): string {
-  return `${assetBaseUrl}/${encodeURIComponent(path)}`;
-}
+// Profile pictures carry a token of their own, which opens nothing else.
+export const { convertFileSrc, avatarSrc, avatarRecord } = assetUrls(
+  windowsForm,
+  metaContent(ASSET_TOKEN_META),
+);
 
 const messageOf = (error: unknown): string =>
   error instanceof Error ? error.message : String(error);

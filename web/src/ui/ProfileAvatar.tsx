@@ -1,4 +1,7 @@
+import { avatarSrc } from '../bridge';
+
 export interface ProfileAvatarProps {
+  /** The picture as the profile record keeps it. */
   avatar: string | null;
   /** Diameter in px. */
   size: number;
@@ -7,8 +10,9 @@ export interface ProfileAvatarProps {
 /** A profile's picture in a circle, or a violet circle with "🙂" without one. */
 export function ProfileAvatar({ avatar, size }: ProfileAvatarProps) {
   const box = { width: size, height: size };
-  if (avatar) {
-    return <img src={avatar} alt="" className="shrink-0 rounded-full object-cover" style={box} />;
+  const src = avatarSrc(avatar);
+  if (src) {
+    return <img src={src} alt="" className="shrink-0 rounded-full object-cover" style={box} />;
   }
   return (
     <span

@@ -28,9 +28,10 @@ struct raw_answer {
 };
 
 // One TCP connection to the transport; every read gives up after a few seconds.
+// `receive_buffer`, when given, is the socket's receive buffer in bytes.
 class raw_client {
 public:
-    explicit raw_client(int port);
+    explicit raw_client(int port, int receive_buffer = 0);
     ~raw_client();
     raw_client(const raw_client&) = delete;
     raw_client& operator=(const raw_client&) = delete;
@@ -53,6 +54,18 @@ private:
     std::string m_buffer;
 };
 
+// How far this process's peak memory has risen above its size when the
+// watch began, in MiB: what the code under test held, whatever earlier tests
+// left behind.
+class peak_watch {
+public:
+    peak_watch();
+    double grown_mib() const;
+
+private:
+    long m_start_kib;
+};
+
 // One request on a fresh connection.
 std::optional<raw_answer> ask(int port, std::string_view request);
 
@@ -67,8 +80,8 @@ protected:
     // - commands: "wait" holds its answer until release_waiting(), any other
     //   name answers its own name as a JSON string;
     // - zeb: "/entry.bin" is `entry` (200), anything else 404; or `zeb` when given;
-    // - asset: "/<token>/picture" is `asset_file`, streamed from its file;
-    //   anything else 403;
+    // - asset: "/<asset token>/picture" is `asset_file`, streamed from its
+    //   file; anything else 403;
     // - the page files: the program's own.
     void start(http_limits limits = {}, responder zeb = {});
     void release_waiting();
@@ -77,6 +90,8 @@ protected:
     std::string ipc_post(std::string_view command, std::string_view body = "{}",
                          std::string_view extra_headers = "") const;
     std::string page_get(std::string_view target, std::string_view extra_headers = "") const;
+    // The asset host's token, as the page is handed it.
+    std::string asset_token() const;
 
     const std::string entry = std::string(100'000, 'z');
     std::filesystem::path asset_file;

@@ -15,6 +15,7 @@ import { SmartReviewCard } from './SmartReviewCard';
 import { TutorialModal } from './TutorialModal';
 import { useCertificateTrigger } from './useCertificateTrigger';
 import { useHomeScrolling } from './useHomeScrolling';
+import { formatNumber } from '../../lib/digitGroups';
 import { themeColor } from '../../styles/themeColors';
 
 export type HomeScreenProps = Record<HomeNavAction, () => void> & {
@@ -73,7 +74,7 @@ export function HomeScreen(props: HomeScreenProps) {
             style={{ background: themeColor.sun }}
           >
             <span>🔥</span>
-            <span className="text-3xl font-bold">{streakDays}</span>
+            <span className="text-3xl font-bold">{formatNumber(streakDays)}</span>
             <span className="text-sm">ngày liên tiếp</span>
           </div>
         </header>

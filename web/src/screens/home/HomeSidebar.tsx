@@ -1,7 +1,9 @@
+import { formatNumber } from '../../lib/digitGroups';
 import { useActiveProfile } from '../../stores/activeProfile';
 import { useProgressStore } from '../../stores/progressStore';
 import { HOME_NAV_ITEMS, type HomeNavAction } from '../../app/screenRegistry';
 import { themeColor } from '../../styles/themeColors';
+import { ProfileAvatar } from '../../ui/ProfileAvatar';
 
 export interface HomeSidebarProps {
   actions: Record<HomeNavAction, () => void>;
@@ -26,21 +28,7 @@ export function HomeSidebar({ actions, onSwitchProfile }: HomeSidebarProps) {
           title={several ? 'Đổi hồ sơ' : undefined}
           className="flex flex-col items-center gap-1 rounded-2xl p-2"
         >
-          {profile.avatar ? (
-            <img
-              src={profile.avatar}
-              alt=""
-              className="h-16 w-16 shrink-0 rounded-full object-cover"
-            />
-          ) : (
-            <span
-              aria-hidden
-              className="flex h-16 w-16 shrink-0 items-center justify-center rounded-full text-3xl"
-              style={{ background: themeColor.violet }}
-            >
-              🙂
-            </span>
-          )}
+          <ProfileAvatar avatar={profile.avatar} size={64} />
           <span className="font-bold">{`${profile.name}${several ? ' 🔄' : ''}`}</span>
         </button>
         <div className="flex gap-2">
@@ -48,13 +36,13 @@ export function HomeSidebar({ actions, onSwitchProfile }: HomeSidebarProps) {
             className="flex-1 rounded-xl px-2 py-1 text-center font-bold text-white"
             style={{ background: themeColor.sun }}
           >
-            {`⭐ ${totalStars}`}
+            {`⭐ ${formatNumber(totalStars)}`}
           </span>
           <span
             className="flex-1 rounded-xl px-2 py-1 text-center font-bold text-white"
             style={{ background: themeColor.mint }}
           >
-            {`🪙 ${coins}`}
+            {`🪙 ${formatNumber(coins)}`}
           </span>
         </div>
         <nav className="flex flex-col gap-2 short-screen:grid short-screen:grid-cols-2">

@@ -55,7 +55,7 @@ export function LessonMap({ grade, onOpen, registerButton }: LessonMapProps) {
                   <button
                     type="button"
                     ref={(el) => registerButton(lesson.id, el)}
-                    aria-label={`${lesson.id} ${lesson.ten_bai}`}
+                    aria-label={`${lesson.id} ${keepDigitGroups(lesson.ten_bai)}`}
                     title={available ? undefined : NOT_IN_PACKS}
                     data-lesson-id={lesson.id}
                     data-available={available ? 'true' : 'false'}

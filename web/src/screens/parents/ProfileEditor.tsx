@@ -1,5 +1,5 @@
 import { useRef, useState } from 'react';
-import { convertFileSrc } from '../../bridge';
+import { avatarRecord } from '../../bridge';
 import { uploadAvatar } from '../../bridge/commands';
 import { choosePictureFile } from '../../bridge/plugins';
 import { errorText } from '../../lib/errorText';
@@ -14,9 +14,6 @@ export interface ProfileEditorProps {
   canDelete: boolean;
   onDelete: () => void;
 }
-
-/** The saved picture's asset URL, made new by the time of the upload. */
-const avatarUrl = (path: string, ms: number): string => `${convertFileSrc(path)}?v=${ms}`;
 
 export function ProfileEditor({ profile, canDelete, onDelete }: ProfileEditorProps) {
   const { clock } = useEnvironment();
@@ -51,7 +48,7 @@ export function ProfileEditor({ profile, canDelete, onDelete }: ProfileEditorPro
       if (!mounted.current) return;
       useProfileStore
         .getState()
-        .updateProfile(profile.id, { avatar: avatarUrl(saved.path, clock.now()) });
+        .updateProfile(profile.id, { avatar: avatarRecord(saved.path, clock.now()) });
     } catch (failure) {
       if (mounted.current) setError(errorText(failure));
     } finally {

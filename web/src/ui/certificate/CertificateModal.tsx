@@ -1,5 +1,6 @@
 // The certificate overlay of one grade, opened by home and by achievements.
 import { useRef } from 'react';
+import { avatarSrc } from '../../bridge';
 import { shopItemImageUrl } from '../../content/contentUrls';
 import { lessonsByGrade, type Grade } from '../../content/curriculum';
 import { formatDateDmy } from '../../lib/clock';
@@ -28,7 +29,7 @@ export function CertificateModal({ grade, onClose }: CertificateModalProps) {
     (sum, lesson) => sum + (lessons[lesson.id]?.stars ?? 0),
     0,
   );
-  const avatarSrc = useDataUrl(profile.avatar);
+  const avatarPicture = useDataUrl(avatarSrc(profile.avatar));
   const mascotSrc = useDataUrl(look ? shopItemImageUrl(look, 'look') : mascotPath);
   const drawing = useRef<SVGSVGElement>(null);
   const { saving, error, save } = useCertificateSave(grade, drawing);
@@ -50,7 +51,7 @@ export function CertificateModal({ grade, onClose }: CertificateModalProps) {
           grade={grade}
           starsInGrade={starsInGrade}
           dateStr={formatDateDmy(clock)}
-          avatarSrc={avatarSrc}
+          avatarSrc={avatarPicture}
           mascotSrc={mascotSrc}
         />
         {error && (

@@ -1,0 +1,165 @@
+// Peers that ask for pack entries and do not read the answers: what they
+// cost the host, how long they are kept, and that the page is served meanwhile.
+#include <chrono>
+#include <fstream>
+#include <functional>
+#include <thread>
+
+#include <gtest/gtest.h>
+#include <fmt/format.h>
+#include <fmt/ranges.h>
+
+#include "bridge/testing/test_app_handle.hpp"
+#include "content/zeb_responder.hpp"
+#include "pack_builder.hpp"
+#include "packs/pack_store.hpp"
+#include "shell/browser/testing/serve_fixture.hpp"
+
+namespace quillamo::shell::browser::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+class serve_stall_test : public serve_fixture {
+protected:
+    // Starts the transport serving one pack of `entries` as its zeb content.
+    void serve_pack(const std::vector<test_support::pack_source_entry>& entries,
+                    http_limits limits = {})
+    {
+        const auto path = m_folder.path() / "g1.pack";
+        ASSERT_TRUE(test_support::write_file(path, test_support::pack_bytes("g1", 1, entries)));
+        m_store.insert("g1", packs::open_pack(path).value());
+        start(limits, [this](std::string_view method, std::string_view target) {
+            return content::respond_zeb(m_store, method, target);
+        });
+    }
+
+    // Waits, a few seconds at most, until this process holds `bound`
+    // descriptors or fewer; answers how many it holds.
+    static std::size_t descriptors_within(std::size_t bound)
+    {
+        for (int i = 0; i < 5000 && open_descriptors() > bound; ++i) {
+            std::this_thread::sleep_for(1ms);
+        }
+        return open_descriptors();
+    }
+
+    quillamo::testing::temp_folder m_folder;
+    packs::pack_store m_store;
+};
+
+std::string entry_request(std::string_view name)
+{
+    return fmt::format("GET /{} HTTP/1.1\r\nHost: zeb.localhost\r\n\r\n", name);
+}
+
+// The system's memory for TCP buffers, in MiB (every process's sockets).
+double system_tcp_mib()
+{
+    std::ifstream in("/proc/net/sockstat");
+    for (std::string word; in >> word;) {
+        if (word == "mem") {
+            long pages = 0;
+            in >> pages;
+            return static_cast<double>(pages) * 4096 / (1024 * 1024);
+        }
+    }
+    return 0;
+}
+
+// Clients with a 4 KiB receive buffer ask for an entry of 2 MiB less one byte
+// and never read, more of them than the limits allow; the page's commands
+// are answered amid them on its open connection, and a client that reads
+// gets the entry whole.
+TEST_F(serve_stall_test, ClientsThatNeverReadHoldLittleAndStayWithinTheLimits)
+{
+    const std::string bytes = test_support::blob(2 * 1024 * 1024 - 1);
+    serve_pack({{"near.bin", bytes}});
+    constexpr std::size_t flood = 1500;
+    // The page keeps its connection open between commands, as a browser does.
+    raw_client page(port);
+    page.send(ipc_post("echo"));
+    ASSERT_TRUE(page.read_answer());
+    const auto before = open_descriptors();
+    const double tcp_before = system_tcp_mib();
+    const peak_watch memory;
+    std::vector<std::unique_ptr<raw_client>> stalled;
+    for (std::size_t i = 0; i < flood; ++i) {
+        stalled.push_back(std::make_unique<raw_client>(port, 4096));
+        stalled.back()->send(entry_request("near.bin"));
+    }
+    const auto timed = [](const std::function<std::optional<raw_answer>()>& asking) {
+        const auto asked = std::chrono::steady_clock::now();
+        const auto answer = asking();
+        EXPECT_TRUE(answer && answer->status == 200);
+        return std::chrono::duration_cast<std::chrono::milliseconds>(
+                   std::chrono::steady_clock::now() - asked)
+            .count();
+    };
+    std::vector<long> took_ms;
+    for (int i = 0; i < 8; ++i) {
+        took_ms.push_back(timed([&] {
+            page.send(ipc_post("echo"));
+            return page.read_answer();
+        }));
+    }
+    // A new connection waits behind the whole flood: once it is answered,
+    // every client of the flood has been taken in.
+    const auto behind_ms = timed([this] { return ask(port, ipc_post("echo")); });
+    // What stays open: the flood's client ends and at most a peer's share of
+    // server ends.
+    const auto bound = before + flood + http_limits{}.max_open_per_peer;
+    const auto held = descriptors_within(bound);
+    const double grew = memory.grown_mib();
+    fmt::print("{} clients that never read: {} server ends open, peak memory grew {:.1f} MiB "
+               "(system TCP buffers {:+.1f} MiB); 8 commands on the page's connection answered "
+               "in {} ms, one on a new connection behind the flood in {} ms\n",
+               flood, held - before - flood, grew, system_tcp_mib() - tcp_before, took_ms,
+               behind_ms);
+    EXPECT_LE(held, bound);
+    EXPECT_LT(grew, 64);
+
+    const auto whole = ask(port, entry_request("near.bin"));
+    ASSERT_TRUE(whole);
+    EXPECT_EQ(whole->status, 200);
+    EXPECT_TRUE(whole->body == bytes);
+}
+
+// An answer whose peer stops reading is let go once it has not moved for the
+// stall time; one read slowly arrives whole, however long it takes in all.
+TEST_F(serve_stall_test, AnAnswerThatStopsMovingIsLetGoOneReadSlowlyArrivesWhole)
+{
+    const std::string bytes = test_support::blob(1024 * 1024);
+    http_limits limits;
+    limits.stalled_seconds = 1;
+    serve_pack({{"long.bin", bytes}}, limits);
+    const auto before = open_descriptors();
+    raw_client stalled(port, 4096);
+    stalled.send(entry_request("long.bin"));
+    raw_client slow(port, 4096);
+    slow.send(entry_request("long.bin"));
+    const auto head = slow.read_answer(false);
+    ASSERT_TRUE(head);
+    EXPECT_EQ(head->status, 200);
+
+    std::string body;
+    while (body.size() < bytes.size()) {
+        const auto piece = slow.read_some();
+        ASSERT_FALSE(piece.empty()) << "after " << body.size() << " bytes";
+        body += piece;
+        std::this_thread::sleep_for(10ms); // longer in all than the stall time
+    }
+    EXPECT_TRUE(body == bytes);
+    // Both clients' ends stay; of the server's, only the slow reader's until
+    // it is done, then none.
+    EXPECT_LE(descriptors_within(before + 2), before + 2);
+    // It got what its buffers held, then the end.
+    std::size_t received = 0;
+    for (std::string piece; !(piece = stalled.read_some()).empty();) {
+        received += piece.size();
+    }
+    EXPECT_LT(received, bytes.size());
+}
+
+} // namespace
+} // namespace quillamo::shell::browser::testing

@@ -28,9 +28,10 @@ inline constexpr std::string_view read_only_text =
     "Thư mục dữ liệu của ứng dụng đang chỉ cho đọc nên ứng dụng chưa mở được dữ liệu học tập của "
     "bé. Dữ liệu của bé vẫn được giữ nguyên, chưa bị thay đổi gì. Hãy cho phép ghi vào thư mục "
     "này rồi bấm \"Thử lại\".";
-// The line after the disk-full text (the data home) and the read-only text
-// (the folder found read-only).
-inline constexpr std::string_view data_folder_line = "Thư mục dữ liệu: {}";
+// The lines after the disk-full text (the data home) and the read-only text
+// (the folder found read-only): the folder on a line of its own, which the
+// fault screen sets apart for copying.
+inline constexpr std::string_view data_folder_line = "Thư mục dữ liệu:\n{}";
 // When the helper processes of a run that just ended still hold the storage.
 inline constexpr std::string_view store_busy_text =
     "Ứng dụng vừa đóng vẫn đang ghi nốt dữ liệu học tập của bé. Hãy đợi một lát rồi bấm "

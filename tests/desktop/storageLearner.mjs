@@ -113,13 +113,12 @@ export function storageWindows(work, appData, env = {}) {
     writeFileSync(
       file,
       `const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
-/** What found() answers once truthy, checked every 100 ms; null after ms. */
+/** What found() answers once truthy, checked at once and every 100 ms; null after ms. */
 const within = async (ms, found) => {
-  for (const end = Date.now() + ms; Date.now() < end; await sleep(100)) {
+  for (const end = Date.now() + ms; ; await sleep(100)) {
     const value = await found();
-    if (value) return value;
+    if (value || Date.now() >= end) return value || null;
   }
-  return null;
 };
 const storageStatus = async () => JSON.parse(await post('learner_storage_status', {}));
 const button = (text) => [...document.querySelectorAll('button')].find((b) => b.textContent.trim() === text);
@@ -161,13 +160,15 @@ ${body}`,
   };
 
   /**
-   * The scenario that reads the learner back: the host's status, the text of
-   * home's storage notice (waited for up to `noticeMs`), the records of `keys`.
+   * The scenario that reads the learner back once home shows: the host's
+   * status, the text of home's storage notice (waited for up to `noticeMs`),
+   * the records of `keys`.
    */
   const readBack = (noticeMs = 0, keys = [REGISTRY_KEY, PROGRESS_KEY, MARK_KEY]) =>
     scenario(
       `read-${++reads}`,
-      `const status = await storageStatus();
+      `await within(60000, () => document.querySelector('[data-lesson-id]'));
+const status = await storageStatus();
 const notice = await within(${noticeMs}, () => storageNotice()?.querySelector('p')?.innerText);
 return JSON.stringify({ status, notice, records: records(${JSON.stringify(keys)}) });`,
     );

@@ -23,8 +23,8 @@ import {
 } from './storageLearner.mjs';
 
 const ROUNDS = 5;
-/** The key of no store that round `n` writes while the disk is full. */
-const roundKey = (n) => `quillamo-storage-round-${n}`;
+/** Round n's key of no store, written while the disk is full: this and n. */
+const ROUND_KEY = 'quillamo-storage-round-';
 
 const work = mkdtempSync(path.join(tmpdir(), 'quillamo-desktop-storage-rounds-'));
 const home = storageHome(work, { sizeMiB: 64 });
@@ -53,7 +53,7 @@ for (let round = 1; round <= ${ROUNDS}; round += 1) {
     return 'round ' + round + ': the disk never filled';
   }
   keep.click();
-  const key = 'quillamo-storage-round-' + round;
+  const key = ${JSON.stringify(ROUND_KEY)} + round;
   localStorage.setItem(key, JSON.stringify('kept in round ' + round));
   const banner = await within(120000, saveFaultBanner);
   tell('free', round, { banner });
@@ -102,7 +102,7 @@ test(`space freed while the window runs, ${ROUNDS} rounds: every round's records
   }
   assert.equal(report.scenario, 'done');
 
-  const keys = Array.from({ length: ROUNDS }, (_, i) => roundKey(i + 1));
+  const keys = Array.from({ length: ROUNDS }, (_, i) => `${ROUND_KEY}${i + 1}`);
   const restarted = await windows.run(windows.readBack(0, [REGISTRY_KEY, PROGRESS_KEY, ...keys]));
   const { records } = restarted.scenario;
   for (const [i, key] of keys.entries()) {

@@ -177,7 +177,8 @@ await new Promise(() => undefined);`,
 /**
  * Damages the store with `damage` (its bytes to the damaged bytes), starts
  * the window, and checks the learner came back from the copy `from` (the
- * newest by default) and the family was told; answers the damaged bytes.
+ * newest by default), the damaged bytes were kept aside, and the family was
+ * told.
  */
 async function restoredAfter(damage, from = copies().at(-1)) {
   const file = storeFile(home.appData);

@@ -34,8 +34,8 @@ const post = (cmd, args) =>
   window.webkit.messageHandlers[ipcHandler].postMessage(JSON.stringify({ cmd, args }));
 )js";
 
-// A scenario's way to tell the test something at once, while it runs: the
-// page cannot write a file, and the disk may be full.
+// A scenario's way to tell the test something while it still runs (its
+// answer comes only at its end), so the two can take turns.
 constexpr const char* note_handler = "quillamoProbeNote";
 constexpr const char* note_helper = R"js(
 const note = (text) => window.webkit.messageHandlers[noteHandler].postMessage(String(text));

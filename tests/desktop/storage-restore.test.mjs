@@ -8,12 +8,20 @@
 //   xvfb-run -a -s "-screen 0 1600x1000x24 -noreset" node --test tests/desktop/storage-restore.test.mjs
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import {
+  existsSync,
+  mkdirSync,
+  mkdtempSync,
+  readdirSync,
+  readFileSync,
+  rmSync,
+  writeFileSync,
+} from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { after, test } from 'node:test';
 import { appIdentifier, buildDir } from '../e2e/drivers/host.mjs';
-import { pressReturn, storeFile } from './storageHome.mjs';
+import { foldLog, pressReturn, storeFile } from './storageHome.mjs';
 import {
   copyLabel,
   learnerOf,
@@ -46,13 +54,23 @@ const keptAside = (folder) => readdirSync(folder).filter((name) => name.includes
 const peakMemory = (pid) =>
   Number(/^VmHWM:\s+(\d+) kB$/m.exec(readFileSync(`/proc/${pid}/status`, 'utf8'))[1]) * 1024;
 
+/** Runs the window on `scenarioFile` to its report; answers the report and the window's peak memory. */
+async function measured(windows, scenarioFile) {
+  const window = windows.launch(scenarioFile, { QUILLAMO_DESKTOP_PROBE_HOLD_MS: '600000' });
+  try {
+    const report = await window.report();
+    return { report, peak: peakMemory(window.pid), screens: window.screens() };
+  } finally {
+    await window.close();
+  }
+}
+
 /**
  * Runs the window with a scenario that waits for home's storage notice at
  * 1200x800, tells the test, and answers what was on view once the notice is
  * closed and the host has heard it was seen. The test takes a screenshot
  * (`<build>/<shot>.png`) and presses Return, as the family would on the
- * focused "Đã hiểu". Answers the scenario's report and the window's peak
- * memory.
+ * focused "Đã hiểu". Answers the scenario's answer.
  */
 async function noticeClosed(windows, shot) {
   const window = windows.launch(
@@ -81,18 +99,17 @@ return JSON.stringify({ status, shown, closed, heard, records: records(${JSON.st
   try {
     const id = await window.windowId();
     xdotool('windowsize', '--sync', id, 1200, 800);
-    await window.waitFor(() => window.notes().includes('notice shown'), 'the notice');
+    const shown = () => window.notes().includes('notice shown');
+    // A scenario that gave up answers at once: its answer says what was on view.
+    await window.waitFor(() => shown() || existsSync(window.file), 'the notice');
+    if (!shown()) return (await window.report()).scenario;
     execFileSync('import', ['-window', id, path.join(buildDir, `${shot}.png`)]);
     pressReturn(id);
-    const report = await window.report();
-    return { report, peak: peakMemory(window.pid) };
+    return (await window.report()).scenario;
   } finally {
     await window.close();
   }
 }
-
-// A plain start's peak memory, for the large restore.
-let usualPeak;
 
 test('damage after the first session: its copy is put back, and home tells the family at each start until "Đã hiểu"; then the store and every copy damaged: the page starts empty and says so', async () => {
   const { work, appData, windows } = dataHome('first-session');
@@ -101,7 +118,8 @@ test('damage after the first session: its copy is put back, and home tells the f
   const { takenAtMs } = copyLabel(firstCopy);
   const store = storeFile(appData);
   const storeFolder = path.dirname(store);
-  writeFileSync(store, readFileSync(store).subarray(0, 4096));
+  foldLog(appData);
+  writeFileSync(store, Buffer.from(readFileSync(store)).fill(0, 0, 100));
 
   // Put back, then closed at once: the family never saw the notice.
   const unseen = await windows.run(
@@ -114,7 +132,7 @@ test('damage after the first session: its copy is put back, and home tells the f
     kept_aside_in: storeFolder,
   });
 
-  const told = (await noticeClosed(windows, 'storage-notice-1200x800')).report.scenario;
+  const told = await noticeClosed(windows, 'storage-notice-1200x800');
   assert.deepEqual(told.status, { saving: 'ok', notice });
   assert.deepEqual(learnerOf(told.records), storedLearner);
   assert.deepEqual(told.shown, {
@@ -126,26 +144,20 @@ test('damage after the first session: its copy is put back, and home tells the f
   assert.equal(told.closed && told.heard, true);
 
   // Seen: the next start tells nothing.
-  const window = windows.launch(windows.readBack(), { QUILLAMO_DESKTOP_PROBE_HOLD_MS: '600000' });
-  let after;
-  try {
-    after = (await window.report()).scenario;
-    usualPeak = peakMemory(window.pid);
-  } finally {
-    await window.close();
-  }
+  const after = (await windows.run(windows.readBack())).scenario;
   assert.deepEqual(after.status, { saving: 'ok', notice: null });
   assert.equal(after.notice, null, 'page: no notice');
   assert.deepEqual(learnerOf(after.records), storedLearner);
 
   // The store and every copy damaged.
-  const damaged = Buffer.from(readFileSync(store)).fill(0, 0, 100);
+  foldLog(appData);
+  const damaged = Buffer.from(readFileSync(store)).fill(0xab, 0, 100);
   writeFileSync(store, damaged);
   const copies = copiesIn(appData).map((name) => path.join(appData, 'learner-backups', name));
   for (const copy of copies) writeFileSync(copy, readFileSync(copy).subarray(0, 2048));
   const asideBefore = keptAside(storeFolder);
 
-  const empty = (await noticeClosed(windows, 'storage-notice-no-copy-1200x800')).report.scenario;
+  const empty = await noticeClosed(windows, 'storage-notice-no-copy-1200x800');
   assert.deepEqual(empty.status, {
     saving: 'ok',
     notice: { id: empty.status.notice?.id, restored_from_ms: null, kept_aside_in: storeFolder },
@@ -169,6 +181,7 @@ test('damage after the first session: its copy is put back, and home tells the f
 test('a large store damaged: the window shows as usual, the copy is streamed back, and peak memory stays far below the store', async () => {
   const { work, appData, windows } = dataHome('large');
   await seedStorageLearner(work, appData);
+  const usualPeak = (await measured(windows, windows.readBack())).peak;
   const store = storeFile(appData);
   // Rows of a table of their own beside the page's records, written through SQLite.
   execFileSync('python3', [
@@ -191,24 +204,15 @@ db.commit()`,
     storedLearner,
   );
   const newest = copiesIn(appData).toSorted().at(-1);
+  foldLog(appData);
   const bytes = readFileSync(store);
   writeFileSync(store, bytes.fill(0xab, bytes.length / 2 - 2048, bytes.length / 2 + 2048));
 
-  const window = windows.launch(windows.readBack(60000), {
-    QUILLAMO_DESKTOP_PROBE_HOLD_MS: '600000',
-  });
-  let report;
-  let peak;
-  try {
-    report = await window.report();
-    peak = peakMemory(window.pid);
-    assert.ok(
-      window.screens().every((screen) => Object.keys(screen).join() === 'storage_check'),
-      JSON.stringify(window.screens()),
-    );
-  } finally {
-    await window.close();
-  }
+  const { report, peak, screens } = await measured(windows, windows.readBack(60000));
+  assert.ok(
+    screens.every((screen) => Object.keys(screen).join() === 'storage_check'),
+    JSON.stringify(screens),
+  );
   console.log(
     `large restore: peak memory ${(peak / MiB).toFixed(0)} MiB with a ${(size / MiB).toFixed(0)} MiB store (a plain start: ${(usualPeak / MiB).toFixed(0)} MiB)`,
   );

@@ -28,7 +28,14 @@ import {
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
-import { pressReturn, snapshot, storageHome, storeFile, untilStored } from './storageHome.mjs';
+import {
+  foldLog,
+  pressReturn,
+  snapshot,
+  storageHome,
+  storeFile,
+  untilStored,
+} from './storageHome.mjs';
 import {
   copyLabel,
   diskFullText,
@@ -182,6 +189,7 @@ await new Promise(() => undefined);`,
  */
 async function restoredAfter(damage, from = copies().at(-1)) {
   const file = storeFile(home.appData);
+  foldLog(home.appData);
   const damaged = damage(readFileSync(file));
   writeFileSync(file, damaged);
   const asideBefore = keptAside(storeFolder);

@@ -87,6 +87,21 @@ export function snapshot(folder) {
 export const storeFile = (appData) =>
   path.join(appData, 'webview/data/localstorage/app_localhost_0.localstorage');
 
+/**
+ * Folds the storage file's log into it, as the last program to close it
+ * does, so a damage made to the file is not undone by pages the log holds.
+ */
+export function foldLog(appData) {
+  execFileSync('python3', [
+    '-c',
+    `import sqlite3, sys
+db = sqlite3.connect(sys.argv[1])
+db.execute('PRAGMA wal_checkpoint(TRUNCATE)').fetchall()
+db.close()`,
+    storeFile(appData),
+  ]);
+}
+
 /** Waits until the web view has written `text` (a stored value) into its database or log. */
 export const untilStored = (appData, text) => {
   const needle = Buffer.from(text, 'utf16le');

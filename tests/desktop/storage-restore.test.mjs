@@ -48,6 +48,11 @@ function dataHome(name) {
 }
 
 const copiesIn = (appData) => readdirSync(path.join(appData, 'learner-backups'));
+/** The name of the copy taken last. */
+const newestCopy = (appData) =>
+  copiesIn(appData)
+    .toSorted((a, b) => copyLabel(a).sequence - copyLabel(b).sequence)
+    .at(-1);
 /** The names in `folder` kept aside as damaged. */
 const keptAside = (folder) => readdirSync(folder).filter((name) => name.includes('.damaged-'));
 /** The peak memory of the process `pid` so far, in bytes. */
@@ -114,8 +119,7 @@ return JSON.stringify({ status, shown, closed, heard, records: records(${JSON.st
 test('damage after the first session: its copy is put back, and home tells the family at each start until "Đã hiểu"; then the store and every copy damaged: the page starts empty and says so', async () => {
   const { work, appData, windows } = dataHome('first-session');
   await seedStorageLearner(work, appData);
-  const [firstCopy] = copiesIn(appData);
-  const { takenAtMs } = copyLabel(firstCopy);
+  const { takenAtMs } = copyLabel(newestCopy(appData));
   const store = storeFile(appData);
   const storeFolder = path.dirname(store);
   foldLog(appData);
@@ -203,7 +207,7 @@ db.commit()`,
     learnerOf((await windows.run(windows.readBack())).scenario.records),
     storedLearner,
   );
-  const newest = copiesIn(appData).toSorted().at(-1);
+  const newest = newestCopy(appData);
   foldLog(appData);
   const bytes = readFileSync(store);
   writeFileSync(store, bytes.fill(0xab, bytes.length / 2 - 2048, bytes.length / 2 + 2048));

@@ -21,25 +21,25 @@ import { until } from './certificateWindow.mjs';
 
 const MiB = 1024 * 1024;
 
-function mountTmpfs(folder) {
+function mountTmpfs(folder, sizeMiB) {
   if (process.getuid?.() !== 0 || process.env.QUILLAMO_DESKTOP_INJECTED_FAULTS === '1') {
     return false;
   }
-  return (
-    spawnSync('mount', ['-t', 'tmpfs', '-o', 'size=32m,mode=0700', 'tmpfs', folder]).status === 0
-  );
+  const options = `size=${sizeMiB}m,mode=0700`;
+  return spawnSync('mount', ['-t', 'tmpfs', '-o', options, 'tmpfs', folder]).status === 0;
 }
 
 /**
- * The data home `<work>/data` (the folder launchWindow gives the program).
- * `env` goes to every launch; `fill(leftMiB)` leaves that much free (or, as
- * injected, the disk reported full), `readOnly()` turns it read-only,
- * `clear()` ends either fault, `remove()` unmounts.
+ * The data home `<work>/data` (the folder launchWindow gives the program), as
+ * root a tmpfs of `sizeMiB`. `env` goes to every launch; `fill(leftMiB)`
+ * leaves that much free (or, as injected, the disk reported full),
+ * `readOnly()` turns it read-only, `clear()` ends either fault, `remove()`
+ * unmounts.
  */
-export function storageHome(work) {
+export function storageHome(work, { sizeMiB = 32 } = {}) {
   const folder = path.join(work, 'data');
   mkdirSync(folder, { recursive: true });
-  const tmpfs = mountTmpfs(folder);
+  const tmpfs = mountTmpfs(folder, sizeMiB);
   const filler = path.join(folder, 'filler');
   const faultFile = path.join(work, 'storage-fault');
   const remount = (mode) => execFileSync('mount', ['-o', `remount,${mode}`, folder]);
@@ -87,6 +87,21 @@ export function snapshot(folder) {
 export const storeFile = (appData) =>
   path.join(appData, 'webview/data/localstorage/app_localhost_0.localstorage');
 
+/**
+ * Folds the storage file's log into it, as the last program to close it
+ * does, so a damage made to the file is not undone by pages the log holds.
+ */
+export function foldLog(appData) {
+  execFileSync('python3', [
+    '-c',
+    `import sqlite3, sys
+db = sqlite3.connect(sys.argv[1])
+db.execute('PRAGMA wal_checkpoint(TRUNCATE)').fetchall()
+db.close()`,
+    storeFile(appData),
+  ]);
+}
+
 /** Waits until the web view has written `text` (a stored value) into its database or log. */
 export const untilStored = (appData, text) => {
   const needle = Buffer.from(text, 'utf16le');
@@ -96,6 +111,21 @@ export const untilStored = (appData, text) => {
     `"${text}" in local storage`,
   );
 };
+
+/**
+ * The texts the storage file under `appData` holds now for `keys` (null for a
+ * key it lacks), its log included, read through SQLite as a reader that
+ * writes nothing: what the next start would read.
+ */
+export function storedTexts(appData, keys) {
+  const read = `import json, sqlite3, sys, urllib.parse
+db = sqlite3.connect('file:' + urllib.parse.quote(sys.argv[1]) + '?mode=ro', uri=True)
+rows = dict(db.execute('SELECT key, value FROM ItemTable'))
+print(json.dumps({key: rows[key].decode('utf-16-le') if key in rows else None for key in sys.argv[2:]}))`;
+  return JSON.parse(
+    execFileSync('python3', ['-c', read, storeFile(appData), ...keys], { encoding: 'utf8' }),
+  );
+}
 
 /** Whether any process (a web view's process of a window just closed) has a file of `folder` open. */
 function heldOpen(folder) {

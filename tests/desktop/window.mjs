@@ -42,7 +42,8 @@ export async function until(probe, what, { ms = 100, limit = 120000 } = {}) {
  * of the shell's own screens shown so far (`{ <screen>: { text, shown } }`,
  * `shown` the texts on view);
  * `stderr()` is what the program wrote to standard error so far (it is also
- * passed on).
+ * passed on), `notes()` the texts the scenario gave the probe's `note(text)`
+ * so far, in order.
  */
 export function launchWindow(work, name, env = {}, args = []) {
   const file = path.join(work, `probe-${name}.json`);
@@ -98,6 +99,8 @@ export function launchWindow(work, name, env = {}, args = []) {
     file,
     exited,
     stderr: () => stderr,
+    notes: () =>
+      [...stderr.matchAll(/^quillamo-probe-note (.*)\n/gm)].map(([, text]) => JSON.parse(text)),
     waitFor,
     async report() {
       await waitFor(() => existsSync(file), 'the probe report');

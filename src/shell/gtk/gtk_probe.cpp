@@ -34,6 +34,13 @@ const post = (cmd, args) =>
   window.webkit.messageHandlers[ipcHandler].postMessage(JSON.stringify({ cmd, args }));
 )js";
 
+// A scenario's way to tell the test something while it still runs (its
+// answer comes only at its end), so the two can take turns.
+constexpr const char* note_handler = "quillamoProbeNote";
+constexpr const char* note_helper = R"js(
+const note = (text) => window.webkit.messageHandlers[noteHandler].postMessage(String(text));
+)js";
+
 constexpr const char* probe_script = R"js(
 const deadline = Date.now() + 20000;
 while (window.quillamoProbeFirstFrameAt === undefined && Date.now() < deadline) {
@@ -123,13 +130,14 @@ nlohmann::json page_answer(GObject* source, GAsyncResult* outcome)
 
 void run_in_page(probe* p, const std::string& body, GAsyncReadyCallback done)
 {
-    const std::string script = post_helper + body;
+    const std::string script = std::string(post_helper) + note_helper + body;
     const char* mark = std::getenv("QUILLAMO_DESKTOP_PROBE_MARK");
     GVariantDict args;
     g_variant_dict_init(&args, nullptr);
     g_variant_dict_insert(&args, "mark", "s", mark != nullptr ? mark : "set");
     g_variant_dict_insert(&args, "ipcHandler", "s", std::string(handshake::ipc_handler).c_str());
     g_variant_dict_insert(&args, "modeMeta", "s", std::string(handshake::mode_meta).c_str());
+    g_variant_dict_insert(&args, "noteHandler", "s", note_handler);
     webkit_web_view_call_async_javascript_function(
         p->view, script.c_str(), -1, g_variant_dict_end(&args), nullptr, nullptr, nullptr, done, p);
 }
@@ -195,6 +203,16 @@ void on_page_result(GObject* source, GAsyncResult* outcome, gpointer data)
     measure_window(p);
 }
 
+// One line of standard error per note, its text as a JSON string.
+void on_note(WebKitUserContentManager*, WebKitJavascriptResult* message, gpointer)
+{
+    char* text = jsc_value_to_string(webkit_javascript_result_get_js_value(message));
+    const auto line =
+        nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    g_free(text);
+    std::fprintf(stderr, "quillamo-probe-note %s\n", line.c_str());
+}
+
 void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer data)
 {
     auto* p = static_cast<probe*>(data);
@@ -213,8 +231,12 @@ void attach_probe(WebKitWebView* view, GtkWindow* window, std::string out_file)
     WebKitUserScript* watch =
         webkit_user_script_new(mount_watch_script, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
                                WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
-    webkit_user_content_manager_add_script(webkit_web_view_get_user_content_manager(view), watch);
+    WebKitUserContentManager* content = webkit_web_view_get_user_content_manager(view);
+    webkit_user_content_manager_add_script(content, watch);
     webkit_user_script_unref(watch);
+    const std::string note_signal = std::string("script-message-received::") + note_handler;
+    g_signal_connect(content, note_signal.c_str(), G_CALLBACK(on_note), nullptr);
+    webkit_user_content_manager_register_script_message_handler(content, note_handler);
     g_signal_connect(view, "load-changed", G_CALLBACK(on_load_changed), p);
 }
 

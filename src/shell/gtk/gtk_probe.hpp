@@ -16,7 +16,9 @@ namespace quillamo::shell::gtk {
 // previous run left in local storage (then stores
 // QUILLAMO_DESKTOP_PROBE_MARK), a command round trip, then runs the
 // scenario script QUILLAMO_DESKTOP_PROBE_SCENARIO names if any (an async
-// function body with `post(cmd, args)` in scope), the window size, and the
+// function body with `post(cmd, args)` in scope, and `note(text)`, which
+// writes "quillamo-probe-note <text as a JSON string>" to standard error at
+// once, so a test can take turns with it), the window size, and the
 // size after asking the window to shrink to 300 x 200; writes them as JSON to
 // the file and closes the window (after QUILLAMO_DESKTOP_PROBE_HOLD_MS, so a
 // screenshot can be taken).

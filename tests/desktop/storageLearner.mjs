@@ -1,0 +1,177 @@
+// The learner of the storage tests: the records a first run of the window
+// stores, the page scenarios that read them back, and the texts the family
+// reads about the storage, copied as the page and the window show them.
+import assert from 'node:assert/strict';
+import { writeFileSync } from 'node:fs';
+import path from 'node:path';
+import { curriculum } from '../e2e/drivers/learnerHarness.mjs';
+import { untilReleased } from './storageHome.mjs';
+import { launchWindow, seedLearner } from './window.mjs';
+
+export const PROFILE = 'p-storage';
+export const REGISTRY_KEY = 'quillamo-profiles-raw';
+export const PROGRESS_KEY = `profile:${PROFILE}:quillamo-lop1-progress`;
+// A key of no store, so no store of the page writes it over.
+export const MARK_KEY = 'quillamo-storage-test';
+
+export const SAVE_FAULT_BANNER =
+  'Không lưu được tiến độ học của bé. Ổ đĩa của máy đã đầy nên ứng dụng không ghi thêm được. Hãy xoá bớt những tệp không cần dùng (và dọn thùng rác) để máy có thêm chỗ trống. Những gì bé học từ lúc này có thể mất khi tắt ứng dụng.';
+const SAVE_FAULT_HEADING = 'Không lưu được tiến độ học của bé.';
+const NOTICE_LABEL = 'Thông báo về dữ liệu học tập của bé';
+
+/** The window's fault screen text when the disk is full, with `leftMb` as it writes it. */
+export const diskFullText = (leftMb, dataHome) =>
+  `Ổ đĩa của máy đã đầy nên ứng dụng chưa mở được dữ liệu học tập của bé. Dữ liệu của bé vẫn được giữ nguyên, chưa bị thay đổi gì. Hãy xoá bớt tệp để ổ đĩa có ít nhất 16 MB trống (hiện còn ${leftMb} MB), rồi bấm "Thử lại".\nThư mục dữ liệu: ${dataHome}`;
+
+export const readOnlyText = (folder) =>
+  `Thư mục dữ liệu của ứng dụng đang chỉ cho đọc nên ứng dụng chưa mở được dữ liệu học tập của bé. Dữ liệu của bé vẫn được giữ nguyên, chưa bị thay đổi gì. Hãy cho phép ghi vào thư mục này rồi bấm "Thử lại".\nThư mục dữ liệu: ${folder}`;
+
+const twoDigits = (n) => String(n).padStart(2, '0');
+/** "hh:mm, dd/mm/yyyy" in local time, as the notice writes a copy's time. */
+function timeAndDate(ms) {
+  const d = new Date(ms);
+  return `${twoDigits(d.getHours())}:${twoDigits(d.getMinutes())}, ${twoDigits(d.getDate())}/${twoDigits(d.getMonth() + 1)}/${d.getFullYear()}`;
+}
+
+/** Home's notice of a damaged store put back from the copy taken at `copiedAtMs`. */
+export const restoredNotice = (copiedAtMs, keptAsideIn) =>
+  `Dữ liệu học tập của bé bị hỏng nên đã được khôi phục từ bản sao lưu tự động lúc ${timeAndDate(copiedAtMs)}. Những gì bé học sau lúc đó không còn nữa. Tệp bị hỏng được giữ lại trong thư mục ${keptAsideIn}.`;
+
+/** Home's notice of a damaged store with no sound copy. */
+export const unrestoredNotice = (keptAsideIn) =>
+  `Dữ liệu học tập của bé bị hỏng và không có bản sao lưu nào khôi phục được, nên ứng dụng bắt đầu lại từ đầu. Tệp bị hỏng được giữ lại trong thư mục ${keptAsideIn}; người rành máy tính có thể thử cứu dữ liệu từ đó.`;
+
+/** The order and moment a copy's name gives: `storage-<sequence>-<UTC time>.sqlite`. */
+export function copyLabel(name) {
+  const [, sequence, stamp] = /^storage-(\d{6,})-(.+)\.sqlite$/.exec(name);
+  const takenAtMs = Date.parse(stamp.replace(/T(\d\d)-(\d\d)-(\d\d)/, 'T$1:$2:$3'));
+  return { sequence: Number(sequence), takenAtMs };
+}
+
+// A lesson of grade 1 and one of grade 2 done, so home offers both grades.
+const lessons = Object.fromEntries(
+  ['1', '2'].map((grade) => [
+    curriculum[grade][0].lessons[0].id,
+    { completed: true, bestScore: 1, stars: 3 },
+  ]),
+);
+
+/** The learner as the tests read it back: who, the coins, the lessons and the default grade. */
+export const storedLearner = {
+  profiles: [{ id: PROFILE, name: 'Bé Na' }],
+  coins: 480,
+  lessons,
+  defaultGrade: 1,
+};
+
+/** Stores the learner in a first run of the window on `<work>/data`; answers once its storage is let go. */
+export async function seedStorageLearner(work, appData) {
+  await seedLearner(work, {
+    [REGISTRY_KEY]: {
+      profiles: [{ id: PROFILE, name: 'Bé Na', avatar: null, createdAt: '2026-01-01' }],
+      activeProfileId: PROFILE,
+    },
+    [PROGRESS_KEY]: {
+      state: {
+        releaseInitialized: true,
+        certificateSyncInitialized: true,
+        tutorialShown: true,
+        coins: 480,
+        totalStars: 6,
+        defaultGrade: 1,
+        lessons,
+      },
+      version: 0,
+    },
+  });
+  await untilReleased(appData);
+}
+
+/** The learner in `records` (local-storage texts parsed), in the form of storedLearner. */
+export function learnerOf(records) {
+  const progress = records[PROGRESS_KEY]?.state;
+  return {
+    profiles: records[REGISTRY_KEY]?.profiles?.map(({ id, name }) => ({ id, name })),
+    coins: progress?.coins,
+    lessons: progress?.lessons,
+    defaultGrade: progress?.defaultGrade,
+  };
+}
+
+/**
+ * The storage tests' windows on `<work>/data` (its learner storage under
+ * `appData`), each started with `env`. `scenario(name, body)` writes a page
+ * scenario (an async function body with `post` and `note` in scope, and the
+ * helpers below); `run(file)` runs the window to its report, checks it ended
+ * with 0, and waits until its storage is let go.
+ */
+export function storageWindows(work, appData, env = {}) {
+  let runs = 0;
+  let reads = 0;
+  const scenario = (name, body) => {
+    const file = path.join(work, `${name}.js`);
+    writeFileSync(
+      file,
+      `const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+/** What found() answers once truthy, checked at once and every 100 ms; null after ms. */
+const within = async (ms, found) => {
+  for (const end = Date.now() + ms; ; await sleep(100)) {
+    const value = await found();
+    if (value || Date.now() >= end) return value || null;
+  }
+};
+const storageStatus = async () => JSON.parse(await post('learner_storage_status', {}));
+const button = (text) => [...document.querySelectorAll('button')].find((b) => b.textContent.trim() === text);
+const saveFaultBanner = () =>
+  [...document.querySelectorAll('[role=alert]')].map((e) => e.innerText).find((t) => t.startsWith(${JSON.stringify(SAVE_FAULT_HEADING)}));
+const storageNotice = () => document.querySelector('[role=dialog][aria-label=${JSON.stringify(NOTICE_LABEL)}]');
+const records = (keys) => Object.fromEntries(keys.map((key) => [key, JSON.parse(localStorage.getItem(key))]));
+${body}`,
+    );
+    return file;
+  };
+
+  /** Starts a window on `scenarioFile`; `close()` waits until its storage is let go. */
+  const launch = (scenarioFile, more = {}) => {
+    const window = launchWindow(work, `run-${++runs}`, {
+      ...env,
+      QUILLAMO_DESKTOP_PROBE_SCENARIO: scenarioFile,
+      QUILLAMO_DESKTOP_PROBE_HOLD_MS: '0',
+      ...more,
+    });
+    return {
+      ...window,
+      close: async () => {
+        await window.close();
+        await untilReleased(appData);
+      },
+    };
+  };
+
+  const run = async (scenarioFile, more) => {
+    const window = launch(scenarioFile, more);
+    try {
+      const report = await window.report();
+      assert.equal(await window.exited, 0);
+      return report;
+    } finally {
+      await window.close();
+    }
+  };
+
+  /**
+   * The scenario that reads the learner back once home shows: the host's
+   * status, the text of home's storage notice (waited for up to `noticeMs`),
+   * the records of `keys`.
+   */
+  const readBack = (noticeMs = 0, keys = [REGISTRY_KEY, PROGRESS_KEY, MARK_KEY]) =>
+    scenario(
+      `read-${++reads}`,
+      `await within(60000, () => document.querySelector('[data-lesson-id]'));
+const status = await storageStatus();
+const notice = await within(${noticeMs}, () => storageNotice()?.querySelector('p')?.innerText);
+return JSON.stringify({ status, notice, records: records(${JSON.stringify(keys)}) });`,
+    );
+
+  return { scenario, launch, run, readBack };
+}

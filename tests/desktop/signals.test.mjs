@@ -216,6 +216,8 @@ test(
       await new Promise((resolve) => holder.stdout.once('data', resolve));
       const second = launchWindow(dir, 'second', {
         DBUS_SESSION_BUS_ADDRESS: 'unix:path=/nonexistent/quillamo-test-bus',
+        // The dialog would close by itself; here only the signal may end it.
+        QUILLAMO_DESKTOP_PROBE_REFUSAL_MS: '600000',
       });
       try {
         await second.waitFor(() => windowsOf(second.pid)[0], 'the dialog');
@@ -224,7 +226,9 @@ test(
       } finally {
         await second.close();
       }
-      assert.equal(existsSync(second.file), false, 'the refused program opened no page');
+      const report = existsSync(second.file) ? JSON.parse(readFileSync(second.file, 'utf8')) : {};
+      assert.ok(report.start_refused, 'the refusal dialog was shown');
+      assert.equal(report.page, undefined, 'the refused program opened no page');
     } finally {
       holder.stdin.end();
     }

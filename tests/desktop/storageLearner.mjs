@@ -21,10 +21,10 @@ const NOTICE_LABEL = 'Thông báo về dữ liệu học tập của bé';
 
 /** The window's fault screen text when the disk is full, with `leftMb` as it writes it. */
 export const diskFullText = (leftMb, dataHome) =>
-  `Ổ đĩa của máy đã đầy nên ứng dụng chưa mở được dữ liệu học tập của bé. Dữ liệu của bé vẫn được giữ nguyên, chưa bị thay đổi gì. Hãy xoá bớt tệp để ổ đĩa có ít nhất 16 MB trống (hiện còn ${leftMb} MB), rồi bấm "Thử lại".\nThư mục dữ liệu: ${dataHome}`;
+  `Ổ đĩa của máy đã đầy nên ứng dụng chưa mở được dữ liệu học tập của bé. Dữ liệu của bé vẫn được giữ nguyên, chưa bị thay đổi gì. Hãy xoá bớt tệp để ổ đĩa có ít nhất 16 MB trống (hiện còn ${leftMb} MB), rồi bấm "Thử lại".\nThư mục dữ liệu:\n${dataHome}`;
 
 export const readOnlyText = (folder) =>
-  `Thư mục dữ liệu của ứng dụng đang chỉ cho đọc nên ứng dụng chưa mở được dữ liệu học tập của bé. Dữ liệu của bé vẫn được giữ nguyên, chưa bị thay đổi gì. Hãy cho phép ghi vào thư mục này rồi bấm "Thử lại".\nThư mục dữ liệu: ${folder}`;
+  `Thư mục dữ liệu của ứng dụng đang chỉ cho đọc nên ứng dụng chưa mở được dữ liệu học tập của bé. Dữ liệu của bé vẫn được giữ nguyên, chưa bị thay đổi gì. Hãy cho phép ghi vào thư mục này rồi bấm "Thử lại".\nThư mục dữ liệu:\n${folder}`;
 
 const twoDigits = (n) => String(n).padStart(2, '0');
 /** "hh:mm, dd/mm/yyyy" in local time, as the notice writes a copy's time. */

@@ -89,7 +89,7 @@ await within(10000, () => document.activeElement === closeButton);
 await new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
 const r = box.getBoundingClientRect();
 const shown = {
-  text: box.querySelector('p').innerText,
+  text: box.querySelector('p').innerText.trim(),
   inView: r.left >= 0 && r.top >= 0 && r.right <= innerWidth && r.bottom <= innerHeight,
   onTop: box.contains(document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2)),
   focused: document.activeElement === closeButton && closeButton.textContent.trim(),

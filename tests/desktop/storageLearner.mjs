@@ -35,11 +35,11 @@ function timeAndDate(ms) {
 
 /** Home's notice of a damaged store put back from the copy taken at `copiedAtMs`. */
 export const restoredNotice = (copiedAtMs, keptAsideIn) =>
-  `Dữ liệu học tập của bé bị hỏng nên đã được khôi phục từ bản sao lưu tự động lúc ${timeAndDate(copiedAtMs)}. Những gì bé học sau lúc đó không còn nữa. Tệp bị hỏng được giữ lại trong thư mục ${keptAsideIn}.`;
+  `Dữ liệu học tập của bé bị hỏng nên đã được khôi phục từ bản sao lưu tự động lúc ${timeAndDate(copiedAtMs)}. Những gì bé học sau lúc đó không còn nữa. Tệp bị hỏng được giữ lại trong thư mục:\n${keptAsideIn}`;
 
 /** Home's notice of a damaged store with no sound copy. */
 export const unrestoredNotice = (keptAsideIn) =>
-  `Dữ liệu học tập của bé bị hỏng và không có bản sao lưu nào khôi phục được, nên ứng dụng bắt đầu lại từ đầu. Tệp bị hỏng được giữ lại trong thư mục ${keptAsideIn}; người rành máy tính có thể thử cứu dữ liệu từ đó.`;
+  `Dữ liệu học tập của bé bị hỏng và không có bản sao lưu nào khôi phục được, nên ứng dụng bắt đầu lại từ đầu. Tệp bị hỏng được giữ lại trong thư mục:\n${keptAsideIn}\nNgười rành máy tính có thể thử cứu dữ liệu từ đó.`;
 
 /** The order and moment a copy's name gives: `storage-<sequence>-<UTC time>.sqlite`. */
 export function copyLabel(name) {
@@ -169,7 +169,7 @@ ${body}`,
       `read-${++reads}`,
       `await within(60000, () => document.querySelector('[data-lesson-id]'));
 const status = await storageStatus();
-const notice = await within(${noticeMs}, () => storageNotice()?.querySelector('p')?.innerText);
+const notice = await within(${noticeMs}, () => storageNotice()?.querySelector('p')?.innerText.trim());
 return JSON.stringify({ status, notice, records: records(${JSON.stringify(keys)}) });`,
     );
 

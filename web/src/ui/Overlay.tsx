@@ -6,11 +6,13 @@ export interface OverlayProps {
   /** Closes the overlay from its backdrop or Escape; without it only its buttons close it. */
   onClose?: () => void;
   z: string;
+  /** A wider card, for a longer text. */
+  wide?: boolean;
   children: ReactNode;
 }
 
 /** A full-window dimmed overlay holding one white card. */
-export function Overlay({ label, onClose, z, children }: OverlayProps) {
+export function Overlay({ label, onClose, z, wide = false, children }: OverlayProps) {
   const dialog = useDialogFocus<HTMLDivElement>(onClose);
   return (
     <div
@@ -24,7 +26,7 @@ export function Overlay({ label, onClose, z, children }: OverlayProps) {
         aria-modal="true"
         aria-label={label}
         tabIndex={-1}
-        className="flex max-w-md flex-col items-center gap-4 rounded-3xl bg-white p-8 text-center shadow outline-none"
+        className={`flex ${wide ? 'max-w-xl' : 'max-w-md'} flex-col items-center gap-4 rounded-3xl bg-white p-8 text-center shadow outline-none`}
         onClick={(e) => e.stopPropagation()}
       >
         {children}

@@ -47,17 +47,17 @@ test.each([
   [
     'a copy put back',
     new Date(2026, 11, 14, 8, 5).getTime(),
-    `Dữ liệu học tập của bé bị hỏng nên đã được khôi phục từ bản sao lưu tự động lúc 08:05, 14/12/2026. Những gì bé học sau lúc đó không còn nữa. Tệp bị hỏng được giữ lại trong thư mục ${FOLDER}.`,
+    `Dữ liệu học tập của bé bị hỏng nên đã được khôi phục từ bản sao lưu tự động lúc 08:05, 14/12/2026. Những gì bé học sau lúc đó không còn nữa. Tệp bị hỏng được giữ lại trong thư mục:${FOLDER}`,
   ],
   [
     'a copy dated after the clock now',
     new Date(2027, 0, 5, 17, 45).getTime(),
-    `Dữ liệu học tập của bé bị hỏng nên đã được khôi phục từ bản sao lưu tự động gần nhất (đồng hồ của máy lúc đó chỉ 17:45, 05/01/2027). Những gì bé học sau lần sao lưu đó không còn nữa. Tệp bị hỏng được giữ lại trong thư mục ${FOLDER}.`,
+    `Dữ liệu học tập của bé bị hỏng nên đã được khôi phục từ bản sao lưu tự động gần nhất (đồng hồ của máy lúc đó chỉ 17:45, 05/01/2027). Những gì bé học sau lần sao lưu đó không còn nữa. Tệp bị hỏng được giữ lại trong thư mục:${FOLDER}`,
   ],
   [
     'no copy left to put back',
     null,
-    `Dữ liệu học tập của bé bị hỏng và không có bản sao lưu nào khôi phục được, nên ứng dụng bắt đầu lại từ đầu. Tệp bị hỏng được giữ lại trong thư mục ${FOLDER}; người rành máy tính có thể thử cứu dữ liệu từ đó.`,
+    `Dữ liệu học tập của bé bị hỏng và không có bản sao lưu nào khôi phục được, nên ứng dụng bắt đầu lại từ đầu. Tệp bị hỏng được giữ lại trong thư mục:${FOLDER}Người rành máy tính có thể thử cứu dữ liệu từ đó.`,
   ],
 ])('%s: told over home, the focus on its button', async (_, restoredFromMs, text) => {
   hostWithNotice(notice(restoredFromMs));

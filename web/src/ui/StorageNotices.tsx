@@ -16,18 +16,32 @@ export const STORAGE_NOTICE_LABEL = 'Thông báo về dữ liệu học tập c�
 export const UNREADABLE_NOTICE =
   'Một phần dữ liệu học tập đã lưu của bé không đọc được (có thể tệp đã bị hỏng). Bản gốc vẫn được giữ lại trên máy; phần không đọc được đã bắt đầu lại từ đầu.';
 
+export interface StoreNoticeText {
+  lead: string;
+  /** Set apart on a line of its own: a path reads badly broken inside a sentence. */
+  folder: string | null;
+  tail: string | null;
+}
+
+const KEPT_ASIDE = 'Tệp bị hỏng được giữ lại trong thư mục:';
+
 /** The notice of a damaged store; a copy dated after `nowMs` shows that a clock was wrong. */
-export function storeNoticeText(notice: LearnerStorageNotice, nowMs: number): string {
-  const keptAside = `Tệp bị hỏng được giữ lại trong thư mục ${notice.kept_aside_in}`;
+export function storeNoticeText(notice: LearnerStorageNotice, nowMs: number): StoreNoticeText {
+  const folder = notice.kept_aside_in;
   const copiedAt = notice.restored_from_ms;
   if (copiedAt === null) {
-    return `Dữ liệu học tập của bé bị hỏng và không có bản sao lưu nào khôi phục được, nên ứng dụng bắt đầu lại từ đầu. ${keptAside}; người rành máy tính có thể thử cứu dữ liệu từ đó.`;
+    return {
+      lead: `Dữ liệu học tập của bé bị hỏng và không có bản sao lưu nào khôi phục được, nên ứng dụng bắt đầu lại từ đầu. ${KEPT_ASIDE}`,
+      folder,
+      tail: 'Người rành máy tính có thể thử cứu dữ liệu từ đó.',
+    };
   }
   const shown = formatTimeAndDateDmy(copiedAt);
-  if (copiedAt > nowMs) {
-    return `Dữ liệu học tập của bé bị hỏng nên đã được khôi phục từ bản sao lưu tự động gần nhất (đồng hồ của máy lúc đó chỉ ${shown}). Những gì bé học sau lần sao lưu đó không còn nữa. ${keptAside}.`;
-  }
-  return `Dữ liệu học tập của bé bị hỏng nên đã được khôi phục từ bản sao lưu tự động lúc ${shown}. Những gì bé học sau lúc đó không còn nữa. ${keptAside}.`;
+  const lead =
+    copiedAt > nowMs
+      ? `Dữ liệu học tập của bé bị hỏng nên đã được khôi phục từ bản sao lưu tự động gần nhất (đồng hồ của máy lúc đó chỉ ${shown}). Những gì bé học sau lần sao lưu đó không còn nữa. ${KEPT_ASIDE}`
+      : `Dữ liệu học tập của bé bị hỏng nên đã được khôi phục từ bản sao lưu tự động lúc ${shown}. Những gì bé học sau lúc đó không còn nữa. ${KEPT_ASIDE}`;
+  return { lead, folder, tail: null };
 }
 
 function useShownNotice(clock: Clock) {
@@ -46,7 +60,8 @@ function useShownNotice(clock: Clock) {
     };
     return { id: notice.id, text: storeNoticeText(notice, clock.now()), seen };
   }
-  return unreadable ? { id: 'unreadable', text: UNREADABLE_NOTICE, seen: closeUnreadable } : null;
+  const text: StoreNoticeText = { lead: UNREADABLE_NOTICE, folder: null, tail: null };
+  return unreadable ? { id: 'unreadable', text, seen: closeUnreadable } : null;
 }
 
 export function StorageNotices({ clock = systemClock }: { clock?: Clock }) {
@@ -54,9 +69,17 @@ export function StorageNotices({ clock = systemClock }: { clock?: Clock }) {
   if (shown === null) return null;
   return (
     // Each notice its own dialog, so the next one takes the focus again.
-    <Overlay key={shown.id} label={STORAGE_NOTICE_LABEL} z="z-60">
+    <Overlay key={shown.id} label={STORAGE_NOTICE_LABEL} z="z-60" wide>
       <span className="text-5xl">🛟</span>
-      <p className="wrap-anywhere">{shown.text}</p>
+      <p>
+        {shown.text.lead}
+        {shown.text.folder !== null && (
+          <code className="my-2 block rounded-xl bg-paper-muted px-3 py-1 text-sm break-all select-text">
+            {shown.text.folder}
+          </code>
+        )}
+        {shown.text.tail}
+      </p>
       <button
         data-autofocus
         type="button"

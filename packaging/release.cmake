@@ -11,6 +11,11 @@ foreach(kind CFLAGS CXXFLAGS CPPFLAGS LDFLAGS)
   execute_process(COMMAND dpkg-buildflags --get ${kind} OUTPUT_VARIABLE deb_${kind}
                   OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
 endforeach()
+# Without -g: CPack strips the program, so its debug information would only
+# cost compile time.
+foreach(kind CFLAGS CXXFLAGS)
+  string(REGEX REPLACE "(^| )-g( |$)" " " deb_${kind} "${deb_${kind}}")
+endforeach()
 set(CMAKE_C_FLAGS "${deb_CPPFLAGS} ${deb_CFLAGS}" CACHE STRING "" FORCE)
 set(CMAKE_CXX_FLAGS "${deb_CPPFLAGS} ${deb_CXXFLAGS}" CACHE STRING "" FORCE)
 set(CMAKE_EXE_LINKER_FLAGS "${deb_LDFLAGS}" CACHE STRING "" FORCE)

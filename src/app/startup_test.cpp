@@ -205,8 +205,7 @@ TEST_F(preload_test, WithoutTheVariableTheShippedFolderIsRead)
     entries.clear();
     preload_packs(state, log, shipped.path() / "missing"); // a build that ships none
     ASSERT_EQ(entries.size(), 1u);
-    EXPECT_TRUE(entries[0].message.starts_with("Chưa đặt ZEB_PACKS_DIR"))
-        << entries[0].message;
+    EXPECT_TRUE(entries[0].message.starts_with("Chưa đặt ZEB_PACKS_DIR")) << entries[0].message;
 }
 
 TEST_F(preload_test, TheVariableWinsOverTheShippedFolder)

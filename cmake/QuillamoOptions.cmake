@@ -4,10 +4,6 @@ target_compile_options(quillamo_options INTERFACE
   -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wcast-align
   -Wunused -Woverloaded-virtual -Wnull-dereference -Wimplicit-fallthrough
   -Werror=return-type)
-# Line tables and function names serve backtraces; the full debug information
-# (types and variables) took a fifth of a library's compile and a third of a
-# test's, for a build nobody steps through in a debugger as a rule.
-target_compile_options(quillamo_options INTERFACE $<$<CONFIG:RelWithDebInfo>:-g1>)
 if(QUILLAMO_WERROR)
   target_compile_options(quillamo_options INTERFACE -Werror)
 endif()

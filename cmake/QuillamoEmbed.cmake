@@ -4,7 +4,7 @@
 #     The built front end (web/dist) and the shell's page scripts, each file
 #     Brotli-compressed, as the table behind quillamo::shell::embedded_assets().
 #     The build fails with a clear message when <dir>/release.html is missing
-#     (run `npx vite build` in web/).
+#     (scripts/build-page.sh builds it).
 #
 #   quillamo_embed_texts(<target> NAMESPACE <ns> HEADER <include path>
 #                        DEPENDS <files...> ENTRIES <function>=<file> ...)
@@ -100,7 +100,7 @@ if(CMAKE_SCRIPT_MODE_FILE)
   # Script mode: -DDIST=... -DSCRIPTS=... -DOUT=... -DBROTLI=...
   if(NOT EXISTS "${DIST}/release.html")
     message(FATAL_ERROR "Front end not built: ${DIST}/release.html is missing. "
-                        "Run `npx vite build` in web/ (scripts/build.sh does) before building.")
+                        "Run scripts/build-page.sh (scripts/build.sh does) before building.")
   endif()
   set(entries "")
   set(arrays "")

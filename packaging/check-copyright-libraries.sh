@@ -29,9 +29,11 @@ compiled_in=$(
   {
     owners <<<"$headers" | grep -vxF -f <(echo "$shared") || true
     echo "$static"
-  } | grep -vx -e linux-libc-dev -e x11proto-dev -e '' | sort -u
+  } | grep -vx -e linux-libc-dev -e x11proto-dev -e 'libclang-common-[0-9]*-dev' -e '' | sort -u
   # The kernel's system-call interface and the X protocol's definitions (which
-  # the window system's headers pull in) are interfaces, no library.
+  # the window system's headers pull in) are interfaces, no library; clang's
+  # own headers (stddef.h and the like, in the sanitizer build) are the
+  # compiler's, as GCC's are.
 )
 
 problems=()

@@ -1,22 +1,8 @@
 # Initial cache of the release build (scripts/build-release.sh): an optimised
-# program and only what the Debian package needs; no tests, benchmarks or
-# developer tools.
-set(CMAKE_BUILD_TYPE Release CACHE STRING "")
-# Debian's flags with every hardening feature (stack protector, _FORTIFY_SOURCE,
-# relro and now, PIE), from dpkg-buildflags; CMake has no CPPFLAGS, so the
-# preprocessor's go with the compilers'. Forced: a changed dpkg reaches an
-# existing build folder too.
-set(ENV{DEB_BUILD_MAINT_OPTIONS} hardening=+all)
-foreach(kind CFLAGS CXXFLAGS CPPFLAGS LDFLAGS)
-  execute_process(COMMAND dpkg-buildflags --get ${kind} OUTPUT_VARIABLE deb_${kind}
-                  OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
-endforeach()
-set(CMAKE_C_FLAGS "${deb_CPPFLAGS} ${deb_CFLAGS}" CACHE STRING "" FORCE)
-set(CMAKE_CXX_FLAGS "${deb_CPPFLAGS} ${deb_CXXFLAGS}" CACHE STRING "" FORCE)
-set(CMAKE_EXE_LINKER_FLAGS "${deb_LDFLAGS}" CACHE STRING "" FORCE)
-# dpkg-buildflags sets the optimisation level; at -O3 GCC 12 also warns falsely inside libstdc++.
-set(CMAKE_CXX_FLAGS_RELEASE "-DNDEBUG" CACHE STRING "" FORCE)
-set(CMAKE_C_FLAGS_RELEASE "-DNDEBUG" CACHE STRING "" FORCE)
+# program with the main build's compile flags (cmake/debian-flags.cmake) and
+# only what the Debian package needs; no tests, benchmarks, developer tools or
+# test seams.
+include(${CMAKE_CURRENT_LIST_DIR}/../cmake/debian-flags.cmake)
 set(QUILLAMO_DESKTOP ON CACHE BOOL "")
 set(QUILLAMO_TESTS OFF CACHE BOOL "")
 set(QUILLAMO_BENCHMARKS OFF CACHE BOOL "")

@@ -16,6 +16,6 @@ if [[ -f dist/release.html && -f dist-info/modules.json && -f $stamp && $(<"$sta
   exit 0
 fi
 rm -f "$stamp"
-npx vite build --logLevel warn
+npx --no-install vite build --logLevel warn
 node scripts/size-report.mjs dist | tail -n 1
 printf '%s\n' "$sum" >"$stamp"

@@ -14,11 +14,12 @@ for tool in quillamo-lesson quillamo-pack; do
   [[ -x $build/$tool ]] || { echo "build-sample-packs: $build/$tool not built" >&2; exit 1; }
 done
 
-# Nothing to do when the sources and both tools are those of the last packing.
+# Nothing to do when the sources and both tools are those of the last packing
+# (the tools by size and time: hashing them took longer than the rest).
 stamp="$out/sources.sha256"
 sum=$(
   find "$src" -type f -print0 | sort -z | xargs -0 sha256sum | sed "s|$root/||"
-  sha256sum "$build/quillamo-lesson" "$build/quillamo-pack" | cut -d' ' -f1
+  stat -c '%s %Y' "$build/quillamo-lesson" "$build/quillamo-pack"
 )
 sum=$(sha256sum <<<"$sum")
 if [[ -f $stamp && $(<"$stamp") == "$sum" ]]; then

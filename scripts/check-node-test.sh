@@ -25,8 +25,9 @@ for case in v18.20.4:1 v20.18.3:1 v20.19.0:0 v21.7.3:1 v22.12.0:1 v22.13.0:0 v23
   FAKE_NODE_VERSION=$version PATH="$work/bin:$PATH" "$scripts/check-node.sh" 2>"$work/err"
   check "$version: exit code" test $? == "${case#*:}"
   if [[ ${case#*:} == 1 ]]; then
-    check "$version: message" test "$(head -n 2 "$work/err")" == "setup: Node.js $version cannot build the page: its build tools
-need Node.js 20.19 or newer (web/package.json \"engines\": \"^20.19.0 || ^22.13.0 || >=24.0.0\")."
+    check "$version: message" test "$(head -n 3 "$work/err")" == "setup: Node.js $version cannot build the page: its build tools
+need Node.js 20.19 or a later 20.x, 22.13 or a later 22.x, or 24 or newer
+(web/package.json \"engines\": \"^20.19.0 || ^22.13.0 || >=24.0.0\")."
     check "$version: how to get one" grep -qF 'NodeSource' "$work/err"
   fi
 done

@@ -34,9 +34,10 @@ if [[ -n $have ]]; then
 fi
 cat >&2 <<MESSAGE
 setup: Node.js ${have:-(not installed)} cannot build the page: its build tools
-need Node.js 20.19 or newer (web/package.json "engines"${range:+: \"$range\"}).
-Debian 12's own nodejs is 18.20. Install Node.js 22 (or 20.19 or newer) from
-NodeSource (https://github.com/nodesource/distributions, the node_22.x
-repository) or use a newer Debian release, then run scripts/setup.sh again.
+need Node.js 20.19 or a later 20.x, 22.13 or a later 22.x, or 24 or newer
+(web/package.json "engines"${range:+: \"$range\"}).
+Debian 12's own nodejs is 18.20. Install Node.js 22 from NodeSource
+(https://github.com/nodesource/distributions, the node_22.x repository) or
+use a newer Debian release, then run scripts/setup.sh again.
 MESSAGE
 exit 1

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Builds every libFuzzer target (src/*/*_fuzz.cpp) with clang-19, libFuzzer,
-# ASan and UBSan into build-fuzz and runs each for a short fixed time with a
-# fixed seed, several at once, starting from its seeds and regression cases
-# under tests/fuzz/<target>/. An input that crashes, hangs or runs out of
-# memory is kept in tests/fuzz/<target>/regressions/, which the target's CTest
-# replay runs from then on. Prints one line per target; fails on any finding.
+# Builds every libFuzzer target (src/*/*_fuzz.cpp) in the sanitizer build
+# (scripts/build-sanitize.sh: clang-19, libFuzzer, ASan and UBSan) and runs
+# each for a short fixed time with a fixed seed, several at once, starting
+# from its seeds and regression cases under tests/fuzz/<target>/. An input
+# that crashes, hangs or runs out of memory is kept in
+# tests/fuzz/<target>/regressions/, which the target's CTest replay runs from
+# then on. Prints one line per target; fails on any finding.
 # Usage: scripts/fuzz.sh [SECONDS [TARGET...]]   (default 20 s per target;
 # QUILLAMO_FUZZ_JOBS targets at once, default one per core)
 #        scripts/fuzz.sh --build-only   (builds every target, runs none)
@@ -23,25 +24,22 @@ else
   mapfile -t targets < <(find src -name '*_fuzz.cpp' -printf '%f\n' | sed 's/\.cpp$//' | sort)
 fi
 
-cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_C_COMPILER=clang-19 -DCMAKE_CXX_COMPILER=clang++-19 \
-  -DQUILLAMO_FUZZ=ON -DQUILLAMO_DESKTOP=OFF -DQUILLAMO_BENCHMARKS=OFF >/dev/null
-mkdir -p build-fuzz/fuzz-logs
-if ! cmake --build build-fuzz --target "${targets[@]}" >build-fuzz/fuzz-logs/build.log 2>&1; then
-  cat build-fuzz/fuzz-logs/build.log
+mkdir -p build-sanitize/fuzz-logs
+if ! scripts/build-sanitize.sh "${targets[@]}" >build-sanitize/fuzz-logs/build.log 2>&1; then
+  cat build-sanitize/fuzz-logs/build.log
   exit 1
 fi
 if $build_only; then
   exit 0
 fi
 
-# One target: the run's log stays in build-fuzz/fuzz-logs; the summary line
+# One target: the run's log stays in build-sanitize/fuzz-logs; the summary line
 # takes the figures of libFuzzer's last status line and final statistics.
 run_target() {
   local stem=$1 seconds=$2
-  local binary corpus=build-fuzz/fuzz-corpus/$stem log=build-fuzz/fuzz-logs/$stem.log
+  local binary corpus=build-sanitize/fuzz-corpus/$stem log=build-sanitize/fuzz-logs/$stem.log
   local regressions=tests/fuzz/$stem/regressions
-  binary=$(find build-fuzz/src -name "$stem" -type f -perm -u+x | head -n1)
+  binary=$(find build-sanitize/src -name "$stem" -type f -perm -u+x | head -n1)
   mkdir -p "$corpus" "$regressions"
   local status=0
   ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \

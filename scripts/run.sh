@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# Builds everything and opens the desktop window. Without a display, starts
+# Builds what the window needs (the program, the tools that pack the sample
+# content, the packs) and opens the desktop window. Without a display, starts
 # the browser transport instead and prints how to open the page in Chromium,
 # with this run's port and token.
 # Extra arguments go to quillamo (e.g. --authoring).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
-scripts/build.sh
+scripts/build.sh quillamo
 if [[ -d build/sample-packs ]]; then
   export ZEB_PACKS_DIR=$PWD/build/sample-packs
 fi

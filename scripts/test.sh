@@ -1,67 +1,87 @@
 #!/usr/bin/env bash
 # Runs every check and test: gates, page tests, host tests, end-to-end and
-# desktop tests, the release package, the sanitizer build and a short fuzz run.
+# desktop tests, the release package, the unit tests under the sanitizers, a
+# short fuzz run and clang-tidy. Independent steps run side by side in lanes,
+# each sized by the cores there are; a failing step fails the run at the end,
+# after the steps that do not need it have run and reported. Ends with a
+# table of every step's wall time (records and lane logs in build/test-run/).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup.sh
+source scripts/steps.sh
+cores=$(nproc)
+# Colour codes would litter a log that is not a terminal.
+[[ -t 1 ]] || export NO_COLOR=1
 
-step() { printf '\n== %s\n' "$*"; }
+steps_begin build/test-run
+trap steps_stop_lanes EXIT
 
-step "page: format, types, lint, unit tests"
-(
-  cd web
-  npx prettier --check . ../tests/e2e ../tests/desktop --log-level warn
-  npx tsc --noEmit -p .
-  npx eslint . --max-warnings=0
-  npx vitest run
-)
+# Gates and unit tests of the page, and the host's format: they need no build.
+checks() {
+  step "page: format" env -C web npx --no-install prettier --check . ../tests/e2e ../tests/desktop \
+    --log-level warn || true
+  step "page: types" env -C web npx --no-install tsc --noEmit -p . || true
+  step "page: lint" env -C web npx --no-install eslint . --max-warnings=0 || true
+  step "page: unit tests" env -C web npx --no-install vitest run || true
+  step "host: format" bash -c "git ls-files -co --exclude-standard -- '*.cpp' '*.hpp' |
+    xargs -r clang-format --dry-run --Werror" || true
+}
 
-step "host: format"
-git ls-files -co --exclude-standard -- '*.cpp' '*.hpp' | xargs -r clang-format --dry-run --Werror
+# The other builds, beside the browser and desktop tests, which wait on what
+# the page shows and so only slow down: the release package (its sample packs
+# come from the main build's tools), then the sanitizer build.
+builds() {
+  export CMAKE_BUILD_PARALLEL_LEVEL=$cores
+  step "release: build, Debian package" nice -n 15 scripts/build-release.sh packaging/release.cmake ||
+    true
+  step "sanitizers: build (clang, ASan + UBSan, libFuzzer)" nice -n 15 scripts/build-sanitize.sh ||
+    true
+}
 
-step "build: page, host, sample packs"
-scripts/build.sh
+# clang-tidy reads every file through the main build's compile database; it
+# is last in line for the processor.
+tidy() {
+  step "host: clang-tidy" env TIDY_JOBS="$cores" nice -n 19 scripts/tidy.sh || true
+}
 
-step "build: a build after no change"
-scripts/noop-build-time.sh
-
-step "host: unit tests"
-ctest --test-dir build --output-on-failure -j"$(nproc)"
-
-step "background: the release, fuzz and sanitizer builds and clang-tidy, while the browser tests wait on pages"
-background_log=build/background-builds.log
-setsid nice -n 15 bash -c 'scripts/build-release.sh packaging/release.cmake &&
-  scripts/fuzz.sh --build-only && scripts/build-asan.sh && scripts/tidy.sh' >"$background_log" 2>&1 &
-background=$!
-trap 'kill -- "-$background" 2>/dev/null || true' EXIT
-
-step "end to end: Chromium against quillamo --serve"
-tests/e2e/run.sh
-
-step "desktop: the real window under Xvfb"
-tests/desktop/run.sh
-
-step "background builds: finished"
-if ! wait "$background"; then
-  cat "$background_log"
+if ! step "set-up: packages, node_modules" scripts/setup.sh; then
+  steps_end
   exit 1
 fi
+lane checks checks
+if step "build: page, host, sample packs" scripts/build.sh; then
+  lane builds builds
+  lane tidy tidy
+  step "build: a start after no change" scripts/noop-build-time.sh || true
+  step "host: unit tests" ctest --test-dir build --output-on-failure -j"$cores" || true
+  step "end to end: Chromium against quillamo --serve" tests/e2e/run.sh || true
+  step "desktop: the real window under Xvfb" tests/desktop/run.sh || true
+else
+  skip "host: unit tests, end to end, desktop, release, sanitizers, clang-tidy" "the build failed"
+fi
+step "README: the two set-up commands come first" bash -c \
+  "[[ \$(grep -E '^    scripts/' README.md | head -n 2 | tr -d ' ') == \$'scripts/run.sh\nscripts/test.sh' ]]" ||
+  true
+
+await checks
+if [[ -v steps_lanes[builds] ]]; then
+  await builds
+  if passed "release: build, Debian package"; then
+    step "release: tests of the release build" ctest --test-dir build-release --output-on-failure || true
+    step "release: the package's contents" packaging/check-deb.sh || true
+    step "release: lintian" bash -c 'lintian --fail-on error,warning build-release/installers/*.deb' ||
+      true
+    step "release: the installed program's window" xvfb-run -a node --test \
+      tests/desktop/installed.test.mjs || true
+  fi
+  if passed "sanitizers: build (clang, ASan + UBSan, libFuzzer)"; then
+    step "fuzz: every reader of outside input, short fixed runs" env QUILLAMO_FUZZ_JOBS="$cores" \
+      scripts/fuzz.sh || true
+    # A small quarantine, so the tests that measure peak memory see what the code holds.
+    step "host: unit tests under ASan + UBSan" env ASAN_OPTIONS=detect_leaks=1:quarantine_size_mb=16 \
+      UBSAN_OPTIONS=print_stacktrace=1 ctest --test-dir build-sanitize --output-on-failure \
+      -j"$cores" || true
+  fi
+  await tidy
+fi
 trap - EXIT
-tail -n 3 "$background_log"
-
-step "release: the Debian package from the real release build"
-ctest --test-dir build-release --output-on-failure
-packaging/check-deb.sh
-lintian --fail-on error,warning build-release/installers/*.deb
-xvfb-run -a node --test tests/desktop/installed.test.mjs
-
-step "README: the two set-up commands come first"
-[[ $(grep -E '^    scripts/' README.md | head -n 2 | tr -d ' ') == $'scripts/run.sh\nscripts/test.sh' ]]
-
-step "fuzz: every reader of outside input, short fixed runs"
-scripts/fuzz.sh
-
-step "host: unit tests under AddressSanitizer and UndefinedBehaviorSanitizer"
-# A small quarantine, so the tests that measure peak memory see what the code holds.
-ASAN_OPTIONS=detect_leaks=1:quarantine_size_mb=16 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --test-dir build-asan --output-on-failure -j"$(nproc)"
+steps_end

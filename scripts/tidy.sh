@@ -4,8 +4,8 @@
 # header is checked through the sources of the build that include it
 # (clang-tidy reports on the headers it reads).
 # Usage: scripts/tidy.sh [BASE]   (e.g. `scripts/tidy.sh main` on a branch;
-# needs build/compile_commands.json; TIDY_JOBS sets how many run at once, all
-# cores by default)
+# needs build/compile_commands.json, from configuring the main build;
+# TIDY_JOBS sets how many run at once, all cores by default)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tidy=$(command -v clang-tidy-19 || command -v clang-tidy)

@@ -69,7 +69,9 @@ void preload_packs(app_state& state, diagnostic_log& log, const std::filesystem:
                !shipped.empty() && std::filesystem::is_directory(shipped, error)) {
         folder = shipped;
     } else {
-        log.info("ZEB_PACKS_DIR không được set — app chạy không có content pack nào (Phase B dev)");
+        log.info(
+            "Chưa đặt ZEB_PACKS_DIR và không có gói nội dung cài sẵn: ứng dụng chạy không có gói "
+            "nội dung nào");
         return;
     }
     for (const auto name : preload_names) {

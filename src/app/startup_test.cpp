@@ -193,8 +193,8 @@ TEST_F(preload_test, NotSetOrNotUnicode)
         preload_packs(state, log);
         ASSERT_EQ(entries.size(), 1u);
         EXPECT_EQ(entries[0].level, log_level::info);
-        EXPECT_EQ(entries[0].message, "ZEB_PACKS_DIR không được set — app chạy không có content "
-                                      "pack nào (Phase B dev)");
+        EXPECT_EQ(entries[0].message, "Chưa đặt ZEB_PACKS_DIR và không có gói nội dung cài sẵn: "
+                                      "ứng dụng chạy không có gói nội dung nào");
         EXPECT_TRUE(state.packs.names().empty());
     }
 }
@@ -236,8 +236,7 @@ TEST_F(preload_test, WithoutTheVariableTheShippedFolderIsRead)
     entries.clear();
     preload_packs(state, log, shipped.path() / "missing"); // a build that ships none
     ASSERT_EQ(entries.size(), 1u);
-    EXPECT_TRUE(entries[0].message.starts_with("ZEB_PACKS_DIR không được set"))
-        << entries[0].message;
+    EXPECT_TRUE(entries[0].message.starts_with("Chưa đặt ZEB_PACKS_DIR")) << entries[0].message;
 }
 
 TEST_F(preload_test, TheVariableWinsOverTheShippedFolder)

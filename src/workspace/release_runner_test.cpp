@@ -26,7 +26,7 @@ std::vector<std::string> forwarded_to(const std::string& bytes, bool together)
     int fds[2];
     EXPECT_EQ(::pipe2(fds, O_CLOEXEC), 0);
     std::thread writer([&] {
-        (void)::write(fds[1], bytes.data(), bytes.size());
+        EXPECT_EQ(::write(fds[1], bytes.data(), bytes.size()), std::ssize(bytes));
         ::close(fds[1]);
     });
     std::vector<std::string> lines;

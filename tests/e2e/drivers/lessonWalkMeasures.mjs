@@ -6,12 +6,24 @@ import { answer, choice, choiceValues, tapWrong } from './lessonWalkChoices.mjs'
 
 /** A wrong value shows in the picture's gap, then leaves it; then the right one stays. */
 async function answerIntoGap(page, gap, right, wrongFirst) {
+  const handle = await gap.elementHandle();
   if (wrongFirst) {
+    // The page notes each text of the gap: on a busy machine the wrong value
+    // may have left again before a read from here.
+    await handle.evaluate((el) => {
+      el.shownTexts = [];
+      new MutationObserver(() => el.shownTexts.push(el.textContent)).observe(el, {
+        childList: true,
+        subtree: true,
+        characterData: true,
+      });
+    });
     const wrong = await tapWrong(page, right);
-    assert.equal(await gap.textContent(), wrong);
-    await page.waitForFunction((el) => el.textContent === '?', await gap.elementHandle());
+    await page.waitForFunction((el) => el.textContent === '?', handle);
+    assert.ok((await handle.evaluate((el) => el.shownTexts)).includes(wrong), `${wrong} shown`);
   }
   await choice(page, right).click();
+  await page.waitForFunction(([el, value]) => el.textContent === value, [handle, String(right)]);
   assert.equal(await gap.textContent(), String(right));
 }
 

@@ -37,17 +37,22 @@ before(async () => {
 });
 after(() => host?.stop());
 
-/** Holds back every screen chunk the page asks for until `release()`. */
+/**
+ * Holds back every screen chunk the page asks for until it is released by
+ * name; chunks asked for later are held too, so each step of an entry waits
+ * on its own chunk.
+ */
 async function holdScreenChunks() {
-  const held = [];
+  const held = new Map();
+  const released = new Set();
   const requested = new Set();
-  let holding = true;
   let changed = () => undefined;
   await page.route(/\/assets\/\w+Screen-[\w-]+\.js$/, (route, request) => {
-    requested.add(/\/assets\/(\w+Screen)-/.exec(request.url())[1]);
+    const name = /\/assets\/(\w+Screen)-/.exec(request.url())[1];
+    requested.add(name);
     changed();
-    if (holding) held.push(route);
-    else void route.continue();
+    if (released.has(name)) void route.continue();
+    else held.set(name, [...(held.get(name) ?? []), route]);
   });
   return {
     /** Resolves once the page has asked for every one of `names`. */
@@ -56,11 +61,17 @@ async function holdScreenChunks() {
         changed = () => names.every((name) => requested.has(name)) && resolve();
         changed();
       }),
-    release() {
-      holding = false;
-      for (const route of held.splice(0)) void route.continue();
+    /** Lets the chunk `name` through, now and from then on. */
+    release(name) {
+      released.add(name);
+      for (const route of held.get(name) ?? []) void route.continue();
+      held.delete(name);
     },
-    stop: () => page.unrouteAll({ behavior: 'ignoreErrors' }),
+    stop() {
+      for (const routes of held.values())
+        for (const route of routes) route.continue().catch(() => undefined);
+      return page.unrouteAll({ behavior: 'ignoreErrors' });
+    },
   };
 }
 
@@ -114,7 +125,7 @@ test('home fetches every screen’s code by itself', LIMIT, async () => {
     // Each chunk is asked for once the one before it is in.
     for (const name of SCREEN_CHUNKS) {
       await chunks.requestedAll([name]);
-      chunks.release();
+      chunks.release(name);
     }
   } finally {
     await chunks.stop();
@@ -134,7 +145,7 @@ for (const { steps, lesson } of ENTRIES) {
         await button(name).click();
         await chunks.requestedAll([chunk]);
         assert.equal(await current.isVisible(), true, `${name}: the screen before stays`);
-        chunks.release();
+        chunks.release(chunk);
         current = shown();
         await current.first().waitFor();
       }

@@ -7,12 +7,12 @@
 // checking, and until the page has mounted. Not a check.
 //
 //   xvfb-run -a -s "-screen 0 1600x1000x24 -noreset" node tests/desktop/measure-slow-storage.mjs [runs] [build folder...]
-import { execFileSync, spawn } from 'node:child_process';
+import { spawn } from 'node:child_process';
 import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { appIdentifier, buildDir } from '../e2e/drivers/host.mjs';
-import { storeFile } from './storageHome.mjs';
+import { padStore, storeFile, writeStore } from './storageHome.mjs';
 import { windowsOf } from './window.mjs';
 
 const runs = Number(process.argv[2] ?? 3);
@@ -24,19 +24,8 @@ const work = mkdtempSync(path.join(tmpdir(), 'quillamo-slow-storage-'));
 const appData = path.join(work, 'data', appIdentifier);
 const store = storeFile(appData);
 mkdirSync(path.dirname(store), { recursive: true });
-execFileSync('python3', [
-  '-c',
-  `import sqlite3, sys
-db = sqlite3.connect(sys.argv[1])
-db.execute('CREATE TABLE ItemTable (key TEXT UNIQUE ON CONFLICT REPLACE, value BLOB NOT NULL ON CONFLICT FAIL)')
-db.execute('INSERT INTO ItemTable VALUES (?, ?)', ('quillamo-smoke', 'large'.encode('utf-16-le')))
-db.execute('CREATE TABLE Rows (n INTEGER PRIMARY KEY, value BLOB NOT NULL)')
-row = bytes(range(256)) * 4096
-for n in range(200):
-    db.execute('INSERT INTO Rows VALUES (?, ?)', (n, row))
-db.commit()`,
-  store,
-]);
+writeStore(store, { 'quillamo-smoke': 'large' });
+padStore(store, 200);
 
 /** One start of the program in `build`: milliseconds until the window, the checking line and the page. */
 async function start(build) {

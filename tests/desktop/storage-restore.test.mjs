@@ -21,7 +21,7 @@ import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { after, test } from 'node:test';
 import { appIdentifier, buildDir } from '../e2e/drivers/host.mjs';
-import { foldLog, pressReturn, storeFile } from './storageHome.mjs';
+import { foldLog, padStore, pressReturn, storeFile } from './storageHome.mjs';
 import {
   copyLabel,
   learnerOf,
@@ -188,17 +188,7 @@ test('a large store damaged: the window shows as usual, the copy is streamed bac
   const usualPeak = (await measured(windows, windows.readBack())).peak;
   const store = storeFile(appData);
   // Rows of a table of their own beside the page's records, written through SQLite.
-  execFileSync('python3', [
-    '-c',
-    `import sqlite3, sys
-db = sqlite3.connect(sys.argv[1])
-db.execute('CREATE TABLE Rows (n INTEGER PRIMARY KEY, value BLOB NOT NULL)')
-row = bytes(range(256)) * 4096
-for n in range(64):
-    db.execute('INSERT INTO Rows VALUES (?, ?)', (n, row))
-db.commit()`,
-    store,
-  ]);
+  padStore(store, 64);
   const size = readFileSync(store).length;
   assert.ok(size >= 64 * MiB, `${size} bytes`);
 

@@ -24,7 +24,7 @@ import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { after, test } from 'node:test';
 import { appIdentifier, buildDir } from '../e2e/drivers/host.mjs';
-import { pressReturn, snapshot, storeFile } from './storageHome.mjs';
+import { pressReturn, snapshot, storeFile, writeStore } from './storageHome.mjs';
 import { launchWindow } from './window.mjs';
 
 const NAME = 'Quillamo Tiểu Học';
@@ -40,17 +40,7 @@ after(() => rmSync(work, { recursive: true, force: true }));
 function soundStore(dir, value) {
   const file = storeFile(path.join(dir, 'data', appIdentifier));
   mkdirSync(path.dirname(file), { recursive: true });
-  execFileSync('python3', [
-    '-c',
-    `import sqlite3, sys
-db = sqlite3.connect(sys.argv[1])
-db.execute('CREATE TABLE ItemTable (key TEXT UNIQUE ON CONFLICT REPLACE, value BLOB NOT NULL ON CONFLICT FAIL)')
-db.execute('INSERT INTO ItemTable VALUES (?, ?)', (sys.argv[2], sys.argv[3].encode('utf-16-le')))
-db.commit()`,
-    file,
-    PROBE_KEY,
-    value,
-  ]);
+  writeStore(file, { [PROBE_KEY]: value });
   return file;
 }
 

@@ -10,7 +10,6 @@
 //
 //   xvfb-run -a -s "-screen 0 1600x1000x24 -noreset" node --test tests/desktop/storage.test.mjs
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
 import {
   copyFileSync,
   existsSync,
@@ -35,6 +34,7 @@ import {
   storageHome,
   storeFile,
   untilStored,
+  writeStore,
 } from './storageHome.mjs';
 import {
   copyLabel,
@@ -245,16 +245,7 @@ function outsideStore(name) {
   const folder = path.join(work, name);
   mkdirSync(folder);
   const file = path.join(folder, 'store.sqlite');
-  execFileSync('python3', [
-    '-c',
-    `import sqlite3, sys
-db = sqlite3.connect(sys.argv[1])
-db.execute('CREATE TABLE ItemTable (key TEXT UNIQUE ON CONFLICT REPLACE, value BLOB NOT NULL ON CONFLICT FAIL)')
-db.execute('INSERT INTO ItemTable VALUES (?, ?)', (sys.argv[2], '"outside"'.encode('utf-16-le')))
-db.commit()`,
-    file,
-    MARK_KEY,
-  ]);
+  writeStore(file, { [MARK_KEY]: '"outside"' });
   return { folder, file };
 }
 

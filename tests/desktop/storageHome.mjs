@@ -102,6 +102,40 @@ db.close()`,
   ]);
 }
 
+/**
+ * Writes a sound storage file at `file` as the web view lays one out,
+ * holding `records` (key to text), through SQLite.
+ */
+export function writeStore(file, records) {
+  execFileSync('python3', [
+    '-c',
+    `import json, sqlite3, sys
+db = sqlite3.connect(sys.argv[1])
+db.execute('CREATE TABLE ItemTable (key TEXT UNIQUE ON CONFLICT REPLACE, value BLOB NOT NULL ON CONFLICT FAIL)')
+for key, value in json.loads(sys.argv[2]).items():
+    db.execute('INSERT INTO ItemTable VALUES (?, ?)', (key, value.encode('utf-16-le')))
+db.commit()`,
+    file,
+    JSON.stringify(records),
+  ]);
+}
+
+/** Grows the storage file `file` by `mebibytes` MiB of rows in a table of their own, through SQLite. */
+export function padStore(file, mebibytes) {
+  execFileSync('python3', [
+    '-c',
+    `import sqlite3, sys
+db = sqlite3.connect(sys.argv[1])
+db.execute('CREATE TABLE Rows (n INTEGER PRIMARY KEY, value BLOB NOT NULL)')
+row = bytes(range(256)) * 4096
+for n in range(int(sys.argv[2])):
+    db.execute('INSERT INTO Rows VALUES (?, ?)', (n, row))
+db.commit()`,
+    file,
+    String(mebibytes),
+  ]);
+}
+
 /** Waits until the web view has written `text` (a stored value) into its database or log. */
 export const untilStored = (appData, text) => {
   const needle = Buffer.from(text, 'utf16le');

@@ -6,6 +6,16 @@
 #                             its seeds and regression cases (under tests/fuzz/<stem>/) replay in CTest,
 #                             through libFuzzer or, in the other builds, a plain driver
 # Extra test-only libraries go in TEST_DEPS.
+
+# The headers nearly every source reads, which cost clang more to parse than
+# most sources themselves. With QUILLAMO_PRECOMPILED_HEADERS (the instrumented
+# build) each library precompiles them, and the first test program for all
+# the tests. GCC's precompiled headers (150 MB, mapped by every compile) save
+# little, and the main and release builds share their objects through the
+# compiler cache, which a header precompiled in each tree would defeat.
+set(quillamo_library_headers <filesystem> <map> <optional> <string> <vector>
+  <fmt/format.h> <nlohmann/json.hpp>)
+set(quillamo_test_headers ${quillamo_library_headers} <gmock/gmock.h> <gtest/gtest.h>)
 function(quillamo_subsystem name)
   cmake_parse_arguments(ARG "" "" "DEPS;TEST_DEPS;SUBDIRS" ${ARGN})
   set(globs *.cpp)
@@ -34,6 +44,9 @@ function(quillamo_subsystem name)
     add_library(${lib} STATIC ${lib_sources})
     target_include_directories(${lib} PUBLIC ${CMAKE_SOURCE_DIR}/src)
     target_link_libraries(${lib} PUBLIC ${ARG_DEPS} PRIVATE quillamo_options)
+    if(QUILLAMO_PRECOMPILED_HEADERS)
+      target_precompile_headers(${lib} PRIVATE ${quillamo_library_headers})
+    endif()
   else()
     add_library(${lib} INTERFACE)
     target_include_directories(${lib} INTERFACE ${CMAKE_SOURCE_DIR}/src)
@@ -44,6 +57,23 @@ function(quillamo_subsystem name)
     add_executable(${name}_test ${test_sources})
     target_link_libraries(${name}_test PRIVATE ${lib} ${ARG_TEST_DEPS} GTest::gtest GTest::gmock GTest::gtest_main quillamo_options)
     add_test(NAME ${name}_test COMMAND ${name}_test)
+    if(QUILLAMO_SANITIZE)
+      # Unoptimised under the sanitizers (the code they check keeps its -O1):
+      # half the time to compile.
+      target_compile_options(${name}_test PRIVATE -O0)
+    endif()
+    if(QUILLAMO_PRECOMPILED_HEADERS)
+      # -pthread for all, as some get it from their libraries, so that one
+      # precompiled header serves them all.
+      target_compile_options(${name}_test PRIVATE -pthread)
+      get_property(pch_owner GLOBAL PROPERTY quillamo_test_pch_owner)
+      if(pch_owner)
+        target_precompile_headers(${name}_test REUSE_FROM ${pch_owner})
+      else()
+        target_precompile_headers(${name}_test PRIVATE ${quillamo_test_headers})
+        set_property(GLOBAL PROPERTY quillamo_test_pch_owner ${name}_test)
+      endif()
+    endif()
     set_tests_properties(${name}_test PROPERTIES ENVIRONMENT "QUILLAMO_SOURCE_DIR=${CMAKE_SOURCE_DIR};QUILLAMO_BUILD_DIR=${CMAKE_BINARY_DIR}")
   endif()
 

@@ -28,19 +28,17 @@ checks() {
 
 # The other builds, beside the browser and desktop tests, which wait on what
 # the page shows and so only slow down: the release package (its sample packs
-# come from the main build's tools), then the sanitizer build.
+# come from the main build's tools), the sanitizer build, then clang-tidy,
+# which reads most files through that build's precompiled headers.
 builds() {
   export CMAKE_BUILD_PARALLEL_LEVEL=$cores
   step "release: build, Debian package" nice -n 15 scripts/build-release.sh packaging/release.cmake ||
     true
-  step "sanitizers: build (clang, ASan + UBSan, libFuzzer)" nice -n 15 scripts/build-sanitize.sh ||
-    true
-}
-
-# clang-tidy reads every file through the main build's compile database; it
-# is last in line for the processor.
-tidy() {
-  step "host: clang-tidy" env TIDY_JOBS="$cores" nice -n 19 scripts/tidy.sh || true
+  if step "sanitizers: build (clang, ASan + UBSan, libFuzzer)" nice -n 15 scripts/build-sanitize.sh; then
+    step "host: clang-tidy" env TIDY_JOBS="$cores" nice -n 19 scripts/tidy.sh || true
+  else
+    skip "host: clang-tidy" "the sanitizer build failed"
+  fi
 }
 
 if ! step "set-up: packages, node_modules" scripts/setup.sh; then
@@ -50,7 +48,6 @@ fi
 lane checks checks
 if step "build: page, host, sample packs" scripts/build.sh; then
   lane builds builds
-  lane tidy tidy
   step "build: a start after no change" scripts/noop-build-time.sh || true
   step "host: unit tests" ctest --test-dir build --output-on-failure -j"$cores" || true
   step "end to end: Chromium against quillamo --serve" tests/e2e/run.sh || true
@@ -81,7 +78,6 @@ if [[ -v steps_lanes[builds] ]]; then
       UBSAN_OPTIONS=print_stacktrace=1 ctest --test-dir build-sanitize --output-on-failure \
       -j"$cores" || true
   fi
-  await tidy
 fi
 trap - EXIT
 steps_end

@@ -3,6 +3,12 @@
 # of the build, or only on those changed since the commit BASE. A changed
 # header is checked through the sources of the build that include it
 # (clang-tidy reports on the headers it reads).
+# Each file is read with the flags of the instrumented build (build-sanitize,
+# once scripts/build-sanitize.sh has built it) where that build compiles it:
+# its clang precompiled the common headers, which clang-tidy of the same
+# version reads instead of parsing them again, for half the time. The others
+# (the desktop shell, the benchmarks) and every file without that build are
+# read with the main build's flags.
 # Usage: scripts/tidy.sh [BASE]   (e.g. `scripts/tidy.sh main` on a branch;
 # needs build/compile_commands.json, from configuring the main build;
 # TIDY_JOBS sets how many run at once, all cores by default)
@@ -39,4 +45,18 @@ done
 mapfile -t sources < <(printf '%s\n' "${sources[@]}" | sort -u)
 ((${#sources[@]})) || exit 0
 echo "clang-tidy: ${#sources[@]} file(s)${base:+ changed since $(git rev-parse --short "$base")}"
-printf '%s\0' "${sources[@]}" | xargs -0 -r -n 4 -P "${TIDY_JOBS:-$(nproc)}" "$tidy" -p build --quiet 2>/dev/null
+databases=(build)
+[[ -f build-sanitize/compile_commands.json ]] && databases=(build-sanitize build)
+# Each source with the first database that compiles it, as "DATABASE\tSOURCE".
+mapfile -t assigned < <(printf '%s\n' "${sources[@]}" | python3 -c '
+import json, os, sys
+known = {db: {os.path.relpath(os.path.join(e["directory"], e["file"]))
+              for e in json.load(open(db + "/compile_commands.json"))} for db in sys.argv[1:]}
+for source in sys.stdin.read().split():
+    print(next(db for db in sys.argv[1:] if source in known[db]) + "\t" + source)' "${databases[@]}")
+status=0
+for db in "${databases[@]}"; do
+  printf '%s\n' "${assigned[@]}" | awk -F'\t' -v db="$db" '$1 == db { printf "%s%c", $2, 0 }' |
+    xargs -0 -r -n 4 -P "${TIDY_JOBS:-$(nproc)}" "$tidy" -p "$db" --quiet 2>/dev/null || status=$?
+done
+exit "$status"

@@ -54,6 +54,20 @@ function showCertificate(onClose = vi.fn()) {
   );
   return { ...view, dialog: screen.getByRole('dialog', { name: 'Chứng nhận Lớp 2' }) };
 }
+/** Draws the certificate alone, for Na in grade 1 unless `props` say otherwise. */
+const drawCertificate = (props: Partial<Parameters<typeof CertificateSvg>[0]>) =>
+  render(
+    <CertificateSvg
+      childName="Na"
+      grade={1}
+      starsInGrade={3}
+      dateStr="01/01/2026"
+      avatarSrc={null}
+      mascotSrc={null}
+      {...props}
+    />,
+  );
+
 const pictures = () =>
   Object.fromEntries(
     [...document.querySelectorAll('image')].map((i) => [
@@ -69,16 +83,7 @@ test.each<[string, string | null, string | null, Record<string, string>, boolean
   ['only the mascot', null, 'm', { main: 'm' }, false],
   ['none', null, null, {}, true],
 ])('picture matrix, %s', (_, avatarSrc, mascotSrc, shown, dino) => {
-  render(
-    <CertificateSvg
-      childName="Na"
-      grade={1}
-      starsInGrade={3}
-      dateStr="01/01/2026"
-      avatarSrc={avatarSrc}
-      mascotSrc={mascotSrc}
-    />,
-  );
+  drawCertificate({ avatarSrc, mascotSrc });
   expect(pictures()).toEqual(shown);
   expect(screen.queryByText('🦕') !== null).toBe(dino);
   expect(document.querySelectorAll('circle[stroke="var(--color-mint)"]')).toHaveLength(
@@ -87,16 +92,7 @@ test.each<[string, string | null, string | null, Record<string, string>, boolean
 });
 
 test('the stars are grouped, the date is not', () => {
-  render(
-    <CertificateSvg
-      childName="Na"
-      grade={5}
-      starsInGrade={1200}
-      dateStr="05/03/2026"
-      avatarSrc={null}
-      mascotSrc={null}
-    />,
-  );
+  drawCertificate({ grade: 5, starsInGrade: 1200, dateStr: '05/03/2026' });
   expect(screen.getByText('⭐ 1.200 sao đã đạt được')).toBeTruthy();
   expect(screen.getByText('Ngày 05/03/2026')).toBeTruthy();
 });

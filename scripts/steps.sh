@@ -25,7 +25,7 @@ steps_begin() {
 }
 
 # The processor time (in clock ticks) of the waited-for children of this
-# shell, into steps_ticks (read in this shell: a subshell has its own).
+# shell, into steps_ticks.
 steps_cpu_ticks() {
   local stat
   read -r -a stat <"/proc/$BASHPID/stat"
@@ -39,16 +39,22 @@ steps_record() {
 }
 
 step() {
-  local name=$1 start ticks status=0
+  local name=$1 start ticks_file ticks status=0
   shift
   printf '\n== %s\n' "$name"
   start=$(date +%s)
-  steps_cpu_ticks
-  ticks=$steps_ticks
-  "$@" || status=$?
-  steps_cpu_ticks
-  steps_record "$name" "$start" "$((steps_ticks - ticks))" \
-    "$( ((status == 0)) && echo ok || echo "FAILED ($status)")"
+  # The command runs in a subshell of its own, whose waited-for children are
+  # the command's alone: a lane that this shell reaps meanwhile is not counted.
+  ticks_file=$steps_dir/ticks.$BASHPID
+  (
+    "$@" || status=$?
+    steps_cpu_ticks
+    echo "$steps_ticks" >"$ticks_file"
+    exit "$status"
+  ) || status=$?
+  ticks=$(cat "$ticks_file" 2>/dev/null || echo 0)
+  rm -f "$ticks_file"
+  steps_record "$name" "$start" "$ticks" "$( ((status == 0)) && echo ok || echo "FAILED ($status)")"
   return "$status"
 }
 

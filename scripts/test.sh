@@ -29,13 +29,13 @@ checks() {
 # The other builds, beside the browser and desktop tests, which wait on what
 # the page shows and so only slow down: the release package (its sample packs
 # come from the main build's tools), the sanitizer build, then clang-tidy,
-# which reads most files through that build's precompiled headers.
+# which reads most files through that build's precompiled headers. Not
+# niced: beside other busy processes a niced build would barely move.
 builds() {
   export CMAKE_BUILD_PARALLEL_LEVEL=$cores
-  step "release: build, Debian package" nice -n 15 scripts/build-release.sh packaging/release.cmake ||
-    true
-  if step "sanitizers: build (clang, ASan + UBSan, libFuzzer)" nice -n 15 scripts/build-sanitize.sh; then
-    step "host: clang-tidy" env TIDY_JOBS="$cores" nice -n 19 scripts/tidy.sh || true
+  step "release: build, Debian package" scripts/build-release.sh packaging/release.cmake || true
+  if step "sanitizers: build (clang, ASan + UBSan, libFuzzer)" scripts/build-sanitize.sh; then
+    step "host: clang-tidy" env TIDY_JOBS="$cores" scripts/tidy.sh || true
   else
     skip "host: clang-tidy" "the sanitizer build failed"
   fi

@@ -5,7 +5,7 @@ import { drag } from './learnerHarness.mjs';
 import { expectWrong } from './lessonWalkChoices.mjs';
 import { MEASURE_DRIVERS } from './lessonWalkMeasures.mjs';
 import { OPTION_DRIVERS, tapOption } from './lessonWalkOptions.mjs';
-import { cellsOutOfColumn, shownNumbers, ungroupedNumbers } from '../support/digitForms.mjs';
+import { noteAnswerLanding, shownNumbers, ungroupedNumbers } from '../support/digitForms.mjs';
 import { ITEM_TYPES } from '../support/itemTypes.mjs';
 
 const RIGHT = '🎉 Giỏi quá!';
@@ -85,12 +85,13 @@ const OWN_DRIVERS = {
         () => !document.querySelector('[data-testid="drop-slot"]').textContent,
       );
     }
+    const landing = await noteAnswerLanding(page, item.answer);
     await drag(page, chip(page, item.answer), slot);
+    const { text, outOfColumn } = await landing();
     // The box shows the number with its digit groups.
-    assert.equal((await slot.textContent()).replace(/[.\s]/g, ''), String(item.answer));
+    assert.equal(text.replace(/[.\s]/g, ''), String(item.answer));
     // Under a written column, each digit of the answer stands in its column.
-    const column = page.getByTestId('column-calculation');
-    if (await column.count()) assert.deepEqual(await cellsOutOfColumn(column), []);
+    assert.deepEqual(outOfColumn, []);
   },
 
   async match_pairs(page, item, wrongFirst) {

@@ -147,8 +147,18 @@ describe('parents area', () => {
     await button('← Quay lại').click();
     await waitForHome(page);
     await button('Cửa hàng').click();
-    const card = page.getByTestId(`shop-item-${serverItem.id}`);
-    await card.getByRole('img', { name: serverItem.name }).waitFor();
-    assert.ok(await card.getByRole('img').evaluate((img) => img.complete && img.naturalWidth > 0));
+    const picture = page
+      .getByTestId(`shop-item-${serverItem.id}`)
+      .getByRole('img', { name: serverItem.name });
+    await picture.waitFor();
+    // Drawn once its bytes have come and been decoded; a picture that fails rejects.
+    assert.ok(
+      await picture.evaluate((img) =>
+        img.decode().then(
+          () => img.naturalWidth > 0,
+          () => false,
+        ),
+      ),
+    );
   });
 });

@@ -1,4 +1,4 @@
-import { act, render, screen } from '@testing-library/react';
+import { act, render, screen, waitFor } from '@testing-library/react';
 import { stubContent } from '../testing/lessonTestKit';
 import { SvgIcon } from './SvgIcon';
 
@@ -17,11 +17,16 @@ async function shown(
   svgKey: string,
   props: { scale?: number; size?: number } = {},
 ) {
-  stubContent({ 'svg-library.json': library });
+  const answer = new Response(JSON.stringify(library));
+  const read = vi.spyOn(answer, 'json');
+  stubContent({ 'svg-library.json': answer });
   render(<SvgIcon svgKey={svgKey} {...props} />);
-  // The library is asked for once the icon has been painted, a frame later.
+  // The library is asked for once the icon has been painted, a frame later;
+  // what follows its reading runs before the next task.
+  await waitFor(() => expect(read).toHaveBeenCalled(), { timeout: 15_000 });
   await act(async () => {
-    await new Promise((resolve) => setTimeout(resolve, 50));
+    await read.mock.results[0]?.value;
+    await new Promise((resolve) => setTimeout(resolve, 0));
   });
   return screen.queryByTestId(`svg-icon-${svgKey}`);
 }

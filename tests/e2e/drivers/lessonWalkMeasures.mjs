@@ -23,8 +23,8 @@ async function answerIntoGap(page, gap, right, wrongFirst) {
     assert.ok((await handle.evaluate((el) => el.shownTexts)).includes(wrong), `${wrong} shown`);
   }
   await choice(page, right).click();
+  // Waited for on the element itself: the item may move on before a read from here.
   await page.waitForFunction(([el, value]) => el.textContent === value, [handle, String(right)]);
-  assert.equal(await gap.textContent(), String(right));
 }
 
 const transform = (page, testId) => page.getByTestId(testId).getAttribute('transform');

@@ -3,6 +3,7 @@
 // are dragged with the mouse.
 import assert from 'node:assert/strict';
 import { drag } from './learnerHarness.mjs';
+import { noteAnswerLanding } from '../support/digitForms.mjs';
 import { answer, choice, expectWrong, wrongValue } from './lessonWalkChoices.mjs';
 
 /** Taps a wrong option first when asked, then the answer. */
@@ -18,8 +19,9 @@ async function dropChip(page, item, wrongFirst) {
       () => !document.querySelector('[data-testid="drop-slot"]').textContent,
     );
   }
+  const landing = await noteAnswerLanding(page, null);
   await drag(page, choice(page, item.answer), slot);
-  assert.ok((await slot.textContent()).length > 0, 'the right value stays in the slot');
+  assert.ok((await landing()).text.length > 0, 'the right value shows in the slot');
 }
 
 export const OPTION_DRIVERS = { bieu_thuc_chu: dropChip };

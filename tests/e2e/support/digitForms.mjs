@@ -26,38 +26,43 @@ export const ungroupedNumbers = (page) =>
   });
 
 /**
- * Has the page note, at the moment the drop box first shows `answer`, the box's
- * text and the x of each cell of a written column's rows that has no cell of
- * the answer's row under it (cells counted from the right; none without a
- * column). Answers a function that waits for that note. Noted in the page: on
- * a busy machine the item may have moved on before a read from here.
+ * Has the page note, at the moment the drop box first shows `answer` (any
+ * text when `answer` is null), the box's text and the x of each cell of a
+ * written column's rows that has no cell of the answer's row under it (cells
+ * counted from the right; none without a column). Answers a function that
+ * waits for that note. Noted in the page: on a busy machine the item may have
+ * moved on before a read from here.
  */
 export async function noteAnswerLanding(page, answer) {
-  await page.evaluate((expected) => {
-    const centres = (row) =>
-      [...row.children].map((cell) => {
-        const box = cell.getBoundingClientRect();
-        return box.left + box.width / 2;
+  await page.evaluate(
+    (expected) => {
+      const centres = (row) =>
+        [...row.children].map((cell) => {
+          const box = cell.getBoundingClientRect();
+          return box.left + box.width / 2;
+        });
+      const observer = new MutationObserver(() => {
+        const slot = document.querySelector('[data-testid="drop-slot"]');
+        const text = slot?.textContent;
+        if (!text || (expected !== null && text.replace(/[.\s]/g, '') !== expected)) return;
+        observer.disconnect();
+        const column = slot.closest('[data-testid="column-calculation"]');
+        const answerCells = centres(slot).reverse();
+        window.quillamoAnswerLanding = {
+          text: slot.textContent,
+          outOfColumn: [...(column?.querySelectorAll('[data-testid="digit-row"]') ?? [])].flatMap(
+            (row) =>
+              centres(row)
+                .reverse()
+                .filter((x, i) => !(Math.abs(x - answerCells[i]) <= 0.5)),
+          ),
+        };
       });
-    const observer = new MutationObserver(() => {
-      const slot = document.querySelector('[data-testid="drop-slot"]');
-      if (!slot || slot.textContent.replace(/[.\s]/g, '') !== expected) return;
-      observer.disconnect();
-      const column = slot.closest('[data-testid="column-calculation"]');
-      const answerCells = centres(slot).reverse();
-      window.quillamoAnswerLanding = {
-        text: slot.textContent,
-        outOfColumn: [...(column?.querySelectorAll('[data-testid="digit-row"]') ?? [])].flatMap(
-          (row) =>
-            centres(row)
-              .reverse()
-              .filter((x, i) => !(Math.abs(x - answerCells[i]) <= 0.5)),
-        ),
-      };
-    });
-    window.quillamoAnswerLanding = null;
-    observer.observe(document.body, { childList: true, subtree: true, characterData: true });
-  }, String(answer));
+      window.quillamoAnswerLanding = null;
+      observer.observe(document.body, { childList: true, subtree: true, characterData: true });
+    },
+    answer === null ? null : String(answer),
+  );
   return async () => {
     await page.waitForFunction(() => window.quillamoAnswerLanding !== null);
     return page.evaluate(() => window.quillamoAnswerLanding);

@@ -26,11 +26,38 @@ else
 fi
 ((${#changed[@]})) || exit 0
 
+# Each tree's compile database as clang-tidy needs it, in TREE/tidy: the unit
+# tests compile in batches, and each file of a batch is read alone with the
+# batch's flags.
+file_database() {
+  python3 - "$1" <<'EOF'
+import json, os, re, sys
+tree = sys.argv[1]
+entries = []
+for e in json.load(open(os.path.join(tree, "compile_commands.json"))):
+    batch = os.path.join(e["directory"], e["file"])
+    if not re.search(r"/Unity/unity_[^/]*\.cxx$", batch):
+        entries.append(e)
+        continue
+    with open(batch) as f:
+        for source in re.findall(r'^#include "(.+)"$', f.read(), re.M):
+            entries.append(dict(e, file=source, command=e["command"].replace(e["file"], source)))
+os.makedirs(os.path.join(tree, "tidy"), exist_ok=True)
+with open(os.path.join(tree, "tidy", "compile_commands.json"), "w") as f:
+    json.dump(entries, f, indent=1)
+EOF
+}
+databases=(build/tidy)
+[[ -f build-sanitize/compile_commands.json ]] && databases=(build-sanitize/tidy build/tidy)
+for db in "${databases[@]}"; do
+  file_database "${db%/tidy}"
+done
+
 # Every source in the build; a header counts through the first source that
 # names it in an #include.
 mapfile -t built < <(python3 -c '
 import json, os, sys
-for e in json.load(open("build/compile_commands.json")):
+for e in json.load(open("build/tidy/compile_commands.json")):
     print(os.path.relpath(os.path.join(e["directory"], e["file"])))' | sort -u)
 sources=()
 for f in "${changed[@]}"; do
@@ -45,8 +72,6 @@ done
 mapfile -t sources < <(printf '%s\n' "${sources[@]}" | sort -u)
 ((${#sources[@]})) || exit 0
 echo "clang-tidy: ${#sources[@]} file(s)${base:+ changed since $(git rev-parse --short "$base")}"
-databases=(build)
-[[ -f build-sanitize/compile_commands.json ]] && databases=(build-sanitize build)
 # Each source with the first database that compiles it, as "DATABASE\tSOURCE".
 mapfile -t assigned < <(printf '%s\n' "${sources[@]}" | python3 -c '
 import json, os, sys

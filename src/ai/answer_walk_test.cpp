@@ -8,7 +8,7 @@
 namespace quillamo::ai {
 namespace {
 
-using testing::error_of;
+using quillamo::testing::error_of;
 
 using json = nlohmann::json;
 

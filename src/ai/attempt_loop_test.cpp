@@ -12,14 +12,14 @@ namespace quillamo::ai {
 namespace {
 
 using line = std::pair<std::string, std::string>;
-using lines = testing::log_lines;
+using logged_lines = quillamo::testing::log_lines;
 
 // A scripted kind: each call of a model's attempt takes the next outcome of
 // that model's script ("" for success, else the failure message; a leading
 // "check:" marks a failure of the answer check).
 struct fixture {
-    testing::temp_folder dir;
-    testing::test_app_handle app{dir.path()};
+    quillamo::testing::temp_folder dir;
+    quillamo::testing::test_app_handle app{dir.path()};
     std::vector<std::chrono::milliseconds> waits;
     loop_context ctx{app, [this](std::chrono::milliseconds d) { waits.push_back(d); }};
     std::map<std::string, std::vector<std::string>> scripts;
@@ -48,7 +48,7 @@ struct fixture {
         return out;
     }
 
-    lines logged() { return testing::studio_lines(app); }
+    logged_lines logged() { return quillamo::testing::studio_lines(app); }
 };
 
 TEST(AttemptLoop, DerivesOptionsAndModels)
@@ -86,7 +86,7 @@ TEST(AttemptLoop, SecondAttemptOfSecondModelWithDefaults)
     EXPECT_EQ(*result, "result of m2");
     const std::string a = "L [model: m1]";
     const std::string b = "L [model: m2]";
-    const lines want = {
+    const logged_lines want = {
         {"info", a + ": gọi Vertex (lần 1/4)..."},
         {"error", a + ": lỗi lần 1: e1"},
         {"warn", a + ": chờ 4000ms rồi thử lại..."},
@@ -124,7 +124,7 @@ TEST(AttemptLoop, EveryModelFailingNestsTheMessages)
               "cuối: Prompt sinh ra rỗng");
     EXPECT_TRUE(result.error().from_check);
     EXPECT_TRUE(f.waits.empty()); // one attempt per model: no wait, no wait line
-    const lines want = {
+    const logged_lines want = {
         {"info", "L [model: m1]: gọi Vertex (lần 1/1)..."},
         {"error", "L [model: m1]: lỗi lần 1: e1"},
         {"warn", "L: model m1 thất bại hoàn toàn (L [model: m1]: thất bại sau 1 lần thử. Lỗi cuối: "
@@ -147,11 +147,11 @@ TEST(AttemptLoop, OneModelAndAZeroDelay)
               "L: cả 1 model đều thất bại. Lỗi cuối: L [model: only]: thất bại sau 2 lần thử. Lỗi "
               "cuối: e2");
     EXPECT_FALSE(result.error().from_check);
-    const lines want = {{"info", "L [model: only]: gọi Vertex (lần 1/2)..."},
-                        {"error", "L [model: only]: lỗi lần 1: e1"},
-                        {"warn", "L [model: only]: chờ 0ms rồi thử lại..."},
-                        {"info", "L [model: only]: gọi Vertex (lần 2/2)..."},
-                        {"error", "L [model: only]: lỗi lần 2: e2"}};
+    const logged_lines want = {{"info", "L [model: only]: gọi Vertex (lần 1/2)..."},
+                               {"error", "L [model: only]: lỗi lần 1: e1"},
+                               {"warn", "L [model: only]: chờ 0ms rồi thử lại..."},
+                               {"info", "L [model: only]: gọi Vertex (lần 2/2)..."},
+                               {"error", "L [model: only]: lỗi lần 2: e2"}};
     EXPECT_EQ(f.logged(), want); // no hand-over line after the last model
     EXPECT_EQ(f.waits, std::vector<std::chrono::milliseconds>{std::chrono::milliseconds(0)});
 }
@@ -232,7 +232,7 @@ TEST(AttemptLoop, SuccessLineCanBeLeftOut)
     kind.success_line = false;
     const std::vector<std::string> models = {"m"};
     ASSERT_TRUE(run_model_fallback(f.ctx, "L", models, attempt_options{}, kind).has_value());
-    EXPECT_EQ(f.logged(), (lines{{"info", "L [model: m]: gọi Vertex (lần 1/4)..."}}));
+    EXPECT_EQ(f.logged(), (logged_lines{{"info", "L [model: m]: gọi Vertex (lần 1/4)..."}}));
 }
 
 } // namespace

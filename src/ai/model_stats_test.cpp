@@ -15,8 +15,8 @@
 namespace quillamo::ai {
 namespace {
 
-using testing::temp_folder;
-using testing::test_app_handle;
+using quillamo::testing::temp_folder;
+using quillamo::testing::test_app_handle;
 
 TEST(ModelStats, ReadsObjectsAndPairs)
 {

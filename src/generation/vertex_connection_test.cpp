@@ -46,7 +46,7 @@ protected:
 
 TEST_F(vertex_connection_test, ReachedUnlessTheRequestItselfFailed)
 {
-    const std::string valid_lesson =
+    const std::string lesson_body =
         R"({"cac_buoc":[{"loai":"kham_pha","noi_dung":{"audio":"a","visual":"v","giai_thich":"g"}}]})";
     // Bodies that quote the phrase of the answer check's messages.
     const std::string phrase_body = R"({"error":{"message":"Yêu cầu không hợp lệ"}})";
@@ -59,7 +59,7 @@ TEST_F(vertex_connection_test, ReachedUnlessTheRequestItselfFailed)
         std::string logged_error = "";  // start of the error line, "" for the success line
     };
     const reply_case cases[] = {
-        {"valid lesson", {{"text", valid_lesson}}, true, reached},
+        {"valid lesson", {{"text", lesson_body}}, true, reached},
         {"plain OK", {{"text", "OK"}}, true, reached, "older", "JSON bài học không hợp lệ: "},
         {"JSON, not a lesson",
          {{"text", R"({"answer": "OK"})"}},

@@ -8,6 +8,7 @@
 #include "bridge/testing/test_app_handle.hpp"
 #include "learner_data/store_check.hpp"
 #include "learner_data/store_connection.hpp"
+#include "learner_data/testing/start_times.hpp"
 #include "learner_data/testing/store_fixture.hpp"
 
 namespace quillamo::learner_data {
@@ -15,8 +16,6 @@ namespace {
 
 using quillamo::testing::temp_folder;
 using namespace testing;
-
-constexpr std::int64_t first_start = 1'797'336'000'000; // 2026-12-15, mid-day
 
 class store_connection_test : public ::testing::Test {
 protected:

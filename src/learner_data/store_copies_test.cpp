@@ -6,12 +6,13 @@
 #include <ctime>
 
 #include "learner_data/store_copies.hpp"
+#include "learner_data/testing/start_times.hpp"
 
 namespace quillamo::learner_data {
 namespace {
 
-constexpr std::int64_t day_ms = 24 * 3600 * 1000;
-constexpr std::int64_t first_start = 1'797'336'000'000; // 2026-12-15, mid-day
+using testing::day_ms;
+using testing::first_start;
 
 TEST(store_copies, NamesCarryTheSequenceAndTheTimeAndReadBack)
 {

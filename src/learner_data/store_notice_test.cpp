@@ -7,6 +7,7 @@
 
 #include "bridge/testing/test_app_handle.hpp"
 #include "learner_data/store_notice.hpp"
+#include "learner_data/testing/start_times.hpp"
 #include "learner_data/testing/store_fixture.hpp"
 
 namespace quillamo::learner_data {
@@ -14,7 +15,7 @@ namespace {
 
 using quillamo::testing::temp_folder;
 
-constexpr std::int64_t first_start = 1'797'336'000'000; // 2026-12-15, mid-day
+using testing::first_start;
 
 TEST(store_notice, ADamagedOrMissingStoreCallsForANotice)
 {

@@ -15,6 +15,7 @@
 #include "bridge/testing/test_app_handle.hpp"
 #include "learner_data/store_preparation.hpp"
 #include "learner_data/testing/large_store.hpp"
+#include "learner_data/testing/start_times.hpp"
 #include "learner_data/testing/store_fixture.hpp"
 
 namespace quillamo::learner_data {
@@ -22,9 +23,6 @@ namespace {
 
 using quillamo::testing::temp_folder;
 using namespace testing;
-
-constexpr std::int64_t day_ms = 24 * 3600 * 1000;
-constexpr std::int64_t first_start = 1'797'336'000'000; // 2026-12-15, mid-day
 
 // Enough items that the file spans a few dozen pages, so damage in its
 // middle lands in the table.

@@ -10,14 +10,14 @@
 namespace quillamo::lessons {
 namespace {
 
-struct parse_case {
+struct clock_case {
     const char* input;
     std::optional<std::int64_t> expected;
 };
 
 TEST(ParseHms, Table)
 {
-    const parse_case cases[] = {
+    const clock_case cases[] = {
         {"0:00:00", 0},
         {"1:05:09", 3909},
         {" 1:5:09 ", 3909},

@@ -1,18 +1,18 @@
 #include "lessons/decimal.hpp"
+#include "lessons/testing/int64_limits.hpp"
 
 #include <gtest/gtest.h>
 
 #include <clocale>
 #include <cstdint>
-#include <limits>
 #include <optional>
 #include <string>
 
 namespace quillamo::lessons {
 namespace {
 
-constexpr std::int64_t i64_max = std::numeric_limits<std::int64_t>::max();
-constexpr std::int64_t i64_min = std::numeric_limits<std::int64_t>::min();
+using testing::i64_max;
+using testing::i64_min;
 
 decimal dec(const char* text)
 {
@@ -26,7 +26,7 @@ std::string text(const std::optional<decimal>& d)
     return d ? decimal::to_string(*d) : std::string("none");
 }
 
-struct parse_case {
+struct decimal_case {
     const char* input;
     std::optional<std::int64_t> mantissa;
     std::uint32_t scale;
@@ -34,7 +34,7 @@ struct parse_case {
 
 TEST(DecimalParse, Table)
 {
-    const parse_case cases[] = {
+    const decimal_case cases[] = {
         {" -0.50 ", -50, 2},
         {"\u00a0\u3000-0.50\u2003", -50, 2}, // Unicode white space trimmed
         {"2.50", 250, 2},

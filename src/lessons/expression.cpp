@@ -15,11 +15,6 @@ namespace {
 
 constexpr int max_nesting_depth = 200;
 
-bool is_digit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
 // Hands each scalar value of UTF-8 `text` that is not Unicode white space, with
 // its bytes, to `on_scalar` (an ill-formed sequence comes as a negative value
 // with the bytes it spans) until `on_scalar` answers false; false then.

@@ -1,31 +1,31 @@
 #include "lessons/fraction.hpp"
+#include "lessons/testing/int64_limits.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <limits>
 #include <optional>
 #include <string>
 
 namespace quillamo::lessons {
 namespace {
 
-constexpr std::int64_t i64_max = std::numeric_limits<std::int64_t>::max();
-constexpr std::int64_t i64_min = std::numeric_limits<std::int64_t>::min();
+using testing::i64_max;
+using testing::i64_min;
 
 std::string text(const std::optional<fraction>& f)
 {
     return f ? fraction::to_string(*f) : std::string("none");
 }
 
-struct parse_case {
+struct fraction_case {
     const char* input;
     const char* expected; // as written, or "none"
 };
 
 TEST(FractionParse, Table)
 {
-    const parse_case cases[] = {
+    const fraction_case cases[] = {
         {"-3/4", "-3/4"},
         {"3/4", "3/4"},
         {"4/6", "4/6"}, // kept as written

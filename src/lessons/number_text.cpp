@@ -8,11 +8,6 @@ namespace quillamo::lessons {
 
 namespace {
 
-bool is_digit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
 bool all_digits(std::string_view text)
 {
     for (const char c : text) {

@@ -9,6 +9,12 @@
 
 namespace quillamo::lessons {
 
+// An ASCII digit, whatever the locale.
+inline bool is_digit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
 // An optional "+" or "-", then one or more ASCII digits, nothing else; within the signed
 // 64-bit range. "+-3", "-", "", " 3", "3.0" give none.
 std::optional<std::int64_t> parse_i64(std::string_view text);

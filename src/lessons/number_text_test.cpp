@@ -1,5 +1,6 @@
 #include "lessons/checked_math.hpp"
 #include "lessons/number_text.hpp"
+#include "lessons/testing/int64_limits.hpp"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +12,8 @@
 namespace quillamo::lessons {
 namespace {
 
-constexpr std::int64_t i64_max = std::numeric_limits<std::int64_t>::max();
-constexpr std::int64_t i64_min = std::numeric_limits<std::int64_t>::min();
+using testing::i64_max;
+using testing::i64_min;
 
 TEST(ParseI64, Table)
 {

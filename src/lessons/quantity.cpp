@@ -13,11 +13,6 @@ namespace quillamo::lessons {
 
 namespace {
 
-bool is_digit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
 std::optional<double> finite(std::optional<double> v)
 {
     if (!v || !std::isfinite(*v)) {

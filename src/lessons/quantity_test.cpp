@@ -8,7 +8,7 @@
 namespace quillamo::lessons {
 namespace {
 
-struct eval_case {
+struct quantity_case {
     std::string input;
     std::optional<double> expected;
 };
@@ -45,7 +45,7 @@ TEST(SplitNumberAndUnit, Table)
     }
 }
 
-void expect_compound(std::span<const unit_row> table, const std::vector<eval_case>& cases)
+void expect_compound(std::span<const unit_row> table, const std::vector<quantity_case>& cases)
 {
     for (const auto& c : cases) {
         const auto v = evaluate_compound_quantity(c.input, table);
@@ -111,7 +111,7 @@ TEST(EvaluateCompoundQuantity, MassTimeAreaVolume)
 
 TEST(EvaluateQuantity, Table)
 {
-    const std::vector<eval_case> cases = {
+    const std::vector<quantity_case> cases = {
         {"7", 7},
         {"1.000 g", 1000},
         {"1.000", 1000},

@@ -14,16 +14,16 @@ using json_struct::field;
 using json_struct::kind;
 using json_struct::record_schema;
 
-constexpr std::array entry_fields{
+constexpr std::array catalog_entry_fields{
     field{"grade", kind::string},
     field{"sha256", kind::string},
     field{"size", kind::u64},
     field{"url", kind::string},
 };
-constexpr record_schema entry_schema{"PackCatalogEntry", entry_fields};
+constexpr record_schema catalog_entry_schema{"PackCatalogEntry", catalog_entry_fields};
 
 constexpr std::array catalog_fields{
-    field{"packs", kind::seq_of_records, &entry_schema},
+    field{"packs", kind::seq_of_records, &catalog_entry_schema},
 };
 constexpr record_schema catalog_schema{"PackCatalog", catalog_fields};
 
@@ -32,13 +32,13 @@ public:
     explicit catalog_sink(pack_catalog& out) : m_out(out) {}
     void begin_record(const record_schema& record) override
     {
-        if (&record == &entry_schema) {
+        if (&record == &catalog_entry_schema) {
             m_entry = pack_catalog_entry{};
         }
     }
     void end_record(const record_schema& record) override
     {
-        if (&record == &entry_schema) {
+        if (&record == &catalog_entry_schema) {
             m_out.packs.push_back(std::move(m_entry));
         }
     }
@@ -86,7 +86,8 @@ std::expected<pack_catalog_entry, std::string> read_catalog_entry(const nlohmann
     pack_catalog holder;
     catalog_sink sink(holder);
     const std::string text = value.dump();
-    if (auto parsed = json_struct::parse(text, entry_schema, sink, {.with_position = false});
+    if (auto parsed =
+            json_struct::parse(text, catalog_entry_schema, sink, {.with_position = false});
         !parsed) {
         return std::unexpected(parsed.error());
     }

@@ -5,8 +5,6 @@
 namespace quillamo::packs {
 namespace {
 
-const std::string digest(64, 'a');
-
 TEST(parse_catalog, table)
 {
     struct row {

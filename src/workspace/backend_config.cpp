@@ -14,9 +14,9 @@ using json_struct::field;
 using json_struct::kind;
 using json_struct::record_schema;
 
-using member = std::string backend_config::*;
+using config_member = std::string backend_config::*;
 
-constexpr std::array<member, 7> members{
+constexpr std::array<config_member, 7> members{
     &backend_config::supabase_url,         &backend_config::supabase_service_key,
     &backend_config::r2_account_id,        &backend_config::r2_access_key_id,
     &backend_config::r2_secret_access_key, &backend_config::r2_bucket,

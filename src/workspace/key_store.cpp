@@ -19,7 +19,7 @@ namespace {
 constexpr const char* attribute = "purpose";
 constexpr const char* purpose = "backend-settings";
 
-const SecretSchema* schema()
+const SecretSchema* secret_schema()
 {
     static const SecretSchema value = {
         "com.merrowlane.app.release.SettingsKey",
@@ -118,7 +118,7 @@ std::expected<std::optional<secret_key>, std::string> secret_service_key_store::
         [](GCancellable* cancel) -> answer {
             GError* raw_error = nullptr;
             const std::unique_ptr<gchar, password_free> stored(secret_password_lookup_sync(
-                schema(), cancel, &raw_error, attribute, purpose, nullptr));
+                secret_schema(), cancel, &raw_error, attribute, purpose, nullptr));
             const std::unique_ptr<GError, error_free> error(raw_error);
             return read_stored_key(stored.get(), error.get());
         },
@@ -132,9 +132,10 @@ std::expected<void, std::string> secret_service_key_store::store(const secret_ke
         m_limit,
         [text = base64_encode(key)](GCancellable* cancel) -> answer {
             GError* raw_error = nullptr;
-            const gboolean stored = secret_password_store_sync(
-                schema(), SECRET_COLLECTION_DEFAULT, "Quillamo: khoá bảo vệ cài đặt back-end",
-                text.c_str(), cancel, &raw_error, attribute, purpose, nullptr);
+            const gboolean stored =
+                secret_password_store_sync(secret_schema(), SECRET_COLLECTION_DEFAULT,
+                                           "Quillamo: khoá bảo vệ cài đặt back-end", text.c_str(),
+                                           cancel, &raw_error, attribute, purpose, nullptr);
             const std::unique_ptr<GError, error_free> error(raw_error);
             if (error || stored == FALSE) {
                 return std::unexpected(message_of(error.get()));

@@ -13,7 +13,6 @@
 #include <set>
 #include <thread>
 
-#include "base/file_io.hpp"
 #include "workspace/release_builder.hpp"
 #include "workspace/release_files.hpp"
 #include "workspace/release_journal.hpp"
@@ -24,21 +23,17 @@ namespace quillamo::workspace {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::command_line;
 using testing::fake_toolchain;
 using testing::put;
 using testing::release_tree;
 using testing::sample_host_config;
 using testing::sample_manifest;
+using testing::text_of;
 
-constexpr std::string_view command_line = "scripts/build-release.sh packaging/release.cmake";
 const std::string retry_line =
     "warn|⚠️ Lần đầu thất bại (có thể do Windows khoá file tạm thời) "
     "— thử lại sau 3 giây...";
-
-std::string text_of(const fs::path& path)
-{
-    return read_file(path).value_or("<missing>");
-}
 
 class release_builder_test : public ::testing::Test {
 protected:

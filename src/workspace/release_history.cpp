@@ -35,7 +35,7 @@ enum record_field : std::size_t {
     f_error,
 };
 
-constexpr std::array fields{
+constexpr std::array release_record_fields{
     field{"version", kind::string},
     field{"timestamp_ms", kind::u64},
     field{"note", kind::string},
@@ -44,7 +44,7 @@ constexpr std::array fields{
     field{"duration_ms", kind::u64},
     field{"error", kind::optional_string},
 };
-constexpr record_schema schema{"ReleaseRecord", fields};
+constexpr record_schema release_record_schema{"ReleaseRecord", release_record_fields};
 
 class history_sink final : public json_struct::sink {
 public:
@@ -127,7 +127,7 @@ std::filesystem::path release_history_path(const std::filesystem::path& releases
 std::expected<std::vector<release_record>, std::string> parse_release_history(std::string_view text)
 {
     history_sink sink;
-    if (auto parsed = json_struct::parse_sequence(text, schema, sink); !parsed) {
+    if (auto parsed = json_struct::parse_sequence(text, release_record_schema, sink); !parsed) {
         return std::unexpected(parsed.error());
     }
     return std::move(sink.records);

@@ -11,7 +11,6 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
-#include "base/file_io.hpp"
 #include "bench_measure.hpp"
 #include "workspace/release_builder.hpp"
 #include "workspace/release_journal.hpp"
@@ -26,13 +25,9 @@ using testing::put;
 using testing::release_tree;
 using testing::sample_host_config;
 using testing::sample_manifest;
+using testing::text_of;
 
 const std::string aside_name = ".build-in-progress.unusable-1700000000123.json";
-
-std::string text_of(const fs::path& path)
-{
-    return read_file(path).value_or("<missing>");
-}
 
 std::string bumped(std::string_view text)
 {

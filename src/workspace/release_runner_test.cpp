@@ -14,10 +14,9 @@
 namespace quillamo::workspace {
 namespace {
 
+using testing::command_line;
 using testing::fake_toolchain;
 using testing::release_tree;
-
-constexpr std::string_view command_line = "scripts/build-release.sh packaging/release.cmake";
 
 // The lines forward_output_lines hands on for `bytes`, as "level|line", to a
 // log that takes them one by one or the lines of each read together.

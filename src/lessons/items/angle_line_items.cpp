@@ -3,6 +3,7 @@
 #include "lessons/checked_math.hpp"
 #include "lessons/items/answer_options.hpp"
 #include "lessons/items/message_forms.hpp"
+#include "lessons/items/option_lists.hpp"
 #include "lessons/items/readers.hpp"
 
 #include <algorithm>
@@ -29,8 +30,6 @@ constexpr std::string_view goc_angle =
 constexpr std::string_view goc_class =
     R"m(item goc có "angle_deg" ({}°) nhưng "answer" ({}) không khớp phân loại đúng ({}))m";
 constexpr std::string_view no_options = R"m(item {} thiếu "options")m";
-constexpr std::string_view answer_not_in_options =
-    R"m(item {} có "answer" ({}) không nằm trong "options" ({}))m";
 constexpr std::string_view tap_goc_count =
     R"m(item tap_goc có {} phần tử trong "options" — cần ĐÚNG 2-4 hình góc để bé so sánh/lựa chọn)m";
 constexpr std::string_view tap_goc_range =
@@ -72,10 +71,11 @@ constexpr std::array<relation_label_row, 3> line_relation_labels = {{
 }};
 
 constexpr std::string_view acute = "Góc nhọn";
-constexpr std::string_view right = "Góc vuông";
+constexpr std::string_view right_angle = "Góc vuông";
 constexpr std::string_view obtuse = "Góc tù";
 constexpr std::string_view straight = "Góc bẹt";
-constexpr std::array<std::string_view, 4> angle_class_labels = {acute, right, obtuse, straight};
+constexpr std::array<std::string_view, 4> angle_class_labels = {acute, right_angle, obtuse,
+                                                                straight};
 
 constexpr std::int64_t min_degrees = 1;
 constexpr std::int64_t right_degrees = 90;
@@ -136,7 +136,7 @@ bool is_degree(std::int64_t value)
 std::string_view angle_class(std::int64_t degrees)
 {
     if (degrees == right_degrees) {
-        return right;
+        return right_angle;
     }
     if (degrees == max_degrees) {
         return straight;

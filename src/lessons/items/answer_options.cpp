@@ -9,7 +9,7 @@ namespace quillamo::lessons {
 
 namespace {
 
-constexpr std::string_view options_without_answer =
+constexpr std::string_view too_few_options_or_no_answer =
     R"m(item {} có "options" ({}) không hợp lệ — cần ít nhất 2 phần tử, PHẢI chứa đáp án đúng ({}))m";
 
 std::string with_commas(std::string_view text)
@@ -38,7 +38,7 @@ item_result require_offered_answer(const nlohmann::json& item, std::string_view 
 {
     const auto options = string_options(item);
     if (!offers_answer(options, answer)) {
-        return refuse(options_without_answer, subject, text_list_form(options),
+        return refuse(too_few_options_or_no_answer, subject, text_list_form(options),
                       quoted_form(answer));
     }
     return {};

@@ -44,7 +44,7 @@ constexpr std::string_view answer_unparsable =
 
 // The school value of pi.
 constexpr decimal pi{314, 2};
-constexpr decimal two{2, 0};
+constexpr decimal decimal_two{2, 0};
 // Places of a halved diameter, and of a product with pi.
 constexpr std::uint32_t radius_places = 4;
 constexpr std::uint32_t pi_places = 2;
@@ -83,7 +83,8 @@ std::optional<decimal> decimal_member(const nlohmann::json& item, std::string_vi
 measure_result half_product(std::optional<decimal> base, decimal height)
 {
     const auto product = base ? decimal::mul(*base, height) : std::nullopt;
-    return checked_measure(product ? decimal::div(*product, two, area_places) : std::nullopt);
+    return checked_measure(product ? decimal::div(*product, decimal_two, area_places)
+                                   : std::nullopt);
 }
 
 measure_result triangle_area(const nlohmann::json& item, std::string_view s)
@@ -165,8 +166,9 @@ measure_result circle_area(const nlohmann::json& item, std::string_view s)
     if (!circle) {
         return std::unexpected(circle.error());
     }
-    const auto radius =
-        circle->radius ? circle->radius : decimal::div(*circle->diameter, two, radius_places);
+    const auto radius = circle->radius
+                            ? circle->radius
+                            : decimal::div(*circle->diameter, decimal_two, radius_places);
     return times_pi(radius ? decimal::mul(*radius, *radius) : std::nullopt);
 }
 
@@ -176,7 +178,8 @@ measure_result circle_circumference(const nlohmann::json& item, std::string_view
     if (!circle) {
         return std::unexpected(circle.error());
     }
-    return times_pi(circle->diameter ? circle->diameter : decimal::mul(*circle->radius, two));
+    return times_pi(circle->diameter ? circle->diameter
+                                     : decimal::mul(*circle->radius, decimal_two));
 }
 
 measure_result plane_area(const nlohmann::json& item, std::string_view s, std::string_view shape)

@@ -42,15 +42,15 @@ constexpr std::string_view same_targets =
     R"m(item bieu_do_tranh có "target_label" và "target_label_2" trùng nhau)m";
 constexpr std::string_view tie_message =
     R"m(item bieu_do_tranh có {} "categories" cùng giá trị {} ({}) — không xác định được đáp án duy nhất)m";
-constexpr std::string_view compare_answer =
+constexpr std::string_view chart_compare_answer =
     R"m(item bieu_do_tranh có "answer" ({}) không khớp nhóm {} thật ({}))m";
 constexpr std::string_view ratio_answer =
     R"m(item bieu_do_tranh có "answer" ({}) sai — tỉ số số lần {} xuất hiện so với TỔNG số lần thực hiện ({}/{}), rút gọn tối giản PHẢI = "{}")m";
-constexpr std::string_view question_type_message =
+constexpr std::string_view chart_question_type_message =
     R"m(item bieu_do_tranh có "question_type" ({}) không hợp lệ (chỉ nhận "count_category"/"compare_max"/"compare_min"/"total"/"difference"/"ti_le_su_kien"))m";
 constexpr std::string_view number_answer =
     R"m(item bieu_do_tranh có "answer" ({}/{}) không khớp giá trị thật (cần = {}))m";
-constexpr std::string_view options_without_answer =
+constexpr std::string_view chart_options_without_answer =
     R"m(item bieu_do_tranh có "options" không chứa đáp án đúng)m";
 
 constexpr std::array<std::string_view, 4> displays = {"pictogram", "table", "bar_chart",
@@ -161,7 +161,7 @@ item_result check_number_answer(nlohmann::json& item, std::int64_t value)
     if (const auto* options = find_member(item, "options"); options && options->is_array()) {
         const auto list = lenient_i64_list(*options);
         if (!holds(list, value)) {
-            return refuse(options_without_answer);
+            return refuse(chart_options_without_answer);
         }
         item["options"] = i64_list_value(list);
     }
@@ -174,7 +174,7 @@ item_result check_text_answer(nlohmann::json& item, const std::string& right)
     if (const auto* options = find_member(item, "options"); options && options->is_array()) {
         const auto list = string_list(*options);
         if (!holds(list, right)) {
-            return refuse(options_without_answer);
+            return refuse(chart_options_without_answer);
         }
         item["options"] = string_list_value(list);
     }
@@ -201,7 +201,7 @@ item_result check_extreme(nlohmann::json& item, const chart_categories& categori
     const auto& right = categories.labels[at.front()];
     const auto answer = answer_text(item);
     if (answer != right) {
-        return refuse(compare_answer, optional_text_form(answer),
+        return refuse(chart_compare_answer, optional_text_form(answer),
                       largest ? "nhiều nhất" : "ít nhất", quoted_form(right));
     }
     return check_text_answer(item, right);
@@ -285,7 +285,7 @@ item_result normalize_bieu_do_tranh(nlohmann::json& item, item_type type)
     if (question == "ti_le_su_kien") {
         return check_ratio(item, *categories, type);
     }
-    return refuse(question_type_message, quoted_form(question));
+    return refuse(chart_question_type_message, quoted_form(question));
 }
 
 } // namespace quillamo::lessons

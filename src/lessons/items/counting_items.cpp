@@ -2,6 +2,7 @@
 
 #include "lessons/expression.hpp"
 #include "lessons/items/message_forms.hpp"
+#include "lessons/items/option_lists.hpp"
 #include "lessons/items/quantity_comparison.hpp"
 #include "lessons/items/readers.hpp"
 #include "lessons/items/text_search.hpp"
@@ -30,8 +31,6 @@ constexpr std::string_view options_too_large =
     R"m(item {} có "options" ({}) vượt quá {} — type này chỉ so sánh SỐ LƯỢNG vật đếm được (có ảnh minh hoạ), số lớn trừu tượng PHẢI dùng "choose_sign")m";
 constexpr std::string_view options_equal =
     R"m(item {} có "options" ({}) 2 số lượng bằng nhau — không so sánh được lớn hơn/bé hơn)m";
-constexpr std::string_view answer_not_in_options =
-    R"m(item {} có "answer" ({}) không nằm trong "options" ({}))m";
 constexpr std::string_view choose_sign_prompt =
     R"m(item choose_sign có "prompt" sai định dạng (cần đúng "<số, số THẬP PHÂN dấu phẩy, biểu thức +/-, 1 phép x/:, biểu thức nhiều phép/ngoặc, hoặc \"<số> <đơn vị>\" (đơn hoặc GHÉP)> … <như vế trái>", vd "7 … 5", "3,4 … 3,40", "6 + 0 … 6", "5 x 8 … 39", "(45 + 82) + 14 … 45 + (82 + 14)", "1 m … 99 cm", "5 km 8 m … 5080 m", "10 tạ … 900 kg", "3 tấn 5 tạ … 3500 kg", "3 m² … 30 dm²", "2 km² … 200 ha", "3 phút … 185 giây", "1 phút 30 giây … 100 giây", hoặc "2 thế kỉ … 200 năm"): {})m";
 constexpr std::string_view choose_sign_answer =

@@ -8,12 +8,12 @@ namespace {
 using nlohmann::json;
 
 // `expected` starting with "{" is the canonical item; anything else is the message.
-struct test_case {
+struct counting_case {
     const char* item;
     const char* expected;
 };
 
-void check(const test_case& c)
+void check(const counting_case& c)
 {
     auto result = normalize_item(json::parse(c.item));
     const std::string expected = c.expected;
@@ -28,7 +28,7 @@ void check(const test_case& c)
 
 TEST(TapCount, Cases)
 {
-    const test_case cases[] = {
+    const counting_case cases[] = {
         {R"({"type":"tap_count","image_hint":"táo","answer":"5"})",
          R"({"type":"tap_count","image_hint":"táo","answer":5})"},
         {R"({"type":"tap_count","image_hint":"táo","answer":"5.9"})",
@@ -55,7 +55,7 @@ TEST(TapCount, Cases)
 
 TEST(TapBiggerSmaller, Cases)
 {
-    const test_case cases[] = {
+    const counting_case cases[] = {
         {R"({"type":"tap_bigger","options":["79","81"],"answer":"81"})",
          R"({"type":"tap_bigger","options":[79,81],"answer":81})"},
         {R"({"type":"tap_bigger","options":["79","81"],"answer":"80"})",
@@ -80,7 +80,7 @@ TEST(TapBiggerSmaller, Cases)
 
 TEST(ChooseSign, Cases)
 {
-    const test_case cases[] = {
+    const counting_case cases[] = {
         {R"({"type":"choose_sign","prompt":"7 ... 5","answer":">"})",
          R"({"type":"choose_sign","prompt":"7 ... 5","answer":">"})"},
         {R"({"type":"choose_sign","prompt":"3,4 … 3,40","answer":" = ","options":["<",">","bằng","a = b"]})",
@@ -122,7 +122,7 @@ TEST(ChooseSign, Cases)
 
 TEST(DragNumber, Cases)
 {
-    const test_case cases[] = {
+    const counting_case cases[] = {
         {R"({"type":"drag_number","prompt":"12 + 3 = ?","answer":"15","options":["15","x",14.2]})",
          R"({"type":"drag_number","prompt":"12 + 3 = ?","answer":15,"options":[15,14]})"},
         {R"({"type":"drag_number","prompt":" 7 : 2 = ? ","answer":"3"})",
@@ -143,7 +143,7 @@ TEST(DragNumber, Cases)
 
 TEST(MatchPairs, Cases)
 {
-    const test_case cases[] = {
+    const counting_case cases[] = {
         {R"({"type":"match_pairs"})", R"({"type":"match_pairs"})"},
         {R"({"type":"match_pairs","pairs":"x"})", R"({"type":"match_pairs","pairs":"x"})"},
         {R"({"type":"match_pairs","pairs":[{"number":1}]})",

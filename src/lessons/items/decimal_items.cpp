@@ -25,7 +25,7 @@ constexpr std::string_view compare_equal =
     R"m(item so_thap_phan mode="compare" có "a" ({}) và "b" ({}) BẰNG NHAU — không so sánh hơn-kém được, cần 2 giá trị khác nhau)m";
 constexpr std::string_view compare_hoi =
     R"m(item so_thap_phan mode="compare" có "hoi" ({}) không hợp lệ — chỉ nhận "lon_hon"/"be_hon")m";
-constexpr std::string_view compare_answer =
+constexpr std::string_view decimal_compare_answer =
     R"m(item so_thap_phan mode="compare" có "answer" ({}) sai — hỏi "{}" giữa {} và {} PHẢI = {})m";
 constexpr std::string_view compare_subject = R"m(so_thap_phan mode="compare")m";
 constexpr std::string_view round_to_unknown =
@@ -89,7 +89,7 @@ item_result check_compare(const nlohmann::json& item, std::string_view a_text, d
     const bool asks_larger = hoi == "lon_hon";
     const auto expected = a_larger == asks_larger ? a_text : b_text;
     if (answer != expected) {
-        return refuse(compare_answer, quoted_form(answer), hoi, a_text, b_text,
+        return refuse(decimal_compare_answer, quoted_form(answer), hoi, a_text, b_text,
                       quoted_form(expected));
     }
     return require_offered_answer(item, compare_subject, answer);

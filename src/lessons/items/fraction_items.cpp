@@ -54,17 +54,17 @@ constexpr std::string_view bang_nhau_options =
     R"m(item bien_doi_phan_so mode="bang_nhau" có "options" ({}) không hợp lệ — cần ĐÚNG 2 phần tử ["Bằng nhau","Không bằng nhau"])m";
 constexpr std::string_view bien_doi_mode =
     R"m(item bien_doi_phan_so có "mode" ({}) không hợp lệ — chỉ nhận "rut_gon"/"quy_dong"/"bang_nhau")m";
-constexpr std::string_view phep_tinh_a =
+constexpr std::string_view phep_tinh_phan_so_a =
     R"m(item phep_tinh_phan_so có "a" ({}) không hợp lệ — cần dạng "tử/mẫu", mẫu > 0)m";
-constexpr std::string_view phep_tinh_b =
+constexpr std::string_view phep_tinh_phan_so_b =
     R"m(item phep_tinh_phan_so có "b" ({}) không hợp lệ — cần dạng "tử/mẫu", mẫu > 0)m";
-constexpr std::string_view phep_tinh_negative =
+constexpr std::string_view phep_tinh_phan_so_negative =
     R"m(item phep_tinh_phan_so có op="-" nhưng "a" ({}) < "b" ({}) — lớp 4 chưa học phân số âm, a PHẢI >= b)m";
-constexpr std::string_view phep_tinh_divide_by_zero =
+constexpr std::string_view phep_tinh_phan_so_divide_by_zero =
     R"m(item phep_tinh_phan_so có op=":" nhưng "b" có tử số = 0 — chia cho 0 vô nghĩa)m";
-constexpr std::string_view phep_tinh_op =
+constexpr std::string_view phep_tinh_phan_so_op =
     R"m(item phep_tinh_phan_so có "op" ({}) không hợp lệ — chỉ nhận "+"/"-"/"x"/":")m";
-constexpr std::string_view phep_tinh_answer =
+constexpr std::string_view phep_tinh_phan_so_answer =
     R"m(item phep_tinh_phan_so có "answer" ({}) sai — {} {} {} PHẢI = {} (dạng tối giản))m";
 
 constexpr std::string_view equal_label = "Bằng nhau";
@@ -253,11 +253,11 @@ item_result normalize_phep_tinh_phan_so(nlohmann::json& item, item_type type)
     const auto b_text = text_member(item, "b");
     const auto a = fraction::parse(a_text);
     if (!a) {
-        return refuse(phep_tinh_a, quoted_form(a_text));
+        return refuse(phep_tinh_phan_so_a, quoted_form(a_text));
     }
     const auto b = fraction::parse(b_text);
     if (!b) {
-        return refuse(phep_tinh_b, quoted_form(b_text));
+        return refuse(phep_tinh_phan_so_b, quoted_form(b_text));
     }
     const auto answer = text_member(item, "answer");
     std::optional<fraction> result;
@@ -265,25 +265,25 @@ item_result normalize_phep_tinh_phan_so(nlohmann::json& item, item_type type)
         result = fraction::add(*a, *b);
     } else if (op == "-") {
         if (is_less(*a, *b)) {
-            return refuse(phep_tinh_negative, a_text, b_text);
+            return refuse(phep_tinh_phan_so_negative, a_text, b_text);
         }
         result = fraction::sub(*a, *b);
     } else if (op == ":") {
         if (b->numerator == 0) {
-            return refuse(phep_tinh_divide_by_zero);
+            return refuse(phep_tinh_phan_so_divide_by_zero);
         }
         result = fraction::div(*a, *b);
     } else if (op == "x") {
         result = fraction::mul(*a, *b);
     } else {
-        return refuse(phep_tinh_op, quoted_form(op));
+        return refuse(phep_tinh_phan_so_op, quoted_form(op));
     }
     if (!result) {
         return refuse_too_large(type);
     }
     const auto expected = fraction::to_string(*result);
     if (answer != expected) {
-        return refuse(phep_tinh_answer, quoted_form(answer), a_text, op, b_text,
+        return refuse(phep_tinh_phan_so_answer, quoted_form(answer), a_text, op, b_text,
                       quoted_form(expected));
     }
     return require_offered_answer(item, item_type_name(type), answer);

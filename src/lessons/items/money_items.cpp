@@ -16,7 +16,7 @@ namespace quillamo::lessons {
 namespace {
 
 // The family's messages.
-constexpr std::string_view question_type_message =
+constexpr std::string_view money_question_type_message =
     R"m(item tien_viet_nam có "question_type" ({}) không hợp lệ (chỉ nhận "total" hoặc "compare"))m";
 constexpr std::string_view group_not_object =
     R"m(item tien_viet_nam thiếu/sai kiểu "{}" (cần object))m";
@@ -35,7 +35,7 @@ constexpr std::string_view total_with_group_b =
     R"m(item tien_viet_nam question_type="total" không được có "group_b" (chỉ dùng 1 nhóm))m";
 constexpr std::string_view total_answer =
     R"m(item tien_viet_nam có "answer" ({}) không khớp tổng số tiền thật của group_a ({}))m";
-constexpr std::string_view options_without_answer =
+constexpr std::string_view money_options_without_answer =
     R"m(item tien_viet_nam có "options" ({}) không chứa đáp án đúng ({}))m";
 constexpr std::string_view compare_without_label_a =
     R"m(item tien_viet_nam question_type="compare" thiếu "group_a.label")m";
@@ -45,7 +45,7 @@ constexpr std::string_view compare_same_labels =
     R"m(item tien_viet_nam có group_a.label và group_b.label trùng nhau ({}))m";
 constexpr std::string_view compare_same_totals =
     R"m(item tien_viet_nam question_type="compare" có group_a và group_b BẰNG NHAU về số tiền ({}) — không so sánh hơn-kém được, cần 2 giá trị khác nhau)m";
-constexpr std::string_view compare_answer =
+constexpr std::string_view money_compare_answer =
     R"m(item tien_viet_nam có "answer" ({}) không khớp nhóm có số tiền lớn hơn thật (group_a={}, group_b={}, đúng phải là {}))m";
 
 // The banknotes in circulation, in đồng; this order is shown in the message.
@@ -140,13 +140,13 @@ item_result check_compare(nlohmann::json& item, const money_group& group_a)
     const std::string& richer = group_a.total > group_b->total ? *group_a.label : *group_b->label;
     const auto answer = text_member(item, "answer");
     if (answer != richer) {
-        return refuse(compare_answer, quoted_form(answer), group_a.total, group_b->total,
+        return refuse(money_compare_answer, quoted_form(answer), group_a.total, group_b->total,
                       quoted_form(richer));
     }
     item["answer"] = richer;
     const auto options = string_options(item);
     if (!holds(options, richer)) {
-        return refuse(options_without_answer, text_list_form(options), quoted_form(richer));
+        return refuse(money_options_without_answer, text_list_form(options), quoted_form(richer));
     }
     item["options"] = string_list_value(options);
     return {};
@@ -158,7 +158,7 @@ item_result normalize_tien_viet_nam(nlohmann::json& item, item_type)
 {
     const auto question = text_member(item, "question_type");
     if (question != "total" && question != "compare") {
-        return refuse(question_type_message, quoted_form(question));
+        return refuse(money_question_type_message, quoted_form(question));
     }
     auto group_a = normalize_money_group(find_member(item, "group_a"), "group_a");
     if (!group_a) {

@@ -115,7 +115,7 @@ std::vector<double> lenient_f64_list(const nlohmann::json& array)
     return out;
 }
 
-bool is_positive(decimal d)
+bool above_zero(decimal d)
 {
     return decimal::cmp(d, decimal::from_i64(0)) > 0;
 }
@@ -146,7 +146,7 @@ std::expected<decimal, std::string> motion_value(const motion_rule& question,
                                                  const std::array<decimal, 3>& given)
 {
     for (const auto index : {question.first, question.second}) {
-        if (!is_positive(given[index])) {
+        if (!above_zero(given[index])) {
             return refuse(motion_not_positive, motion_quantities[index], question.purpose);
         }
     }

@@ -7,9 +7,15 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace quillamo::lessons {
+
+// An item whose `answer` is not one of its `options`: the item's type, the
+// answer, the options.
+inline constexpr std::string_view answer_not_in_options =
+    R"m(item {} có "answer" ({}) không nằm trong "options" ({}))m";
 
 // True when `list` holds an element equal to `value`.
 template <typename List, typename Value> bool holds(const List& list, const Value& value)

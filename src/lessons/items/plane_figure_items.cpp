@@ -20,13 +20,13 @@ namespace {
 // The family's messages.
 constexpr std::string_view same_shape =
     R"m(item so_sanh_hinh có "shape_a"="shape_b"=({}) — so sánh 1 hình với chính nó là vô nghĩa)m";
-constexpr std::string_view shape_invalid =
+constexpr std::string_view so_sanh_hinh_shape_invalid =
     R"m(item so_sanh_hinh có "{}" ({}) không hợp lệ — chỉ nhận tam_giac/vuong/chu_nhat/tu_giac/hinh_binh_hanh/hinh_thoi (hình có khái niệm cạnh/góc rõ ràng))m";
 constexpr std::string_view property_invalid =
     R"m(item so_sanh_hinh có "property" ({}) không hợp lệ — chỉ nhận so_canh/canh_bang_nhau/co_goc_vuong/canh_doi_song_song)m";
-constexpr std::string_view comparison_options =
+constexpr std::string_view so_sanh_hinh_options =
     R"m(item so_sanh_hinh có "options" ({}) không hợp lệ — cần ĐÚNG 2 phần tử ["Giống nhau","Khác nhau"])m";
-constexpr std::string_view comparison_answer =
+constexpr std::string_view so_sanh_hinh_answer =
     R"m(item so_sanh_hinh có "answer" ({}) sai — so "{}" giữa {} và {} thực ra PHẢI là {})m";
 constexpr std::string_view grid_size =
     R"m(item hinh_luoi có "rows" ({})/"cols" ({}) không hợp lệ (cần 2 số nguyên trong [1, 10]))m";
@@ -162,11 +162,11 @@ item_result normalize_so_sanh_hinh(nlohmann::json& item, item_type)
     }
     const auto* properties_a = properties_of(a);
     if (properties_a == nullptr) {
-        return refuse(shape_invalid, "shape_a", quoted_form(a));
+        return refuse(so_sanh_hinh_shape_invalid, "shape_a", quoted_form(a));
     }
     const auto* properties_b = properties_of(b);
     if (properties_b == nullptr) {
-        return refuse(shape_invalid, "shape_b", quoted_form(b));
+        return refuse(so_sanh_hinh_shape_invalid, "shape_b", quoted_form(b));
     }
     const std::string property(text_member(item, "property"));
     if (std::ranges::find(property_names, property) == property_names.end()) {
@@ -178,11 +178,11 @@ item_result normalize_so_sanh_hinh(nlohmann::json& item, item_type)
             : different;
     const auto options = string_options(item);
     if (options.size() != 2 || !holds(options, same) || !holds(options, different)) {
-        return refuse(comparison_options, text_list_form(options));
+        return refuse(so_sanh_hinh_options, text_list_form(options));
     }
     const auto answer = text_member(item, "answer");
     if (answer != expected) {
-        return refuse(comparison_answer, quoted_form(answer), property, quoted_form(a),
+        return refuse(so_sanh_hinh_answer, quoted_form(answer), property, quoted_form(a),
                       quoted_form(b), quoted_form(expected));
     }
     item["shape_a"] = a;

@@ -57,7 +57,7 @@ constexpr std::string_view hai_so_label =
     R"m(item tim_hai_so_tu_ti_so thiếu "{}" (nhãn tên đại lượng, vd "Số thứ nhất"))m";
 
 // Places of a quotient that is not exact.
-constexpr std::uint32_t quotient_places = 2;
+constexpr std::uint32_t ratio_quotient_places = 2;
 
 // The JSON integers (json_integer) of `names`, read in order; the first one absent or
 // not such an integer refuses the item.
@@ -85,7 +85,7 @@ std::optional<decimal> quotient(std::optional<std::int64_t> numerator, std::int6
         return std::nullopt;
     }
     return decimal::div(decimal::from_i64(*numerator), decimal::from_i64(denominator),
-                        quotient_places);
+                        ratio_quotient_places);
 }
 
 struct ratio {

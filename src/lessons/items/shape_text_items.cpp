@@ -25,8 +25,6 @@ constexpr std::string_view tap_shape_trapezoid =
     R"m(item tap_shape có "audio" hỏi về "hình thang" nhưng type này CHƯA có shape id cho hình thang (chỉ vẽ được vuong/tron/tam_giac/chu_nhat/tu_giac/hinh_binh_hanh/hinh_thoi) — KHÔNG được lặng lẽ thay bằng "hinh_thoi" (hình thoi, khác hẳn hình thang), phải đổi câu hỏi sang khái niệm khác hoặc dùng type khác: {})m";
 constexpr std::string_view tap_shape_not_shape_ids =
     R"m(item tap_shape có "options"/"answer" không hợp lệ (chỉ chấp nhận vuong/tron/tam_giac/chu_nhat/tu_giac/hinh_binh_hanh/hinh_thoi/khoi_lap_phuong/khoi_hop_chu_nhat/khoi_tru/khoi_cau/diem/doan_thang/duong_thang/duong_cong/duong_gap_khuc/ba_diem_thang_hang/ba_diem_khong_thang_hang): options={}, answer={})m";
-constexpr std::string_view answer_not_in_options =
-    R"m(item {} có "answer" ({}) không nằm trong "options" ({}))m";
 constexpr std::string_view tap_shape_all_alike =
     R"m(item tap_shape có "options" ({}) toàn giá trị GIỐNG HỆT NHAU — bé không có lựa chọn thật nào để phân biệt, cần ít nhất 2 hình KHÁC NHAU)m";
 constexpr std::string_view mixed_kinds =

@@ -50,7 +50,7 @@ constexpr const char* cube = R"({"type":"the_tich_dien_tich_khoi","audio":"Tính
   "shape":"lap_phuong","mode":"the_tich","dai":"3","rong":"3","cao":"3","canh":"3",
   "unit":"cm","options":["27","9"],"answer":"27"})";
 
-std::string with(std::string_view patch, std::string_view base = cube)
+std::string solid_with(std::string_view patch, std::string_view base = cube)
 {
     return testing::with_members(patch, base);
 }
@@ -58,36 +58,36 @@ std::string with(std::string_view patch, std::string_view base = cube)
 TEST(SolidVolumeArea, ValueModes)
 {
     const auto cuboid =
-        with(R"({"shape":"hop_chu_nhat","dai":"4","rong":"3","cao":"2","canh":"0"})");
+        solid_with(R"({"shape":"hop_chu_nhat","dai":"4","rong":"3","cao":"2","canh":"0"})");
     const item_case cases[] = {
-        {with(R"({"unit":" cm "})"), with("{}")},
-        {with(R"({"mode":"dien_tich_xung_quanh","options":["36","27"],"answer":"36"})"),
-         with(R"({"mode":"dien_tich_xung_quanh","options":["36","27"],"answer":"36"})")},
-        {with(R"({"mode":"dien_tich_toan_phan","answer":"36"})"),
+        {solid_with(R"({"unit":" cm "})"), solid_with("{}")},
+        {solid_with(R"({"mode":"dien_tich_xung_quanh","options":["36","27"],"answer":"36"})"),
+         solid_with(R"({"mode":"dien_tich_xung_quanh","options":["36","27"],"answer":"36"})")},
+        {solid_with(R"({"mode":"dien_tich_toan_phan","answer":"36"})"),
          R"(item the_tich_dien_tich_khoi có "answer" ("36") sai — PHẢI = "54" (shape="lap_phuong", mode="dien_tich_toan_phan"))"},
-        {with(R"({"options":["24","20"],"answer":"24"})", cuboid),
-         with(R"({"options":["24","20"],"answer":"24"})", cuboid)},
-        {with(R"({"mode":"dien_tich_xung_quanh","answer":"24"})", cuboid),
+        {solid_with(R"({"options":["24","20"],"answer":"24"})", cuboid),
+         solid_with(R"({"options":["24","20"],"answer":"24"})", cuboid)},
+        {solid_with(R"({"mode":"dien_tich_xung_quanh","answer":"24"})", cuboid),
          R"(item the_tich_dien_tich_khoi có "answer" ("24") sai — PHẢI = "28" (shape="hop_chu_nhat", mode="dien_tich_xung_quanh"))"},
-        {with(R"({"mode":"dien_tich_toan_phan","answer":"24"})", cuboid),
+        {solid_with(R"({"mode":"dien_tich_toan_phan","answer":"24"})", cuboid),
          R"(item the_tich_dien_tich_khoi có "answer" ("24") sai — PHẢI = "52" (shape="hop_chu_nhat", mode="dien_tich_toan_phan"))"},
-        {with(R"({"dai":"1.5","options":["9.00","8"],"answer":"9.00"})", cuboid),
-         with(R"({"dai":"1.5","options":["9.00","8"],"answer":"9.00"})", cuboid)},
-        {with(R"({"dai":4})", cuboid),
+        {solid_with(R"({"dai":"1.5","options":["9.00","8"],"answer":"9.00"})", cuboid),
+         solid_with(R"({"dai":"1.5","options":["9.00","8"],"answer":"9.00"})", cuboid)},
+        {solid_with(R"({"dai":4})", cuboid),
          R"(item the_tich_dien_tich_khoi (shape="hop_chu_nhat", mode="the_tich") thiếu hoặc sai "dai" ("") — cần chuỗi thập phân, vd "4")"},
-        {with(R"({"rong":"-3"})", cuboid),
+        {solid_with(R"({"rong":"-3"})", cuboid),
          R"(item the_tich_dien_tich_khoi (shape="hop_chu_nhat", mode="the_tich") "rong" ("-3") phải > 0)"},
-        {with(R"({"canh":" 0.0 "})"),
+        {solid_with(R"({"canh":" 0.0 "})"),
          R"(item the_tich_dien_tich_khoi (shape="lap_phuong", mode="the_tich") "canh" (" 0.0 ") phải > 0)"},
-        {with(R"({"shape":"hinh_tru"})"),
+        {solid_with(R"({"shape":"hinh_tru"})"),
          R"(item the_tich_dien_tich_khoi (shape="hinh_tru", mode="the_tich") "shape" ("hinh_tru") không hợp lệ — chỉ nhận "hop_chu_nhat"/"lap_phuong")"},
-        {with(R"({"mode":"dien_tich"})"),
+        {solid_with(R"({"mode":"dien_tich"})"),
          R"(item the_tich_dien_tich_khoi (shape="lap_phuong", mode="dien_tich") "mode" ("dien_tich") không hợp lệ — chỉ nhận "the_tich"/"dien_tich_xung_quanh"/"dien_tich_toan_phan")"},
-        {with(R"({"answer":"27 cm3"})"),
+        {solid_with(R"({"answer":"27 cm3"})"),
          R"(item the_tich_dien_tich_khoi có "answer" ("27 cm3") không hợp lệ — cần chuỗi thập phân)"},
-        {with(R"({"options":["27.0","9"]})"),
+        {solid_with(R"({"options":["27.0","9"]})"),
          R"(item the_tich_dien_tich_khoi có "options" (["27.0", "9"]) không hợp lệ — cần ít nhất 2 phần tử, PHẢI chứa đáp án đúng ("27"))"},
-        {with(R"({"unit":null})"),
+        {solid_with(R"({"unit":null})"),
          R"(item the_tich_dien_tich_khoi thiếu "unit" (đơn vị đo độ dài, vd "cm"))"},
     };
     check_item_cases(cases);
@@ -96,9 +96,9 @@ TEST(SolidVolumeArea, ValueModes)
 TEST(SolidVolumeArea, BoxWithoutLidIsRefused)
 {
     const item_case cases[] = {
-        {with(R"({"audio":"Một cái thùng KHÔNG NẮP có cạnh 3 cm"})"),
+        {solid_with(R"({"audio":"Một cái thùng KHÔNG NẮP có cạnh 3 cm"})"),
          R"(item the_tich_dien_tich_khoi có "audio" nhắc tới "không nắp" nhưng type này CHỈ tính ĐÚNG 4 mặt bên ("dien_tich_xung_quanh") hoặc ĐỦ 6 mặt ("dien_tich_toan_phan") — hộp thiếu 1 mặt (5 mặt) không khớp công thức nào cả, TUYỆT ĐỐI KHÔNG dùng type này cho tình huống hộp/thùng không nắp/không đáy, đổi đề bài sang hộp ĐẦY ĐỦ 6 mặt (bỏ chữ "không nắp"): "một cái thùng không nắp có cạnh 3 cm")"},
-        {with(R"({"audio":"Hộp Không Có Đáy"})"),
+        {solid_with(R"({"audio":"Hộp Không Có Đáy"})"),
          R"(item the_tich_dien_tich_khoi có "audio" nhắc tới "không có đáy" nhưng type này CHỈ tính ĐÚNG 4 mặt bên ("dien_tich_xung_quanh") hoặc ĐỦ 6 mặt ("dien_tich_toan_phan") — hộp thiếu 1 mặt (5 mặt) không khớp công thức nào cả, TUYỆT ĐỐI KHÔNG dùng type này cho tình huống hộp/thùng không nắp/không đáy, đổi đề bài sang hộp ĐẦY ĐỦ 6 mặt (bỏ chữ "không có đáy"): "hộp không có đáy")"},
     };
     check_item_cases(cases);
@@ -109,27 +109,30 @@ TEST(SolidVolumeArea, Comparison)
     const char* edge_2_lateral =
         R"({"mode":"so_sanh","so_sanh_quantity":"dien_tich_xung_quanh","canh":"2","dai":"2","rong":"2","cao":"2"})";
     const item_case cases[] = {
-        {with(edge_2_lateral,
-              with(R"({"gia_tri_b":"15","options":["<","=",">"],"answer":"16 > 15"})")),
-         with(edge_2_lateral, with(R"({"gia_tri_b":"15","options":[">","<","="],"answer":">"})"))},
-        {with(edge_2_lateral, with(R"({"gia_tri_b":"15","options":["<","=",">"],"answer":"<"})")),
+        {solid_with(edge_2_lateral,
+                    solid_with(R"({"gia_tri_b":"15","options":["<","=",">"],"answer":"16 > 15"})")),
+         solid_with(edge_2_lateral,
+                    solid_with(R"({"gia_tri_b":"15","options":[">","<","="],"answer":">"})"))},
+        {solid_with(edge_2_lateral,
+                    solid_with(R"({"gia_tri_b":"15","options":["<","=",">"],"answer":"<"})")),
          R"(item the_tich_dien_tich_khoi (so_sanh) có "answer" ("<") sai — giá trị hình A (16) so vế B (15) PHẢI là ">")"},
-        {with(edge_2_lateral, with(R"({"gia_tri_b":"   "})")),
+        {solid_with(edge_2_lateral, solid_with(R"({"gia_tri_b":"   "})")),
          R"(item the_tich_dien_tich_khoi (so_sanh) có "gia_tri_b" ("   ") không hợp lệ — cần chuỗi thập phân)"},
-        {with(edge_2_lateral, with(R"({"gia_tri_b":"16","options":["<","="],"answer":"="})")),
+        {solid_with(edge_2_lateral,
+                    solid_with(R"({"gia_tri_b":"16","options":["<","="],"answer":"="})")),
          R"(item the_tich_dien_tich_khoi (so_sanh) có "options" (["<", "="]) không hợp lệ — PHẢI đúng 3 phần tử "<"/"="/">")"},
         // Without a given value: solid B; the default quantity is the volume.
-        {with(
+        {solid_with(
              R"({"mode":"so_sanh","gia_tri_b":16,"shape_b":"hop_chu_nhat","dai_b":"3","rong_b":"3","cao_b":"3","options":["<","=",">"],"answer":"="})"),
-         with(
+         solid_with(
              R"({"mode":"so_sanh","gia_tri_b":16,"shape_b":"hop_chu_nhat","dai_b":"3","rong_b":"3","cao_b":"3","options":["=","<",">"],"answer":"="})")},
-        {with(R"({"mode":"so_sanh","shape_b":"lap_phuong","canh_b":"-1"})"),
+        {solid_with(R"({"mode":"so_sanh","shape_b":"lap_phuong","canh_b":"-1"})"),
          R"(item the_tich_dien_tich_khoi (so_sanh, hình B shape_b="lap_phuong") "canh" ("-1") phải > 0)"},
-        {with(R"({"mode":"so_sanh","shape_b":"lap_phuong"})"),
+        {solid_with(R"({"mode":"so_sanh","shape_b":"lap_phuong"})"),
          R"(item the_tich_dien_tich_khoi (so_sanh, hình B shape_b="lap_phuong") thiếu hoặc sai "canh_b" ("") — cần chuỗi thập phân, vd "4")"},
-        {with(R"({"mode":"so_sanh","so_sanh_quantity":null,"shape_b":null})"),
+        {solid_with(R"({"mode":"so_sanh","so_sanh_quantity":null,"shape_b":null})"),
          R"(item the_tich_dien_tich_khoi (so_sanh, hình B shape_b="") "shape" ("") không hợp lệ — chỉ nhận "hop_chu_nhat"/"lap_phuong")"},
-        {with(R"({"mode":"so_sanh","so_sanh_quantity":"the_tich_b"})"),
+        {solid_with(R"({"mode":"so_sanh","so_sanh_quantity":"the_tich_b"})"),
          R"(item the_tich_dien_tich_khoi (so_sanh, hình A shape="lap_phuong") "mode" ("the_tich_b") không hợp lệ — chỉ nhận "the_tich"/"dien_tich_xung_quanh"/"dien_tich_toan_phan")"},
     };
     check_item_cases(cases);
@@ -139,13 +142,13 @@ TEST(SolidVolumeArea, Comparison)
 TEST(SolidVolumeArea, OverflowIsRefused)
 {
     const item_case cases[] = {
-        {with(R"({"canh":"3000000"})"), R"(item the_tich_dien_tich_khoi có giá trị quá lớn)"},
-        {with(R"({"canh":"0.000001"})"),
+        {solid_with(R"({"canh":"3000000"})"), R"(item the_tich_dien_tich_khoi có giá trị quá lớn)"},
+        {solid_with(R"({"canh":"0.000001"})"),
          R"(item the_tich_dien_tich_khoi có "answer" ("27") sai — PHẢI = "0.000000000000000001" (shape="lap_phuong", mode="the_tich"))"},
-        {with(
+        {solid_with(
              R"({"shape":"hop_chu_nhat","mode":"dien_tich_toan_phan","dai":"9223372036854775807","rong":"1","cao":"1"})"),
          R"(item the_tich_dien_tich_khoi có giá trị quá lớn)"},
-        {with(R"({"mode":"so_sanh","gia_tri_b":"1","canh":"9999999999"})"),
+        {solid_with(R"({"mode":"so_sanh","gia_tri_b":"1","canh":"9999999999"})"),
          R"(item the_tich_dien_tich_khoi có giá trị quá lớn)"},
     };
     check_item_cases(cases);

@@ -21,6 +21,9 @@
 
 namespace quillamo::testing {
 
+// How the release builder runs the app's build.
+inline constexpr std::string_view command_line = "scripts/build-release.sh packaging/release.cmake";
+
 // What the fake toolchain does on each run; the attempt number is counted in
 // the app folder's ".attempts".
 struct fake_toolchain {

@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { prefetchWhenIdle, type IdleScheduler } from './prefetchWhenIdle';
 
 /** An idle scheduler the test drives: `idle()` runs the moment that is waiting. */

@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { useExperienceStore } from '../stores/experienceStore';
 import { useGenerationSettingsStore } from '../stores/generationSettingsStore';
 import { applyAppConfig, loadAppConfig } from './appConfig';

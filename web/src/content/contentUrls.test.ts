@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { fakeHost } from '../bridge/fake';
 import * as urls from './contentUrls';
 import { fetchJsonCatalog } from './fetchJsonCatalog';

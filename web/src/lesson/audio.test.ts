@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { playSoundOnce, soundFormat } from './audio';
 
 const playClip = vi.hoisted(() => vi.fn());

@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { completeScreen, leave, lessonScore, progressPercent, START } from './playerProgress';
 
 describe('player progress', () => {

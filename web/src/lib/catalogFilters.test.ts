@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { inGrade, inTopic, readCatalogEntry, topicsOf } from './catalogFilters';
 
 const entries = [

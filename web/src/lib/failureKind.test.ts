@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { readFailure, type FailureKind } from './failureKind';
 
 // The host's own texts: most were produced by the program against the

@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { wrapWords } from './wrapWords';
 
 test.each([

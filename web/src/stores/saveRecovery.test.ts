@@ -1,3 +1,4 @@
+// @vitest-environment node
 import type { LearnerStorageHeld } from '../bridge/commandTypes';
 import { CONFIRM_TRIES, recoverSaves, type SaveRecoveryHost } from './saveRecovery';
 import { memoryStorage } from './storeDeps';

@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { ITEM_TYPES, type ItemType } from '../types';
 import { makeItem } from '../testing/lessonTestKit';
 import {

@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { choicesWithAnswer, neighbourDistractors, shuffle } from './choices';
 
 describe('neighbourDistractors', () => {

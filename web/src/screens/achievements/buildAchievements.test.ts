@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { ALL_LESSONS, lessonsByGrade } from '../../content/curriculum';
 import type { LessonProgress } from '../../stores/progressStore';
 import { buildAchievements } from './buildAchievements';

@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { randomInt, type Random } from '../../lib/random';
 import { makeQuestion, nearDistractors } from './distractors';
 import type { MinigameQuestion } from './minigames';

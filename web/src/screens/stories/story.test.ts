@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { readStory, storyPageDurationMs } from './story';
 
 test.each([

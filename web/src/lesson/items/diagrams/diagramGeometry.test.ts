@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { barColours, pointPositions, segmentBarWidth, segmentShares } from './diagramGeometry';
 
 const round = (list: number[]) => list.map((x) => Math.round(x * 10) / 10);

@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { chipTextSize, isWrittenOut, parseColumnPrompt } from './parseColumnPrompt';
 
 describe('parseColumnPrompt', () => {

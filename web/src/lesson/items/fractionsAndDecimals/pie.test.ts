@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { pieSectorPath } from './pie';
 
 const centre = { x: 80, y: 80 };

@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { clockHandAngles, clockNumbers, clockTicks } from './clockGeometry';
 import {
   dialNeedleAngle,

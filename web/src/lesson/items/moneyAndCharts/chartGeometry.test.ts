@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { barHeights, piePercents, pieSlices } from './chartGeometry';
 
 describe('bar heights', () => {

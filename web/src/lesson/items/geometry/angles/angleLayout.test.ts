@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { pointAt, type Box, type Point } from '../plane';
 import {
   angleFigureLayout,

@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { drawLinePairLook, linePair, lineTriple, type Segment } from './lineLayout';
 
 const direction = (s: Segment) => (Math.atan2(s.y2 - s.y1, s.x2 - s.x1) * 180) / Math.PI;

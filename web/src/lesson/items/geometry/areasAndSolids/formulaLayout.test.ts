@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { formulaDrawing, formulaSizes, type FormulaMeasures, type Measure } from './formulaLayout';
 import { measureText, positiveMeasure } from './measures';
 

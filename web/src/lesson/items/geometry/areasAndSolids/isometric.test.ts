@@ -1,3 +1,4 @@
+// @vitest-environment node
 import type { Box, Point } from '../plane';
 import { cubeCellWidth, measuredBox, unitCubes } from './isometric';
 import { boxNet, netDrawing } from './nets';

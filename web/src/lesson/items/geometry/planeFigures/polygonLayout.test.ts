@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { fitPolygon, polygonModel, sideLabelPlaces } from './polygonLayout';
 
 describe('polygonModel and fitPolygon', () => {

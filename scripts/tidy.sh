@@ -26,9 +26,9 @@ else
 fi
 ((${#changed[@]})) || exit 0
 
-# Each tree's compile database as clang-tidy needs it, in TREE/tidy: the unit
-# tests compile in batches, and each file of a batch is read alone with the
-# batch's flags.
+# Each tree's compile database as clang-tidy needs it, in TREE/tidy: the
+# libraries and unit tests compile in batches, and each file of a batch is
+# read alone with its batch's flags.
 file_database() {
   python3 - "$1" <<'EOF'
 import json, os, re, sys

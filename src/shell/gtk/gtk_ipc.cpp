@@ -61,10 +61,11 @@ gboolean on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMess
         answer.reject("IPC messages are {cmd, args}");
         return TRUE;
     }
+    auto name = cmd->get<std::string>();
     // The arguments are moved out whole, never copied level by level.
     const auto given = message->find("args");
     nlohmann::json args = given != message->end() ? std::move(*given) : nlohmann::json::object();
-    ctx->router->invoke(cmd->get<std::string>(), std::move(args), std::move(answer));
+    ctx->router->invoke(std::move(name), std::move(args), std::move(answer));
     return TRUE;
 }
 

@@ -9,6 +9,10 @@
 
 #include "shell/handshake.hpp"
 
+// Only builds with test seams call the probe; release builds leave it out
+// whole, with the names of its variables.
+#ifdef QUILLAMO_TEST_SEAMS
+
 namespace quillamo::shell::gtk {
 
 namespace {
@@ -276,3 +280,5 @@ void report_start_refused(GtkDialog* dialog, const std::string& out_file)
 }
 
 } // namespace quillamo::shell::gtk
+
+#endif // QUILLAMO_TEST_SEAMS

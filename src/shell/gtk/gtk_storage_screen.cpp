@@ -143,15 +143,13 @@ std::vector<text_part> parts_of(std::string_view text)
     return parts;
 }
 
+#ifdef QUILLAMO_TEST_SEAMS
 // Test seam: the desktop probe's file, where the screens shown are noted.
 const char* probe_file()
 {
-#ifdef QUILLAMO_TEST_SEAMS
     return std::getenv("QUILLAMO_DESKTOP_PROBE");
-#else
-    return nullptr;
-#endif
 }
+#endif
 
 } // namespace
 
@@ -232,10 +230,12 @@ void storage_screen::show_fault(const std::string& text)
     gtk_widget_grab_focus(m_button);
     // Shows that Return presses it.
     gtk_window_set_focus_visible(m_window, TRUE);
+#ifdef QUILLAMO_TEST_SEAMS
     if (const char* probe = probe_file()) {
         report_storage_fault(text, m_button, probe);
         note_shell_screen(m_window, m_root, "storage_fault", {{"text", text}}, probe);
     }
+#endif
 }
 
 void storage_screen::show_checking()
@@ -243,9 +243,11 @@ void storage_screen::show_checking()
     set_message(checking_text);
     gtk_widget_hide(m_button);
     gtk_widget_show(m_card);
+#ifdef QUILLAMO_TEST_SEAMS
     if (const char* probe = probe_file()) {
         note_shell_screen(m_window, m_root, "storage_check", {{"text", checking_text}}, probe);
     }
+#endif
 }
 
 void storage_screen::set_message(const std::string& text)

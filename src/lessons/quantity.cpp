@@ -13,7 +13,7 @@ namespace quillamo::lessons {
 
 namespace {
 
-std::optional<double> finite(std::optional<double> v)
+std::optional<double> finite_value(std::optional<double> v)
 {
     if (!v || !std::isfinite(*v)) {
         return std::nullopt;
@@ -150,13 +150,13 @@ std::optional<double> evaluate_compound_quantity(std::string_view text,
             total += *value * unit.factor;
             return true;
         });
-    return read ? finite(total) : std::nullopt;
+    return read ? finite_value(total) : std::nullopt;
 }
 
 std::optional<double> evaluate_quantity(std::string_view text)
 {
     const std::string s = drop_thousands_dots(text);
-    if (const auto v = finite(evaluate_plus_minus(s))) {
+    if (const auto v = finite_value(evaluate_plus_minus(s))) {
         return v;
     }
     if (trim_unicode_whitespace(s).find(',') != std::string_view::npos) {
@@ -167,15 +167,15 @@ std::optional<double> evaluate_quantity(std::string_view text)
             }
         }
         if (const auto d = decimal::parse(dotted)) {
-            if (const auto v = finite(decimal::to_double(*d))) {
+            if (const auto v = finite_value(decimal::to_double(*d))) {
                 return v;
             }
         }
     }
-    if (const auto v = finite(evaluate_binary_operation(s))) {
+    if (const auto v = finite_value(evaluate_binary_operation(s))) {
         return v;
     }
-    if (const auto v = finite(evaluate_expression(s))) {
+    if (const auto v = finite_value(evaluate_expression(s))) {
         return v;
     }
     for (const auto table :
@@ -185,11 +185,11 @@ std::optional<double> evaluate_quantity(std::string_view text)
             return v;
         }
     }
-    if (const auto v = finite(years(s))) {
+    if (const auto v = finite_value(years(s))) {
         return v;
     }
     if (const auto f = fraction::parse(s)) {
-        if (const auto v = finite(fraction::to_double(*f))) {
+        if (const auto v = finite_value(fraction::to_double(*f))) {
             return v;
         }
     }

@@ -14,7 +14,7 @@ namespace {
 
 using nlohmann::json;
 
-std::string message_of(const json& item)
+std::string item_message_of(const json& item)
 {
     auto result = normalize_item(item);
     return result ? "ok" : result.error();
@@ -23,14 +23,14 @@ std::string message_of(const json& item)
 TEST(NormalizeItem, RefusesItemsWithoutAStringType)
 {
     for (const char* text : {R"({"type": 5})", "{}", "5", R"("tap_count")", "[1]", "null"}) {
-        EXPECT_EQ(message_of(json::parse(text)), "item thiếu field type") << text;
+        EXPECT_EQ(item_message_of(json::parse(text)), "item thiếu field type") << text;
     }
 }
 
 TEST(NormalizeItem, MatchesTheTypeExactly)
 {
-    EXPECT_EQ(message_of({{"type", "Tap_count"}}), "type item không hợp lệ: Tap_count");
-    EXPECT_EQ(message_of({{"type", " tap_count"}}), "type item không hợp lệ:  tap_count");
+    EXPECT_EQ(item_message_of({{"type", "Tap_count"}}), "type item không hợp lệ: Tap_count");
+    EXPECT_EQ(item_message_of({{"type", " tap_count"}}), "type item không hợp lệ:  tap_count");
 }
 
 TEST(NormalizeItem, TooLargeMessageNamesTheType)

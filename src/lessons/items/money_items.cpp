@@ -118,7 +118,7 @@ item_result check_total(nlohmann::json& item, const money_group& group_a)
     return check_integer_options(item, item_type::tien_viet_nam, group_a.total);
 }
 
-item_result check_compare(nlohmann::json& item, const money_group& group_a)
+item_result check_money_compare(nlohmann::json& item, const money_group& group_a)
 {
     auto group_b = normalize_money_group(find_member(item, "group_b"), "group_b");
     if (!group_b) {
@@ -165,7 +165,7 @@ item_result normalize_tien_viet_nam(nlohmann::json& item, item_type)
         return std::unexpected(std::move(group_a.error()));
     }
     item["group_a"] = group_a->rebuilt;
-    return question == "total" ? check_total(item, *group_a) : check_compare(item, *group_a);
+    return question == "total" ? check_total(item, *group_a) : check_money_compare(item, *group_a);
 }
 
 } // namespace quillamo::lessons

@@ -84,7 +84,7 @@ std::optional<decimal> exact_value(std::string_view side, double approximate)
     return exact_whole(approximate);
 }
 
-std::string_view sign_of(std::partial_ordering order)
+std::string_view sign_of_order(std::partial_ordering order)
 {
     if (order == std::partial_ordering::less) {
         return "<";
@@ -104,9 +104,9 @@ std::optional<std::string_view> comparison_sign(std::string_view left, std::stri
     const auto left_exact = exact_value(left, *left_value);
     const auto right_exact = exact_value(right, *right_value);
     if (left_exact && right_exact) {
-        return sign_of(decimal::cmp(*left_exact, *right_exact));
+        return sign_of_order(decimal::cmp(*left_exact, *right_exact));
     }
-    return sign_of(*left_value <=> *right_value);
+    return sign_of_order(*left_value <=> *right_value);
 }
 
 } // namespace quillamo::lessons

@@ -280,6 +280,9 @@ TEST_F(release_builder_test, TheLockLivesAsLongAsAnyProcessOfTheBuild)
     EXPECT_EQ(tree.lines().back(),
               "warn|↩️ Bản 0.1.9 chưa đóng gói xong (chương trình bị tắt giữa "
               "chừng) — đã trả phiên bản về 0.1.8.");
+    // Free again; this build leaves no orphan that a later test could find
+    // ending among its own children.
+    tree.toolchain({.debs = {"a.deb"}});
     ASSERT_TRUE(build());
 }
 

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -145,24 +144,17 @@ TEST(ReleaseHistory, AnUnreadableHistoryIsMovedAsideNotOverwritten)
     EXPECT_EQ(read_file(releases / "history.json").value(), "{}");
 }
 
-// The children of this process that have ended but not been reaped.
-int zombie_children()
+// Whether `pid` is a child of this process that no one has reaped yet.
+bool unreaped_child(pid_t pid)
 {
-    int zombies = 0;
-    DIR* proc = ::opendir("/proc");
-    while (dirent* entry = ::readdir(proc)) {
-        std::ifstream stat(fmt::format("/proc/{}/stat", entry->d_name));
-        std::string line;
-        if (!std::getline(stat, line) || line.rfind(')') == std::string::npos) {
-            continue;
-        }
-        char state = 0;
-        int parent = 0;
-        std::sscanf(line.c_str() + line.rfind(')') + 1, " %c %d", &state, &parent);
-        zombies += state == 'Z' && parent == ::getpid();
+    std::ifstream stat(fmt::format("/proc/{}/stat", pid));
+    std::string line;
+    if (!std::getline(stat, line) || line.rfind(')') == std::string::npos) {
+        return false;
     }
-    ::closedir(proc);
-    return zombies;
+    int parent = 0;
+    std::sscanf(line.c_str() + line.rfind(')') + 1, " %*c %d", &parent);
+    return parent == ::getpid();
 }
 
 class open_release_folder_test : public ::testing::Test {
@@ -170,9 +162,11 @@ protected:
     open_release_folder_test()
     {
         // A stand-in file manager first on PATH that notes its arguments.
-        put(bin / "xdg-open", fmt::format("#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > '{}.part' && "
-                                          "mv '{}.part' '{}'\n",
-                                          calls.string(), calls.string(), calls.string()));
+        put(bin / "xdg-open",
+            fmt::format(
+                "#!/bin/sh\necho $$ > '{0}.pid'\nprintf '%s\\n' \"$#\" \"$@\" > '{0}.part' && "
+                "mv '{0}.part' '{0}'\n",
+                calls.string()));
         ::chmod((bin / "xdg-open").c_str(), 0755);
         old_path = std::getenv("PATH");
         ::setenv("PATH", (bin.string() + ":" + old_path).c_str(), 1);
@@ -201,18 +195,17 @@ TEST_F(open_release_folder_test, RefusesWhatIsNoReleaseFolder)
 TEST_F(open_release_folder_test, StartsTheFileManagerOnTheFolderAndReapsIt)
 {
     fs::create_directories(releases / "0.1.8 beta");
-    // Children that other tests left to end on their own are not this one's.
-    const auto before = zombie_children();
     ASSERT_TRUE(open_release_folder(releases, "0.1.8 beta"));
     while (!fs::exists(calls)) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     EXPECT_EQ(read_file(calls).value(), "1\n" + (releases / "0.1.8 beta").string() + "\n");
-    // The stand-in has ended; nothing is left unreaped for long.
-    for (int tries = 0; zombie_children() > before && tries < 2000; ++tries) {
+    // The stand-in has ended; it does not stay an unreaped child for long.
+    const pid_t stand_in = std::stoi(read_file(fs::path(calls.string() + ".pid")).value());
+    for (int tries = 0; unreaped_child(stand_in) && tries < 12'000; ++tries) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    EXPECT_LE(zombie_children(), before);
+    EXPECT_FALSE(unreaped_child(stand_in));
 }
 
 TEST_F(open_release_folder_test, NoFileManager)

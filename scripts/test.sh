@@ -26,18 +26,25 @@ checks() {
     xargs -r clang-format --dry-run --Werror" || true
 }
 
-# The other builds, beside the browser and desktop tests, which wait on what
-# the page shows and so only slow down: the release package (its sample packs
-# come from the main build's tools), the sanitizer build, then clang-tidy,
-# which reads most files through that build's precompiled headers. Not
-# niced: beside other busy processes a niced build would barely move.
+# The other builds and what runs on them, beside the browser and desktop
+# tests, which wait on what the page shows and so only slow down: the release
+# package (its sample packs come from the main build's tools), the sanitizer
+# build with its fuzz run and unit tests, then clang-tidy, which reads most
+# files through that build's precompiled headers. Not niced: beside other busy
+# processes a niced build would barely move.
 builds() {
   export CMAKE_BUILD_PARALLEL_LEVEL=$cores
   step "release: build, Debian package" scripts/build-release.sh packaging/release.cmake || true
   if step "sanitizers: build (clang, ASan + UBSan, libFuzzer)" scripts/build-sanitize.sh; then
+    step "fuzz: every reader of outside input, short fixed runs" env QUILLAMO_FUZZ_JOBS="$cores" \
+      scripts/fuzz.sh || true
+    # A small quarantine, so the tests that measure peak memory see what the code holds.
+    step "host: unit tests under ASan + UBSan" env ASAN_OPTIONS=detect_leaks=1:quarantine_size_mb=16 \
+      UBSAN_OPTIONS=print_stacktrace=1 ctest --test-dir build-sanitize --output-on-failure \
+      -j"$cores" || true
     step "host: clang-tidy" env TIDY_JOBS="$cores" scripts/tidy.sh || true
   else
-    skip "host: clang-tidy" "the sanitizer build failed"
+    skip "fuzz, unit tests under ASan + UBSan, clang-tidy" "the sanitizer build failed"
   fi
 }
 
@@ -69,14 +76,6 @@ if [[ -v steps_lanes[builds] ]]; then
       true
     step "release: the installed program's window" xvfb-run -a node --test \
       tests/desktop/installed.test.mjs || true
-  fi
-  if passed "sanitizers: build (clang, ASan + UBSan, libFuzzer)"; then
-    step "fuzz: every reader of outside input, short fixed runs" env QUILLAMO_FUZZ_JOBS="$cores" \
-      scripts/fuzz.sh || true
-    # A small quarantine, so the tests that measure peak memory see what the code holds.
-    step "host: unit tests under ASan + UBSan" env ASAN_OPTIONS=detect_leaks=1:quarantine_size_mb=16 \
-      UBSAN_OPTIONS=print_stacktrace=1 ctest --test-dir build-sanitize --output-on-failure \
-      -j"$cores" || true
   fi
 fi
 trap - EXIT

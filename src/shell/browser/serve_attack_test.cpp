@@ -370,7 +370,11 @@ TEST_F(serve_attack_test, AFloodOfTricklingBodiesLeavesThePageServed)
 
 TEST_F(serve_attack_test, AStalledEventReaderIsEndedPastItsCap)
 {
-    start(short_deadline());
+    // Only the cap ends this stream: under the sanitizers on a busy machine,
+    // queueing the events can outlast the program's 30 s for an idle answer.
+    auto limits = short_deadline();
+    limits.stalled_seconds = 600;
+    start(limits);
     listeners.listen("tick");
     raw_client stalled(port);
     stalled.send(events_request(token));

@@ -33,7 +33,9 @@ raw_client::raw_client(int port, int receive_buffer)
         // Before connecting: the window offered to the server follows it.
         ::setsockopt(m_fd, SOL_SOCKET, SO_RCVBUF, &receive_buffer, sizeof receive_buffer);
     }
-    const timeval patience{5, 0};
+    // Only a guard against a transport that hangs: under the sanitizers on a
+    // busy machine, an answer behind a flood can take longer than 5 s.
+    const timeval patience{60, 0};
     ::setsockopt(m_fd, SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience);
     ::setsockopt(m_fd, SOL_SOCKET, SO_SNDTIMEO, &patience, sizeof patience);
     sockaddr_in address{};

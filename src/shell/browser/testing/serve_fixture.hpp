@@ -27,7 +27,7 @@ struct raw_answer {
     std::string header(std::string_view name) const;
 };
 
-// One TCP connection to the transport; every read gives up after a few seconds.
+// One TCP connection to the transport; a read gives up only after a minute of silence.
 // `receive_buffer`, when given, is the socket's receive buffer in bytes.
 class raw_client {
 public:

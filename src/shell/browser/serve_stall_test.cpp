@@ -53,6 +53,20 @@ std::string entry_request(std::string_view name)
     return fmt::format("GET /{} HTTP/1.1\r\nHost: zeb.localhost\r\n\r\n", name);
 }
 
+// About 27 MiB grow in a plain build, 55 to 90 MiB under ASan, whose
+// allocator keeps more; a copy of the entry per stalled connection would be
+// over a gibibyte.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QUILLAMO_STALL_TEST_UNDER_ASAN
+#endif
+#endif
+#ifdef QUILLAMO_STALL_TEST_UNDER_ASAN
+constexpr double stall_memory_bound_mib = 192;
+#else
+constexpr double stall_memory_bound_mib = 64;
+#endif
+
 // The system's memory for TCP buffers, in MiB (every process's sockets).
 double system_tcp_mib()
 {
@@ -117,7 +131,7 @@ TEST_F(serve_stall_test, ClientsThatNeverReadHoldLittleAndStayWithinTheLimits)
                flood, held - before - flood, grew, system_tcp_mib() - tcp_before, took_ms,
                behind_ms);
     EXPECT_LE(held, bound);
-    EXPECT_LT(grew, 64);
+    EXPECT_LT(grew, stall_memory_bound_mib);
 
     const auto whole = ask(port, entry_request("near.bin"));
     ASSERT_TRUE(whole);

@@ -21,12 +21,22 @@ import { until } from './certificateWindow.mjs';
 
 const MiB = 1024 * 1024;
 
+/**
+ * Mounts a tmpfs of `sizeMiB` at `folder` when running as root; answers
+ * whether it did. Under CI as root a tmpfs that cannot be mounted fails the
+ * test: the injected faults would stand in for the real ones unnoticed.
+ */
 function mountTmpfs(folder, sizeMiB) {
   if (process.getuid?.() !== 0 || process.env.QUILLAMO_DESKTOP_INJECTED_FAULTS === '1') {
     return false;
   }
   const options = `size=${sizeMiB}m,mode=0700`;
-  return spawnSync('mount', ['-t', 'tmpfs', '-o', options, 'tmpfs', folder]).status === 0;
+  const mount = spawnSync('mount', ['-t', 'tmpfs', '-o', options, 'tmpfs', folder]);
+  if (mount.status === 0) return true;
+  if (process.env.CI) {
+    throw new Error(`no tmpfs at ${folder} as root under CI: ${mount.stderr.toString().trim()}`);
+  }
+  return false;
 }
 
 /**
@@ -40,6 +50,11 @@ export function storageHome(work, { sizeMiB = 32 } = {}) {
   const folder = path.join(work, 'data');
   mkdirSync(folder, { recursive: true });
   const tmpfs = mountTmpfs(folder, sizeMiB);
+  console.log(
+    tmpfs
+      ? `data home: a ${sizeMiB} MiB tmpfs, whose disk really fills and turns read-only`
+      : 'data home: a plain folder, its faults reported through QUILLAMO_STORAGE_FAULT',
+  );
   const filler = path.join(folder, 'filler');
   const faultFile = path.join(work, 'storage-fault');
   const remount = (mode) => execFileSync('mount', ['-o', `remount,${mode}`, folder]);

@@ -97,18 +97,21 @@ std::vector<temp_file_folder> temp_file_folders(const std::optional<std::filesys
     if (data) {
         const auto store = learner_data::store_paths_in(*data);
         for (const auto& folder :
-             {*data, content::avatar_dir(*data), *data / packs::cache_folder_name, *data / "logs",
-              store.copies, store.database.parent_path()}) {
-            folders.push_back({folder, false});
+             {store.home, content::avatar_dir(store.home), store.home / packs::cache_folder_name,
+              store.home / "logs", store.copies, store.database.parent_path()}) {
+            folders.push_back({store.home, folder.lexically_relative(store.home), false});
         }
     }
     const auto release = workspace::make_release_context(workspace);
-    folders.push_back({workspace.project_root(), false});
-    folders.push_back({workspace.staging_app_config_path().parent_path(), false});
-    folders.push_back({(release.app_dir / release.host_config).parent_path(), false});
-    folders.push_back({(release.app_dir / release.package_manifest).parent_path(), false});
-    folders.push_back({workspace.releases_dir(), true}); // the history and each version's copies
-    folders.push_back({workspace.content_dir(), true});
+    for (const auto& folder :
+         {workspace.project_root(), workspace.staging_app_config_path().parent_path(),
+          (release.app_dir / release.host_config).parent_path(),
+          (release.app_dir / release.package_manifest).parent_path()}) {
+        folders.push_back({folder, {}, false});
+    }
+    // The release history and each version's copies.
+    folders.push_back({workspace.releases_dir(), {}, true});
+    folders.push_back({workspace.content_dir(), {}, true});
     return folders;
 }
 
@@ -119,12 +122,12 @@ void setup_app(const app_handle& app, app_state& state, bridge::command_access a
         (void)narrow_data_folder(*data);
     }
     const workspace::workspace_paths workspace(app_dir_from_env());
-    for (const auto& [folder, with_subfolders] :
+    for (const auto& [base, relative, with_subfolders] :
          temp_file_folders(data ? std::optional(*data) : std::nullopt, workspace)) {
         if (with_subfolders) {
-            remove_stale_temp_files_below(folder);
+            remove_stale_temp_files_below(base, relative);
         } else {
-            remove_stale_temp_files(folder);
+            remove_stale_temp_files(base, relative);
         }
     }
     // Only authoring puts back a release build's versions: a learner's start

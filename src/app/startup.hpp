@@ -38,14 +38,17 @@ void preload_packs(app_state& state, diagnostic_log& log,
                    const std::filesystem::path& shipped = {});
 
 // A folder this program writes through temporary files (see atomic_write),
-// with or without the folders below it.
+// with or without the folders below it: `relative` below `base`, reached
+// without following a link below `base` (see remove_stale_temp_files).
 struct temp_file_folder {
-    std::filesystem::path path;
+    std::filesystem::path base;
+    std::filesystem::path relative;
     bool with_subfolders = false;
 };
 
-// Every such folder: of the application-data folder `data` (when known) and
-// of the workspace.
+// Every such folder: of the application-data folder `data` (when known; it
+// is the base of its own folders, each reached from it through no link) and
+// of the workspace (each folder its own base, as the workspace is laid out).
 std::vector<temp_file_folder> temp_file_folders(const std::optional<std::filesystem::path>& data,
                                                 const workspace::workspace_paths& workspace);
 

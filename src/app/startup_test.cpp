@@ -324,6 +324,65 @@ TEST(SetupHook, RemovesTemporaryFilesOfKilledRunsFromTheFoldersItWrites)
     }
 }
 
+// The data folder may be reached through a link; nothing below it is
+// followed: a link at a swept folder, or at a folder on its way, leads to
+// files of someone else's that merely look like ours.
+TEST(SetupHook, TheSweepFollowsNoLinkBelowTheDataFolder)
+{
+    temp_folder dir;
+    scoped_env seam("QUILLAMO_APP_DIR", (dir.path() / "studio" / "app").string());
+    const auto data = dir.path() / "data";
+    const auto data_link = dir.path() / "data-link";
+    const auto outside = dir.path() / "outside";
+    fs::create_directories(data);
+    fs::create_directory_symlink(data, data_link);
+    const auto stale_in = [](const fs::path& folder) {
+        fs::create_directories(folder);
+        auto temp = make_temp_beside(folder / "file");
+        EXPECT_TRUE(temp) << folder;
+        return temp ? temp->path : fs::path();
+    };
+    const auto link = [&](const fs::path& relative, const fs::path& to) {
+        fs::create_directories((data / relative).parent_path());
+        fs::create_directory_symlink(to, data / relative);
+    };
+    app_state state;
+    std::vector<fs::path> theirs;
+    std::vector<fs::path> ours{stale_in(data)};
+
+    // A link at each swept folder.
+    const fs::path swept[] = {"learner-backups", "user-content/avatar", "logs", "content_packs",
+                              "webview/data/localstorage"};
+    for (const auto& relative : swept) {
+        const auto target = outside / "at" / relative;
+        theirs.push_back(stale_in(target));
+        link(relative, target);
+    }
+    setup_app(test_app_handle(data_link), state, bridge::command_access::learner);
+    for (const auto& relative : swept) {
+        fs::remove(data / relative);
+    }
+
+    // A link on the way to them, and the folders reached through it swept as ours.
+    for (const auto& [on_the_way, below] : {std::pair<fs::path, fs::path>{"user-content", "avatar"},
+                                            {"webview", "data/localstorage"}}) {
+        theirs.push_back(stale_in(outside / "way" / on_the_way / below));
+        fs::remove_all(data / on_the_way);
+        link(on_the_way, outside / "way" / on_the_way);
+    }
+    for (const fs::path relative : {"learner-backups", "logs", "content_packs"}) {
+        ours.push_back(stale_in(data / relative));
+    }
+    setup_app(test_app_handle(data_link), state, bridge::command_access::learner);
+
+    for (const auto& file : theirs) {
+        EXPECT_TRUE(fs::exists(file)) << file;
+    }
+    for (const auto& file : ours) {
+        EXPECT_FALSE(fs::exists(file)) << file;
+    }
+}
+
 // A killed release build's journal is read by authoring starts alone: a
 // learner's start leaves the workspace as it finds it.
 TEST(SetupHook, OnlyAnAuthoringStartPutsBackAKilledBuildsVersion)
@@ -391,7 +450,8 @@ TEST(SetupHook, EveryAtomicWritersFolderIsSwept)
     for (const auto& file : written) {
         const auto folder = file.parent_path();
         const bool swept = std::ranges::any_of(folders, [&](const temp_file_folder& entry) {
-            const auto relative = folder.lexically_relative(entry.path);
+            const auto relative =
+                folder.lexically_relative((entry.base / entry.relative).lexically_normal());
             return relative == "." ||
                    (entry.with_subfolders && !relative.empty() && *relative.begin() != "..");
         });

@@ -2,7 +2,10 @@
 
 #include "base/error_text.hpp"
 
+#include "base/open_beneath.hpp"
+
 #include <cerrno>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -11,6 +14,7 @@
 #include <cstdlib>
 #include <string>
 #include <system_error>
+#include <vector>
 
 namespace quillamo {
 
@@ -47,47 +51,77 @@ bool is_temp_file_name(std::string_view name)
            name.substr(name.size() - tail, temp_marker.size()) == temp_marker;
 }
 
-std::size_t remove_stale_temp_files(const std::filesystem::path& folder)
+namespace {
+
+// Removes `name` from the open folder `folder` when it is a regular file
+// whose lock nobody holds.
+bool remove_if_stale(int folder, const char* name)
 {
+    const auto file = open_beneath(folder, name, O_RDONLY | O_NONBLOCK);
+    struct stat opened {};
+    if (!file || ::fstat(file->get(), &opened) != 0 || !S_ISREG(opened.st_mode) ||
+        ::flock(file->get(), LOCK_EX | LOCK_NB) != 0) {
+        return false;
+    }
+    // Still the same file under that name: its writer may have renamed it
+    // into place and closed it since it was opened here.
+    struct stat named {};
+    return ::fstatat(folder, name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+           named.st_ino == opened.st_ino && named.st_dev == opened.st_dev &&
+           ::unlinkat(folder, name, 0) == 0;
+}
+
+std::size_t sweep_open_folder(int folder, bool with_subfolders)
+{
+    // A descriptor of its own: closedir closes it, and its position is the listing's.
+    auto listed = open_beneath(folder, {}, O_RDONLY | O_DIRECTORY);
+    DIR* listing = listed ? ::fdopendir(listed->get()) : nullptr;
+    if (listing == nullptr) {
+        return 0;
+    }
+    listed->release();
     std::size_t removed = 0;
-    std::error_code ec;
-    std::filesystem::directory_iterator it(folder, ec);
-    for (const std::filesystem::directory_iterator end; !ec && it != end; it.increment(ec)) {
-        const std::filesystem::path path = it->path();
-        if (!is_temp_file_name(path.filename().string())) {
+    std::vector<std::string> subfolders;
+    while (const dirent* entry = ::readdir(listing)) {
+        const std::string_view name = entry->d_name;
+        if (name == "." || name == "..") {
             continue;
         }
-        const unique_fd file{
-            ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC)};
-        struct stat opened {};
-        if (!file.valid() || ::fstat(file.get(), &opened) != 0 || !S_ISREG(opened.st_mode) ||
-            ::flock(file.get(), LOCK_EX | LOCK_NB) != 0) {
-            continue;
-        }
-        // Still the same file under that name: its writer may have renamed it
-        // into place and closed it since it was opened here.
-        struct stat named {};
-        if (::lstat(path.c_str(), &named) == 0 && named.st_ino == opened.st_ino &&
-            named.st_dev == opened.st_dev && ::unlink(path.c_str()) == 0) {
+        if (is_temp_file_name(name) && remove_if_stale(folder, entry->d_name)) {
             ++removed;
+        } else if (with_subfolders && (entry->d_type == DT_DIR || entry->d_type == DT_UNKNOWN)) {
+            subfolders.emplace_back(name);
+        }
+    }
+    ::closedir(listing);
+    for (const auto& name : subfolders) {
+        // A link, or what is no folder (any more), is not entered.
+        if (const auto below = open_beneath(folder, name, O_RDONLY | O_DIRECTORY)) {
+            removed += sweep_open_folder(below->get(), true);
         }
     }
     return removed;
 }
 
-std::size_t remove_stale_temp_files_below(const std::filesystem::path& folder)
+std::size_t sweep(const std::filesystem::path& base, const std::filesystem::path& relative,
+                  bool with_subfolders)
 {
-    std::size_t removed = remove_stale_temp_files(folder);
-    std::error_code ec;
-    std::filesystem::recursive_directory_iterator it(
-        folder, std::filesystem::directory_options::skip_permission_denied, ec);
-    for (const std::filesystem::recursive_directory_iterator end; !ec && it != end;
-         it.increment(ec)) {
-        if (it->is_directory(ec) && !it->is_symlink(ec)) {
-            removed += remove_stale_temp_files(it->path());
-        }
-    }
-    return removed;
+    const auto folder = open_folder_beneath(base, relative);
+    return folder ? sweep_open_folder(folder->get(), with_subfolders) : 0;
+}
+
+} // namespace
+
+std::size_t remove_stale_temp_files(const std::filesystem::path& base,
+                                    const std::filesystem::path& relative)
+{
+    return sweep(base, relative, false);
+}
+
+std::size_t remove_stale_temp_files_below(const std::filesystem::path& base,
+                                          const std::filesystem::path& relative)
+{
+    return sweep(base, relative, true);
 }
 
 std::expected<void, std::string> atomic_write(const std::filesystem::path& target,

@@ -41,13 +41,18 @@ void discard_temp(temp_file& temp);
 // Whether a file name has the form make_temp_beside gives.
 bool is_temp_file_name(std::string_view name);
 
-// Removes the temporary files that runs of this program left in `folder` (not
-// below it) when they were killed mid-write: files named as make_temp_beside
-// names them whose lock nobody holds. Files still being written, links and
-// everything else stay; failures are ignored. Answers how many were removed.
-std::size_t remove_stale_temp_files(const std::filesystem::path& folder);
+// Removes the temporary files that runs of this program left in the folder
+// `relative` below `base` (not below it) when they were killed mid-write:
+// files named as make_temp_beside names them whose lock nobody holds. `base`
+// is opened as named (it may be reached through a link); nothing below it is
+// followed: a link at `relative`, on its way or in the folder is left alone,
+// and so are files still being written and everything else. Failures are
+// ignored. Answers how many were removed.
+std::size_t remove_stale_temp_files(const std::filesystem::path& base,
+                                    const std::filesystem::path& relative = {});
 
-// The same in `folder` and every folder below it (links are not followed).
-std::size_t remove_stale_temp_files_below(const std::filesystem::path& folder);
+// The same in that folder and every folder below it.
+std::size_t remove_stale_temp_files_below(const std::filesystem::path& base,
+                                          const std::filesystem::path& relative = {});
 
 } // namespace quillamo

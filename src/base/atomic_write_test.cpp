@@ -82,5 +82,48 @@ TEST(TempFiles, SweepRemovesOnlyWhatKilledRunsLeft)
     EXPECT_EQ(remove_stale_temp_files(dir.path() / "missing"), 0U);
 }
 
+// What a killed run leaves: a temporary file no one holds.
+fs::path stale_temp_beside(const fs::path& target)
+{
+    auto temp = make_temp_beside(target);
+    EXPECT_TRUE(temp) << target;
+    return temp ? temp->path : fs::path();
+}
+
+// The base (here reached through a link, as a data folder may be) is the
+// only place a link is followed: a link at the swept folder, on its way or
+// inside it leads elsewhere, and nothing there is touched.
+TEST(TempFiles, TheSweepFollowsNoLinkBelowItsBase)
+{
+    const testing::temp_folder dir;
+    const auto home = dir.path() / "home";
+    const auto home_link = dir.path() / "home-link";
+    const auto elsewhere = dir.path() / "elsewhere";
+    fs::create_directories(home / "folder");
+    fs::create_directories(home / "tree" / "sub");
+    fs::create_directories(elsewhere / "inner");
+    fs::create_directory_symlink(home, home_link);
+    fs::create_directory_symlink(elsewhere, home / "linked");
+    fs::create_directory_symlink(elsewhere, home / "way");
+    fs::create_directory_symlink(elsewhere, home / "tree" / "sub" / "linked");
+    const std::vector<fs::path> outside{stale_temp_beside(elsewhere / "g1.pack"),
+                                        stale_temp_beside(elsewhere / "inner" / "p1.png")};
+    const std::vector<fs::path> ours{stale_temp_beside(home / "folder" / "p1.png"),
+                                     stale_temp_beside(home / "tree" / "sub" / "p1.png")};
+
+    EXPECT_EQ(remove_stale_temp_files(home_link, "linked"), 0U);
+    EXPECT_EQ(remove_stale_temp_files_below(home_link, "linked"), 0U);
+    EXPECT_EQ(remove_stale_temp_files(home_link, "way/inner"), 0U);
+    EXPECT_EQ(remove_stale_temp_files_below(home_link, "way"), 0U);
+    EXPECT_EQ(remove_stale_temp_files(home_link, "folder"), 1U);
+    EXPECT_EQ(remove_stale_temp_files_below(home_link, "tree"), 1U);
+    for (const auto& file : ours) {
+        EXPECT_FALSE(fs::exists(file)) << file;
+    }
+    for (const auto& file : outside) {
+        EXPECT_TRUE(fs::exists(file)) << file;
+    }
+}
+
 } // namespace
 } // namespace quillamo

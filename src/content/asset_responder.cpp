@@ -1,12 +1,12 @@
 #include "content/asset_responder.hpp"
 
+#include "base/open_beneath.hpp"
 #include "content/file_stream.hpp"
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
 #include <expected>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -96,30 +96,8 @@ std::optional<std::filesystem::path> below(const std::filesystem::path& file,
     return rest.empty() ? std::nullopt : std::optional(rest);
 }
 
-// Opens `relative` below the open folder `root` one component at a time,
-// following no symbolic link on the way, and the file itself without
-// waiting (a named pipe gives no wait). The answer's descriptor is the file
-// that is served: nothing is looked up by name again.
-std::expected<unique_fd, int> open_beneath(int root, const std::filesystem::path& relative)
-{
-    unique_fd folder;
-    int at = root;
-    for (auto it = relative.begin(); it != relative.end(); ++it) {
-        const bool last = std::next(it) == relative.end();
-        const int flags = O_NOFOLLOW | O_CLOEXEC | O_NOCTTY |
-                          (last ? O_RDONLY | O_NONBLOCK : O_PATH | O_DIRECTORY);
-        unique_fd next{::openat(at, it->c_str(), flags)};
-        if (!next.valid()) {
-            return std::unexpected(errno);
-        }
-        if (last) {
-            return next;
-        }
-        folder = std::move(next);
-        at = folder.get();
-    }
-    return std::unexpected(ENOENT);
-}
+// The profile-picture folder, below the application-data folder.
+constexpr std::string_view avatar_folder = "user-content/avatar";
 
 // A picture's URL is kept by the page; its answers are not kept by anyone.
 constexpr std::pair<const char*, const char*> not_stored{"Cache-Control", "no-store"};
@@ -133,10 +111,10 @@ response status(int code)
 
 std::filesystem::path avatar_dir(const std::filesystem::path& app_data)
 {
-    return app_data / "user-content" / "avatar";
+    return app_data / avatar_folder;
 }
 
-response respond_asset(const std::filesystem::path& allowed_root, std::string_view method,
+response respond_asset(const std::filesystem::path& app_data, std::string_view method,
                        std::string_view path_and_query)
 {
     if (method != "GET" && method != "HEAD") {
@@ -155,25 +133,28 @@ response respond_asset(const std::filesystem::path& allowed_root, std::string_vi
         return status(403);
     }
     const auto wanted = requested.lexically_normal();
-    std::error_code ec;
-    const auto root = std::filesystem::canonical(allowed_root, ec);
-    if (ec) {
+    // The data folder may be reached through a link; from there on, no link
+    // is followed: neither to the avatar folder nor below it.
+    const auto folder = open_folder_beneath(app_data, avatar_folder);
+    if (!folder) {
         return status(403);
     }
     // The page names files by the folder's path as the program knows it, or
     // by its real path.
-    auto relative = below(wanted, root);
+    auto relative = below(wanted, avatar_dir(app_data).lexically_normal());
     if (!relative) {
-        relative = below(wanted, allowed_root.lexically_normal());
+        std::error_code ec;
+        const auto real_home = std::filesystem::canonical(app_data, ec);
+        if (!ec) {
+            relative = below(wanted, avatar_dir(real_home));
+        }
     }
     if (!relative) {
         return status(403);
     }
-    unique_fd root_fd{::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)};
-    if (!root_fd.valid()) {
-        return status(403);
-    }
-    auto opened = open_beneath(root_fd.get(), *relative);
+    // The file is opened once, without waiting on it (a named pipe gives no
+    // wait), and served from that descriptor: nothing is looked up by name again.
+    auto opened = open_beneath(folder->get(), *relative, O_RDONLY | O_NONBLOCK);
     if (!opened) {
         // A symbolic link anywhere on the way, or a folder that is none.
         return status(opened.error() == ENOENT ? 404 : 403);

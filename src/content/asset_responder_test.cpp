@@ -65,8 +65,8 @@ bool kept_by_no_cache(const response& answer)
 
 TEST_F(asset_responder_test, ServesPictureBelowTheAvatarFolder)
 {
-    const auto answer = respond_asset(avatar_dir(m_root), "GET",
-                                      "/" + encode((avatar_dir(m_root) / "p1.png").string()));
+    const auto answer =
+        respond_asset(m_root, "GET", "/" + encode((avatar_dir(m_root) / "p1.png").string()));
     EXPECT_EQ(answer.status, 200);
     EXPECT_EQ(answer.mime, "image/png");
     EXPECT_EQ(body_of(answer), "PNG");
@@ -85,8 +85,8 @@ TEST_F(asset_responder_test, TheContentTypeFollowsTheExtensionInAnyCase)
              {"p6.TXT", "application/octet-stream"},
              {"PNG", "application/octet-stream"}}) {
         write(avatar_dir(m_root) / name, "x");
-        const auto answer = respond_asset(avatar_dir(m_root), "GET",
-                                          "/" + encode((avatar_dir(m_root) / name).string()));
+        const auto answer =
+            respond_asset(m_root, "GET", "/" + encode((avatar_dir(m_root) / name).string()));
         EXPECT_EQ(answer.status, 200) << name;
         EXPECT_EQ(answer.mime, type) << name;
     }
@@ -98,7 +98,7 @@ TEST_F(asset_responder_test, ALargePictureIsStreamedNotRead)
     write(big, "");
     std::filesystem::resize_file(big, std::uint64_t{1536} * 1024 * 1024); // sparse
     test_support::reset_peak_rss();
-    const auto answer = respond_asset(avatar_dir(m_root), "GET", "/" + encode(big.string()));
+    const auto answer = respond_asset(m_root, "GET", "/" + encode(big.string()));
     const long peak_mib = test_support::status_kib("VmHWM:") / 1024;
     fmt::print("Answering a 1.5 GiB picture: peak memory {} MiB\n", peak_mib);
     EXPECT_EQ(answer.status, 200);
@@ -136,12 +136,45 @@ TEST_F(asset_responder_test, RefusesEverythingElse)
     ASSERT_EQ(::mkfifo((avatars / "pipe.png").c_str(), 0600), 0);
     std::filesystem::create_directory(avatars / "folder");
     for (const auto& c : cases) {
-        const auto answer = respond_asset(avatars, "GET", c.path);
+        const auto answer = respond_asset(m_root, "GET", c.path);
         EXPECT_EQ(answer.status, c.status) << c.path;
         EXPECT_TRUE(kept_by_no_cache(answer)) << c.path;
     }
-    EXPECT_EQ(respond_asset(avatars, "POST", "/" + encode((avatars / "p1.png").string())).status,
+    EXPECT_EQ(respond_asset(m_root, "POST", "/" + encode((avatars / "p1.png").string())).status,
               405);
+}
+
+// The data folder may lie behind a link; the avatar folder and the folder on
+// its way may not: a link there would serve whatever folder it leads to.
+TEST_F(asset_responder_test, OnlyTheDataFolderMayBeALink)
+{
+    const auto elsewhere = m_root / "elsewhere";
+    std::filesystem::create_directories(elsewhere / "avatar");
+    write(elsewhere / "p1.png", "ELSEWHERE");
+    write(elsewhere / "avatar" / "p1.png", "ELSEWHERE");
+    const auto home_link = m_root / "home-link";
+    std::filesystem::create_directory_symlink(m_root, home_link);
+    const auto get = [](const std::filesystem::path& home, const std::filesystem::path& file) {
+        return respond_asset(home, "GET", "/" + encode(file.string()));
+    };
+    // Through the link, by either name of the picture.
+    for (const auto& file : {avatar_dir(home_link) / "p1.png", avatar_dir(m_root) / "p1.png"}) {
+        const auto answer = get(home_link, file);
+        EXPECT_EQ(answer.status, 200) << file;
+        EXPECT_EQ(body_of(answer), "PNG") << file;
+    }
+
+    const auto user_content = m_root / "user-content";
+    std::filesystem::rename(avatar_dir(m_root), m_root / "avatar-aside");
+    std::filesystem::create_directory_symlink(elsewhere, avatar_dir(m_root));
+    EXPECT_EQ(get(m_root, avatar_dir(m_root) / "p1.png").status, 403);
+    EXPECT_EQ(get(m_root, elsewhere / "p1.png").status, 403);
+    EXPECT_EQ(get(home_link, avatar_dir(home_link) / "p1.png").status, 403);
+
+    std::filesystem::rename(user_content, m_root / "user-content-aside");
+    std::filesystem::create_directory_symlink(elsewhere, user_content);
+    EXPECT_EQ(get(m_root, avatar_dir(m_root) / "p1.png").status, 403);
+    EXPECT_EQ(get(m_root, elsewhere / "avatar" / "p1.png").status, 403);
 }
 
 TEST_F(asset_responder_test, SwappingThePictureForALinkNeverServesTheLinkedFile)
@@ -165,7 +198,7 @@ TEST_F(asset_responder_test, SwappingThePictureForALinkNeverServesTheLinkedFile)
     int served = 0;
     int refused = 0;
     for (int i = 0; i < 5000; ++i) {
-        const auto answer = respond_asset(avatars, "GET", target);
+        const auto answer = respond_asset(m_root, "GET", target);
         const auto body = body_of(answer);
         ASSERT_EQ(body.find("secret"), std::string::npos) << i;
         if (answer.status == 200) {
@@ -181,7 +214,7 @@ TEST_F(asset_responder_test, SwappingThePictureForALinkNeverServesTheLinkedFile)
                served, refused);
     write(as_file, "PNG");
     std::filesystem::rename(as_file, picture);
-    EXPECT_EQ(body_of(respond_asset(avatars, "GET", target)), "PNG");
+    EXPECT_EQ(body_of(respond_asset(m_root, "GET", target)), "PNG");
 }
 
 } // namespace

@@ -16,10 +16,10 @@ shell::responder zeb_responder(app_state& state, diagnostic_log& log)
 shell::responder asset_responder(const app_handle& app)
 {
     auto data = app.app_data_dir();
-    // Without a data folder nothing is served (an empty root never matches).
-    const std::filesystem::path root = data ? content::avatar_dir(*data) : std::filesystem::path();
-    return [root](std::string_view method, std::string_view target) {
-        return content::respond_asset(root, method, target);
+    // Without a data folder nothing is served (an empty path opens no folder).
+    const std::filesystem::path home = data ? *data : std::filesystem::path();
+    return [home](std::string_view method, std::string_view target) {
+        return content::respond_asset(home, method, target);
     };
 }
 

@@ -115,6 +115,11 @@ std::vector<temp_file_folder> temp_file_folders(const std::optional<std::filesys
     return folders;
 }
 
+void load_saved_state(const app_handle& app, app_state& state)
+{
+    state.model_stats.replace(ai::load_model_stats(app));
+}
+
 void setup_app(const app_handle& app, app_state& state, bridge::command_access access)
 {
     const auto data = app.app_data_dir();
@@ -140,7 +145,7 @@ void setup_app(const app_handle& app, app_state& state, bridge::command_access a
                                                [] { return std::chrono::system_clock::now(); });
             });
     }
-    state.model_stats.replace(ai::load_model_stats(app));
+    load_saved_state(app, state);
 }
 
 } // namespace quillamo

@@ -52,11 +52,16 @@ struct temp_file_folder {
 std::vector<temp_file_folder> temp_file_folders(const std::optional<std::filesystem::path>& data,
                                                 const workspace::workspace_paths& workspace);
 
+// What a start reads from the application-data folder: replaces
+// state.model_stats with load_model_stats(app). Writes nothing, so a
+// command that only reads may run with it beside a running program.
+void load_saved_state(const app_handle& app, app_state& state);
+
 // The setup hook: narrows an application-data folder others may enter to
 // 0700; removes the temporary files that killed runs left in
 // temp_file_folders(); in authoring mode, puts back the version of a release
 // build that a killed run left bumped (see restore_interrupted_release); then
-// replaces state.model_stats with load_model_stats(app).
+// load_saved_state.
 void setup_app(const app_handle& app, app_state& state, bridge::command_access access);
 
 } // namespace quillamo

@@ -115,23 +115,37 @@ check "avatar refuses ../x" test $? == 1
 # Beside a program that holds the data folder (here this script, through
 # descriptor 9: the runner inherits it, but its own open of the folder cannot
 # take the lock), a writing command is refused with the window's message and
-# exit 75 and writes nothing; reading commands and --describe run.
+# exit 75 and writes nothing; reading commands and --describe run and change
+# nothing either: no mode, no temporary file swept, nothing created.
 busy='Ứng dụng đang mở trong một cửa sổ khác.'
-tree() { find "$XDG_DATA_HOME" "$work/studio" -printf '%p %s %T@ %m\n' | sort; }
+tree() { find "$XDG_DATA_HOME" "$work/studio" -printf '%p %s %T@ %C@ %m\n' | sort; }
+# Whether the tree is still as $1 recorded it; what changed is shown.
+unchanged_since() { diff <(printf '%s\n' "$1") <(tree); }
+# The folder as a window leaves it (its pack cache made, which
+# cached_packs_status makes when missing), but open to others and holding
+# what killed writes left: a start that writes would narrow and sweep it.
+home=$XDG_DATA_HOME/com.merrowlane.app.release
+chmod 0755 "$home"
+mkdir -p "$home/logs" "$home/content_packs"
+: >"$avatars/.p9.png.quillamo-tmp-abcdef"
+: >"$home/logs/.studio.log.quillamo-tmp-abcdef"
 exec 9<"$XDG_DATA_HOME/com.merrowlane.app.release"
 flock -n 9
 before=$(tree)
 expect "held: avatar refused" 75 "$busy" upload_avatar \
   "{\"profileId\":\"p2\",\"srcPath\":\"$work/pic.jpg\"}"
 expect "held: app config refused" 75 "$busy" write_dev_app_config '{"config":2}'
-check "held: nothing written" test "$(tree)" == "$before"
-expect "held: model stats read" 0 '{}' get_model_stats
-for name in cached_packs_status check_asset check_money_image content_asset_exists \
-  fetch_pack_catalog learner_storage_status list_release_history load_backend_config \
-  load_downloaded_pack open_release_folder test_r2_connection test_supabase_connection; do
+check "held: nothing written" unchanged_since "$before"
+for name in get_model_stats cached_packs_status check_asset check_money_image \
+  content_asset_exists fetch_pack_catalog learner_storage_status list_release_history \
+  load_backend_config load_downloaded_pack open_release_folder test_r2_connection \
+  test_supabase_connection; do
+  before=$(tree)
   "$invoke" "$name" '{}' >/dev/null 2>&1
   check "held: $name runs" test $? != 75
+  check "held: $name changes nothing" unchanged_since "$before"
 done
+expect "held: model stats read" 0 '{}' get_model_stats
 check "held: describe" bash -c "'$invoke' --describe >/dev/null"
 exec 9<&-
 expect "released: avatar" 0 "{\"path\":\"$avatars/p2.jpg\"}" upload_avatar \

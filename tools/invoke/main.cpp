@@ -6,7 +6,8 @@
 // A command that may write holds the data folder's lock for its run, as the
 // window does; while another program holds it, the runner prints the window's
 // refusal on stdout and exits 75 before start-up touches anything. Reading
-// commands run beside it.
+// commands run beside it, and their start-up only reads: it changes nothing
+// in the data folder or the workspace.
 // --help prints the usage line on stdout and runs nothing. --describe prints
 // the command table's contract (bridge/command_contract.hpp) and runs no
 // command: web/scripts/generate-commands.mjs builds the page's typed commands
@@ -110,8 +111,9 @@ int main(int argc, char** argv)
     }
     headless_handle app;
     auto table = command_table(app, **state);
+    const bool writes = may_write(table, name);
     std::optional<data_home_lock> lock;
-    if (const auto data = app.app_data_dir(); data && may_write(table, name)) {
+    if (const auto data = app.app_data_dir(); data && writes) {
         auto taken = data_home_lock::take(*data);
         if (taken) {
             lock = std::move(*taken);
@@ -122,7 +124,13 @@ int main(int argc, char** argv)
         // A folder that cannot be locked is left to the command to report.
     }
     preload_packs(**state, log);
-    setup_app(app, **state, bridge::command_access::authoring);
+    if (writes) {
+        setup_app(app, **state, bridge::command_access::authoring);
+    } else {
+        // Beside a running program nothing may change under it: no folder
+        // narrowed, no temporary file swept, no release journal put back.
+        load_saved_state(app, **state);
+    }
 
     bridge::task_runner tasks;
     int exit_code = 1;

@@ -97,7 +97,7 @@ std::optional<copy_label> read_copy_name(std::string_view name)
         const auto [end, error] =
             std::from_chars(sequence.data(), sequence.data() + sequence.size(), label.sequence);
         if (error != std::errc{} || end != sequence.data() + sequence.size() ||
-            label.sequence <= 0) {
+            label.sequence <= 0 || label.sequence > largest_copy_sequence) {
             return std::nullopt;
         }
     }
@@ -160,7 +160,10 @@ keep_copy(store_connection& store, const std::filesystem::path& folder, std::int
         return std::unexpected(made.error());
     }
     const auto before = list_copies(folder);
-    const std::int64_t sequence = before.empty() ? 1 : before.front().sequence + 1;
+    // At the largest sequence copies share it and go by their time, as the
+    // older releases' copies do: a name past it would not be read back.
+    const std::int64_t sequence =
+        before.empty() ? 1 : std::min(before.front().sequence + 1, largest_copy_sequence);
     const store_copy fresh{folder / copy_name(sequence, now_ms), sequence, now_ms,
                            local_day_of(now_ms)};
     auto temp = make_temp_beside(fresh.file);

@@ -31,6 +31,10 @@ std::string time_stamp(std::int64_t ms);
 // digits at least); sequence 0 gives the older releases' form,
 // "storage-" + time stamp + ".sqlite".
 std::string copy_name(std::int64_t sequence, std::int64_t taken_at_ms);
+// The largest sequence a copy name may carry: far beyond any family's number
+// of starts. A name with a larger one is not a copy this program took (and
+// the sequence after it could overflow), so it is ignored like any other file.
+inline constexpr std::int64_t largest_copy_sequence = 999'999'999;
 // The sequence and the moment a copy name stands for; nothing for any other name.
 struct copy_label {
     std::int64_t sequence = 0;
@@ -58,7 +62,8 @@ struct kept_copy {
 };
 
 // Writes a copy of the connected store into `folder` (created 0700 when
-// missing), next in sequence, through a temporary file that is flushed and
+// missing), next in sequence (at the largest sequence, beside the copies
+// there, newer by its time), through a temporary file that is flushed and
 // renamed into place; then drops the copies past the keep rule.
 std::expected<kept_copy, std::string>
 keep_copy(store_connection& store, const std::filesystem::path& folder, std::int64_t now_ms);

@@ -5,14 +5,20 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "bridge/testing/test_app_handle.hpp"
 #include "learner_data/store_copies.hpp"
+#include "learner_data/store_preparation.hpp"
 #include "learner_data/testing/start_times.hpp"
+#include "learner_data/testing/store_fixture.hpp"
 
 namespace quillamo::learner_data {
 namespace {
 
 using testing::day_ms;
 using testing::first_start;
+using testing::items;
+using testing::read_items;
+using testing::write_items;
 
 TEST(store_copies, NamesCarryTheSequenceAndTheTimeAndReadBack)
 {
@@ -38,6 +44,86 @@ TEST(store_copies, NamesCarryTheSequenceAndTheTimeAndReadBack)
           "storage-0000012026-12-14T12-00-00.007Z.sqlite"}) {
         EXPECT_FALSE(read_copy_name(other)) << other;
     }
+}
+
+// A sequence past any family's number of starts is no copy of ours: such a
+// name is read as none, so the next sequence is never taken from it.
+TEST(store_copies, ASequencePastTheLargestIsNoCopy)
+{
+    const struct {
+        std::string sequence;
+        bool read;
+    } cases[] = {
+        {"9223372036854775807", false}, // the next one would overflow
+        {"1000000000", false},
+        {"999999999", true},
+        {"999999998", true},
+    };
+    static_assert(largest_copy_sequence == 999'999'999);
+    for (const auto& [sequence, read] : cases) {
+        const std::string name = "storage-" + sequence + "-2026-12-15T12-00-00.007Z.sqlite";
+        const auto label = read_copy_name(name);
+        ASSERT_EQ(label.has_value(), read) << name;
+        if (read) {
+            EXPECT_EQ(std::to_string(label->sequence), sequence);
+        }
+    }
+}
+
+// Through the store's preparation at start-up: beside a name with the
+// largest sequence, and then at the largest one, copies are still taken,
+// dropped and put back.
+TEST(store_copies, CopiesGoOnPastTheLargestSequence)
+{
+    ::setenv("TZ", "UTC", 1);
+    ::tzset();
+    const quillamo::testing::temp_folder dir;
+    const auto paths = store_paths_in(dir.path());
+    const auto store_of = [](const std::string& coins) {
+        return items{{"profile:p1:quillamo-lop1-progress", R"({"state":{"coins":)" + coins + "}}"}};
+    };
+    const auto start = [&paths](std::int64_t at) {
+        auto done = prepare_store(paths, at);
+        EXPECT_TRUE(done) << done.error();
+        return done.value_or(preparation{});
+    };
+    const auto sequences_kept = [&paths] {
+        std::vector<std::int64_t> kept;
+        for (const auto& copy : list_copies(paths.copies)) {
+            kept.push_back(copy.sequence);
+        }
+        return kept;
+    };
+    const auto foreign =
+        paths.copies / "storage-9223372036854775807-2026-12-15T12-00-00.000Z.sqlite";
+    write_items(foreign, store_of("1"));
+
+    for (int day = 0; day < 4; ++day) {
+        write_items(paths.database, store_of(std::to_string(100 + day)));
+        const auto taken = start(first_start + day * day_ms).copy_taken;
+        ASSERT_TRUE(taken) << day;
+        EXPECT_EQ(taken->sequence, day + 1);
+    }
+    EXPECT_EQ(sequences_kept(), (std::vector<std::int64_t>{4, 3, 2}));
+
+    // A copy at the largest sequence: the ones after it share it, newer by their time.
+    std::filesystem::rename(paths.copies / copy_name(4, first_start + 3 * day_ms),
+                            paths.copies /
+                                copy_name(largest_copy_sequence, first_start + 3 * day_ms));
+    for (int day = 4; day < 6; ++day) {
+        write_items(paths.database, store_of(std::to_string(100 + day)));
+        const auto taken = start(first_start + day * day_ms).copy_taken;
+        ASSERT_TRUE(taken) << day;
+        EXPECT_EQ(taken->sequence, largest_copy_sequence);
+    }
+    EXPECT_EQ(sequences_kept(), std::vector<std::int64_t>(3, largest_copy_sequence));
+
+    std::filesystem::remove(paths.database);
+    const auto restored = start(first_start + 6 * day_ms).restored;
+    ASSERT_TRUE(restored);
+    EXPECT_EQ(restored->taken_at_ms, first_start + 5 * day_ms);
+    EXPECT_EQ(read_items(paths.database), store_of("105"));
+    EXPECT_EQ(read_items(foreign), store_of("1"));
 }
 
 // Days are local days: the tests' days are UTC days.

@@ -18,5 +18,6 @@ dbus-run-session --dbus-daemon=tests/desktop/quiet-dbus-daemon.sh -- xvfb-run -a
   tests/desktop/dialogs.test.mjs tests/desktop/certificate.test.mjs tests/desktop/narration.test.mjs \
   tests/desktop/story.test.mjs tests/desktop/long-entry.test.mjs tests/desktop/emoji.test.mjs tests/desktop/page-messages.test.mjs \
   tests/desktop/signals.test.mjs tests/desktop/storage.test.mjs tests/desktop/instance.test.mjs \
+  tests/desktop/data-home-links.test.mjs \
   tests/desktop/storage-screens.test.mjs tests/desktop/storage-rounds.test.mjs \
   tests/desktop/storage-restore.test.mjs

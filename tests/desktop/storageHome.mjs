@@ -83,14 +83,21 @@ export function storageHome(work, { sizeMiB = 32 } = {}) {
   };
 }
 
-/** Every file and folder below `folder` with its size and change time: what a run wrote. */
-export function snapshot(folder) {
+/**
+ * Every file and folder below `folder` with its size and modification time:
+ * what a run wrote. With `modes`, also its mode and its change time, which
+ * a chmod, a rename or a removal of a file in a folder changes too.
+ */
+export function snapshot(folder, { modes = false } = {}) {
   const entries = {};
   const walk = (dir) => {
     for (const name of readdirSync(dir)) {
       const file = path.join(dir, name);
       const info = statSync(file);
-      entries[path.relative(folder, file)] = `${info.size} ${info.mtimeMs}`;
+      const written = `${info.size} ${info.mtimeMs}`;
+      entries[path.relative(folder, file)] = modes
+        ? `${written} ${info.mode.toString(8)} ${info.ctimeMs}`
+        : written;
       if (info.isDirectory()) walk(file);
     }
   };

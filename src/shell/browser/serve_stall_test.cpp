@@ -4,9 +4,9 @@
 #include <condition_variable>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
-#include <utility>
 
 #include <gtest/gtest.h>
 #include <fmt/format.h>
@@ -70,34 +70,34 @@ constexpr double stall_memory_bound_mib = 192;
 constexpr double stall_memory_bound_mib = 64;
 #endif
 
-// What this process has read so far, in MiB: every read and pread, from the
-// disk or its cache. The clients of these tests read next to nothing, so it
-// is what the host read of its packs.
-double read_mib()
+// The number after the first `word` of a /proc file, or 0.
+double figure_after(const char* file, std::string_view word)
 {
-    std::ifstream in("/proc/self/io");
-    for (std::string word; in >> word;) {
-        if (word == "rchar:") {
-            double bytes = 0;
-            in >> bytes;
-            return bytes / (1024 * 1024);
+    std::ifstream in(file);
+    for (std::string read; in >> read;) {
+        if (read == word) {
+            double figure = 0;
+            in >> figure;
+            return figure;
         }
     }
     return 0;
 }
 
+constexpr double mib = 1024 * 1024;
+
+// What this process has read so far, in MiB: every read and pread, from the
+// disk or its cache. The clients of these tests read next to nothing, so it
+// is what the host read of its packs.
+double read_mib()
+{
+    return figure_after("/proc/self/io", "rchar:") / mib;
+}
+
 // The system's memory for TCP buffers, in MiB (every process's sockets).
 double system_tcp_mib()
 {
-    std::ifstream in("/proc/net/sockstat");
-    for (std::string word; in >> word;) {
-        if (word == "mem") {
-            long pages = 0;
-            in >> pages;
-            return static_cast<double>(pages) * 4096 / (1024 * 1024);
-        }
-    }
-    return 0;
+    return figure_after("/proc/net/sockstat", "mem") * 4096 / mib;
 }
 
 // Clients with a 4 KiB receive buffer ask for an entry of 2 MiB less one byte
@@ -161,7 +161,7 @@ TEST_F(serve_stall_test, ClientsThatNeverReadHoldLittleAndStayWithinTheLimits)
     // The entry is checked once, by each of the pool's threads at most (their
     // first asks may meet), and a client's answer reads what its socket
     // buffers take, far less than the entry.
-    const double entry_mib = static_cast<double>(bytes.size()) / (1024 * 1024);
+    const double entry_mib = static_cast<double>(bytes.size()) / mib;
     EXPECT_LT(read, 4 * entry_mib + flood * entry_mib / 16);
 
     const auto whole = ask(port, entry_request("near.bin"));
@@ -170,28 +170,45 @@ TEST_F(serve_stall_test, ClientsThatNeverReadHoldLittleAndStayWithinTheLimits)
     EXPECT_TRUE(whole->body == bytes);
 }
 
+// Pack answers that wait until they are let go, counted as they are taken
+// and as they are given.
+struct held_answers {
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::size_t taken = 0;
+    std::size_t given = 0;
+    bool held = true;
+
+    content::response answer()
+    {
+        std::unique_lock lock(mutex);
+        ++taken;
+        changed.notify_all();
+        changed.wait(lock, [this] { return !held; });
+        ++given;
+        return content::response{200, "application/octet-stream", {}, "z"};
+    }
+    void let_go()
+    {
+        {
+            std::lock_guard lock(mutex);
+            held = false;
+        }
+        changed.notify_all();
+    }
+};
+
 // The flood's pack answers are held, as a slow disk or the first check of a
 // long entry would hold them: the page's commands, a new connection with the
 // token, the page itself and a picture are answered while none of them is.
 TEST_F(serve_stall_test, ThePageIsAnsweredWhileTheFloodsPackAnswersAreHeld)
 {
-    std::mutex mutex;
-    std::condition_variable changed;
-    std::size_t entered = 0;
-    std::size_t answered = 0;
-    bool held = true;
-    const auto count = [&] {
-        std::lock_guard lock(mutex);
-        return std::pair{entered, answered};
-    };
-    start({}, [&](std::string_view, std::string_view) {
-        std::unique_lock lock(mutex);
-        ++entered;
-        changed.notify_all();
-        changed.wait(lock, [&] { return !held; });
-        ++answered;
-        return content::response{200, "application/octet-stream", {}, "z"};
-    });
+    const auto flood_answers = std::make_shared<held_answers>();
+    start({},
+          [flood_answers](std::string_view, std::string_view) { return flood_answers->answer(); });
+    // Whatever fails below, no thread of the pool is left waiting.
+    const std::unique_ptr<held_answers, void (*)(held_answers*)> let_go_at_end(
+        flood_answers.get(), [](held_answers* answers) { answers->let_go(); });
     quillamo::testing::temp_folder folder;
     asset_file = folder.path() / "picture.png";
     std::ofstream(asset_file) << "PNG";
@@ -201,15 +218,17 @@ TEST_F(serve_stall_test, ThePageIsAnsweredWhileTheFloodsPackAnswersAreHeld)
     page.send(ipc_post("echo"));
     ASSERT_TRUE(page.read_answer());
 
-    std::vector<std::unique_ptr<raw_client>> flood;
-    for (int i = 0; i < 100; ++i) {
-        flood.push_back(std::make_unique<raw_client>(port, 4096));
-        flood.back()->send(entry_request("near.bin"));
+    constexpr std::size_t flood = 100;
+    std::vector<std::unique_ptr<raw_client>> clients;
+    for (std::size_t i = 0; i < flood; ++i) {
+        clients.push_back(std::make_unique<raw_client>(port, 4096));
+        clients.back()->send(entry_request("near.bin"));
     }
-    // Only a guard against a hang: the pool's threads that may take them are soon all held.
+    // Until the pool holds as many of them as it takes (three of its four
+    // threads); the minute is only a guard against a hang.
     {
-        std::unique_lock lock(mutex);
-        changed.wait_for(lock, 60s, [&] { return entered >= 3; });
+        std::unique_lock lock(flood_answers->mutex);
+        flood_answers->changed.wait_for(lock, 60s, [&] { return flood_answers->taken >= 3; });
     }
     for (int i = 0; i < 8; ++i) {
         page.send(ipc_post("echo"));
@@ -223,18 +242,15 @@ TEST_F(serve_stall_test, ThePageIsAnsweredWhileTheFloodsPackAnswersAreHeld)
         const auto answer = ask(port, request);
         EXPECT_TRUE(answer && answer->status == 200) << what;
     }
-    const auto [taken, done] = count();
-    fmt::print("{} of 100 pack requests taken by the pool and held, {} answered, while the page "
-               "was answered\n",
-               taken, done);
-    EXPECT_EQ(done, 0U);
     {
-        std::lock_guard lock(mutex);
-        held = false;
+        std::lock_guard lock(flood_answers->mutex);
+        fmt::print("{} of {} pack requests taken by the pool and held, {} answered, when the "
+                   "page's were\n",
+                   flood_answers->taken, flood, flood_answers->given);
+        EXPECT_EQ(flood_answers->given, 0U);
     }
-    changed.notify_all();
-    // Once let go, the flood's answers all go out.
-    for (const auto& client : flood) {
+    flood_answers->let_go();
+    for (const auto& client : clients) {
         const auto answer = client->read_answer();
         EXPECT_TRUE(answer && answer->status == 200);
     }

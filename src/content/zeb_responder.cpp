@@ -48,7 +48,7 @@ std::optional<response> entry_body(const std::shared_ptr<const packs::pack>& p,
                                    const std::string& path)
 {
     auto where = packs::locate_pack_entry(*p, path);
-    if (!where || !packs::check_pack_entry(p, *where)) {
+    if (!where || !packs::check_pack_entry_once(p, *where)) {
         return std::nullopt;
     }
     response answer;

@@ -22,11 +22,14 @@ std::string zeb_logical_path(std::string_view path_and_query);
 // the body of a HEAD answer and keeps its length. A Range header is not
 // looked at (200, whole entry).
 // The packs lock is held only to find the packs that name the entry; the
-// entry is read and checked outside it. Every entry is hashed through once in
-// bounded pieces and checked, then answered as a stream that reads it again,
-// hashing as it goes, and fails instead of ending if the bytes changed
-// meanwhile. The answer carries no copy of the entry, so a peer that asks for
-// it and never reads costs the host a transport buffer, whatever the length.
+// entry is read and checked outside it. The first time an opened pack is
+// asked for an entry, the entry is hashed through in bounded pieces and
+// checked, and the pack keeps the outcome (check_pack_entry_once), so many
+// requests for one entry cost one check, not one each. Every answer is a
+// stream that reads the entry again, hashing as it goes, and fails instead of
+// ending if the bytes are not those checked. The answer carries no copy of
+// the entry, so a peer that asks for it and never reads costs the host a
+// transport buffer, whatever the length.
 // Blocking (reads and digests): call it from a worker thread.
 // A 404 first hands `warn` the diagnostic log line
 // "[zeb://] không tìm thấy hoặc giải mã lỗi: {path}".

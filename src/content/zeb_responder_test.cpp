@@ -192,22 +192,26 @@ TEST_F(zeb_test, entries_are_checked_then_streamed)
 }
 
 // Bytes that change after the check (the pack rewritten in place) end the
-// stream with an error, never as a complete body.
+// stream with an error, never as a complete body: the answer given before
+// the change and one asked for after it, which the pack's kept check lets
+// through to its stream.
 TEST_F(zeb_test, a_streamed_entry_whose_bytes_change_fails)
 {
     const std::string bytes = long_bytes(std::uint64_t{1} << 20, 'c');
     load("g1", {{"long.bin", bytes}});
-    const auto answer = respond_zeb(m_packs, "GET", "/long.bin");
-    ASSERT_TRUE(answer.stream);
+    const auto before = respond_zeb(m_packs, "GET", "/long.bin");
     {
         std::fstream file(m_dir.path() / "g1.pack",
                           std::ios::in | std::ios::out | std::ios::binary);
         file.seekp(-1, std::ios::end);
         file.put(static_cast<char>(bytes.back() ^ 1));
     }
-    const auto body = testing::read_body(answer);
-    ASSERT_FALSE(body);
-    EXPECT_EQ(body.error(), "sha256 không khớp cho 'long.bin' (dữ liệu hỏng?)");
+    for (const auto& answer : {before, respond_zeb(m_packs, "GET", "/long.bin")}) {
+        ASSERT_TRUE(answer.stream);
+        const auto body = testing::read_body(answer);
+        ASSERT_FALSE(body);
+        EXPECT_EQ(body.error(), "sha256 không khớp cho 'long.bin' (dữ liệu hỏng?)");
+    }
 }
 
 // 200 requests at once: every one answered, none lost, no deadlock, while

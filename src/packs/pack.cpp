@@ -327,4 +327,27 @@ std::expected<void, std::string> check_pack_entry(std::shared_ptr<const pack> p,
     }
 }
 
+std::expected<void, std::string> check_pack_entry_once(const std::shared_ptr<const pack>& p,
+                                                       const entry_location& where)
+{
+    {
+        std::lock_guard lock(p->m_checks_mutex);
+        if (const auto kept = p->m_checks.find(where.name); kept != p->m_checks.end()) {
+            if (kept->second) {
+                return std::unexpected(*kept->second);
+            }
+            return {};
+        }
+    }
+    auto checked = check_pack_entry(p, where);
+    // A digest that does not match is as final as one that does.
+    const auto mismatch = digest_mismatch(where.name);
+    if (checked || checked.error() == mismatch) {
+        std::lock_guard lock(p->m_checks_mutex);
+        p->m_checks.try_emplace(where.name,
+                                checked ? std::nullopt : std::optional<std::string>(mismatch));
+    }
+    return checked;
+}
+
 } // namespace quillamo::packs

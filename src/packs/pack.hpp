@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <span>
 #include <string>
@@ -65,6 +66,8 @@ struct pack_manifest {
     entry_map entries;
 };
 
+struct entry_location;
+
 // An opened pack: its parsed manifest and the open file (read-only). Entries
 // are read at their offsets (pread), with no shared file position, so readers
 // on any thread need no lock. The file is closed when the pack is destroyed:
@@ -84,9 +87,18 @@ public:
     int fd() const { return m_fd; }
 
 private:
+    friend std::expected<void, std::string>
+    check_pack_entry_once(const std::shared_ptr<const pack>& p, const entry_location& where);
+
     pack_manifest m_manifest;
     int m_fd;
     file_offset m_data_start;
+    // What check_pack_entry_once found, by entry name: nothing wrong, or the
+    // digest error.
+    mutable std::mutex m_checks_mutex;
+    mutable std::unordered_map<std::string, std::optional<std::string>, string_hash,
+                               std::equal_to<>>
+        m_checks;
 };
 
 // The end-of-file error text of the input/output layer.
@@ -147,5 +159,15 @@ private:
 // keeping none of it: the errors of read_pack_entry.
 std::expected<void, std::string> check_pack_entry(std::shared_ptr<const pack> p,
                                                   const entry_location& where);
+
+// check_pack_entry, run the first time an entry of this opened pack is asked
+// for; later asks answer what the pack kept and read nothing. A pack is
+// replaced by a new file, opened anew, never rewritten in place, and a reader
+// still hashes every byte it hands out (entry_reader), so bytes changed after
+// the check are never taken for the entry. A read error is not kept: it may
+// pass. Safe from any thread; first asks at the same time may each read the
+// entry.
+std::expected<void, std::string> check_pack_entry_once(const std::shared_ptr<const pack>& p,
+                                                       const entry_location& where);
 
 } // namespace quillamo::packs

@@ -335,6 +335,43 @@ TEST_F(pack_test, a_reader_never_ends_cleanly_over_changed_bytes)
     EXPECT_EQ(read_in_pieces(cut, 60'000).error(), eof);
 }
 
+// An entry's digest is read the first time it is asked for; later asks get
+// what the pack kept, a match or a mismatch, even over bytes changed in place
+// since (a reader still refuses those), and a pack opened anew checks again.
+TEST_F(pack_test, an_entry_is_checked_once_for_each_opened_pack)
+{
+    const std::string good = test_support::blob(100'000);
+    const std::string bad = test_support::blob(1000, 2);
+    const auto path = write(pack_bytes("g1", 1, {{"good", good}, {"bad", bad}}));
+    const auto flip = [&path](std::uint64_t at) {
+        std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+        file.seekg(static_cast<std::streamoff>(at));
+        const char byte = static_cast<char>(file.get());
+        file.seekp(static_cast<std::streamoff>(at));
+        file.put(static_cast<char>(byte ^ 1));
+    };
+    const auto mismatch = [](std::string_view name) {
+        return fmt::format("sha256 không khớp cho '{}' (dữ liệu hỏng?)", name);
+    };
+    std::shared_ptr<const pack> p = open_pack(path).value();
+    const auto good_at = locate_pack_entry(*p, "good").value();
+    const auto bad_at = locate_pack_entry(*p, "bad").value();
+    flip(bad_at.start.value);
+    EXPECT_TRUE(check_pack_entry_once(p, good_at));
+    EXPECT_EQ(check_pack_entry_once(p, bad_at).error(), mismatch("bad"));
+
+    flip(good_at.start.value + 500);
+    flip(bad_at.start.value);
+    EXPECT_TRUE(check_pack_entry_once(p, good_at));
+    EXPECT_EQ(check_pack_entry_once(p, bad_at).error(), mismatch("bad"));
+    entry_reader reader(p, good_at);
+    EXPECT_EQ(read_in_pieces(reader, 4096).error(), mismatch("good"));
+
+    std::shared_ptr<const pack> reopened = open_pack(path).value();
+    EXPECT_EQ(check_pack_entry_once(reopened, good_at).error(), mismatch("good"));
+    EXPECT_TRUE(check_pack_entry_once(reopened, bad_at));
+}
+
 // A reader holds its pack: the store may let go of it and the file may be
 // deleted; the reader still reads it, and the file closes when it is done.
 TEST_F(pack_test, a_pack_stays_open_while_a_reader_holds_it)

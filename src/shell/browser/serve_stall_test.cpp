@@ -1,8 +1,11 @@
 // Peers that ask for pack entries and do not read the answers: what they
 // cost the host, how long they are kept, and that the page is served meanwhile.
 #include <chrono>
+#include <condition_variable>
 #include <fstream>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -67,28 +70,45 @@ constexpr double stall_memory_bound_mib = 192;
 constexpr double stall_memory_bound_mib = 64;
 #endif
 
-// The system's memory for TCP buffers, in MiB (every process's sockets).
-double system_tcp_mib()
+// The number after the first `word` of a /proc file, or 0.
+double figure_after(const char* file, std::string_view word)
 {
-    std::ifstream in("/proc/net/sockstat");
-    for (std::string word; in >> word;) {
-        if (word == "mem") {
-            long pages = 0;
-            in >> pages;
-            return static_cast<double>(pages) * 4096 / (1024 * 1024);
+    std::ifstream in(file);
+    for (std::string read; in >> read;) {
+        if (read == word) {
+            double figure = 0;
+            in >> figure;
+            return figure;
         }
     }
     return 0;
 }
 
+constexpr double mib = 1024 * 1024;
+
+// What this process has read so far, in MiB: every read and pread, from the
+// disk or its cache. The clients of these tests read next to nothing, so it
+// is what the host read of its packs.
+double read_mib()
+{
+    return figure_after("/proc/self/io", "rchar:") / mib;
+}
+
+// The system's memory for TCP buffers, in MiB (every process's sockets).
+double system_tcp_mib()
+{
+    return figure_after("/proc/net/sockstat", "mem") * 4096 / mib;
+}
+
 // Clients with a 4 KiB receive buffer ask for an entry of 2 MiB less one byte
 // and never read, more of them than the limits allow; the page's commands
-// are answered amid them on its open connection, and a client that reads
+// are answered amid them on its open connection, the host reads the entry
+// through for a few of them at most, not for each, and a client that reads
 // gets the entry whole.
 TEST_F(serve_stall_test, ClientsThatNeverReadHoldLittleAndStayWithinTheLimits)
 {
     const std::string bytes = test_support::blob(2 * 1024 * 1024 - 1);
-    serve_pack({{"near.bin", bytes}});
+    serve_pack({{"near.bin", bytes}, {"lesson.json", "{}"}});
     constexpr std::size_t flood = 1500;
     // The page keeps its connection open between commands, as a browser does.
     raw_client page(port);
@@ -96,6 +116,7 @@ TEST_F(serve_stall_test, ClientsThatNeverReadHoldLittleAndStayWithinTheLimits)
     ASSERT_TRUE(page.read_answer());
     const auto before = open_descriptors();
     const double tcp_before = system_tcp_mib();
+    const double read_before = read_mib();
     const peak_watch memory;
     std::vector<std::unique_ptr<raw_client>> stalled;
     for (std::size_t i = 0; i < flood; ++i) {
@@ -120,23 +141,119 @@ TEST_F(serve_stall_test, ClientsThatNeverReadHoldLittleAndStayWithinTheLimits)
     // A new connection waits behind the whole flood: once it is answered,
     // every client of the flood has been taken in.
     const auto behind_ms = timed([this] { return ask(port, ipc_post("echo")); });
+    // Pack requests are taken in turn: once the page's is answered, so has
+    // every one of the flood that was not let go first.
+    const auto entry_ms = timed([this] { return ask(port, entry_request("lesson.json")); });
+    const double read = read_mib() - read_before;
     // What stays open: the flood's client ends and at most a peer's share of
     // server ends.
     const auto bound = before + flood + http_limits{}.max_open_per_peer;
     const auto held = descriptors_within(bound);
     const double grew = memory.grown_mib();
     fmt::print("{} clients that never read: {} server ends open, peak memory grew {:.1f} MiB "
-               "(system TCP buffers {:+.1f} MiB); 8 commands on the page's connection answered "
-               "in {} ms, one on a new connection behind the flood in {} ms\n",
-               flood, held - before - flood, grew, system_tcp_mib() - tcp_before, took_ms,
-               behind_ms);
+               "(system TCP buffers {:+.1f} MiB), {:.1f} MiB read; 8 commands on the page's "
+               "connection answered in {} ms, one on a new connection behind the flood in {} "
+               "ms, then a pack entry in {} ms\n",
+               flood, held - before - flood, grew, system_tcp_mib() - tcp_before, read, took_ms,
+               behind_ms, entry_ms);
     EXPECT_LE(held, bound);
     EXPECT_LT(grew, stall_memory_bound_mib);
+    // The entry is checked once, by each of the pool's threads at most (their
+    // first asks may meet), and a client's answer reads what its socket
+    // buffers take, far less than the entry.
+    const double entry_mib = static_cast<double>(bytes.size()) / mib;
+    EXPECT_LT(read, 4 * entry_mib + flood * entry_mib / 16);
 
     const auto whole = ask(port, entry_request("near.bin"));
     ASSERT_TRUE(whole);
     EXPECT_EQ(whole->status, 200);
     EXPECT_TRUE(whole->body == bytes);
+}
+
+// Pack answers that wait until they are let go, counted as they are taken
+// and as they are given.
+struct held_answers {
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::size_t taken = 0;
+    std::size_t given = 0;
+    bool held = true;
+
+    content::response answer()
+    {
+        std::unique_lock lock(mutex);
+        ++taken;
+        changed.notify_all();
+        changed.wait(lock, [this] { return !held; });
+        ++given;
+        return content::response{200, "application/octet-stream", {}, "z"};
+    }
+    void let_go()
+    {
+        {
+            std::lock_guard lock(mutex);
+            held = false;
+        }
+        changed.notify_all();
+    }
+};
+
+// The flood's pack answers are held, as a slow disk or the first check of a
+// long entry would hold them: the page's commands, a new connection with the
+// token, the page itself and a picture are answered while none of them is.
+TEST_F(serve_stall_test, ThePageIsAnsweredWhileTheFloodsPackAnswersAreHeld)
+{
+    const auto flood_answers = std::make_shared<held_answers>();
+    start({},
+          [flood_answers](std::string_view, std::string_view) { return flood_answers->answer(); });
+    // Whatever fails below, no thread of the pool is left waiting.
+    const std::unique_ptr<held_answers, void (*)(held_answers*)> let_go_at_end(
+        flood_answers.get(), [](held_answers* answers) { answers->let_go(); });
+    quillamo::testing::temp_folder folder;
+    asset_file = folder.path() / "picture.png";
+    std::ofstream(asset_file) << "PNG";
+    const auto picture =
+        fmt::format("GET /{}/picture HTTP/1.1\r\nHost: asset.localhost\r\n\r\n", asset_token());
+    raw_client page(port);
+    page.send(ipc_post("echo"));
+    ASSERT_TRUE(page.read_answer());
+
+    constexpr std::size_t flood = 100;
+    std::vector<std::unique_ptr<raw_client>> clients;
+    for (std::size_t i = 0; i < flood; ++i) {
+        clients.push_back(std::make_unique<raw_client>(port, 4096));
+        clients.back()->send(entry_request("near.bin"));
+    }
+    // Until the pool holds as many of them as it takes (three of its four
+    // threads); the minute is only a guard against a hang.
+    {
+        std::unique_lock lock(flood_answers->mutex);
+        flood_answers->changed.wait_for(lock, 60s, [&] { return flood_answers->taken >= 3; });
+    }
+    for (int i = 0; i < 8; ++i) {
+        page.send(ipc_post("echo"));
+        const auto answer = page.read_answer();
+        EXPECT_TRUE(answer && answer->status == 200) << i;
+    }
+    const auto cookie = fmt::format("Cookie: quillamo_token={}\r\n", token);
+    for (const auto& [what, request] :
+         {std::pair{"a new connection", ipc_post("echo")},
+          std::pair{"the page", page_get("/", cookie)}, std::pair{"a picture", picture}}) {
+        const auto answer = ask(port, request);
+        EXPECT_TRUE(answer && answer->status == 200) << what;
+    }
+    {
+        std::lock_guard lock(flood_answers->mutex);
+        fmt::print("{} of {} pack requests taken by the pool and held, {} answered, when the "
+                   "page's were\n",
+                   flood_answers->taken, flood, flood_answers->given);
+        EXPECT_EQ(flood_answers->given, 0U);
+    }
+    flood_answers->let_go();
+    for (const auto& client : clients) {
+        const auto answer = client->read_answer();
+        EXPECT_TRUE(answer && answer->status == 200);
+    }
 }
 
 // An answer whose peer stops reading is let go once it has not moved for the

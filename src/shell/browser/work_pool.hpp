@@ -20,6 +20,9 @@ public:
     work_pool& operator=(const work_pool&) = delete;
 
     void post(std::function<void()> work) { m_queue.post(std::move(work)); }
+    // Taken after post()'s work, and on every thread but one at most, so one
+    // stays for post()'s whatever this costs (a pool of one thread excepted).
+    void post_later(std::function<void()> work) { m_queue.post_later(std::move(work)); }
 
 private:
     work_queue m_queue;

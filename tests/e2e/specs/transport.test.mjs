@@ -167,6 +167,12 @@ const statusMib = (pid, key) =>
   Number(new RegExp(`${key}:\\s+(\\d+)`).exec(readFileSync(`/proc/${pid}/status`, 'utf8'))[1]) /
   1024;
 
+/** What the program has read so far in MiB: every read and pread, from the disk or its cache. */
+const readMib = (pid) =>
+  Number(/rchar:\s+(\d+)/.exec(readFileSync(`/proc/${pid}/io`, 'utf8'))[1]) / (1024 * 1024);
+
+// The host reads the entry through for a few of the flood's clients at most,
+// not for each: the page's requests do not queue behind that work.
 test('1500 clients that ask for a 2 MiB entry and never read hold little, and the page is served', async (t) => {
   const entry = randomBytes(2 * 1024 * 1024 - 1);
   const packs = await samplePacksWith('g5', { 'assets/near.bin': entry });
@@ -180,6 +186,7 @@ test('1500 clients that ask for a 2 MiB entry and never read hold little, and th
   const descriptors = () => readdirSync(`/proc/${flooded.pid}/fd`).length;
   const before = descriptors();
   const rssBefore = statusMib(flooded.pid, 'VmRSS');
+  const readBefore = readMib(flooded.pid);
   writeFileSync(`/proc/${flooded.pid}/clear_refs`, '5'); // the peak starts again from here
 
   const flood = spawn(
@@ -208,6 +215,15 @@ test('1500 clients that ask for a 2 MiB entry and never read hold little, and th
   const started = performance.now();
   assert.equal((await commandRequest(flooded, 'cached_packs_status')).status, 200);
   const behind = Math.round(performance.now() - started);
+  // Pack requests are taken in turn: once the page's is answered, so has
+  // every one of the flood that was not let go first.
+  const entryStarted = performance.now();
+  const entryStatus = await learner.evaluate(
+    async () => (await fetch('http://zeb.localhost/shop.json')).status,
+  );
+  assert.equal(entryStatus, 200);
+  const entryTook = Math.round(performance.now() - entryStarted);
+  const read = readMib(flooded.pid) - readBefore;
   // The page's own connections and at most a peer's share of the flood's.
   const bound = before + 600;
   for (let i = 0; i < 100 && descriptors() > bound; i++) {
@@ -217,11 +233,16 @@ test('1500 clients that ask for a 2 MiB entry and never read hold little, and th
   const grew = statusMib(flooded.pid, 'VmHWM') - rssBefore;
   console.log(
     `1500 clients that never read: ${held - before} more descriptors held by the host, ` +
-      `peak memory grew ${grew.toFixed(1)} MiB; 8 commands from the page answered in ` +
-      `${took.join(', ')} ms, one on a new connection behind the flood in ${behind} ms`,
+      `peak memory grew ${grew.toFixed(1)} MiB, ${read.toFixed(1)} MiB read; 8 commands from ` +
+      `the page answered in ${took.join(', ')} ms, one on a new connection behind the flood in ` +
+      `${behind} ms, then a pack entry in ${entryTook} ms`,
   );
   assert.ok(held <= bound, `${held} descriptors`);
   assert.ok(grew < 64, `${grew} MiB`);
+  // The entry's check once for each of the four content threads at most, and
+  // for each client what its socket buffers take.
+  const entryMib = entry.length / (1024 * 1024);
+  assert.ok(read < 4 * entryMib + (1500 * entryMib) / 16, `${read} MiB read`);
 
   const digest = await learner.evaluate(async () => {
     const body = await (await fetch('http://zeb.localhost/assets/near.bin')).arrayBuffer();

@@ -7,7 +7,9 @@
 #include <unistd.h>
 
 #include <array>
+#include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <fstream>
 #include <regex>
 
@@ -229,8 +231,16 @@ TEST_F(learner_storage_test, AMissingStoreIsToldAsMissing)
             << entry.path();
     }
 
-    write_bytes(paths.notice, "{\"id\":");
+    // A notice file of 300 MB (sparse) is no notice: a status call keeps it
+    // aside at the cost of a small one (see store_notice_test for its memory).
+    // The time is printed, not judged.
+    write_bytes(paths.notice, told.dump());
+    std::filesystem::resize_file(paths.notice, 300'000'000);
+    const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(status(), R"({"saving":"ok","notice":null})");
+    std::printf("Status call with a 300 MB notice file: %.2f ms\n",
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                    .count());
     EXPECT_FALSE(std::filesystem::exists(paths.notice));
     EXPECT_EQ(status(), R"({"saving":"ok","notice":null})");
 }

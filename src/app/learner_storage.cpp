@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 
 #include <fmt/format.h>
 
@@ -61,14 +62,48 @@ std::int64_t now_ms()
         .count();
 }
 
-std::string fault_text(const learner_data::room_report& room, const std::filesystem::path& app_data)
+// "14:05:32": the moment `ms` on the family's clock.
+std::string clock_text(std::int64_t ms)
+{
+    const std::time_t seconds = ms / 1000;
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    return fmt::format("{:02}:{:02}:{:02}", local.tm_hour, local.tm_min, local.tm_sec);
+}
+
+storage_fault fault_of(storage_fault_kind kind, std::string text, std::int64_t checked_ms)
+{
+    std::string_view line = still_unchecked_line;
+    switch (kind) {
+    case storage_fault_kind::disk_full:
+        line = disk_still_full_line;
+        break;
+    case storage_fault_kind::read_only:
+        line = still_read_only_line;
+        break;
+    case storage_fault_kind::busy:
+        line = store_still_busy_line;
+        break;
+    case storage_fault_kind::unchecked:
+        break;
+    }
+    return {kind, std::move(text), fmt::format(fmt::runtime(line), clock_text(checked_ms))};
+}
+
+storage_fault room_fault(const learner_data::room_report& room,
+                         const std::filesystem::path& app_data, std::int64_t checked_ms)
 {
     if (room.state == saving::disk_full) {
-        return fmt::format(disk_full_text, learner_data::opening_room_bytes / bytes_per_mb,
-                           megabytes_text(room.free_bytes)) +
-               "\n" + fmt::format(data_folder_line, app_data.string());
+        return fault_of(storage_fault_kind::disk_full,
+                        fmt::format(disk_full_text, learner_data::opening_room_bytes / bytes_per_mb,
+                                    megabytes_text(room.free_bytes)) +
+                            "\n" + fmt::format(data_folder_line, app_data.string()),
+                        checked_ms);
     }
-    return std::string(read_only_text) + "\n" + fmt::format(data_folder_line, room.folder.string());
+    return fault_of(storage_fault_kind::read_only,
+                    std::string(read_only_text) + "\n" +
+                        fmt::format(data_folder_line, room.folder.string()),
+                    checked_ms);
 }
 
 // The copy a start owes when it found no sound store to copy: taken once the
@@ -108,27 +143,29 @@ learner_data::room_report saving_now(const std::filesystem::path& app_data)
                                     learner_data::running_room_bytes, injected_fault());
 }
 
-std::optional<std::string> open_learner_storage(const std::filesystem::path& app_data,
-                                                app_state& state, diagnostic_log& log,
-                                                std::chrono::milliseconds release_wait)
+std::optional<storage_fault> open_learner_storage(const std::filesystem::path& app_data,
+                                                  app_state& state, diagnostic_log& log,
+                                                  std::chrono::milliseconds release_wait)
 {
     const auto paths = learner_data::store_paths_in(app_data);
     if (!learner_data::wait_until_store_released(paths, release_wait)) {
         log.warn("[learner_storage] một chương trình khác vẫn đang mở dữ liệu học tập");
-        return std::string(store_busy_text);
+        return fault_of(storage_fault_kind::busy, std::string(store_busy_text), now_ms());
     }
     const auto room =
         learner_data::check_room(paths, learner_data::opening_room_bytes, injected_fault());
     if (room.state != saving::ok) {
         log.warn(fmt::format("[learner_storage] không lưu được: {}", room.reason));
-        return fault_text(room, app_data);
+        return room_fault(room, app_data, now_ms());
     }
     const auto now = now_ms();
     auto done = learner_data::prepare_store(paths, now);
     if (!done) {
         log.error(fmt::format("[learner_storage] {}", done.error()));
-        return fmt::format(unchecked_text, done.error()) + "\n" +
-               paths.database.parent_path().string();
+        return fault_of(storage_fault_kind::unchecked,
+                        fmt::format(unchecked_text, done.error()) + "\n" +
+                            paths.database.parent_path().string(),
+                        now);
     }
     if (!done->damage.empty()) {
         log.error(fmt::format("[learner_storage] dữ liệu học tập bị hỏng: {}", done->damage));
@@ -158,6 +195,21 @@ std::optional<std::string> open_learner_storage(const std::filesystem::path& app
         state.learner_store_copy_at_end = state.owed_learner_store_copy;
     }
     return std::nullopt;
+}
+
+std::optional<storage_fault> learner_storage_gate::operator()(const std::filesystem::path& app_data)
+{
+    auto fault = open_learner_storage(app_data, m_state, m_log);
+    if (fault && fault->kind != m_last) {
+        fault->still_line.clear();
+    }
+    m_last = fault ? std::optional(fault->kind) : std::nullopt;
+    return fault;
+}
+
+std::optional<learner_data::store_notice> notice_to_show(const std::filesystem::path& app_data)
+{
+    return learner_data::notice_to_tell(learner_data::store_paths_in(app_data).notice, now_ms());
 }
 
 } // namespace quillamo

@@ -14,6 +14,7 @@
 #include "app/app_state.hpp"
 #include "app/diagnostic_log.hpp"
 #include "learner_data/saving_room.hpp"
+#include "learner_data/store_notice.hpp"
 
 namespace quillamo {
 
@@ -41,6 +42,16 @@ inline constexpr std::string_view store_busy_text =
 inline constexpr std::string_view unchecked_text =
     "Chưa kiểm tra được dữ liệu học tập của bé nên chưa mở được ({}). Dữ liệu của bé vẫn được giữ "
     "nguyên. Hãy bấm \"Thử lại\"; nếu vẫn không được, hãy nhờ người rành máy tính xem thư mục:";
+// The line a check run again adds, set apart, when it finds the fault it
+// found before: "{}" is the time of that check (hh:mm:ss, local time).
+inline constexpr std::string_view disk_still_full_line =
+    "Đã kiểm tra lại lúc {}: ổ đĩa vẫn chưa đủ chỗ trống.";
+inline constexpr std::string_view still_read_only_line =
+    "Đã kiểm tra lại lúc {}: thư mục vẫn chỉ cho đọc.";
+inline constexpr std::string_view store_still_busy_line =
+    "Đã kiểm tra lại lúc {}: ứng dụng vừa đóng vẫn chưa ghi xong.";
+inline constexpr std::string_view still_unchecked_line =
+    "Đã kiểm tra lại lúc {}: vẫn chưa kiểm tra được dữ liệu.";
 
 // `bytes` in MB (MiB) as the fault screen writes it: at most one decimal,
 // cut down, after a comma ("0,5", "16").
@@ -50,15 +61,46 @@ std::string megabytes_text(std::uint64_t bytes);
 // (learner_data::running_room_bytes).
 learner_data::room_report saving_now(const std::filesystem::path& app_data);
 
+enum class storage_fault_kind { disk_full, read_only, busy, unchecked };
+
+// What the window shows instead of the learner page.
+struct storage_fault {
+    storage_fault_kind kind = storage_fault_kind::unchecked;
+    std::string text;
+    // The line of this fault's kind saying when this check ran (see
+    // disk_still_full_line), for a check that finds the fault found before.
+    std::string still_line;
+};
+
 // The storage gate: a wait (at most `release_wait`) until no other process
 // holds the storage open, the room check against the opening bound, then
-// learner_data::prepare_store. Answers the text to show instead of the
-// learner page, or nothing once the page may open. A damaged store found is
-// recorded as the notice the page shows until the family has seen it; when
-// no copy could be taken (there was no sound store), one is owed to `state`.
-// What it finds and does goes to `log`.
-std::optional<std::string>
+// learner_data::prepare_store. Answers the fault to show instead of the
+// learner page, or nothing once the page may open. A damaged or missing
+// store found is recorded as the notice the page shows until the family has
+// seen it; when no copy could be taken (there was no sound store), one is
+// owed to `state`. What it finds and does goes to `log`.
+std::optional<storage_fault>
 open_learner_storage(const std::filesystem::path& app_data, app_state& state, diagnostic_log& log,
                      std::chrono::milliseconds release_wait = std::chrono::seconds(10));
+
+// The window's gate, run again at each "Thử lại": open_learner_storage,
+// whose fault keeps its still_line only when it is of the kind this gate
+// answered last (a fault of another kind shows its own text instead). Calls
+// must not overlap; each may run on a thread of its own.
+class learner_storage_gate {
+public:
+    learner_storage_gate(app_state& state, diagnostic_log& log) : m_state(state), m_log(log) {}
+
+    std::optional<storage_fault> operator()(const std::filesystem::path& app_data);
+
+private:
+    app_state& m_state;
+    diagnostic_log& m_log;
+    std::optional<storage_fault_kind> m_last;
+};
+
+// The notice of a damaged or missing store the family has not yet seen,
+// from the data home's notice file (learner_data::notice_to_tell).
+std::optional<learner_data::store_notice> notice_to_show(const std::filesystem::path& app_data);
 
 } // namespace quillamo

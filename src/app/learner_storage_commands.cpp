@@ -74,8 +74,7 @@ std::vector<bridge::command_entry> learner_storage_commands(app_handle& app, app
             if (state.owed_learner_store_copy && state.owed_learner_store_copy()) {
                 state.owed_learner_store_copy = nullptr;
             }
-            const auto notice =
-                learner_data::read_notice(learner_data::store_paths_in(*data).notice);
+            const auto notice = notice_to_show(*data);
             json answer = json::object();
             answer["saving"] = learner_data::saving_name(saving_now(*data).state);
             answer["notice"] = notice ? learner_data::notice_json(*notice) : json(nullptr);

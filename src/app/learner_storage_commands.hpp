@@ -11,10 +11,11 @@
 namespace quillamo {
 
 // learner_storage_status answers {"saving": "ok" | "disk_full" | "read_only",
-// "notice": null | {"id", "restored_from_ms", "kept_aside_in"}}: saving is
-// checked at each call, in the folder where the desktop web view keeps the
-// learner's storage; the notice is the damaged store a start found that the
-// family has not yet seen. A copy the storage gate owes is taken first.
+// "notice": null | {"id", "cause", "restored_from_ms", "kept_aside_in"}}:
+// saving is checked at each call, in the folder where the desktop web view
+// keeps the learner's storage; the notice is the damaged or missing store a
+// start found that the family has not yet seen. A copy the storage gate owes
+// is taken first.
 //
 // learner_storage_notice_seen {"id"} answers null and forgets the notice of
 // that id (another id changes nothing).

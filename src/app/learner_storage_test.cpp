@@ -7,8 +7,11 @@
 #include <unistd.h>
 
 #include <array>
+#include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <fstream>
+#include <regex>
 
 #include <fmt/format.h>
 
@@ -30,6 +33,12 @@ using testing::scoped_env;
 using testing::temp_folder;
 using testing::test_app_handle;
 using json = nlohmann::json;
+
+// `line` with its time of day (hh:mm:ss) put back as "{}".
+std::string without_time(const std::string& line)
+{
+    return std::regex_replace(line, std::regex("\\d\\d:\\d\\d:\\d\\d"), "{}");
+}
 
 class learner_storage_test : public ::testing::Test {
 protected:
@@ -57,9 +66,16 @@ protected:
 
     std::string status() { return run("learner_storage_status").value().dump(); }
 
-    std::optional<std::string> open_gate(std::chrono::milliseconds wait = std::chrono::seconds(10))
+    std::optional<storage_fault>
+    gate_fault(std::chrono::milliseconds wait = std::chrono::seconds(10))
     {
         return open_learner_storage(data, state, log, wait);
+    }
+
+    std::optional<std::string> open_gate(std::chrono::milliseconds wait = std::chrono::seconds(10))
+    {
+        const auto fault = gate_fault(wait);
+        return fault ? std::optional(fault->text) : std::nullopt;
     }
 
     std::size_t copies() { return learner_data::list_copies(paths.copies).size(); }
@@ -113,6 +129,32 @@ TEST_F(learner_storage_test, TheGateKeepsThePageClosedAndWritesNothingWhileAFaul
     EXPECT_EQ(copies(), 1u);
 }
 
+// "Thử lại" that finds the fault shown before says when it looked again; a
+// fault of another kind shows its own text instead.
+TEST_F(learner_storage_test, AFaultFoundAgainSaysWhenItWasCheckedAgain)
+{
+    write_items(paths.database, {{"quillamo-profiles-raw", "{}"}});
+    learner_storage_gate gate(state, log);
+    const struct {
+        std::optional<std::string> fault;
+        std::optional<std::string> still_line; // nothing when the page may open
+    } checks[] = {
+        {"disk_full", ""},
+        {"disk_full", std::string(disk_still_full_line)},
+        {"read_only", ""},
+        {"read_only", std::string(still_read_only_line)},
+        {"read_only", std::string(still_read_only_line)},
+        {std::nullopt, std::nullopt},
+        {"disk_full", ""},
+    };
+    for (const auto& [fault, still_line] : checks) {
+        const scoped_env seam("QUILLAMO_STORAGE_FAULT", fault);
+        const auto found = gate(data);
+        EXPECT_EQ(found ? std::optional(without_time(found->still_line)) : std::nullopt, still_line)
+            << fault.value_or("none");
+    }
+}
+
 TEST(learner_storage, TheRoomLeftIsWrittenInMegabytesWithADecimalComma)
 {
     constexpr std::uint64_t mib = 1024 * 1024;
@@ -140,6 +182,7 @@ TEST_F(learner_storage_test, ADamagedStoreIsToldUntilItsNoticeIsSeen)
     ASSERT_EQ(open_gate(), std::nullopt);
     const json told = notice();
     ASSERT_TRUE(told.is_object()) << told;
+    EXPECT_EQ(told.at("cause"), "damaged");
     EXPECT_EQ(told.at("restored_from_ms"), copy.taken_at_ms);
     EXPECT_EQ(told.at("kept_aside_in"), paths.database.parent_path().string());
     const std::string id = told.at("id");
@@ -163,6 +206,43 @@ TEST_F(learner_storage_test, ADamagedStoreIsToldUntilItsNoticeIsSeen)
     EXPECT_EQ(empty.at("restored_from_ms"), nullptr);
     EXPECT_EQ(empty.at("kept_aside_in"), paths.database.parent_path().string());
     EXPECT_FALSE(std::filesystem::exists(paths.database));
+}
+
+// A store deleted with its log is put back and told as missing: nothing was
+// kept aside. A notice file that is no notice is kept aside and tells nothing.
+TEST_F(learner_storage_test, AMissingStoreIsToldAsMissing)
+{
+    write_items(paths.database, {{"quillamo-profiles-raw", "{}"}});
+    ASSERT_EQ(open_gate(), std::nullopt);
+    const auto copy = learner_data::list_copies(paths.copies).at(0);
+    for (const auto& file : learner_data::store_files(paths.database)) {
+        std::filesystem::remove(file);
+    }
+    ASSERT_EQ(open_gate(), std::nullopt);
+    const json told = notice();
+    EXPECT_EQ(told, (json{{"id", told.at("id")},
+                          {"cause", "missing"},
+                          {"restored_from_ms", copy.taken_at_ms},
+                          {"kept_aside_in", nullptr}}));
+    EXPECT_EQ(learner_data::testing::read_items(paths.database),
+              (learner_data::testing::items{{"quillamo-profiles-raw", "{}"}}));
+    for (const auto& entry : std::filesystem::directory_iterator(paths.database.parent_path())) {
+        EXPECT_EQ(entry.path().filename().string().find(".damaged-"), std::string::npos)
+            << entry.path();
+    }
+
+    // A notice file of 300 MB (sparse) is no notice: a status call keeps it
+    // aside at the cost of a small one (see store_notice_test for its memory).
+    // The time is printed, not judged.
+    write_bytes(paths.notice, told.dump());
+    std::filesystem::resize_file(paths.notice, 300'000'000);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(status(), R"({"saving":"ok","notice":null})");
+    std::printf("Status call with a 300 MB notice file: %.2f ms\n",
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                    .count());
+    EXPECT_FALSE(std::filesystem::exists(paths.notice));
+    EXPECT_EQ(status(), R"({"saving":"ok","notice":null})");
 }
 
 // The first run has no store to copy at its start: the copy is taken at a
@@ -259,7 +339,10 @@ TEST_F(learner_storage_test, AStoreAnotherProcessStillHoldsIsLeftAloneUntilItLet
     }
     char byte = 0;
     ASSERT_EQ(::read(ready[0], &byte, 1), 1);
-    EXPECT_EQ(open_gate(std::chrono::milliseconds(0)), store_busy_text);
+    const auto busy = gate_fault(std::chrono::milliseconds(0));
+    ASSERT_TRUE(busy);
+    EXPECT_EQ(busy->text, store_busy_text);
+    EXPECT_EQ(without_time(busy->still_line), store_still_busy_line);
     EXPECT_FALSE(std::filesystem::exists(paths.copies));
 
     ::kill(holder, SIGKILL);
@@ -277,8 +360,11 @@ TEST_F(learner_storage_test, AStoreThatCannotBeCheckedIsShownWithItsCauseAndFold
     ASSERT_EQ(sqlite3_exec(holder, "PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE", nullptr,
                            nullptr, nullptr),
               SQLITE_OK);
-    EXPECT_EQ(open_gate(), fmt::format(unchecked_text, "database is locked (sqlite 5)") + "\n" +
-                               paths.database.parent_path().string());
+    const auto unchecked = gate_fault();
+    ASSERT_TRUE(unchecked);
+    EXPECT_EQ(unchecked->text, fmt::format(unchecked_text, "database is locked (sqlite 5)") + "\n" +
+                                   paths.database.parent_path().string());
+    EXPECT_EQ(without_time(unchecked->still_line), still_unchecked_line);
     sqlite3_close(holder);
     EXPECT_FALSE(std::filesystem::exists(paths.copies));
 }

@@ -1,12 +1,18 @@
 #include "learner_data/store_notice.hpp"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdio>
+
+#include <fmt/format.h>
 
 #include "base/atomic_write.hpp"
 #include "base/error_text.hpp"
 #include "base/file_io.hpp"
 #include "base/json_text.hpp"
+#include "learner_data/store_aside.hpp"
 #include "learner_data/store_copies.hpp"
 
 namespace quillamo::learner_data {
@@ -15,50 +21,144 @@ namespace {
 
 constexpr unsigned notice_mode = 0600;
 
+std::string_view cause_name(notice_cause cause)
+{
+    return cause == notice_cause::missing ? "missing" : "damaged";
+}
+
+// The file's text, at most notice_file_limit bytes of it; nothing when there
+// is no file. A link is not followed.
+std::expected<std::optional<std::string>, std::string>
+bounded_notice_text(const std::filesystem::path& file)
+{
+    struct stat info {};
+    if (::lstat(file.c_str(), &info) != 0) {
+        if (errno == ENOENT) {
+            return std::nullopt;
+        }
+        return std::unexpected(errno_text(errno));
+    }
+    auto opened = open_regular_file(file, O_RDONLY | O_NOFOLLOW);
+    if (!opened) {
+        return std::unexpected(opened.error());
+    }
+    const std::string too_large = fmt::format("larger than {} bytes", notice_file_limit);
+    if (::fstat(opened->get(), &info) != 0) {
+        return std::unexpected(errno_text(errno));
+    }
+    if (static_cast<std::uintmax_t>(info.st_size) > notice_file_limit) {
+        return std::unexpected(too_large);
+    }
+    // The size may still grow while it is read: the reading stops past the limit.
+    std::string text;
+    auto read = read_chunks(
+        opened->get(),
+        [&text, &too_large](std::span<const std::byte> bytes) -> std::expected<void, std::string> {
+            if (text.size() + bytes.size() > notice_file_limit) {
+                return std::unexpected(too_large);
+            }
+            text.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+            return {};
+        });
+    if (!read) {
+        return std::unexpected(read.error());
+    }
+    return text;
+}
+
+std::expected<store_notice, std::string> notice_of(const nlohmann::json& json)
+{
+    const auto not_a_notice = std::unexpected(std::string("not a notice"));
+    if (!json.is_object()) {
+        return not_a_notice;
+    }
+    const auto id = json.find("id");
+    const auto cause = json.find("cause");
+    const auto restored = json.find("restored_from_ms");
+    const auto aside = json.find("kept_aside_in");
+    if (id == json.end() || !id->is_string() || restored == json.end() ||
+        !(restored->is_null() || restored->is_number_integer()) || aside == json.end() ||
+        !(aside->is_null() || aside->is_string())) {
+        return not_a_notice;
+    }
+    store_notice notice{id->get<std::string>(), notice_cause::damaged, std::nullopt, std::nullopt};
+    if (cause != json.end()) {
+        if (*cause == "missing") {
+            notice.cause = notice_cause::missing;
+        } else if (*cause != "damaged") {
+            return not_a_notice;
+        }
+    }
+    if (!restored->is_null()) {
+        notice.restored_from_ms = restored->get<std::int64_t>();
+    }
+    if (!aside->is_null()) {
+        notice.kept_aside_in = aside->get<std::string>();
+    }
+    return notice;
+}
+
 } // namespace
 
 nlohmann::ordered_json notice_json(const store_notice& notice)
 {
-    nlohmann::ordered_json json = nlohmann::ordered_json::object();
-    json["id"] = notice.id;
-    json["restored_from_ms"] = notice.restored_from_ms
-                                   ? nlohmann::ordered_json(*notice.restored_from_ms)
-                                   : nlohmann::ordered_json(nullptr);
-    json["kept_aside_in"] = notice.kept_aside_in.string();
-    return json;
+    using json = nlohmann::ordered_json;
+    json out = json::object();
+    out["id"] = notice.id;
+    out["cause"] = cause_name(notice.cause);
+    out["restored_from_ms"] =
+        notice.restored_from_ms ? json(*notice.restored_from_ms) : json(nullptr);
+    out["kept_aside_in"] =
+        notice.kept_aside_in ? json(notice.kept_aside_in->string()) : json(nullptr);
+    return out;
 }
 
 std::optional<store_notice> notice_for(const preparation& done, const store_paths& paths,
                                        std::int64_t now_ms)
 {
-    if (done.damage.empty() && !done.restored) {
-        return std::nullopt;
+    const auto restored_from =
+        done.restored ? std::optional(done.restored->taken_at_ms) : std::nullopt;
+    if (!done.damage.empty()) {
+        return store_notice{time_stamp(now_ms), notice_cause::damaged, restored_from,
+                            done.kept_aside.empty() ? paths.database.parent_path()
+                                                    : done.kept_aside.front().parent_path()};
     }
-    return store_notice{time_stamp(now_ms),
-                        done.restored ? std::optional(done.restored->taken_at_ms) : std::nullopt,
-                        done.kept_aside.empty() ? paths.database.parent_path()
-                                                : done.kept_aside.front().parent_path()};
+    if (done.restored) {
+        return store_notice{time_stamp(now_ms), notice_cause::missing, restored_from, std::nullopt};
+    }
+    return std::nullopt;
 }
 
-std::optional<store_notice> read_notice(const std::filesystem::path& file)
+std::expected<std::optional<store_notice>, std::string>
+read_notice(const std::filesystem::path& file)
 {
-    const auto text = read_file(file);
-    const auto json = text ? parse_json_text(*text) : std::unexpected(text.error());
-    if (!json || !json->is_object()) {
+    auto text = bounded_notice_text(file);
+    if (!text) {
+        return std::unexpected(text.error());
+    }
+    if (!*text) {
         return std::nullopt;
     }
-    const auto id = json->find("id");
-    const auto restored = json->find("restored_from_ms");
-    const auto aside = json->find("kept_aside_in");
-    if (id == json->end() || !id->is_string() || restored == json->end() ||
-        !(restored->is_null() || restored->is_number_integer()) || aside == json->end() ||
-        !aside->is_string()) {
-        return std::nullopt;
+    auto json = parse_json_text(**text);
+    if (!json) {
+        return std::unexpected(json.error());
     }
-    return store_notice{id->get<std::string>(),
-                        restored->is_null() ? std::nullopt
-                                            : std::optional(restored->get<std::int64_t>()),
-                        aside->get<std::string>()};
+    auto notice = notice_of(*json);
+    if (!notice) {
+        return std::unexpected(notice.error());
+    }
+    return *notice;
+}
+
+std::optional<store_notice> notice_to_tell(const std::filesystem::path& file, std::int64_t now_ms)
+{
+    auto notice = read_notice(file);
+    if (notice) {
+        return *notice;
+    }
+    // Kept rather than deleted; a file that cannot be moved is read again at the next call.
+    (void)put_aside(file, now_ms);
+    return std::nullopt;
 }
 
 std::expected<void, std::string> record_notice(const std::filesystem::path& file,
@@ -71,7 +171,7 @@ std::expected<void, std::string> forget_notice(const std::filesystem::path& file
                                                std::string_view id)
 {
     const auto notice = read_notice(file);
-    if (!notice || notice->id != id) {
+    if (!notice || !*notice || (*notice)->id != id) {
         return {};
     }
     if (std::remove(file.c_str()) != 0 && errno != ENOENT) {

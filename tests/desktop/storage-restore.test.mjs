@@ -132,6 +132,7 @@ test('damage after the first session: its copy is put back, and home tells the f
   const notice = unseen.scenario.notice;
   assert.deepEqual(notice, {
     id: notice?.id,
+    cause: 'damaged',
     restored_from_ms: takenAtMs,
     kept_aside_in: storeFolder,
   });
@@ -164,7 +165,12 @@ test('damage after the first session: its copy is put back, and home tells the f
   const empty = await noticeClosed(windows, 'storage-notice-no-copy-1200x800');
   assert.deepEqual(empty.status, {
     saving: 'ok',
-    notice: { id: empty.status.notice?.id, restored_from_ms: null, kept_aside_in: storeFolder },
+    notice: {
+      id: empty.status.notice?.id,
+      cause: 'damaged',
+      restored_from_ms: null,
+      kept_aside_in: storeFolder,
+    },
   });
   assert.equal(empty.records[PROGRESS_KEY], null);
   assert.ok(!JSON.stringify(empty.records[REGISTRY_KEY]).includes(storedLearner.profiles[0].id));

@@ -1,10 +1,13 @@
 // The window around the check of the learner's storage (under Xvfb): it shows
 // at once while the check runs beside it; a check that takes a while says so,
 // a fault shows the application's name with the check's text and a focused
-// "Thử lại", and the web view is made only once the check lets the page open.
-// A check is kept waiting the way a run just ended keeps it: another process
-// holds the storage file open. Screenshots of both screens, at the window's
-// start size and at its smallest, are left in the build folder.
+// "Thử lại", a "Thử lại" that finds the disk still full shows the room left
+// now and a line saying when it looked, and the web view is made only once
+// the check lets the page open. The fault's data home is a tmpfs as root
+// (storageHome). A check is kept waiting the way a run just ended keeps it:
+// another process holds the storage file open. Screenshots of the screens,
+// at the window's start size and at its smallest, are left in the build
+// folder.
 //
 //   dbus-run-session -- xvfb-run -a -s "-screen 0 1600x1000x24 -noreset" node --test tests/desktop/storage-screens.test.mjs
 import assert from 'node:assert/strict';
@@ -18,18 +21,20 @@ import {
   readdirSync,
   readFileSync,
   rmSync,
-  writeFileSync,
 } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { after, test } from 'node:test';
 import { appIdentifier, buildDir } from '../e2e/drivers/host.mjs';
-import { pressReturn, snapshot, storeFile, writeStore } from './storageHome.mjs';
+import { pressReturn, snapshot, storageHome, storeFile, writeStore } from './storageHome.mjs';
+import { diskFullText } from './storageLearner.mjs';
 import { launchWindow } from './window.mjs';
 
 const NAME = 'Quillamo Tiểu Học';
 const CHECKING = 'Đang kiểm tra dữ liệu học tập…';
 const checking = { storage_check: { text: CHECKING, shown: [NAME, CHECKING] } };
+// The line a "Thử lại" that finds the disk still full adds, with the time it looked.
+const stillFullLine = /^Đã kiểm tra lại lúc (\d\d):(\d\d):(\d\d): ổ đĩa vẫn chưa đủ chỗ trống\.$/;
 // The key whose value the probe reads back as `previous`.
 const PROBE_KEY = 'quillamo-smoke';
 
@@ -111,46 +116,74 @@ test('a check that takes a while: the window shows at once, says so, and opens t
   }
 });
 
-test('a fault: the name, the text and the focused "Thử lại", which checks again once however often pressed', async () => {
+test('a fault: the name, the text and the focused "Thử lại"; pressed while the disk is still full, the room left again and when it looked; pressed once it clears, it checks again once however often pressed', async () => {
   const dir = path.join(work, 'fault');
+  const home = storageHome(dir);
   const store = soundStore(dir, 'kept');
-  const fault = path.join(dir, 'storage-fault');
-  writeFileSync(fault, 'disk_full');
-  const window = launchWindow(dir, 'fault', {
-    QUILLAMO_STORAGE_FAULT: fault,
-    QUILLAMO_DESKTOP_PROBE_HOLD_MS: '0',
-  });
+  home.fill(4);
+  const window = launchWindow(dir, 'fault', { ...home.env, QUILLAMO_DESKTOP_PROBE_HOLD_MS: '0' });
   let hold;
   try {
     const { storage_fault: shown } = await window.report();
+    assert.equal(shown.text, diskFullText(home.tmpfs ? 4 : 0, home.appData));
     assert.equal(shown.button, 'Thử lại');
     assert.equal(shown.focused, true);
     const [{ storage_fault: screen }] = window.screens();
+    assert.equal(screen.still_line, undefined, 'no line before a retry');
     assert.equal(screen.shown[0], NAME);
     assert.equal(screen.shown.slice(1, -1).join('\n'), shown.text);
     assert.equal(screen.shown.at(-1), 'Thử lại');
     const id = await window.windowId();
     await shoot(id, 'storage-fault');
 
+    // Some room freed, not enough: the text gives the room left now, and a line when it looked.
+    home.clear();
+    home.fill(10);
+    rmSync(window.file);
+    const pressed = Date.now();
+    pressReturn(id);
+    const { storage_fault: again } = await window.report();
+    assert.deepEqual(again, {
+      text: diskFullText(home.tmpfs ? 10 : 0, home.appData),
+      button: 'Thử lại',
+      focused: true,
+    });
+    const { storage_fault: rechecked } = window.screens().at(-1);
+    assert.equal(rechecked.text, again.text);
+    assert.match(rechecked.still_line, stillFullLine);
+    const [, hh, mm, ss] = stillFullLine.exec(rechecked.still_line);
+    const looked = new Date(pressed).setHours(hh, mm, ss);
+    // The line's clock, to the second, between the press and now (a day may have turned).
+    assert.ok(
+      [looked, looked + 24 * 3600 * 1000].some((at) => at >= pressed - 1000 && at <= Date.now()),
+      rechecked.still_line,
+    );
+    assert.equal(rechecked.shown.slice(1, -2).join('\n'), again.text);
+    assert.deepEqual(rechecked.shown.slice(-2), [rechecked.still_line, 'Thử lại']);
+    await shoot(id, 'storage-fault-again');
+
     // The check asked again waits; the presses meanwhile start no other.
     hold = holdOpen(store);
-    rmSync(fault);
+    home.clear();
     rmSync(window.file);
+    const shownBefore = window.screens().length;
     pressReturn(id);
     pressReturn(id);
-    await window.waitFor(() => window.screens().length > 1, 'the checking line');
+    await window.waitFor(() => window.screens().length > shownBefore, 'the checking line');
     pressReturn(id);
     await hold.release();
     const report = await window.report();
     assert.equal(report.page?.mounted, true);
     assert.equal(report.page.previous, 'kept');
     assert.equal(await window.exited, 0);
-    assert.deepEqual(window.screens().slice(1), [checking]);
-    const copies = readdirSync(path.join(dir, 'data', appIdentifier, 'learner-backups'));
+    assert.deepEqual(window.screens().slice(shownBefore), [checking]);
+    const copies = readdirSync(path.join(home.appData, 'learner-backups'));
     assert.equal(copies.length, 1, 'the check ran once, taking one copy');
   } finally {
     await hold?.release();
     await window.close();
+    home.clear();
+    home.remove();
   }
 });
 

@@ -1,8 +1,9 @@
 // The learner's storage through the real window (under Xvfb): a data home
 // that fills up or turns read-only, a window killed just after a save, a
 // damaged storage file, a copy dated in the future, links that lead out of
-// the data home. Nothing stored before is lost, and the family is told. One
-// data home and one learner serve the whole file, in order.
+// the data home, a storage file deleted with its log. Nothing stored before
+// is lost, and the family is told. One data home and one learner serve the
+// whole file, in order.
 //
 // Each check of the host's side comes first; the texts the family reads (the
 // fault screen's, the save-fault banner, the notice on home) are checked
@@ -32,6 +33,7 @@ import {
   pressReturn,
   snapshot,
   storageHome,
+  storedTexts,
   storeFile,
   untilStored,
   writeStore,
@@ -42,6 +44,7 @@ import {
   learnerOf,
   MARK_KEY,
   readOnlyText,
+  recordsIn,
   restoredNotice,
   SAVE_FAULT_BANNER,
   seedStorageLearner,
@@ -107,6 +110,10 @@ test('a full, then read-only data home: the window says so and writes nothing; i
     const fault = (text) => ({ storage_fault: { text, button: 'Thử lại', focused: true } });
     assert.deepEqual(full, fault(diskFullText(home.tmpfs ? 8 : 0, home.appData)));
     assert.deepEqual(readOnly, fault(readOnlyText(storeFolder)));
+    // A fault of another kind than the one shown is no fault found again.
+    const faults = window.screens().filter((screen) => screen.storage_fault);
+    assert.equal(faults.length, 2);
+    assert.equal(faults[1].storage_fault.still_line, undefined);
   } finally {
     await window.close();
     home.clear();
@@ -200,7 +207,12 @@ async function restoredAfter(damage, from = copies().at(-1)) {
   assert.equal(typeof status.notice?.id, 'string');
   assert.deepEqual(status, {
     saving: 'ok',
-    notice: { id: status.notice.id, restored_from_ms: takenAtMs, kept_aside_in: storeFolder },
+    notice: {
+      id: status.notice.id,
+      cause: 'damaged',
+      restored_from_ms: takenAtMs,
+      kept_aside_in: storeFolder,
+    },
   });
   assert.deepEqual(learnerOf(records), stored);
   assert.equal(records[MARK_KEY], mark);
@@ -302,6 +314,7 @@ test('the storage file a link out of the data home: kept aside as a link, the ne
   const { status, records } = run.scenario;
   assert.deepEqual(status.notice, {
     id: status.notice.id,
+    cause: 'damaged',
     restored_from_ms: takenAtMs,
     kept_aside_in: storeFolder,
   });
@@ -315,4 +328,38 @@ test('the storage file a link out of the data home: kept aside as a link, the ne
   assert.ok(readFileSync(outside.file).equals(bytes));
 
   assert.equal(run.scenario.notice, restoredNotice(takenAtMs, storeFolder), 'page: the notice');
+});
+
+test('the storage file missing, deleted with its log: the newest copy is put back whole and told as missing, nothing kept aside', async () => {
+  const file = storeFile(home.appData);
+  const newest = copies().at(-1);
+  const copied = recordsIn(path.join(copiesFolder, newest));
+  for (const suffix of ['', '-wal', '-shm']) rmSync(`${file}${suffix}`, { force: true });
+  const asideBefore = [keptAside(storeFolder), keptAside(home.appData)];
+
+  const run = await windows.run(windows.readBack());
+  const { status } = run.scenario;
+  assert.deepEqual(status, {
+    saving: 'ok',
+    notice: {
+      id: status.notice?.id,
+      cause: 'missing',
+      restored_from_ms: copyLabel(newest).takenAtMs,
+      kept_aside_in: null,
+    },
+  });
+  assert.notEqual(status.notice.id, notice.id);
+  assert.deepEqual(
+    [keptAside(storeFolder), keptAside(home.appData)],
+    asideBefore,
+    'nothing kept aside',
+  );
+  const back = storedTexts(home.appData, Object.keys(copied));
+  const lost = Object.keys(copied).filter((key) => back[key] !== copied[key]);
+  console.log(
+    `missing store: ${Object.keys(copied).length} records in the copy, ${lost.length} not back`,
+  );
+  assert.deepEqual(back, copied, 'every record of the copy');
+  assert.deepEqual(learnerOf(run.scenario.records), stored);
+  assert.equal(run.scenario.records[MARK_KEY], mark);
 });

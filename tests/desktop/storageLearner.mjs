@@ -2,6 +2,7 @@
 // stores, the page scenarios that read them back, and the texts the family
 // reads about the storage, copied as the page and the window show them.
 import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
 import { writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { curriculum } from '../e2e/drivers/learnerHarness.mjs';
@@ -40,6 +41,14 @@ export const restoredNotice = (copiedAtMs, keptAsideIn) =>
 /** Home's notice of a damaged store with no sound copy. */
 export const unrestoredNotice = (keptAsideIn) =>
   `Dữ liệu học tập của bé bị hỏng và không có bản sao lưu nào khôi phục được, nên ứng dụng bắt đầu lại từ đầu. Tệp bị hỏng được giữ lại trong thư mục:\n${keptAsideIn}\nNgười rành máy tính có thể thử cứu dữ liệu từ đó.`;
+
+/** Every record of the storage file (or copy) `file`, key to text, read through SQLite without writing. */
+export function recordsIn(file) {
+  const read = `import json, sqlite3, sys, urllib.parse
+db = sqlite3.connect('file:' + urllib.parse.quote(sys.argv[1]) + '?mode=ro', uri=True)
+print(json.dumps({key: value.decode('utf-16-le') for key, value in db.execute('SELECT key, value FROM ItemTable')}))`;
+  return JSON.parse(execFileSync('python3', ['-c', read, file], { encoding: 'utf8' }));
+}
 
 /** The order and moment a copy's name gives: `storage-<sequence>-<UTC time>.sqlite`. */
 export function copyLabel(name) {

@@ -1,4 +1,5 @@
 #include <cstdlib>
+#include <memory>
 
 #include "app/app_paths.hpp"
 #include "app/command_table.hpp"
@@ -31,11 +32,18 @@ void run_desktop(int argc, char** argv, const launch_options& options, app_state
     shell::invoke_router router(host, listeners, commands, options.access);
     state.page_keeps_learner_store = true;
     // The learner's storage is checked (and put back from a copy when
-    // damaged) before the web view opens it.
+    // damaged) before the web view opens it, and again at each "Thử lại".
     auto window = host.open_window(
         {context.assets, zeb_responder(state, log), asset_responder(host), options.access}, router,
-        [&state, &log](const std::filesystem::path& data) {
-            return open_learner_storage(data, state, log);
+        [gate =
+             std::make_shared<learner_storage_gate>(state, log)](const std::filesystem::path& data)
+            -> std::optional<shell::gtk::gtk_shell::storage_fault_text> {
+            auto fault = (*gate)(data);
+            if (!fault) {
+                return std::nullopt;
+            }
+            return shell::gtk::gtk_shell::storage_fault_text{std::move(fault->text),
+                                                             std::move(fault->still_line)};
         });
     if (!window) {
         fail_startup(application_failure, window.error());

@@ -109,7 +109,7 @@ struct gtk_shell::impl {
     // Runs the gate on a thread of its own: it may take seconds (a large
     // store is checked and copied), and the window must show meanwhile.
     void check_storage();
-    void storage_checked(std::optional<std::string> fault);
+    void storage_checked(std::optional<gtk_shell::storage_fault_text> fault);
     // Creates the web view, whose data manager opens the website data, in
     // the window and starts loading the page.
     void open_page();
@@ -169,13 +169,13 @@ void gtk_shell::impl::check_storage()
     }).detach();
 }
 
-void gtk_shell::impl::storage_checked(std::optional<std::string> fault)
+void gtk_shell::impl::storage_checked(std::optional<gtk_shell::storage_fault_text> fault)
 {
     if (window == nullptr) {
         return;
     }
     if (fault) {
-        storage->show_fault(*fault);
+        storage->show_fault(fault->text, fault->still_line);
         return;
     }
     storage.reset();

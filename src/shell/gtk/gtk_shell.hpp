@@ -24,12 +24,19 @@ public:
     gtk_shell(const gtk_shell&) = delete;
     gtk_shell& operator=(const gtk_shell&) = delete;
 
+    // What the window shows instead of the page: the fault's text, and a
+    // line set apart below it (none when empty) saying the check asked
+    // again found the fault still there.
+    struct storage_fault_text {
+        std::string text;
+        std::string still_line;
+    };
     // Runs before the web view, which opens the learner's storage in the
     // application-data folder as soon as it exists: nothing when it may,
-    // else the text the window shows instead of the page. Called on a
-    // thread of its own, so it must touch no GTK.
+    // else what the window shows instead of the page. Called on a thread
+    // of its own, one call at a time, so it must touch no GTK.
     using storage_gate =
-        std::function<std::optional<std::string>(const std::filesystem::path& app_data)>;
+        std::function<std::optional<storage_fault_text>(const std::filesystem::path& app_data)>;
 
     // Creates and shows the window; `gate` runs once run() starts the loop,
     // and when it lets the page open, the web view loading the page is made.

@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "shell/gtk/gtk_probe.hpp"
 #include "shell/gtk/gtk_window_title.hpp"
 
@@ -51,6 +53,13 @@ scrolledwindow#quillamo-storage, #quillamo-storage viewport {
   background-color: #f4f1e9;
   border-radius: 10px;
   padding: 8px 16px;
+}
+#quillamo-storage label.still {
+  color: #8a3415;
+  background-color: #fbe3d9;
+  border-radius: 10px;
+  padding: 8px 16px;
+  font-weight: 700;
 }
 #quillamo-storage label.folder selection {
   background-color: #7f77dd;
@@ -216,13 +225,13 @@ void storage_screen::wait()
     }
 }
 
-void storage_screen::show_fault(const std::string& text)
+void storage_screen::show_fault(const std::string& text, const std::string& still_line)
 {
     if (m_destroyed) {
         return;
     }
     stop_waiting();
-    set_message(text);
+    set_message(text, still_line);
     gtk_widget_show(m_button);
     gtk_widget_set_sensitive(m_button, TRUE);
     gtk_widget_show(m_card);
@@ -233,7 +242,11 @@ void storage_screen::show_fault(const std::string& text)
 #ifdef QUILLAMO_TEST_SEAMS
     if (const char* probe = probe_file()) {
         report_storage_fault(text, m_button, probe);
-        note_shell_screen(m_window, m_root, "storage_fault", {{"text", text}}, probe);
+        nlohmann::json details{{"text", text}};
+        if (!still_line.empty()) {
+            details["still_line"] = still_line;
+        }
+        note_shell_screen(m_window, m_root, "storage_fault", std::move(details), probe);
     }
 #endif
 }
@@ -250,7 +263,7 @@ void storage_screen::show_checking()
 #endif
 }
 
-void storage_screen::set_message(const std::string& text)
+void storage_screen::set_message(const std::string& text, const std::string& still_line)
 {
     GList* old = gtk_container_get_children(GTK_CONTAINER(m_message));
     for (GList* child = old; child != nullptr; child = child->next) {
@@ -265,6 +278,11 @@ void storage_screen::set_message(const std::string& text)
             styled(label, "folder");
         }
         gtk_box_pack_start(GTK_BOX(m_message), label, FALSE, FALSE, 0);
+    }
+    if (!still_line.empty()) {
+        gtk_box_pack_start(GTK_BOX(m_message),
+                           styled(wrapped_label(still_line, text_width_chars), "still"), FALSE,
+                           FALSE, 0);
     }
     gtk_widget_show_all(m_message);
 }

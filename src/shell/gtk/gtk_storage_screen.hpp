@@ -13,8 +13,9 @@ namespace quillamo::shell::gtk {
 // - while the storage is checked: nothing more at first, so that a quick
 //   check flashes no text, then "Đang kiểm tra dữ liệu học tập…";
 // - when the check finds a fault: its text, where a line naming a folder is
-//   set apart and selectable so that a parent can copy it, and a large,
-//   focused "Thử lại" button, which calls `retry`.
+//   set apart and selectable so that a parent can copy it, the line saying
+//   a check asked again found it still there, set apart in the button's
+//   colour, and a large, focused "Thử lại" button, which calls `retry`.
 // It fills the window from its construction to its destruction; a window
 // closed meanwhile takes it down with it.
 // Test seam: with QUILLAMO_DESKTOP_PROBE set, a fault is reported there and
@@ -30,8 +31,9 @@ public:
     // A check has started: the button cannot be pressed, and once the check
     // has taken a moment, the checking line replaces what is shown.
     void wait();
-    // The check's fault text, with the button focused.
-    void show_fault(const std::string& text);
+    // The check's fault text, and below it `still_line` unless empty, with
+    // the button focused.
+    void show_fault(const std::string& text, const std::string& still_line);
 
 private:
     static gboolean on_checking_due(gpointer self);
@@ -39,7 +41,7 @@ private:
     static void on_destroyed(GtkWidget* root, gpointer self);
 
     void show_checking();
-    void set_message(const std::string& text);
+    void set_message(const std::string& text, const std::string& still_line = {});
     void stop_waiting();
 
     GtkWindow* m_window;

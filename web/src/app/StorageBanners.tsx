@@ -34,12 +34,12 @@ export function WithStorageBanners({ children }: { children: ReactNode }) {
   return (
     <div className={shown ? 'flex h-svh flex-col' : undefined}>
       {fault !== null && (
-        <p role="alert" className={`${BANNER} bg-coral`}>
+        <p role="alert" className={`${BANNER} bg-coral-deep`}>
           <strong>{SAVE_FAULT_HEADING}</strong> {SAVE_FAULT_REASONS[fault]}
         </p>
       )}
       {readOnly && (
-        <p role="alert" className={`${BANNER} bg-violet`}>
+        <p role="alert" className={`${BANNER} bg-violet-deep`}>
           {NEWER_RELEASE_MESSAGE}
         </p>
       )}

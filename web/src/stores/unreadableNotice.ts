@@ -44,14 +44,14 @@ export function createUnreadableNotice(deps: Deps) {
   // What the family saw in this run, should storage have refused to keep it.
   const seenHere = createStore<{ seen: SeenDamage }>()(() => ({ seen: new Map() }));
 
-  /** The keys of the records to tell of, each once: those found in this run first. */
+  /** The keys of the records to tell of, each once, in the order of their keys. */
   const recordsToTell = (): string[] => {
     const seen = joinSeen(readSeenDamage(storage), seenHere.getState().seen);
     const { unreadableKeys, unreadableSeen } = watch.getState();
     const unseenAside = asideCopies(deps)
       .filter(([key, text]) => !isSeen(seen, key, text))
       .map(([key]) => key);
-    return [...new Set([...unreadableKeys.slice(unreadableSeen), ...unseenAside])];
+    return [...new Set([...unreadableKeys.slice(unreadableSeen), ...unseenAside])].sort();
   };
 
   /**

@@ -215,8 +215,8 @@ test("records found unreadable: told after the host's notice, each named once, u
   act(() => localStorage.setItem(aside(PLAYER_SETTINGS_KEY), '{"state":'));
   act(() => watch.getState().noteUnreadable(progressKey));
   expect(listed()).toEqual([
-    'Tốc độ đọc đã chọn trong phần Cài đặt',
     'Sao, xu và kết quả các bài đã học của Lan',
+    'Tốc độ đọc đã chọn trong phần Cài đặt',
   ]);
   await understood();
   expect(dialog()).toBeNull();

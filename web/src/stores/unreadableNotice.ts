@@ -81,6 +81,4 @@ export function createUnreadableNotice(deps: Deps) {
   return { seenHere, recordsToTell, acknowledge };
 }
 
-export type UnreadableNotice = ReturnType<typeof createUnreadableNotice>;
-
 export const unreadableNotice = createUnreadableNotice(browserStoreDeps);

@@ -1,17 +1,19 @@
 // Stored records the page cannot read whole: a cut progress record and a
 // setting holding a number too large to read are kept aside, word for word,
 // before the child's next change is written, and the parent is told over
-// home, wherever home is scrolled; a record a later release wrote is never
-// written, and the family is told what that means and to update. Nothing
-// stored before is lost.
+// home, wherever home is scrolled, at every start until "Đã hiểu"; a record a
+// later release wrote is never written, and the family is told what that
+// means and to update. Nothing stored before is lost.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import { startHost } from '../drivers/host.mjs';
 import { readProfileRecords, samplePacks, waitForHome } from '../drivers/learnerHarness.mjs';
 import { openScreen } from '../drivers/sampleHome.mjs';
 
-const UNREADABLE_NOTICE =
-  'Một phần dữ liệu học tập đã lưu của bé không đọc được (có thể tệp đã bị hỏng). Bản gốc vẫn được giữ lại trên máy; phần không đọc được đã bắt đầu lại từ đầu.';
+const UNREADABLE_LEAD =
+  'Một phần dữ liệu đã lưu của ứng dụng không đọc được (có thể đã bị hỏng), nên những phần sau đã bắt đầu lại từ đầu:';
+const UNREADABLE_TAIL =
+  'Bản gốc vẫn được giữ lại trong dữ liệu của ứng dụng. Thư mục learner-backups trong thư mục dữ liệu của ứng dụng còn giữ các bản sao lưu tự động trước đó; người rành máy tính có thể thử lấy lại dữ liệu từ đó.';
 const NEWER_RELEASE_MESSAGE =
   'Dữ liệu của bé được lưu bởi một phiên bản mới hơn của ứng dụng, nên phiên bản này không hiển thị và không lưu tiến độ của bé (những gì bé làm bây giờ sẽ không được giữ lại). Dữ liệu cũ vẫn còn nguyên. Hãy cài phiên bản mới nhất của ứng dụng rồi mở lại.';
 const NOTICE_LABEL = 'Thông báo về dữ liệu học tập của bé';
@@ -37,12 +39,14 @@ const INVENTORY = JSON.stringify({
 let host;
 let page;
 let keys;
+let childName;
 before(async () => {
   host = await startHost({ packsDir: samplePacks });
   ({ page } = await host.openPage());
   await page.setViewportSize({ width: 1200, height: 800 });
   await waitForHome(page);
-  const { id } = await readProfileRecords(page);
+  const { id, registry } = await readProfileRecords(page);
+  childName = registry.profiles.find((p) => p.id === id).name;
   keys = {
     progress: `profile:${id}:quillamo-lop1-progress`,
     inventory: `profile:${id}:quillamo-lop1-inventory`,
@@ -69,7 +73,22 @@ const asideOf = (items, key) =>
     .filter((k) => k.startsWith(`${key}:unreadable:`))
     .map((k) => [k.slice(key.length), items[k]]);
 
-test('a cut record and a huge number: kept aside before the next change, the parent told', async () => {
+/** The notice over home, as the parent reads it: in the window, its button focused. */
+async function noticeShown() {
+  const notice = page.getByRole('dialog', { name: NOTICE_LABEL });
+  await notice.filter({ hasText: UNREADABLE_LEAD }).waitFor();
+  const box = await notice.boundingBox();
+  assert.ok(box.y >= 0 && box.y + box.height <= 800 && box.x >= 0 && box.x + box.width <= 1200);
+  const understood = notice.getByRole('button', { name: 'Đã hiểu' });
+  assert.ok(await understood.evaluate((button) => button === document.activeElement));
+  const told = await notice.evaluate((dialog) => ({
+    paragraphs: [...dialog.querySelectorAll('p')].map((p) => p.textContent),
+    items: [...dialog.querySelectorAll('li')].map((li) => li.textContent),
+  }));
+  return { notice, understood, told };
+}
+
+test('a cut record and a huge number: kept aside before the next change, the parent told until "Đã hiểu"', async (t) => {
   const cut = progressRecord(0).slice(0, -20);
   const hugeRate = '{"state":{"defaultReadingRate":1e999,"theme":"light"},"version":0}';
   await reloadOver({
@@ -77,15 +96,26 @@ test('a cut record and a huge number: kept aside before the next change, the par
     [keys.inventory]: INVENTORY,
     [PLAYER_SETTINGS_KEY]: hugeRate,
   });
-  // Over home, which opens scrolled down to the next lesson: in the window, its button focused.
-  const notice = page.getByRole('dialog', { name: NOTICE_LABEL });
-  await notice.filter({ hasText: UNREADABLE_NOTICE }).waitFor();
-  const box = await notice.boundingBox();
-  assert.ok(box.y >= 0 && box.y + box.height <= 800 && box.x >= 0 && box.x + box.width <= 1200);
-  const understood = notice.getByRole('button', { name: 'Đã hiểu' });
-  assert.ok(await understood.evaluate((button) => button === document.activeElement));
-  await understood.click();
-  await notice.waitFor({ state: 'detached' });
+  // Over home, which opens scrolled down to the next lesson.
+  const first = await noticeShown();
+  assert.deepEqual(first.told, {
+    paragraphs: [UNREADABLE_LEAD, UNREADABLE_TAIL],
+    items: [
+      `Sao, xu và kết quả các bài đã học của ${childName}`,
+      'Tốc độ đọc đã chọn trong phần Cài đặt',
+    ],
+  });
+
+  // The page closed without "Đã hiểu": the next start tells it again, from
+  // the record in place or, once the first start wrote over it, from its copy aside.
+  const keptAtFirstStart = asideOf(await storedItems(), keys.progress).length;
+  t.diagnostic(`progress kept aside at the first start: ${keptAtFirstStart > 0}`);
+  await page.reload();
+  await waitForHome(page);
+  const again = await noticeShown();
+  assert.deepEqual(again.told, first.told);
+  await again.understood.click();
+  await again.notice.waitFor({ state: 'detached' });
 
   // The child keeps grade 2 as the default, then picks a narration speed.
   await page.getByRole('tab', { name: 'Lớp 2' }).click();
@@ -108,6 +138,12 @@ test('a cut record and a huge number: kept aside before the next change, the par
   assert.equal(JSON.parse(items[PLAYER_SETTINGS_KEY]).state.defaultReadingRate, 1.25);
   // The purchases were read fine: the damaged progress did not clear them.
   assert.equal(items[keys.inventory], INVENTORY);
+
+  // Seen: not told at the next start (home on grade 2 now), though the copies aside stay.
+  await page.reload();
+  await waitForHome(page, 'g2-1.1');
+  assert.equal(await page.getByRole('dialog', { name: NOTICE_LABEL }).count(), 0);
+  assert.deepEqual(asideOf(await storedItems(), keys.progress), [progressAside]);
 });
 
 test('a record of a later release: never written, and the family asked to update', async () => {

@@ -24,8 +24,9 @@ const BANNER = 'm-0 shrink-0 px-6 py-3 text-white shadow';
 /**
  * The screen below the banners. While one shows, the banners take their own
  * rows and the screen fills the room left below them (its outer layout sizes
- * itself with the screen-area utilities), scrolling there if it must; the
- * elements stay the same either way, so the screen keeps its state.
+ * itself with the screen-area utilities, and a lesson item fits itself to it),
+ * scrolling there if it must; the elements stay the same either way, so the
+ * screen keeps its state.
  */
 export function WithStorageBanners({ children }: { children: ReactNode }) {
   const fault = useSaveFault();
@@ -34,16 +35,19 @@ export function WithStorageBanners({ children }: { children: ReactNode }) {
   return (
     <div className={shown ? 'flex h-svh flex-col' : undefined}>
       {fault !== null && (
-        <p role="alert" className={`${BANNER} bg-coral`}>
+        <p role="alert" className={`${BANNER} bg-coral-deep`}>
           <strong>{SAVE_FAULT_HEADING}</strong> {SAVE_FAULT_REASONS[fault]}
         </p>
       )}
       {readOnly && (
-        <p role="alert" className={`${BANNER} bg-violet`}>
+        <p role="alert" className={`${BANNER} bg-violet-deep`}>
           {NEWER_RELEASE_MESSAGE}
         </p>
       )}
-      <div className={shown ? 'min-h-0 flex-1 overflow-y-auto [--screen-area:100%]' : undefined}>
+      <div
+        data-screen-area={shown ? 'below-banners' : 'window'}
+        className={shown ? 'min-h-0 flex-1 overflow-y-auto [--screen-area:100%]' : undefined}
+      >
         {children}
       </div>
     </div>

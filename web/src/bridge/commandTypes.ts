@@ -56,15 +56,17 @@ export interface ConnectionTestResult {
 }
 
 /**
- * A damaged learner store found at a start, told until the family has seen it
- * (`learner_storage_notice_seen` with its id), over later starts too.
+ * A learner store found damaged or missing at a start, told until the family
+ * has seen it (`learner_storage_notice_seen` with its id), over later starts too.
  */
 export interface LearnerStorageNotice {
   id: string;
+  /** "damaged" where the host's answer has no cause. */
+  cause: 'damaged' | 'missing';
   /** When the copy put back was taken, by the clock of that moment; null when no sound copy was left. */
   restored_from_ms: number | null;
-  /** The folder where the damaged files were kept aside. */
-  kept_aside_in: string;
+  /** The folder where the damaged files were kept aside; null when none were. */
+  kept_aside_in: string | null;
 }
 
 /** Whether the learner's saves reach the disk, and a damaged store the family has not been told of. */

@@ -3,6 +3,7 @@
 // text is kept under "<key>:unreadable:<time>" before anything is written over
 // it, so it can still be recovered by hand.
 import { storageKeys, type KeyValueStorage, type StoreDeps } from './storeDeps';
+import { isSeen, readSeenDamage } from './seenDamage';
 import { removeText, storeText } from './storeText';
 
 /** What a read made of a stored record. */
@@ -42,8 +43,9 @@ export function keepAside(
 }
 
 /**
- * Remembers the unreadable record of the last read, for the family to be told
- * and to be kept aside before the first write over it.
+ * Remembers the unreadable record of the last read, to be kept aside before
+ * the first write over it, and for the family to be told unless they have
+ * seen this very damage already (at an earlier start that wrote nothing over it).
  */
 export function createUnreadableKeeper(deps: Pick<StoreDeps, 'storage' | 'clock' | 'watch'>) {
   const { clock, watch } = deps;
@@ -51,7 +53,9 @@ export function createUnreadableKeeper(deps: Pick<StoreDeps, 'storage' | 'clock'
   return {
     read(key: string, text: string | null, condition: RecordCondition) {
       pending = condition === 'unreadable' && text !== null ? { key, text } : undefined;
-      if (pending) watch.getState().noteUnreadable(key);
+      if (pending && !isSeen(readSeenDamage(deps.storage), key, pending.text)) {
+        watch.getState().noteUnreadable(key);
+      }
     },
     /** False while the record's text could not be kept aside: it must not be written over. */
     beforeWrite(key: string): boolean {

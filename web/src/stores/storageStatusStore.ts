@@ -1,5 +1,5 @@
 // What the host says about the learner's saves: whether they reach the disk,
-// and a damaged store found at a start that the family has not been told of.
+// and a store found damaged or missing at a start that the family has not been told of.
 // Kept in memory only; the host keeps the notice until it is marked seen.
 import { create } from 'zustand';
 import type { LearnerStorageNotice, LearnerStorageStatus } from '../bridge/commandTypes';
@@ -20,13 +20,22 @@ export interface StorageStatusState {
   markNoticeSeen(id: string): void;
 }
 
+const CAUSES: readonly unknown[] = ['damaged', 'missing'];
+
 function readNotice(value: unknown): LearnerStorageNotice | null | undefined {
   if (value === null) return null;
   if (!isPlainObject(value)) return undefined;
-  const { id, restored_from_ms: restoredFromMs, kept_aside_in: keptAsideIn } = value;
-  if (typeof id !== 'string' || typeof keptAsideIn !== 'string') return undefined;
+  const { id, cause = 'damaged', restored_from_ms: restoredFromMs } = value;
+  const { kept_aside_in: keptAsideIn } = value;
+  if (typeof id !== 'string' || !CAUSES.includes(cause)) return undefined;
+  if (keptAsideIn !== null && typeof keptAsideIn !== 'string') return undefined;
   if (restoredFromMs !== null && !isFiniteNumber(restoredFromMs)) return undefined;
-  return { id, restored_from_ms: restoredFromMs, kept_aside_in: keptAsideIn };
+  return {
+    id,
+    cause: cause as LearnerStorageNotice['cause'],
+    restored_from_ms: restoredFromMs,
+    kept_aside_in: keptAsideIn,
+  };
 }
 
 function readStorageStatus(answer: unknown): LearnerStorageStatus | undefined {

@@ -3,9 +3,22 @@ import userEvent from '@testing-library/user-event';
 import { fakeHost } from '../bridge/fake';
 import type { LearnerStorageNotice } from '../bridge/commandTypes';
 import { useStorageStatusChecks } from '../app/useStorageStatusChecks';
+import { EXPERIENCE_KEY } from '../stores/experienceStore';
+import { GENERATION_SETTINGS_KEY } from '../stores/generationSettingsStore';
+import { PLAYER_SETTINGS_KEY } from '../stores/playerSettingsStore';
+import {
+  INVENTORY_KEY,
+  profileScopedKey,
+  PROFILES_KEY,
+  PROGRESS_KEY,
+} from '../stores/profileRegistry';
+import { useProfileStore } from '../stores/profileStore';
+import { SEEN_DAMAGE_KEY } from '../stores/seenDamage';
 import { useStorageStatusStore } from '../stores/storageStatusStore';
 import { browserStoreDeps } from '../stores/storeDeps';
-import { STORAGE_NOTICE_LABEL, StorageNotices, UNREADABLE_NOTICE } from './StorageNotices';
+import { unreadableNotice } from '../stores/unreadableNotice';
+import { STORAGE_NOTICE_LABEL, StorageNotices } from './StorageNotices';
+import { recordInFamilyWords, UNREADABLE_LEAD, UNREADABLE_TAIL } from './storageNoticeTexts';
 
 vi.mock('../bridge');
 
@@ -17,10 +30,15 @@ function Home() {
   return <StorageNotices clock={{ now: () => NOW }} />;
 }
 
-const notice = (restoredFromMs: number | null, id = 'n-1'): LearnerStorageNotice => ({
+const notice = (
+  restoredFromMs: number | null,
+  id = 'n-1',
+  cause: LearnerStorageNotice['cause'] = 'damaged',
+): LearnerStorageNotice => ({
   id,
+  cause,
   restored_from_ms: restoredFromMs,
-  kept_aside_in: FOLDER,
+  kept_aside_in: cause === 'damaged' ? FOLDER : null,
 });
 
 /** A host that keeps its notice until it is told the family has seen it. */
@@ -37,34 +55,83 @@ const dialog = () => screen.queryByRole('dialog', { name: STORAGE_NOTICE_LABEL }
 const shownText = () => dialog()?.querySelector('p')?.textContent ?? null;
 const understood = () => userEvent.click(screen.getByRole('button', { name: 'Đã hiểu' }));
 
+const listed = () => [...(dialog()?.querySelectorAll('li') ?? [])].map((li) => li.textContent);
+
 beforeEach(() => {
   fakeHost.reset();
+  localStorage.clear();
   useStorageStatusStore.setState({ saving: 'ok', notice: null, seenNoticeIds: [] });
   browserStoreDeps.watch.setState({ unreadableKeys: [], unreadableSeen: 0 });
+  unreadableNotice.seenHere.setState({ seen: new Map() });
+  useProfileStore.setState({
+    profiles: [{ id: 'p-a', name: 'Lan', avatar: null, createdAt: '2026-01-01' }],
+  });
 });
+
+const COPIED = new Date(2026, 11, 14, 8, 5).getTime();
+const COPIED_AHEAD = new Date(2027, 0, 5, 17, 45).getTime();
 
 test.each([
   [
-    'a copy put back',
-    new Date(2026, 11, 14, 8, 5).getTime(),
+    'a damaged store put back from a copy',
+    notice(COPIED),
     `Dữ liệu học tập của bé bị hỏng nên đã được khôi phục từ bản sao lưu tự động lúc 08:05, 14/12/2026. Những gì bé học sau lúc đó không còn nữa. Tệp bị hỏng được giữ lại trong thư mục:${FOLDER}`,
   ],
   [
-    'a copy dated after the clock now',
-    new Date(2027, 0, 5, 17, 45).getTime(),
+    'a damaged store put back from a copy dated after the clock now',
+    notice(COPIED_AHEAD),
     `Dữ liệu học tập của bé bị hỏng nên đã được khôi phục từ bản sao lưu tự động gần nhất (đồng hồ của máy lúc đó chỉ 17:45, 05/01/2027). Những gì bé học sau lần sao lưu đó không còn nữa. Tệp bị hỏng được giữ lại trong thư mục:${FOLDER}`,
   ],
   [
-    'no copy left to put back',
-    null,
+    'a damaged store and no copy left to put back',
+    notice(null),
     `Dữ liệu học tập của bé bị hỏng và không có bản sao lưu nào khôi phục được, nên ứng dụng bắt đầu lại từ đầu. Tệp bị hỏng được giữ lại trong thư mục:${FOLDER}Người rành máy tính có thể thử cứu dữ liệu từ đó.`,
   ],
-])('%s: told over home, the focus on its button', async (_, restoredFromMs, text) => {
-  hostWithNotice(notice(restoredFromMs));
+  [
+    'a damaged store, nothing kept aside',
+    { ...notice(COPIED), kept_aside_in: null },
+    'Dữ liệu học tập của bé bị hỏng nên đã được khôi phục từ bản sao lưu tự động lúc 08:05, 14/12/2026. Những gì bé học sau lúc đó không còn nữa.',
+  ],
+  [
+    'a missing store put back from a copy',
+    notice(COPIED, 'n-1', 'missing'),
+    'Không tìm thấy tệp dữ liệu học tập của bé nên tiến độ học đã được khôi phục từ bản sao lưu tự động lúc 08:05, 14/12/2026. Những gì bé học sau lúc đó không còn nữa.',
+  ],
+  [
+    'a missing store put back from a copy dated after the clock now',
+    notice(COPIED_AHEAD, 'n-1', 'missing'),
+    'Không tìm thấy tệp dữ liệu học tập của bé nên tiến độ học đã được khôi phục từ bản sao lưu tự động gần nhất (đồng hồ của máy lúc đó chỉ 17:45, 05/01/2027). Những gì bé học sau lần sao lưu đó không còn nữa.',
+  ],
+  [
+    'a missing store, and no copy',
+    notice(null, 'n-1', 'missing'),
+    'Không tìm thấy tệp dữ liệu học tập của bé và cũng không có bản sao lưu nào, nên ứng dụng bắt đầu lại từ đầu.',
+  ],
+  [
+    'a missing store the host names a folder for',
+    { ...notice(COPIED, 'n-1', 'missing'), kept_aside_in: FOLDER },
+    'Không tìm thấy tệp dữ liệu học tập của bé nên tiến độ học đã được khôi phục từ bản sao lưu tự động lúc 08:05, 14/12/2026. Những gì bé học sau lúc đó không còn nữa.',
+  ],
+])('%s: told over home, the focus on its button', async (_, told, text) => {
+  hostWithNotice(told);
   render(<Home />);
   await screen.findByRole('dialog', { name: STORAGE_NOTICE_LABEL });
   expect(shownText()).toBe(text);
   expect(document.activeElement).toBe(screen.getByRole('button', { name: 'Đã hiểu' }));
+});
+
+test.each([
+  ['without a cause: damaged', { cause: undefined }, /^Dữ liệu học tập của bé bị hỏng nên/],
+  ['of a cause not known: no news', { cause: 'moved' }, null],
+  ['without the folder: no news', { kept_aside_in: undefined }, null],
+])("the host's notice %s", async (_, fields, told) => {
+  const { id, restored_from_ms, kept_aside_in } = notice(COPIED);
+  const answer = JSON.parse(JSON.stringify({ id, restored_from_ms, kept_aside_in, ...fields }));
+  fakeHost.setStorageStatus({ saving: 'ok', notice: answer as LearnerStorageNotice });
+  render(<Home />);
+  await act(async () => undefined);
+  if (told === null) expect(dialog()).toBeNull();
+  else expect(shownText()).toMatch(told);
 });
 
 test('shown at each start until "Đã hiểu" tells the host, which then drops it', async () => {
@@ -112,20 +179,73 @@ test('no notice, or a host without the command: nothing over home', async () => 
   expect(dialog()).toBeNull();
 });
 
-test("records found unreadable: told after the host's notice, until closed, and again for a later one", async () => {
+const progressKey = profileScopedKey(PROGRESS_KEY, 'p-a');
+const inventoryKey = profileScopedKey(INVENTORY_KEY, 'p-a');
+const aside = (key: string) => `${key}:unreadable:2026-12-14T08:05:00.000Z`;
+
+test.each([
+  [progressKey, 'Sao, xu và kết quả các bài đã học của Lan'],
+  [inventoryKey, 'Đồ đã mua và đang dùng trong cửa hàng của Lan'],
+  [profileScopedKey(PROGRESS_KEY, 'p-gone'), 'Sao, xu và kết quả các bài đã học của một bé'],
+  [PROFILES_KEY, 'Danh sách hồ sơ của các bé (tên và ảnh đại diện)'],
+  [PLAYER_SETTINGS_KEY, 'Tốc độ đọc đã chọn trong phần Cài đặt'],
+  [EXPERIENCE_KEY, 'Hình linh vật, âm thanh và lời giới thiệu đã chọn cho ứng dụng'],
+  [GENERATION_SETTINGS_KEY, 'Cỡ hình minh hoạ trong bài học và các cài đặt soạn bài'],
+  [`profile:p-a:${PLAYER_SETTINGS_KEY}`, 'Một phần dữ liệu khác của ứng dụng'],
+  [PROGRESS_KEY, 'Một phần dữ liệu khác của ứng dụng'],
+])('the record %s is named as "%s"', (key, words) => {
+  const names: Record<string, string> = { 'p-a': 'Lan' };
+  expect(recordInFamilyWords(key, (id) => names[id])).toBe(words);
+});
+
+test("records found unreadable: told after the host's notice, each named once, until closed", async () => {
   const { watch } = browserStoreDeps;
   hostWithNotice(notice(null));
   render(<Home />);
-  act(() => watch.getState().noteUnreadable('quillamo-lop1-settings'));
+  act(() => watch.getState().noteUnreadable(PLAYER_SETTINGS_KEY));
   await screen.findByRole('dialog');
   expect(shownText()).toMatch(/^Dữ liệu học tập của bé bị hỏng/);
   await understood();
-  expect(shownText()).toBe(UNREADABLE_NOTICE);
+  expect(shownText()).toBe(UNREADABLE_LEAD);
+  expect(listed()).toEqual(['Tốc độ đọc đã chọn trong phần Cài đặt']);
+  expect(dialog()?.querySelectorAll('p')[1]?.textContent).toBe(UNREADABLE_TAIL);
   expect(document.activeElement).toBe(screen.getByRole('button', { name: 'Đã hiểu' }));
+
+  // Kept aside meanwhile: the same record, named once.
+  act(() => localStorage.setItem(aside(PLAYER_SETTINGS_KEY), '{"state":'));
+  act(() => watch.getState().noteUnreadable(progressKey));
+  expect(listed()).toEqual([
+    'Sao, xu và kết quả các bài đã học của Lan',
+    'Tốc độ đọc đã chọn trong phần Cài đặt',
+  ]);
   await understood();
   expect(dialog()).toBeNull();
-  act(() => watch.getState().noteUnreadable('quillamo-lop1-settings'));
+});
+
+test('records kept aside: told at each start until "Đã hiểu", then only a new one', async () => {
+  localStorage.setItem(aside(progressKey), '{"state":{"coins":4');
+  localStorage.setItem(aside(PROFILES_KEY), '{"profiles":');
+  const nextStart = (view: { unmount(): void }) => {
+    view.unmount();
+    browserStoreDeps.watch.setState({ unreadableKeys: [], unreadableSeen: 0 });
+    unreadableNotice.seenHere.setState({ seen: new Map() });
+    return render(<Home />);
+  };
+  const first = render(<Home />);
+  expect(listed()).toEqual([
+    'Sao, xu và kết quả các bài đã học của Lan',
+    'Danh sách hồ sơ của các bé (tên và ảnh đại diện)',
+  ]);
+  const second = nextStart(first);
+  expect(listed()).toHaveLength(2);
+  await understood();
   expect(dialog()).toBeNull();
-  act(() => watch.getState().noteUnreadable('profile:p-b:quillamo-lop1-progress'));
-  expect(shownText()).toBe(UNREADABLE_NOTICE);
+  expect(localStorage.getItem(SEEN_DAMAGE_KEY)).not.toBeNull();
+
+  const third = nextStart(second);
+  await act(async () => undefined);
+  expect(dialog()).toBeNull();
+  act(() => localStorage.setItem(aside(inventoryKey), '{"state":'));
+  nextStart(third);
+  expect(listed()).toEqual(['Đồ đã mua và đang dùng trong cửa hàng của Lan']);
 });

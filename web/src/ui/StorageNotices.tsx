@@ -1,57 +1,33 @@
 // What home tells the parent about the learner's stored data, one notice at a
 // time over the screen (home opens scrolled down to the next lesson, so a
-// notice in its flow would go unseen): a damaged store the host found at a
-// start (told at every start until the parent has seen it), then records the
-// page found unreadable (their text is kept aside; told once per run).
+// notice in its flow would go unseen): a store the host found damaged or
+// missing at a start, then records the page could not read (their text is
+// kept aside). Each is told at every start until the parent taps "Đã hiểu".
 import { useStore } from 'zustand';
 import { learnerStorageNoticeSeen } from '../bridge/commands';
-import type { LearnerStorageNotice } from '../bridge/commandTypes';
-import { formatTimeAndDateDmy, systemClock, type Clock } from '../lib/clock';
+import { systemClock, type Clock } from '../lib/clock';
+import { useProfileStore } from '../stores/profileStore';
 import { useStorageStatusStore, useUnseenNotice } from '../stores/storageStatusStore';
 import { browserStoreDeps } from '../stores/storeDeps';
+import { unreadableNotice } from '../stores/unreadableNotice';
 import { Overlay } from './Overlay';
+import { storeNoticeText, unreadableNoticeText, type StoreNoticeText } from './storageNoticeTexts';
 
 export const STORAGE_NOTICE_LABEL = 'Thông báo về dữ liệu học tập của bé';
 
-export const UNREADABLE_NOTICE =
-  'Một phần dữ liệu học tập đã lưu của bé không đọc được (có thể tệp đã bị hỏng). Bản gốc vẫn được giữ lại trên máy; phần không đọc được đã bắt đầu lại từ đầu.';
-
-export interface StoreNoticeText {
-  lead: string;
-  /** Set apart on a line of its own: a path reads badly broken inside a sentence. */
-  folder: string | null;
-  tail: string | null;
-}
-
-const KEPT_ASIDE = 'Tệp bị hỏng được giữ lại trong thư mục:';
-
-/** The notice of a damaged store; a copy dated after `nowMs` shows that a clock was wrong. */
-export function storeNoticeText(notice: LearnerStorageNotice, nowMs: number): StoreNoticeText {
-  const folder = notice.kept_aside_in;
-  const copiedAt = notice.restored_from_ms;
-  if (copiedAt === null) {
-    return {
-      lead: `Dữ liệu học tập của bé bị hỏng và không có bản sao lưu nào khôi phục được, nên ứng dụng bắt đầu lại từ đầu. ${KEPT_ASIDE}`,
-      folder,
-      tail: 'Người rành máy tính có thể thử cứu dữ liệu từ đó.',
-    };
-  }
-  const shown = formatTimeAndDateDmy(copiedAt);
-  const lead =
-    copiedAt > nowMs
-      ? `Dữ liệu học tập của bé bị hỏng nên đã được khôi phục từ bản sao lưu tự động gần nhất (đồng hồ của máy lúc đó chỉ ${shown}). Những gì bé học sau lần sao lưu đó không còn nữa. ${KEPT_ASIDE}`
-      : `Dữ liệu học tập của bé bị hỏng nên đã được khôi phục từ bản sao lưu tự động lúc ${shown}. Những gì bé học sau lúc đó không còn nữa. ${KEPT_ASIDE}`;
-  return { lead, folder, tail: null };
+/** The keys of the records to tell of, as one text so that an equal list is no change. */
+function useUnreadableRecords(): string[] {
+  // A record seen here changes what is told as much as the watch does.
+  useStore(unreadableNotice.seenHere);
+  const told = useStore(browserStoreDeps.watch, () => unreadableNotice.recordsToTell().join('\n'));
+  return told === '' ? [] : told.split('\n');
 }
 
 function useShownNotice(clock: Clock) {
   const notice = useUnseenNotice();
   const markSeen = useStorageStatusStore((s) => s.markNoticeSeen);
-  const unreadable = useStore(
-    browserStoreDeps.watch,
-    (s) => s.unreadableKeys.length > s.unreadableSeen,
-  );
-  const closeUnreadable = useStore(browserStoreDeps.watch, (s) => s.closeUnreadableNotice);
+  const unreadable = useUnreadableRecords();
+  const profiles = useProfileStore((s) => s.profiles);
   if (notice !== null) {
     const seen = () => {
       markSeen(notice.id);
@@ -60,8 +36,36 @@ function useShownNotice(clock: Clock) {
     };
     return { id: notice.id, text: storeNoticeText(notice, clock.now()), seen };
   }
-  const text: StoreNoticeText = { lead: UNREADABLE_NOTICE, folder: null, tail: null };
-  return unreadable ? { id: 'unreadable', text, seen: closeUnreadable } : null;
+  if (unreadable.length === 0) return null;
+  const nameOf = (id: string) => profiles.find((p) => p.id === id)?.name;
+  const text = unreadableNoticeText(unreadable, nameOf);
+  return { id: 'unreadable', text, seen: unreadableNotice.acknowledge };
+}
+
+/** The lead, the folder and the tail as one paragraph; a list splits them. */
+function NoticeBody({ text }: { text: StoreNoticeText }) {
+  const listed = text.items.length > 0;
+  return (
+    <div className="flex flex-col gap-2">
+      <p>
+        {text.lead}
+        {text.folder !== null && (
+          <code className="my-2 block rounded-xl bg-paper-muted px-3 py-1 text-sm break-all select-text">
+            {text.folder}
+          </code>
+        )}
+        {!listed && text.tail}
+      </p>
+      {listed && (
+        <ul className="list-disc pl-6 text-left font-bold">
+          {text.items.map((item) => (
+            <li key={item}>{item}</li>
+          ))}
+        </ul>
+      )}
+      {listed && text.tail !== null && <p>{text.tail}</p>}
+    </div>
+  );
 }
 
 export function StorageNotices({ clock = systemClock }: { clock?: Clock }) {
@@ -71,20 +75,15 @@ export function StorageNotices({ clock = systemClock }: { clock?: Clock }) {
     // Each notice its own dialog, so the next one takes the focus again.
     <Overlay key={shown.id} label={STORAGE_NOTICE_LABEL} z="z-60" wide>
       <span className="text-5xl">🛟</span>
-      <p>
-        {shown.text.lead}
-        {shown.text.folder !== null && (
-          <code className="my-2 block rounded-xl bg-paper-muted px-3 py-1 text-sm break-all select-text">
-            {shown.text.folder}
-          </code>
-        )}
-        {shown.text.tail}
-      </p>
+      {/* A long list scrolls in a short window; the button stays in view. */}
+      <div className="max-h-[calc(100svh-16rem)] overflow-y-auto">
+        <NoticeBody text={shown.text} />
+      </div>
       <button
         data-autofocus
         type="button"
         onClick={shown.seen}
-        className="rounded-2xl bg-violet px-8 font-bold text-white shadow"
+        className="rounded-2xl bg-violet-deep px-8 font-bold text-white shadow"
       >
         Đã hiểu
       </button>

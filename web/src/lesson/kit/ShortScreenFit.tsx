@@ -1,7 +1,7 @@
 import { useLayoutEffect, useRef, useState, type ReactNode } from 'react';
 
-// The same height as the style sheet's short-screen variant.
-const SHORT_SCREEN = '(max-height: 47.5rem)';
+// The same height as the style sheet's short-screen variant, in rem.
+const SHORT_SCREEN_REM = 47.5;
 // The player's padding under the item.
 const BOTTOM_SPACE = 16;
 
@@ -12,9 +12,23 @@ export function fitScale(natural: number, room: number): number {
 }
 
 /**
+ * The height of the room the screen shows in, and how far below its top the
+ * element is laid out: the box below the storage banners while they show
+ * (it scrolls on its own), else the window.
+ */
+function roomOf(element: HTMLElement, area: HTMLElement | null) {
+  const top = element.getBoundingClientRect().top;
+  if (area?.dataset.screenArea === 'below-banners') {
+    const offset = top - area.getBoundingClientRect().top - area.clientTop + area.scrollTop;
+    return { height: area.clientHeight, offset };
+  }
+  return { height: window.innerHeight, offset: top + window.scrollY };
+}
+
+/**
  * Its content as laid out, scaled down as a whole on a short screen so that
- * all of it (choices and feedback alike) shows in the window without
- * scrolling. On taller screens nothing changes.
+ * all of it (choices and feedback alike) shows in the room below the banners
+ * without scrolling. On taller screens nothing changes.
  */
 export function ShortScreenFit({ children }: { children: ReactNode }) {
   const box = useRef<HTMLDivElement>(null);
@@ -22,17 +36,23 @@ export function ShortScreenFit({ children }: { children: ReactNode }) {
 
   useLayoutEffect(() => {
     const element = box.current;
-    const short = typeof window.matchMedia === 'function' ? window.matchMedia(SHORT_SCREEN) : null;
-    if (!element || !short || typeof ResizeObserver === 'undefined') return;
+    if (!element || typeof ResizeObserver === 'undefined') return;
+    const area = element.parentElement?.closest<HTMLElement>('[data-screen-area]') ?? null;
     const update = () => {
       // Layout sizes and a top-centred scale leave these as laid out.
       const height = element.offsetHeight;
-      const top = element.getBoundingClientRect().top + window.scrollY;
-      const room = window.innerHeight - BOTTOM_SPACE - top;
-      setFit({ scale: short.matches ? fitScale(height, room) : 1, height });
+      const room = roomOf(element, area);
+      const rem = parseFloat(getComputedStyle(document.documentElement).fontSize) || 16;
+      const short = room.height <= SHORT_SCREEN_REM * rem;
+      setFit({
+        scale: short ? fitScale(height, room.height - BOTTOM_SPACE - room.offset) : 1,
+        height,
+      });
     };
     const observer = new ResizeObserver(update);
     observer.observe(element);
+    // The banners coming or going resize the room, not the element.
+    if (area !== null) observer.observe(area);
     window.addEventListener('resize', update);
     update();
     return () => {

@@ -38,9 +38,9 @@ export function LessonMap({ grade, onOpen, registerButton }: LessonMapProps) {
           <h2 className="text-2xl font-bold" style={{ color: themeColor.violet }}>
             {keepDigitGroups(topic.ten_chu_de)}
           </h2>
+          {/* Deep shades, so the white titles read at 4.5:1. */}
           <div
-            className="flex flex-wrap gap-6 rounded-3xl p-6"
-            style={{ background: index % 2 === 0 ? themeColor.mint : themeColor.sky }}
+            className={`flex flex-wrap gap-6 rounded-3xl p-6 ${index % 2 === 0 ? 'bg-mint-deep' : 'bg-sky-deep'}`}
           >
             {topic.lessons.map((lesson) => {
               const record = lessons[lesson.id];
@@ -48,10 +48,7 @@ export function LessonMap({ grade, onOpen, registerButton }: LessonMapProps) {
               const available = held?.has(lesson.id) ?? true;
               const open = isUnlocked(lesson.id, lesson.bai_tien_quyet, lesson.diem_dat_toi_thieu);
               return (
-                <div
-                  key={lesson.id}
-                  className={`flex w-28 flex-col items-center gap-1 ${available ? '' : 'opacity-40 grayscale'}`}
-                >
+                <div key={lesson.id} className="flex w-28 flex-col items-center gap-1">
                   <button
                     type="button"
                     ref={(el) => registerButton(lesson.id, el)}
@@ -62,7 +59,8 @@ export function LessonMap({ grade, onOpen, registerButton }: LessonMapProps) {
                     data-completed={record?.completed ? 'true' : 'false'}
                     disabled={available && !open}
                     onClick={() => (available ? onOpen(lesson.id) : showNotice())}
-                    className={`flex h-20 w-20 items-center justify-center rounded-full border-4 bg-white text-3xl shadow ${available && !open ? 'opacity-40' : ''}`}
+                    // Only the button is dimmed: the title stays readable.
+                    className={`flex h-20 w-20 items-center justify-center rounded-full border-4 bg-white text-3xl shadow ${!available ? 'opacity-40 grayscale' : open ? '' : 'opacity-40'}`}
                     style={{ borderColor: record?.completed ? themeColor.sun : 'white' }}
                   >
                     {!available ? '⏳' : open ? '▶️' : '🔒'}

@@ -1,0 +1,108 @@
+import { act, render, screen } from '@testing-library/react';
+import { WithStorageBanners } from '../../app/StorageBanners';
+import { useStorageStatusStore } from '../../stores/storageStatusStore';
+import { ShortScreenFit } from './ShortScreenFit';
+
+// jsdom lays nothing out: the window, the banners' box and the item are given
+// sizes here. The item is 700 px high and starts 80 px below the room's top.
+const ITEM_HEIGHT = 700;
+const ITEM_BELOW_ROOM_TOP = 80;
+const BANNER_HEIGHT = 240;
+
+function layOut(windowHeight: number) {
+  const inArea = (element: Element) => element.closest('[data-screen-area]');
+  const banners = () => (useStorageStatusStore.getState().saving === 'ok' ? 0 : BANNER_HEIGHT);
+  vi.stubGlobal('innerHeight', windowHeight);
+  vi.spyOn(HTMLElement.prototype, 'offsetHeight', 'get').mockImplementation(function (
+    this: HTMLElement,
+  ) {
+    return this.dataset.testid === 'short-screen-fit' ? ITEM_HEIGHT : 0;
+  });
+  vi.spyOn(Element.prototype, 'clientHeight', 'get').mockImplementation(function (this: Element) {
+    return this.hasAttribute('data-screen-area') ? windowHeight - banners() : 0;
+  });
+  vi.spyOn(Element.prototype, 'getBoundingClientRect').mockImplementation(function (this: Element) {
+    const top = this.hasAttribute('data-screen-area')
+      ? banners()
+      : inArea(this) !== null
+        ? banners() + ITEM_BELOW_ROOM_TOP
+        : 0;
+    return DOMRect.fromRect({ x: 0, y: top, width: 0, height: 0 });
+  });
+}
+
+beforeEach(() => {
+  vi.stubGlobal(
+    'ResizeObserver',
+    class {
+      observe() {}
+      disconnect() {}
+    },
+  );
+});
+
+afterEach(() => {
+  vi.unstubAllGlobals();
+  vi.restoreAllMocks();
+  useStorageStatusStore.setState({ saving: 'ok' });
+});
+
+const scaleShown = () => {
+  const transform = screen.getByTestId('short-screen-fit').style.transform;
+  return transform === '' ? 1 : Number(/scale\(([\d.]+)\)/.exec(transform)?.[1]);
+};
+
+test.each([
+  ['a tall window', 900, 'ok', 1],
+  ['a window of 1200x800', 800, 'ok', 1],
+  ['a short window', 700, 'ok', (700 - 16 - ITEM_BELOW_ROOM_TOP) / ITEM_HEIGHT],
+  [
+    'a window of 1200x800 with the disk-full banner',
+    800,
+    'disk_full',
+    (800 - BANNER_HEIGHT - 16 - ITEM_BELOW_ROOM_TOP) / ITEM_HEIGHT,
+  ],
+  [
+    'the smallest window with the disk-full banner',
+    640,
+    'disk_full',
+    (640 - BANNER_HEIGHT - 16 - ITEM_BELOW_ROOM_TOP) / ITEM_HEIGHT,
+  ],
+] as const)('%s: the item is scaled to the room below the banners', (_, height, saving, scale) => {
+  layOut(height);
+  useStorageStatusStore.setState({ saving });
+  render(
+    <WithStorageBanners>
+      <ShortScreenFit>
+        <button type="button">Kiểm tra</button>
+      </ShortScreenFit>
+    </WithStorageBanners>,
+  );
+  expect(scaleShown()).toBeCloseTo(scale, 5);
+});
+
+test('a banner that comes while the item shows scales it down', () => {
+  layOut(800);
+  let resized = () => undefined as void;
+  vi.stubGlobal(
+    'ResizeObserver',
+    class {
+      constructor(callback: () => void) {
+        resized = callback;
+      }
+      observe() {}
+      disconnect() {}
+    },
+  );
+  render(
+    <WithStorageBanners>
+      <ShortScreenFit>
+        <button type="button">Kiểm tra</button>
+      </ShortScreenFit>
+    </WithStorageBanners>,
+  );
+  expect(scaleShown()).toBe(1);
+  act(() => useStorageStatusStore.setState({ saving: 'disk_full' }));
+  act(() => resized());
+  expect(scaleShown()).toBeLessThan(1);
+});

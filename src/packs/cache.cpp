@@ -10,6 +10,15 @@
 
 namespace quillamo::packs {
 
+std::expected<std::filesystem::path, std::string> cached_packs_folder(const app_handle& app)
+{
+    auto base = app.app_data_dir();
+    if (!base) {
+        return std::unexpected(base.error());
+    }
+    return *base / cache_folder_name;
+}
+
 std::expected<std::filesystem::path, std::string> packs_dir(const app_handle& app)
 {
     auto base = app.app_data_dir();
@@ -30,13 +39,16 @@ std::expected<std::filesystem::path, std::string> packs_dir(const app_handle& ap
 
 std::expected<std::vector<std::string>, std::string> list_cached_packs(const app_handle& app)
 {
-    auto dir = packs_dir(app);
+    auto dir = cached_packs_folder(app);
     if (!dir) {
         return std::unexpected(dir.error());
     }
     std::vector<std::string> out;
     std::error_code ec;
     std::filesystem::directory_iterator it(*dir, ec);
+    if (ec == std::errc::no_such_file_or_directory) {
+        return out; // nothing downloaded yet
+    }
     if (ec) {
         return std::unexpected(error_text(ec));
     }
@@ -96,7 +108,7 @@ std::expected<void, std::string> load_downloaded_pack(const app_handle& app, pac
     if (auto ok = check_grade_name(grade); !ok) {
         return ok;
     }
-    auto dir = packs_dir(app);
+    auto dir = cached_packs_folder(app);
     if (!dir) {
         return std::unexpected(dir.error());
     }

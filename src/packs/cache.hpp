@@ -19,6 +19,10 @@ inline constexpr std::string_view cache_folder_name = "content_packs";
 // "content_packs" in the application-data folder, created with any missing parents.
 std::expected<std::filesystem::path, std::string> packs_dir(const app_handle& app);
 
+// Where the cache folder is, without creating anything: what readers use, so
+// that reading the cache writes nothing in the data folder.
+std::expected<std::filesystem::path, std::string> cached_packs_folder(const app_handle& app);
+
 // The stems of "*.pack" names in the cache folder, in listing order.
 std::expected<std::vector<std::string>, std::string> list_cached_packs(const app_handle& app);
 

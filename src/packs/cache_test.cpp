@@ -37,12 +37,13 @@ TEST_F(cache_test, packs_dir_creates_the_folder)
     EXPECT_EQ(packs_dir(broken).error(), "resolver says no");
 }
 
-TEST_F(cache_test, new_cache_lists_nothing)
+// Reading the cache creates nothing: a reading command runs beside the window.
+TEST_F(cache_test, new_cache_lists_nothing_and_creates_nothing)
 {
     auto names = list_cached_packs(m_app);
     ASSERT_TRUE(names);
     EXPECT_TRUE(names->empty());
-    EXPECT_TRUE(fs::is_directory(cache()));
+    EXPECT_FALSE(fs::exists(cache()));
 }
 
 TEST_F(cache_test, lists_pack_stems_only)

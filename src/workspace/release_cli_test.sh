@@ -176,6 +176,10 @@ dead() {
 version_is() { grep -qF "\"version\": \"$1\"" "$app/packaging/host-config.json"; }
 bumped_line="↩️ Bản 0.1.11 chưa đóng gói xong (chương trình bị tắt giữa chừng) — đã trả phiên bản về 0.1.10."
 studio_log=$XDG_DATA_HOME/com.merrowlane.app.release/logs/studio-generation.log
+# The start of a command that may write (refused here for its missing
+# arguments) runs the authoring start-up; a reading command leaves the
+# journal alone, as it runs beside a build.
+authoring_start() { "$invoke" write_text_file '{}' >/dev/null 2>&1 || true; }
 
 # kill -9 during the build: the toolchain lives on and keeps the lock, so no
 # second build and no restore run beside it; once it ends, start-up puts
@@ -194,6 +198,8 @@ touch "$app/go"
 orphan=$(cat "$app/toolchain.pid")
 until dead "$orphan"; do sleep 0.05; done
 "$invoke" list_release_history >/dev/null 2>&1
+check "after the orphan, a reading command: no restore" version_is 0.1.11
+authoring_start
 check "after the orphan: version restored" version_is 0.1.10
 check "after the orphan: one log line" test "$(grep -cF "$bumped_line" "$studio_log")" == 1
 check "after the orphan: nothing recorded" bash -c "! grep -qF '0.1.11' '$releases/history.json'"
@@ -208,7 +214,7 @@ until ls -A "$releases/0.1.11" 2>/dev/null | grep -q quillamo-tmp; do sleep 0.01
 kill -9 "$runner"
 wait "$runner" 2>/dev/null
 check "killed copy: no installer under its name" test ! -e "$releases/0.1.11/big.deb"
-"$invoke" list_release_history >/dev/null 2>&1
+authoring_start
 check "killed copy: temporary copy swept" test -z "$(ls -A "$releases/0.1.11")"
 check "killed copy: version restored" version_is 0.1.10
 rm -rf "$app/build-release"
@@ -220,6 +226,7 @@ printf '{"version":"0.1.11","previous_version":"0.1.10","host_config":"{\\"versi
   >"$releases/.build-in-progress.json"
 truncate -s 1536M "$releases/.build-in-progress.json"
 cp "$app/packaging/host-config.json" "$work/config"
+authoring_start
 expect "huge journal: the command answered" 0 "$history" list_release_history
 check "huge journal: version files untouched" cmp -s "$work/config" "$app/packaging/host-config.json"
 check "huge journal: set aside" test "$(stat -c %s "$releases"/.build-in-progress.unusable-*.json)" == 1610612736

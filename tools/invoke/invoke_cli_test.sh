@@ -121,12 +121,11 @@ busy='Ứng dụng đang mở trong một cửa sổ khác.'
 tree() { find "$XDG_DATA_HOME" "$work/studio" -printf '%p %s %T@ %C@ %m\n' | sort; }
 # Whether the tree is still as $1 recorded it; what changed is shown.
 unchanged_since() { diff <(printf '%s\n' "$1") <(tree); }
-# The folder as a window leaves it (its pack cache made, which
-# cached_packs_status makes when missing), but open to others and holding
-# what killed writes left: a start that writes would narrow and sweep it.
+# The folder open to others and holding what killed writes left: a start
+# that writes would narrow and sweep it.
 home=$XDG_DATA_HOME/com.merrowlane.app.release
 chmod 0755 "$home"
-mkdir -p "$home/logs" "$home/content_packs"
+mkdir -p "$home/logs"
 : >"$avatars/.p9.png.quillamo-tmp-abcdef"
 : >"$home/logs/.studio.log.quillamo-tmp-abcdef"
 exec 9<"$XDG_DATA_HOME/com.merrowlane.app.release"

@@ -56,6 +56,7 @@ check "story page squared" test "$(identify -format '%m %w %h' "$content/assets/
 
 script "{\"m1\":[$(reply "$work/drawn.jpg" image/jpeg)]}"
 got=$("$invoke" generate_encouragement_image "{\"prompt\":\"Vỗ tay\",$one}" 2>>"$work/stderr")
+check "encouragement exits 0" test $? == 0
 check "encouragement" grep -qE "^\{\"path\":\"$content/assets/encouragement/[0-9]{13}\.jpg\"\}$" <<<"$got"
 
 # Narration: 0.1 s of a tone at 24 kHz, as the speech model answers it.

@@ -166,20 +166,28 @@ test('a store larger than the storage lets the page write loses no record to the
   expect(watch.getState().unsaved).toBe('refused');
 });
 
-test('the keys the host lacks, and the removed keys it still holds, are done again after a pause', async () => {
-  const { deps, log, watch } = faulted({ a: 'A', b: 'B', gone: 'G' });
-  removeText(deps, 'gone');
-  log.length = 0;
-  const { host, asked } = scriptedHost({ checked: true, missing: ['b', 'gone'] }, holdsAll);
-  await recoverSaves(deps, host);
-  expect(log.slice(6)).toEqual(['set b=B ', 'set b=B', 'set gone=G', 'remove gone']);
-  expect(host.pause).toHaveBeenCalledTimes(1);
-  expect(asked).toEqual([
-    { a: 'A', b: 'B', gone: null },
-    { a: 'A', b: 'B', gone: null },
-  ]);
-  expect(watch.getState()).toMatchObject({ unsaved: null, removedTexts: {} });
-});
+test.each([
+  ['took the writes meanwhile: nothing is written again', 1, []],
+  [
+    'still lacks them: only they are done again',
+    2,
+    ['set b=B ', 'set b=B', 'set gone=G', 'remove gone'],
+  ],
+])(
+  'what the host lacks right after the writes is asked again after a pause; when it %s',
+  async (_, lacking, again) => {
+    const { deps, log, watch } = faulted({ a: 'A', b: 'B', gone: 'G' });
+    removeText(deps, 'gone');
+    log.length = 0;
+    const lacks: LearnerStorageHeld = { checked: true, missing: ['b', 'gone'] };
+    const { host, asked } = scriptedHost(...Array(lacking).fill(lacks), holdsAll);
+    await recoverSaves(deps, host);
+    expect(log.slice(6)).toEqual(again);
+    expect(host.pause).toHaveBeenCalledTimes(lacking);
+    expect(asked).toEqual(Array(lacking + 1).fill({ a: 'A', b: 'B', gone: null }));
+    expect(watch.getState()).toMatchObject({ unsaved: null, removedTexts: {} });
+  },
+);
 
 test.each([
   ['the host never holds a key', { checked: true, missing: ['a'] }, CONFIRM_TRIES],

@@ -12,7 +12,7 @@ import {
 } from './resaveRecords';
 import { storageKeys, type StoreDeps } from './storeDeps';
 
-/** Tries within one recovery; after them the regular checks try again. */
+/** Questions to the host within one recovery; after them the regular checks try again. */
 export const CONFIRM_TRIES = 4;
 /** The host's store file takes the page's writes a moment after they are made. */
 export const CONFIRM_PAUSE_MS = 2_000;
@@ -48,7 +48,10 @@ function missingKeys(held: LearnerStorageHeld): readonly string[] | undefined {
 /**
  * Stores every record again, then removes again every removed one, until the
  * host holds them all and none of those (or the tries run out); a write the
- * storage refuses ends the try, and the fault stands.
+ * storage refuses ends the recovery, and the fault stands. What the host
+ * lacks right after the writes may only not have reached the file yet: it is
+ * written again only if the host still lacks it after a pause, so no write
+ * is left on its way once the fault ends.
  */
 export async function recoverSaves(
   deps: Pick<StoreDeps, 'storage' | 'watch'>,
@@ -69,7 +72,8 @@ export async function recoverSaves(
       return;
     }
     if (tries === CONFIRM_TRIES || !(await host.pause(CONFIRM_PAUSE_MS))) return;
-    keys = inStoringOrder(missing.filter((key) => expected[key] !== null));
-    removals = missing.filter((key) => expected[key] === null);
+    const justWritten = keys.length + removals.length > 0;
+    keys = justWritten ? [] : inStoringOrder(missing.filter((key) => expected[key] !== null));
+    removals = justWritten ? [] : missing.filter((key) => expected[key] === null);
   }
 }

@@ -18,7 +18,8 @@ using json = nlohmann::ordered_json;
 
 constexpr std::string_view holds_name = "learner_storage_holds";
 
-// The records the page sends: an object whose values are texts.
+// The records the page sends: an object whose values are texts, or null for
+// a key that must be absent.
 std::expected<learner_data::store_records, std::string> read_records(const nlohmann::json& value)
 {
     const auto invalid = [](std::string_view reason) {
@@ -30,27 +31,26 @@ std::expected<learner_data::store_records, std::string> read_records(const nlohm
     }
     learner_data::store_records records;
     for (const auto& [key, text] : value.items()) {
-        if (!text.is_string()) {
-            return invalid(fmt::format("invalid type: {}, expected a string at key \"{}\"",
+        if (text.is_null()) {
+            records.emplace(key, std::nullopt);
+        } else if (text.is_string()) {
+            records.emplace(key, text.get<std::string>());
+        } else {
+            return invalid(fmt::format("invalid type: {}, expected a string or null at key \"{}\"",
                                        bridge::detail::describe_json(text), quoted_text(key)));
         }
-        records.emplace(key, text.get<std::string>());
     }
     return records;
 }
 
-// The keys of `records` the store file does not hold; all of them while
-// there is no store file yet.
+// The keys of `records` whose state the store file does not hold; every key
+// expected to hold a text while there is no store file yet.
 std::expected<std::vector<std::string>, std::string>
 keys_not_stored(const std::filesystem::path& database, const learner_data::store_records& records)
 {
     struct stat info {};
     if (::lstat(database.c_str(), &info) != 0 && errno == ENOENT) {
-        std::vector<std::string> keys;
-        for (const auto& [key, text] : records) {
-            keys.push_back(key);
-        }
-        return keys;
+        return learner_data::keys_expected_present(records);
     }
     auto store = learner_data::store_connection::open_read_only(database);
     if (!store) {

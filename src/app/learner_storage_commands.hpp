@@ -20,11 +20,12 @@ namespace quillamo {
 // learner_storage_notice_seen {"id"} answers null and forgets the notice of
 // that id (another id changes nothing).
 //
-// learner_storage_holds {"records": {key: text, ...}} answers {"checked":
-// true, "missing": [keys]}: the keys whose value in the store file, read
-// through a read-only connection of its own, is absent or not that text;
-// {"checked": false, "missing": []} where the page does not keep its storage
-// there (state.page_keeps_learner_store).
+// learner_storage_holds {"records": {key: text or null, ...}} answers
+// {"checked": true, "missing": [keys]}: the keys whose state in the store
+// file, read through a read-only connection of its own, is not as sent (a
+// text absent or different, a key sent as null still there); {"checked":
+// false, "missing": []} where the page does not keep its storage there
+// (state.page_keeps_learner_store).
 //
 // Each fails with the resolver's message when the application-data folder is
 // unknown.

@@ -280,9 +280,10 @@ TEST_F(learner_storage_test, TheStoreFileIsAskedWhatItHolds)
     const auto holds = [this](const json& records) {
         return run("learner_storage_holds", json{{"records", records}}.dump()).value().dump();
     };
-    const json records{{"quillamo-profiles-raw", R"({"profiles":[{"name":"Bé Na"}]})"},
-                       {"profile:p1:quillamo-lop1-progress", R"({"coins":480})"}};
-    // No store file yet: nothing is held.
+    json records{{"quillamo-profiles-raw", R"({"profiles":[{"name":"Bé Na"}]})"},
+                 {"profile:p1:quillamo-lop1-progress", R"({"coins":480})"},
+                 {"profile:p2:quillamo-lop1-progress", nullptr}};
+    // No store file yet: nothing is held, and a removed key is absent.
     EXPECT_EQ(
         holds(records),
         R"({"checked":true,"missing":["profile:p1:quillamo-lop1-progress","quillamo-profiles-raw"]})");
@@ -291,11 +292,17 @@ TEST_F(learner_storage_test, TheStoreFileIsAskedWhatItHolds)
         webview, "quillamo-profiles-raw",
         learner_data::testing::utf16le(u"{\"profiles\":[{\"name\":\"Bé Na\"}]}"));
     learner_data::testing::put_items(webview,
-                                     {{"profile:p1:quillamo-lop1-progress", R"({"coins":470})"}});
-    EXPECT_EQ(holds(records),
-              R"({"checked":true,"missing":["profile:p1:quillamo-lop1-progress"]})");
+                                     {{"profile:p1:quillamo-lop1-progress", R"({"coins":470})"},
+                                      {"profile:p2:quillamo-lop1-progress", R"({"coins":5})"}});
+    EXPECT_EQ(
+        holds(records),
+        R"({"checked":true,"missing":["profile:p1:quillamo-lop1-progress","profile:p2:quillamo-lop1-progress"]})");
     learner_data::testing::put_items(webview,
                                      {{"profile:p1:quillamo-lop1-progress", R"({"coins":480})"}});
+    ASSERT_EQ(sqlite3_exec(webview,
+                           "DELETE FROM ItemTable WHERE key = 'profile:p2:quillamo-lop1-progress'",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
     EXPECT_EQ(holds(records), R"({"checked":true,"missing":[]})");
     sqlite3_close(webview);
 
@@ -313,8 +320,8 @@ TEST_F(learner_storage_test, RecordsMustBeTextsByKey)
                  {"{}", "command learner_storage_holds missing required key records"},
                  {R"({"records":null})", "invalid type: null, expected a map of strings"},
                  {R"({"records":["a"]})", "invalid type: sequence, expected a map of strings"},
-                 {R"({"records":{"a":"1","b\n":2}})",
-                  R"(invalid type: integer `2`, expected a string at key "b\n")"},
+                 {R"({"records":{"a":"1","r":null,"b\n":2}})",
+                  R"(invalid type: integer `2`, expected a string or null at key "b\n")"},
              }) {
             EXPECT_EQ(run("learner_storage_holds", args).error(), prefix + reason) << args;
         }

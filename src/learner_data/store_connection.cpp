@@ -82,6 +82,17 @@ std::string utf16le(std::string_view utf8)
 
 } // namespace
 
+std::vector<std::string> keys_expected_present(const store_records& records)
+{
+    std::vector<std::string> keys;
+    for (const auto& [key, text] : records) {
+        if (text) {
+            keys.push_back(key);
+        }
+    }
+    return keys;
+}
+
 std::expected<store_connection, std::string>
 store_connection::open(const std::filesystem::path& file, on_close mode)
 {
@@ -205,10 +216,7 @@ store_connection::keys_not_holding(const store_records& records)
         return std::unexpected(message_of(m_db, code));
     }
     if (!has_items) {
-        for (const auto& [key, text] : records) {
-            missing.push_back(key);
-        }
-        return missing;
+        return keys_expected_present(records);
     }
     sqlite3_stmt* statement = nullptr;
     int code = sqlite3_prepare_v2(m_db, "SELECT value FROM ItemTable WHERE key = ?", -1, &statement,
@@ -218,18 +226,20 @@ store_connection::keys_not_holding(const store_records& records)
         sqlite3_reset(statement);
         sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
         code = sqlite3_step(statement);
-        bool held = false;
-        if (code == SQLITE_ROW) {
-            const std::string expected = utf16le(text);
+        bool as_expected = false;
+        if (code == SQLITE_ROW && text) {
+            const std::string expected = utf16le(*text);
             const auto size = static_cast<std::size_t>(sqlite3_column_bytes(statement, 0));
             const void* value = sqlite3_column_blob(statement, 0);
-            held = size == expected.size() &&
-                   (size == 0 || std::memcmp(value, expected.data(), size) == 0);
-            code = SQLITE_OK;
+            as_expected = size == expected.size() &&
+                          (size == 0 || std::memcmp(value, expected.data(), size) == 0);
         } else if (code == SQLITE_DONE) {
+            as_expected = !text;
+        }
+        if (code == SQLITE_ROW || code == SQLITE_DONE) {
             code = SQLITE_OK;
         }
-        if (!held && code == SQLITE_OK) {
+        if (!as_expected && code == SQLITE_OK) {
             missing.push_back(key);
         }
     }

@@ -5,6 +5,7 @@
 #include <expected>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,8 +25,13 @@ struct store_verdict {
 // damaged one is kept aside as it was found).
 enum class on_close { keep_log, fold_log };
 
-// The records the page keeps: key and text.
-using store_records = std::map<std::string, std::string>;
+// The records the page expects the store to hold: key and text, or no text
+// for a key the page removed, which must be absent.
+using store_records = std::map<std::string, std::optional<std::string>>;
+
+// The keys of `records` that are expected to hold a text: what a store with
+// no records lacks.
+std::vector<std::string> keys_expected_present(const store_records& records);
 
 class store_connection {
 public:
@@ -71,9 +77,9 @@ public:
     // the existing empty file `target`, which the caller flushes.
     std::expected<void, std::string> copy_into(const std::filesystem::path& target);
 
-    // The keys of `records` whose stored value is absent or is not their
-    // text (the web view keeps values as UTF-16LE). A store without its
-    // table yet holds none of them.
+    // The keys of `records` whose stored state is not as expected: a text
+    // absent or different (the web view keeps values as UTF-16LE), or a key
+    // expected absent still there. A store without its table yet holds no key.
     std::expected<std::vector<std::string>, std::string>
     keys_not_holding(const store_records& records);
 

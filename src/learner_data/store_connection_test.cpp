@@ -48,6 +48,12 @@ TEST_F(store_connection_test, KeysAreHeldWhenTheirValueIsTheirTextInUtf16)
                         {"profile:p1:name", "Bé Na – lớp 1 ✓ 🎉"},
                         {"utf8", "Bé Na"}}),
               (std::vector<std::string>{"absent", "other", "utf8"}));
+    // A key removed must be absent: one still stored, even empty, is not as expected.
+    EXPECT_EQ(not_held({{"same", std::nullopt},
+                        {"empty", std::nullopt},
+                        {"never-stored", std::nullopt},
+                        {"other", R"({"coins":480})"}}),
+              (std::vector<std::string>{"empty", "same"}));
     EXPECT_EQ(not_held({}), std::vector<std::string>{});
     sqlite3_close(webview);
 }
@@ -59,7 +65,8 @@ TEST_F(store_connection_test, AStoreWithoutItsTableHoldsNothing)
     sqlite3_open(paths.database.c_str(), &other);
     sqlite3_exec(other, "CREATE TABLE t (x)", nullptr, nullptr, nullptr);
     sqlite3_close(other);
-    EXPECT_EQ(not_held({{"a", "1"}, {"b", "2"}}), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(not_held({{"a", "1"}, {"b", "2"}, {"removed", std::nullopt}}),
+              (std::vector<std::string>{"a", "b"}));
 }
 
 // The web view keeps its connection open and writes while the host reads:

@@ -79,6 +79,9 @@ export interface LearnerStorageStatus {
 export interface LearnerStorageHeld {
   /** False where the page's storage is not the data home's store (the browser transport): nothing was compared. */
   checked: boolean;
-  /** The keys sent whose stored value is absent or differs. */
+  /**
+   * The keys sent whose stored state is not as sent: a text absent or
+   * different, or a key sent as null (that must be absent) still there.
+   */
   missing: string[];
 }

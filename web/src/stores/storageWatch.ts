@@ -1,6 +1,7 @@
 // What the stores tell the rest of the page about storage: each write that
-// reached it (the save check follows them), writes it refused, whether saves
-// may not have reached the disk since a fault, the records found unreadable
+// reached it (the save check follows them), writes it refused, removals not
+// yet known to be on disk, whether saves may not have reached the disk since
+// a fault, the records found unreadable
 // (the family is told), and the scopes held read-only because a later release
 // of the application wrote their records.
 import { createStore, type StoreApi } from 'zustand/vanilla';
@@ -13,6 +14,13 @@ export interface StorageWatchState {
   writes: number;
   /** The texts storage refused (its quota is full), by key, until that key is written or removed. */
   refusedTexts: Readonly<Record<string, string>>;
+  /**
+   * The keys removed in this run whose absence from the disk the host has not
+   * confirmed, each with the text it held then. A removal may not reach the
+   * disk (a fault may be known only later), and the storage skips removing a
+   * key it no longer holds: the text lets the removal be made again.
+   */
+  removedTexts: Readonly<Record<string, string>>;
   /**
    * Set from the moment a fault is known until the host confirms the records
    * are on disk: a write that did not throw may still be lost.
@@ -31,9 +39,15 @@ export interface StorageWatchState {
   refusedWrite(key: string, text: string): void;
   /** `key` holds its latest text again (stored, or removed): no refused text of it waits. */
   settled(key: string): void;
+  /** A store removed `key`, which held `text`. */
+  removed(key: string, text: string): void;
   noteFault(cause: UnsavedCause): void;
-  /** The host holds every record as stored: ends the fault unless one was noted since `faults` was read. */
-  confirmSaved(faults: number): void;
+  /**
+   * The host holds every record as stored and lacks the removed keys `absent`:
+   * ends the fault, and forgets those removals, unless a fault was noted
+   * since `faults` was read.
+   */
+  confirmSaved(faults: number, absent?: readonly string[]): void;
   noteUnreadable(key: string): void;
   closeUnreadableNotice(): void;
   holdNewer(scope: string): void;
@@ -44,10 +58,10 @@ export type StorageWatch = StoreApi<StorageWatchState>;
 const adding = (list: readonly string[], item: string) =>
   list.includes(item) ? list : [...list, item];
 
-const without = (texts: Readonly<Record<string, string>>, key: string) => {
-  if (!(key in texts)) return texts;
+const without = (texts: Readonly<Record<string, string>>, ...keys: readonly string[]) => {
+  if (!keys.some((key) => key in texts)) return texts;
   const rest = { ...texts };
-  delete rest[key];
+  for (const key of keys) delete rest[key];
   return rest;
 };
 
@@ -58,23 +72,34 @@ export const createStorageWatch = (): StorageWatch =>
   createStore<StorageWatchState>()((set, get) => ({
     writes: 0,
     refusedTexts: {},
+    removedTexts: {},
     unsaved: null,
     faults: 0,
     unreadableKeys: [],
     unreadableSeen: 0,
     newerScopes: [],
     wrote: (key) =>
-      set((s) => ({ writes: s.writes + 1, refusedTexts: without(s.refusedTexts, key) })),
+      set((s) => ({
+        writes: s.writes + 1,
+        refusedTexts: without(s.refusedTexts, key),
+        removedTexts: without(s.removedTexts, key),
+      })),
     refusedWrite: (key, text) =>
       set((s) => ({
         refusedTexts: { ...s.refusedTexts, [key]: text },
+        removedTexts: without(s.removedTexts, key),
         unsaved: 'refused',
         faults: s.faults + 1,
       })),
     settled: (key) => set((s) => ({ refusedTexts: without(s.refusedTexts, key) })),
+    removed: (key, text) => set((s) => ({ removedTexts: { ...s.removedTexts, [key]: text } })),
     noteFault: (cause) => set((s) => ({ unsaved: cause, faults: s.faults + 1 })),
-    confirmSaved: (faults) =>
-      set((s) => (s.faults === faults && !hasRefusedTexts(s) ? { unsaved: null } : s)),
+    confirmSaved: (faults, absent = []) =>
+      set((s) =>
+        s.faults === faults && !hasRefusedTexts(s)
+          ? { unsaved: null, removedTexts: without(s.removedTexts, ...absent) }
+          : s,
+      ),
     noteUnreadable: (key) => set({ unreadableKeys: adding(get().unreadableKeys, key) }),
     closeUnreadableNotice: () => set({ unreadableSeen: get().unreadableKeys.length }),
     holdNewer: (scope) => set({ newerScopes: adding(get().newerScopes, scope) }),

@@ -18,8 +18,14 @@ export function storeText({ storage, watch }: Deps, key: string, text: string): 
   return true;
 }
 
-/** Removes a record; a text refused for it earlier is dropped, never stored later. */
+/**
+ * Removes a record; a text refused for it earlier is dropped, never stored
+ * later. The text it held is noted until the host confirms the removal is on
+ * disk.
+ */
 export function removeText({ storage, watch }: Deps, key: string): void {
+  const text = storage.getItem(key);
   storage.removeItem(key);
   watch.getState().settled(key);
+  if (text !== null) watch.getState().removed(key, text);
 }

@@ -22,6 +22,7 @@ import {
   PROGRESS_KEY,
   REGISTRY_KEY,
   SAVE_FAULT_BANNER,
+  scenarioNote,
   storageWindows,
   storedLearner,
 } from './storageLearner.mjs';
@@ -169,21 +170,8 @@ tell('saved', { texts: held });
 return JSON.stringify({ banner, calls });`,
   );
 
-/** Waits for the scenario's note of `step`; a scenario that gave up ends the window, and its answer says why. */
-const noted = (window, step) =>
-  window
-    .waitFor(
-      () =>
-        window
-          .notes()
-          .map((text) => JSON.parse(text))
-          .find((n) => n.step === step),
-      step,
-    )
-    .catch(async (error) => {
-      const report = await window.report().catch(() => null);
-      throw new Error(`${error.message}: ${JSON.stringify(report?.scenario)}`);
-    });
+/** Waits for the scenario's note of `step`. */
+const noted = (window, step) => scenarioNote(window, (n) => n.step === step, step);
 
 /** The pids of the web processes (the pages) the window `pid` started. */
 function pagesOf(pid) {

@@ -7,7 +7,7 @@
 //
 //   xvfb-run -a -s "-screen 0 1600x1000x24 -noreset" node --test tests/desktop/storage-rounds.test.mjs
 import assert from 'node:assert/strict';
-import { existsSync, mkdtempSync, rmSync } from 'node:fs';
+import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { after, test } from 'node:test';
@@ -18,6 +18,7 @@ import {
   REGISTRY_KEY,
   SAVE_FAULT_BANNER,
   seedStorageLearner,
+  scenarioNote,
   storageWindows,
   storedLearner,
 } from './storageLearner.mjs';
@@ -66,21 +67,8 @@ return 'done';`,
 test(`space freed while the window runs, ${ROUNDS} rounds: every round's records reach the storage file before the banner goes`, async () => {
   await seedStorageLearner(work, home.appData);
   const window = windows.launch(rounds);
-  // A scenario that gave up ends the window: its answer says why.
   const note = (step, round) =>
-    window
-      .waitFor(
-        () =>
-          window
-            .notes()
-            .map((text) => JSON.parse(text))
-            .find((n) => n.step === step && n.round === round),
-        `round ${round}: ${step}`,
-      )
-      .catch(async (error) => {
-        if (!existsSync(window.file)) throw error;
-        throw new Error(`${error.message}: ${JSON.stringify((await window.report()).scenario)}`);
-      });
+    scenarioNote(window, (n) => n.step === step && n.round === round, `round ${round}: ${step}`);
   const lost = [];
   const banners = [];
   let report;

@@ -3,7 +3,7 @@
 // reads about the storage, copied as the page and the window show them.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { writeFileSync } from 'node:fs';
+import { existsSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { curriculum } from '../e2e/drivers/learnerHarness.mjs';
 import { untilReleased } from './storageHome.mjs';
@@ -184,3 +184,22 @@ return JSON.stringify({ status, notice, records: records(${JSON.stringify(keys)}
 
   return { scenario, launch, run, readBack };
 }
+
+/**
+ * Waits for the first note of the window's scenario (parsed from JSON) that
+ * `matches`; a scenario that gave up ends the window, and its answer says why.
+ */
+export const scenarioNote = (window, matches, what) =>
+  window
+    .waitFor(
+      () =>
+        window
+          .notes()
+          .map((text) => JSON.parse(text))
+          .find(matches),
+      what,
+    )
+    .catch(async (error) => {
+      if (!existsSync(window.file)) throw error;
+      throw new Error(`${error.message}: ${JSON.stringify((await window.report()).scenario)}`);
+    });

@@ -47,6 +47,16 @@ afterEach(() => {
   useStorageStatusStore.setState({ saving: 'ok' });
 });
 
+/** A lesson item with its check button, in the page's frame below the storage banners. */
+const renderItemBelowBanners = () =>
+  render(
+    <WithStorageBanners>
+      <ShortScreenFit>
+        <button type="button">Kiểm tra</button>
+      </ShortScreenFit>
+    </WithStorageBanners>,
+  );
+
 const scaleShown = () => {
   const transform = screen.getByTestId('short-screen-fit').style.transform;
   return transform === '' ? 1 : Number(/scale\(([\d.]+)\)/.exec(transform)?.[1]);
@@ -71,13 +81,7 @@ test.each([
 ] as const)('%s: the item is scaled to the room below the banners', (_, height, saving, scale) => {
   layOut(height);
   useStorageStatusStore.setState({ saving });
-  render(
-    <WithStorageBanners>
-      <ShortScreenFit>
-        <button type="button">Kiểm tra</button>
-      </ShortScreenFit>
-    </WithStorageBanners>,
-  );
+  renderItemBelowBanners();
   expect(scaleShown()).toBeCloseTo(scale, 5);
 });
 
@@ -94,13 +98,7 @@ test('a banner that comes while the item shows scales it down', () => {
       disconnect() {}
     },
   );
-  render(
-    <WithStorageBanners>
-      <ShortScreenFit>
-        <button type="button">Kiểm tra</button>
-      </ShortScreenFit>
-    </WithStorageBanners>,
-  );
+  renderItemBelowBanners();
   expect(scaleShown()).toBe(1);
   act(() => useStorageStatusStore.setState({ saving: 'disk_full' }));
   act(() => resized());

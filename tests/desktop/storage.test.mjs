@@ -43,6 +43,7 @@ import {
   diskFullText,
   learnerOf,
   MARK_KEY,
+  missingNotice,
   readOnlyText,
   recordsIn,
   restoredNotice,
@@ -337,7 +338,7 @@ test('the storage file missing, deleted with its log: the newest copy is put bac
   for (const suffix of ['', '-wal', '-shm']) rmSync(`${file}${suffix}`, { force: true });
   const asideBefore = [keptAside(storeFolder), keptAside(home.appData)];
 
-  const run = await windows.run(windows.readBack());
+  const run = await windows.run(windows.readBack(60000));
   const { status } = run.scenario;
   assert.deepEqual(status, {
     saving: 'ok',
@@ -362,4 +363,10 @@ test('the storage file missing, deleted with its log: the newest copy is put bac
   assert.deepEqual(back, copied, 'every record of the copy');
   assert.deepEqual(learnerOf(run.scenario.records), stored);
   assert.equal(run.scenario.records[MARK_KEY], mark);
+
+  assert.equal(
+    run.scenario.notice,
+    missingNotice(copyLabel(newest).takenAtMs),
+    'page: the notice names no kept-aside folder',
+  );
 });

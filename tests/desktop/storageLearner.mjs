@@ -38,6 +38,10 @@ function timeAndDate(ms) {
 export const restoredNotice = (copiedAtMs, keptAsideIn) =>
   `Dữ liệu học tập của bé bị hỏng nên đã được khôi phục từ bản sao lưu tự động lúc ${timeAndDate(copiedAtMs)}. Những gì bé học sau lúc đó không còn nữa. Tệp bị hỏng được giữ lại trong thư mục:\n${keptAsideIn}`;
 
+/** Home's notice of a missing store put back from the copy taken at `copiedAtMs`. */
+export const missingNotice = (copiedAtMs) =>
+  `Không tìm thấy tệp dữ liệu học tập của bé nên tiến độ học đã được khôi phục từ bản sao lưu tự động lúc ${timeAndDate(copiedAtMs)}. Những gì bé học sau lúc đó không còn nữa.`;
+
 /** Home's notice of a damaged store with no sound copy. */
 export const unrestoredNotice = (keptAsideIn) =>
   `Dữ liệu học tập của bé bị hỏng và không có bản sao lưu nào khôi phục được, nên ứng dụng bắt đầu lại từ đầu. Tệp bị hỏng được giữ lại trong thư mục:\n${keptAsideIn}\nNgười rành máy tính có thể thử cứu dữ liệu từ đó.`;

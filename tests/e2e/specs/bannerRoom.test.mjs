@@ -96,6 +96,17 @@ const outsideRoom = (selector) =>
     return { room: Math.round(bottom - top), outside };
   }, selector);
 
+/**
+ * outsideRoom once the layout has settled with every button inside the room,
+ * or as it stands after a minute (a guard against a hang).
+ */
+async function settledRoom(selector) {
+  for (const end = Date.now() + 60000; ; await new Promise((r) => setTimeout(r, 100))) {
+    const measured = await outsideRoom(selector);
+    if (measured.outside.length === 0 || Date.now() > end) return measured;
+  }
+}
+
 /** The contrast of each element's text against what lies behind it, as drawn. */
 const contrasts = (locator) =>
   locator.evaluateAll((elements) => {
@@ -127,7 +138,8 @@ test('the banner and the lesson titles, held or not, read at 4.5:1', async (t) =
   await banner().waitFor();
   const titles = page.locator('[data-lesson-id] + span');
   const unheld = page.locator('[data-lesson-id][data-available="false"] + span');
-  assert.ok((await unheld.count()) > 0, 'lessons no pack holds are on the map');
+  // The map marks a lesson no pack holds once it has asked the packs.
+  await unheld.first().waitFor();
   const measured = [
     ...(await contrasts(banner())),
     ...(await contrasts(titles)),
@@ -148,7 +160,7 @@ for (const size of SIZES) {
     await page.reload();
     await waitForHome(page);
     await banner().waitFor();
-    const home = await outsideRoom('aside button');
+    const home = await settledRoom('aside button');
     assert.deepEqual(home.outside, [], 'home');
     await page.getByRole('button', { name: 'Cài đặt', exact: true }).waitFor();
     if (shots)
@@ -157,7 +169,7 @@ for (const size of SIZES) {
     await page.locator('[data-lesson-id="1.1"]:enabled').click();
     const cards = page.getByTestId('match-card');
     await cards.last().waitFor();
-    const item = await outsideRoom('[data-screen-area] button');
+    const item = await settledRoom('[data-screen-area] button');
     assert.deepEqual(item.outside, [], 'the item');
 
     // A wrong match: the feedback comes in at the bottom.
@@ -166,7 +178,7 @@ for (const size of SIZES) {
     await cards.nth(0).click();
     await rightButtonOf(page, ITEM, numberOf(await cards.nth(1).textContent())).click();
     await expectWrong(page);
-    const wrong = await outsideRoom('[data-screen-area] button');
+    const wrong = await settledRoom('[data-screen-area] button');
     assert.deepEqual(wrong.outside, [], 'the item after a wrong try');
     const scale = await page
       .getByTestId('short-screen-fit')

@@ -19,12 +19,12 @@ import { appIdentifier } from '../e2e/drivers/host.mjs';
 import { storageHome, storedTexts, storeFile, untilReleased, writeStore } from './storageHome.mjs';
 import {
   PROFILE,
+  progressState,
   PROGRESS_KEY,
   REGISTRY_KEY,
   SAVE_FAULT_BANNER,
   scenarioNote,
   storageWindows,
-  storedLearner,
 } from './storageLearner.mjs';
 
 const top = mkdtempSync(path.join(tmpdir(), 'quillamo-desktop-storage-resave-'));
@@ -40,16 +40,7 @@ const windows = storageWindows(work, home.appData, home.env);
 const record = (state) => JSON.stringify({ state, version: 0 });
 const progressKeyOf = (id) => `profile:${id}:quillamo-lop1-progress`;
 const inventoryKeyOf = (id) => `profile:${id}:quillamo-lop1-inventory`;
-const progress = (coins) =>
-  record({
-    releaseInitialized: true,
-    certificateSyncInitialized: true,
-    tutorialShown: true,
-    coins,
-    totalStars: 6,
-    defaultGrade: 1,
-    lessons: storedLearner.lessons,
-  });
+const progress = (coins) => record(progressState(coins));
 
 /** Bé Na, and three more children with their records, one deleted in each round that deletes. */
 const DELETED = ['p-resave-1', 'p-resave-2', 'p-resave-3'];

@@ -77,6 +77,17 @@ export const storedLearner = {
   defaultGrade: 1,
 };
 
+/** A progress record's state with `coins` and the learner's two lessons, the tutorial seen. */
+export const progressState = (coins) => ({
+  releaseInitialized: true,
+  certificateSyncInitialized: true,
+  tutorialShown: true,
+  coins,
+  totalStars: 6,
+  defaultGrade: 1,
+  lessons,
+});
+
 /** Stores the learner in a first run of the window on `<work>/data`; answers once its storage is let go. */
 export async function seedStorageLearner(work, appData) {
   await seedLearner(work, {
@@ -84,18 +95,7 @@ export async function seedStorageLearner(work, appData) {
       profiles: [{ id: PROFILE, name: 'Bé Na', avatar: null, createdAt: '2026-01-01' }],
       activeProfileId: PROFILE,
     },
-    [PROGRESS_KEY]: {
-      state: {
-        releaseInitialized: true,
-        certificateSyncInitialized: true,
-        tutorialShown: true,
-        coins: 480,
-        totalStars: 6,
-        defaultGrade: 1,
-        lessons,
-      },
-      version: 0,
-    },
+    [PROGRESS_KEY]: { state: progressState(storedLearner.coins), version: 0 },
   });
   await untilReleased(appData);
 }

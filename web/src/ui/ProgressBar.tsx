@@ -8,7 +8,8 @@ export interface ProgressBarProps {
 }
 
 // A failed bar is coral as far as it got, on a pale coral track, so even one
-// that failed before its first byte reads as failed.
+// that failed before its first byte reads as failed. Only the width eases:
+// the colour tells the outcome at once.
 const FAILED_TRACK = { background: 'color-mix(in srgb, var(--color-coral) 22%, white)' };
 
 /** A rounded track with a mint fill whose width follows the percentage. */
@@ -25,7 +26,7 @@ export function ProgressBar({ percent, label, failed = false, trackClassName }: 
       style={failed ? FAILED_TRACK : undefined}
     >
       <div
-        className={`h-full rounded-full transition-all ${failed ? 'bg-coral' : 'bg-mint'}`}
+        className={`h-full rounded-full transition-[width] ${failed ? 'bg-coral' : 'bg-mint'}`}
         style={{ width: `${percent}%` }}
       />
     </div>

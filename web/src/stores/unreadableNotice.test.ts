@@ -27,6 +27,13 @@ function start(items: Record<string, string>) {
 const firstStart = (records: Record<string, string>) =>
   start({ [PROFILES_KEY]: REGISTRY, ...records });
 
+/** A first start over a cut progress record, where the child then earns coins. */
+function playedOnCutProgress() {
+  const first = firstStart({ [progressKey]: CUT });
+  first.progress.getState().addCoins(5);
+  return first;
+}
+
 describe('the unreadable-record notice across starts', () => {
   test('closed without "Đã hiểu" after the child played on: told again from the copy aside', () => {
     const first = firstStart({ [progressKey]: CUT });
@@ -66,8 +73,7 @@ describe('the unreadable-record notice across starts', () => {
   });
 
   test('a new unreadable record after "Đã hiểu" is told, alone', () => {
-    const first = firstStart({ [progressKey]: CUT });
-    first.progress.getState().addCoins(5);
+    const first = playedOnCutProgress();
     first.notice.acknowledge();
 
     const second = start({ ...first.left(), [inventoryKey]: '{"state":' });
@@ -77,8 +83,7 @@ describe('the unreadable-record notice across starts', () => {
   });
 
   test('the same record damaged again, differently: told again', () => {
-    const first = firstStart({ [progressKey]: CUT });
-    first.progress.getState().addCoins(5);
+    const first = playedOnCutProgress();
     first.notice.acknowledge();
 
     const second = start({ ...first.left(), [progressKey]: '[1, 2]' });
@@ -86,8 +91,7 @@ describe('the unreadable-record notice across starts', () => {
   });
 
   test('an acknowledgement storage refuses: not told again in this run, told at the next start', () => {
-    const first = firstStart({ [progressKey]: CUT });
-    first.progress.getState().addCoins(5);
+    const first = playedOnCutProgress();
     const take = first.storage.setItem;
     first.storage.setItem = (key, value) => {
       if (key === SEEN_DAMAGE_KEY) throw new DOMException('full', 'QuotaExceededError');
@@ -100,8 +104,7 @@ describe('the unreadable-record notice across starts', () => {
   });
 
   test('an unreadable acknowledgement counts as none', () => {
-    const first = firstStart({ [progressKey]: CUT });
-    first.progress.getState().addCoins(5);
+    const first = playedOnCutProgress();
     first.notice.acknowledge();
     const second = start({ ...first.left(), [SEEN_DAMAGE_KEY]: '{"state":{"seen":[' });
     expect(second.notice.recordsToTell()).toEqual([progressKey]);

@@ -137,25 +137,27 @@ test('a fault: the name, the text and the focused "Thử lại"; pressed while t
     await shoot(id, 'storage-fault');
 
     // Some room freed, not enough: the text gives the room left now, and a line when it looked.
+    const freed = Date.now();
     home.clear();
     home.fill(10);
-    rmSync(window.file);
-    const pressed = Date.now();
+    const roomText = diskFullText(home.tmpfs ? 10 : 0, home.appData);
+    const screensBefore = window.screens().length;
     pressReturn(id);
-    const { storage_fault: again } = await window.report();
-    assert.deepEqual(again, {
-      text: diskFullText(home.tmpfs ? 10 : 0, home.appData),
-      button: 'Thử lại',
-      focused: true,
-    });
+    // The screen of a check that saw the room freed; the report is that screen's.
+    await window.waitFor(
+      () => window.screens().slice(screensBefore).at(-1)?.storage_fault?.text === roomText,
+      'the fault screen with the room left now',
+    );
     const { storage_fault: rechecked } = window.screens().at(-1);
+    const { storage_fault: again } = await window.report();
+    assert.deepEqual(again, { text: roomText, button: 'Thử lại', focused: true });
     assert.equal(rechecked.text, again.text);
     assert.match(rechecked.still_line, stillFullLine);
     const [, hh, mm, ss] = stillFullLine.exec(rechecked.still_line);
-    const looked = new Date(pressed).setHours(hh, mm, ss);
-    // The line's clock, to the second, between the press and now (a day may have turned).
+    const looked = new Date(freed).setHours(hh, mm, ss);
+    // The line's clock, to the second, between the room's freeing and now (a day may have turned).
     assert.ok(
-      [looked, looked + 24 * 3600 * 1000].some((at) => at >= pressed - 1000 && at <= Date.now()),
+      [looked, looked + 24 * 3600 * 1000].some((at) => at >= freed - 1000 && at <= Date.now()),
       rechecked.still_line,
     );
     assert.equal(rechecked.shown.slice(1, -2).join('\n'), again.text);

@@ -154,8 +154,8 @@ test('a fault: the name, the text and the focused "Thử lại"; pressed while t
     assert.equal(rechecked.text, again.text);
     assert.match(rechecked.still_line, stillFullLine);
     const [, hh, mm, ss] = stillFullLine.exec(rechecked.still_line);
-    const looked = new Date(freed).setHours(hh, mm, ss);
-    // The line's clock, to the second, between the room's freeing and now (a day may have turned).
+    const looked = new Date(freed).setHours(hh, mm, ss, 0);
+    // The line's clock, the second it began, between the room's freeing and now (a day may have turned).
     assert.ok(
       [looked, looked + 24 * 3600 * 1000].some((at) => at >= freed - 1000 && at <= Date.now()),
       rechecked.still_line,

@@ -3,7 +3,8 @@
 // throws: a record that is missing or unreadable loads the defaults, and each
 // field of the wrong type takes its default, so nothing of an earlier state
 // (another child's, say) survives a reload. A record not read whole is kept
-// aside before it is written over; one a later release wrote is never written.
+// aside and at once written over with what the store then holds; one a later
+// release wrote is never written.
 import { create, type StateCreator, type StoreApi, type UseBoundStore } from 'zustand';
 import { persist, type PersistStorage, type StorageValue } from 'zustand/middleware';
 import { isPlainObject, keepsAllOf, readFields, type Readers } from './fieldReaders';
@@ -83,18 +84,21 @@ export function createPersistedStore<D extends object, A>(
       const key = keyOf(name);
       const text = storage.getItem(key);
       const { data, condition } = readRecord(text, readers, defaults);
-      unreadable.read(key, text, condition);
       if (condition === 'newer') watch.getState().holdNewer(scopeOf(key));
       const notWhole = condition === 'unreadable' || condition === 'newer';
-      return {
+      const read = {
         state: notWhole ? { ...data, ...options.whenNotReadWhole } : data,
         version: RECORD_VERSION,
       };
+      // The store's first write, made now: the damage stays only in its copy aside.
+      if (unreadable.read(key, text, condition)) recordStorage.setItem(name, read);
+      return read;
     },
     setItem: (name, value: StorageValue<D>) => {
       const key = keyOf(name);
       if (isHeldNewer(watch, scopeOf(key)) || !unreadable.beforeWrite(key)) return;
-      storeText(options.deps, key, JSON.stringify({ state: value.state, version: value.version }));
+      const state = pick(value.state, defaults);
+      storeText(options.deps, key, JSON.stringify({ state, version: value.version }));
     },
     removeItem: (name) => removeText(options.deps, keyOf(name)),
   };

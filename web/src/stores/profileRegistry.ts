@@ -26,7 +26,8 @@ export interface ProfileRegistry {
 
 export interface ProfileRegistryService {
   load(): ProfileRegistry;
-  save(registry: ProfileRegistry): void;
+  /** Stores the registry; false when it is not stored. */
+  save(registry: ProfileRegistry): boolean;
   currentProfileId(): string;
   removeProfileData(profileId: string): void;
   newProfileId(): string;
@@ -112,10 +113,13 @@ export function createProfileRegistry(deps: StoreDeps): ProfileRegistryService {
   const today = () => localDateString(clock.now());
   const newProfileId = () => `p-${clock.now()}-${randomInt(0, 999, random)}`;
 
-  const save = (registry: ProfileRegistry) => {
+  /** Keeps the registry in memory and stores it; false when it is not stored. */
+  const save = (registry: ProfileRegistry): boolean => {
     memory = registry;
-    if (unreadable.beforeWrite(PROFILES_KEY))
-      storeText(deps, PROFILES_KEY, JSON.stringify(registry));
+    return (
+      unreadable.beforeWrite(PROFILES_KEY) &&
+      storeText(deps, PROFILES_KEY, JSON.stringify(registry))
+    );
   };
 
   // The first profile inherits the single-child records, which then go.
@@ -139,9 +143,11 @@ export function createProfileRegistry(deps: StoreDeps): ProfileRegistryService {
     if (memory) return memory;
     const text = storage.getItem(PROFILES_KEY);
     const { registry, condition } = parseRegistry(text);
-    unreadable.read(PROFILES_KEY, text, condition);
-    memory = registry ?? migrate();
-    return memory;
+    const writeOver = unreadable.read(PROFILES_KEY, text, condition);
+    if (!registry) return migrate();
+    memory = registry;
+    if (writeOver) save(registry);
+    return registry;
   };
 
   return {

@@ -1,19 +1,28 @@
-// The unreadable records the family has been told of and closed the notice
-// for, kept across starts: per record key, a digest of each damaged text. A
-// damaged text is found in place (the record not yet written over) or in its
-// copy aside, and the same digest stands for it in both. Written whole when the
-// parent taps "Đã hiểu"; without it (unreadable, or a refused write) the
-// damage is told again at the next start.
+// The findings of unreadable records the family has been told of and closed
+// the notice for, kept across starts: per record key, the names of the copies
+// kept aside that "Đã hiểu" acknowledged. Each finding has a copy of its own,
+// so a damage found again is a new name, told again. The earlier release kept
+// a digest of each damaged text instead: such an entry still stands for the
+// copies whose text it matches, until it is turned into their names. Written
+// whole when the parent taps "Đã hiểu"; without it (unreadable, or a refused
+// write) the findings are told again at the next start.
 import { isPlainObject } from './fieldReaders';
 import type { KeyValueStorage, StoreDeps } from './storeDeps';
 import { storeText } from './storeText';
 
 export const SEEN_DAMAGE_KEY = 'quillamo-unreadable-seen';
 
-/** Digests of damaged texts by the key of the record they were found in. */
+/** A copy kept aside: the key of its record, its own key (its name) and its text. */
+export interface AsideCopy {
+  key: string;
+  name: string;
+  text: string;
+}
+
+/** The acknowledged entries by record key: names of copies aside, or the earlier release's digests. */
 export type SeenDamage = ReadonlyMap<string, ReadonlySet<string>>;
 
-/** The text's length and a 53-bit hash of it: enough to tell one damaged text from another. */
+/** The earlier release's entry for a damaged text: its length and a 53-bit hash of it. */
 export function damageDigest(text: string): string {
   let h1 = 0xdeadbeef;
   let h2 = 0x41c6ce57;
@@ -28,6 +37,14 @@ export function damageDigest(text: string): string {
   return `${text.length.toString(36)}-${hash.toString(36)}`;
 }
 
+// A name holds its record's key and ":unreadable:"; a digest never holds ":".
+const isDigest = (entry: string): boolean => !entry.includes(':');
+
+/** Whether a digest among `entries` matches the copy's text, or that text less the space a stopped re-store may leave. */
+const digestMatches = (entries: ReadonlySet<string>, text: string): boolean =>
+  entries.has(damageDigest(text)) ||
+  (text.endsWith(' ') && entries.has(damageDigest(text.slice(0, -1))));
+
 /** What the stored record says was seen; nothing when it is missing or unreadable. */
 export function readSeenDamage(storage: KeyValueStorage): SeenDamage {
   let record: unknown;
@@ -39,36 +56,51 @@ export function readSeenDamage(storage: KeyValueStorage): SeenDamage {
   const seen = new Map<string, Set<string>>();
   const byKey = isPlainObject(record) && isPlainObject(record.state) ? record.state.seen : null;
   if (!isPlainObject(byKey)) return seen;
-  for (const [key, digests] of Object.entries(byKey)) {
-    if (!Array.isArray(digests)) continue;
-    seen.set(key, new Set(digests.filter((d): d is string => typeof d === 'string')));
+  for (const [key, entries] of Object.entries(byKey)) {
+    if (!Array.isArray(entries)) continue;
+    seen.set(key, new Set(entries.filter((e): e is string => typeof e === 'string')));
   }
   return seen;
 }
 
-export const isSeen = (seen: SeenDamage, key: string, text: string): boolean =>
-  seen.get(key)?.has(damageDigest(text)) ?? false;
+export function isSeen(seen: SeenDamage, copy: AsideCopy): boolean {
+  const entries = seen.get(copy.key);
+  return entries !== undefined && (entries.has(copy.name) || digestMatches(entries, copy.text));
+}
+
+export const holdsDigests = (seen: SeenDamage): boolean =>
+  [...seen.values()].some((entries) => [...entries].some(isDigest));
+
+/** The copies' names by record key. */
+export function namesOf(copies: Iterable<AsideCopy>): SeenDamage {
+  const seen = new Map<string, Set<string>>();
+  for (const { key, name } of copies) seen.set(key, (seen.get(key) ?? new Set()).add(name));
+  return seen;
+}
+
+/** `seen` with each digest turned into the names of the copies (of `copies`) it matches. */
+export const digestsAsNames = (seen: SeenDamage, copies: readonly AsideCopy[]): SeenDamage =>
+  joinSeen(
+    new Map([...seen].map(([key, entries]) => [key, [...entries].filter((e) => !isDigest(e))])),
+    namesOf(copies.filter((copy) => isSeen(seen, copy))),
+  );
 
 /** Both lists together. */
-export function joinSeen(a: SeenDamage, b: SeenDamage): SeenDamage {
+export function joinSeen(
+  a: ReadonlyMap<string, Iterable<string>>,
+  b: ReadonlyMap<string, Iterable<string>>,
+): SeenDamage {
   const joined = new Map<string, Set<string>>();
-  for (const [key, digests] of [...a, ...b]) {
-    joined.set(key, new Set([...(joined.get(key) ?? []), ...digests]));
+  for (const [key, entries] of [...a, ...b]) {
+    joined.set(key, new Set([...(joined.get(key) ?? []), ...entries]));
   }
   return joined;
 }
 
-/** The damaged texts of `texts`, by record key, as seen. */
-export function seenOf(texts: Iterable<readonly [key: string, text: string]>): SeenDamage {
-  const seen = new Map<string, Set<string>>();
-  for (const [key, text] of texts) {
-    seen.set(key, (seen.get(key) ?? new Set()).add(damageDigest(text)));
-  }
-  return seen;
-}
-
 /** Writes the record whole; false when storage refused it. */
 export function storeSeenDamage(deps: Pick<StoreDeps, 'storage' | 'watch'>, seen: SeenDamage) {
-  const byKey = Object.fromEntries([...seen].map(([key, digests]) => [key, [...digests].sort()]));
+  const byKey = Object.fromEntries(
+    [...seen].filter(([, entries]) => entries.size > 0).map(([key, e]) => [key, [...e].sort()]),
+  );
   return storeText(deps, SEEN_DAMAGE_KEY, JSON.stringify({ state: { seen: byKey }, version: 0 }));
 }

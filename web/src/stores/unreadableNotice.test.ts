@@ -1,7 +1,7 @@
 import { createTestStores } from '../testing/testStores';
 import { INVENTORY_KEY, PROFILES_KEY, PROGRESS_KEY, profileScopedKey } from './profileRegistry';
-import { asideKeys } from './recordAside';
-import { SEEN_DAMAGE_KEY } from './seenDamage';
+import { asideKeys, UNREADABLE_INFIX } from './recordAside';
+import { damageDigest, SEEN_DAMAGE_KEY } from './seenDamage';
 import { createUnreadableNotice } from './unreadableNotice';
 
 const progressKey = profileScopedKey(PROGRESS_KEY, 'p-a');
@@ -27,6 +27,10 @@ function start(items: Record<string, string>) {
 const firstStart = (records: Record<string, string>) =>
   start({ [PROFILES_KEY]: REGISTRY, ...records });
 
+/** The acknowledged entries of the seen record in `items`. */
+const seenIn = (items: Record<string, string>): Record<string, string[]> =>
+  JSON.parse(items[SEEN_DAMAGE_KEY]!).state.seen;
+
 /** A first start over a cut progress record, where the child then earns coins. */
 function playedOnCutProgress() {
   const first = firstStart({ [progressKey]: CUT });
@@ -51,25 +55,6 @@ describe('the unreadable-record notice across starts', () => {
     const third = start(second.left());
     expect(third.notice.recordsToTell()).toEqual([]);
     expect(asideKeys(third.storage, progressKey)).toHaveLength(1);
-  });
-
-  test('closed before anything was written: told again from the record in place', () => {
-    const first = firstStart({ [progressKey]: CUT });
-    const second = start(first.left());
-    expect(second.notice.recordsToTell()).toEqual([progressKey]);
-  });
-
-  test('"Đã hiểu" before the record is written over: not told again, nor once it is kept aside', () => {
-    const first = firstStart({ [progressKey]: CUT });
-    first.notice.acknowledge();
-    expect(first.notice.recordsToTell()).toEqual([]);
-
-    const second = start(first.left());
-    expect(second.notice.recordsToTell()).toEqual([]);
-    second.progress.getState().addCoins(5);
-    expect(asideKeys(second.storage, progressKey)).toHaveLength(1);
-    expect(second.notice.recordsToTell()).toEqual([]);
-    expect(start(second.left()).notice.recordsToTell()).toEqual([]);
   });
 
   test('a new unreadable record after "Đã hiểu" is told, alone', () => {
@@ -110,20 +95,105 @@ describe('the unreadable-record notice across starts', () => {
     expect(second.notice.recordsToTell()).toEqual([progressKey]);
   });
 
-  test('entries of damage no longer stored go at the next "Đã hiểu"; the rest stay', () => {
+  test('entries of copies no longer stored go at the next "Đã hiểu"; the rest stay', () => {
     const first = firstStart({ [progressKey]: CUT, [inventoryKey]: '{"state":' });
     first.notice.acknowledge();
-    const seenAt = (items: Record<string, string>) =>
-      Object.keys(JSON.parse(items[SEEN_DAMAGE_KEY]!).state.seen as object).sort();
-    expect(seenAt(first.left())).toEqual([inventoryKey, progressKey].sort());
+    expect(seenIn(first.left())).toEqual({
+      [inventoryKey]: asideKeys(first.storage, inventoryKey),
+      [progressKey]: asideKeys(first.storage, progressKey),
+    });
 
-    // The inventory's damage is removed by hand; the progress stays unwritten.
+    // The inventory's copy is removed by hand.
     const items = first.left();
-    delete items[inventoryKey];
+    for (const aside of asideKeys(first.storage, inventoryKey)) delete items[aside];
     const second = start({ ...items, [PROFILES_KEY]: '{"profiles":' });
     expect(second.notice.recordsToTell()).toEqual([PROFILES_KEY]);
     second.notice.acknowledge();
-    expect(seenAt(second.left())).toEqual([PROFILES_KEY, progressKey].sort());
+    expect(Object.keys(seenIn(second.left())).sort()).toEqual([PROFILES_KEY, progressKey].sort());
     expect(start(second.left()).notice.recordsToTell()).toEqual([]);
+  });
+});
+
+/** The progress record a child with `coins` leaves. */
+const progressWith = (coins: number) => {
+  const { progress, storage } = firstStart({});
+  progress.getState().addCoins(coins);
+  return storage.getItem(progressKey)!;
+};
+
+describe('a damage found again at a later start', () => {
+  test.each([
+    ['emptied again', () => '', () => ''],
+    ['cut at the same place again', () => CUT, () => CUT],
+    [
+      'cut at 40 characters again, after the child played on to 250 coins',
+      () => progressWith(0).slice(0, 40),
+      () => progressWith(250).slice(0, 40),
+    ],
+  ])('%s: told again, and silent once acknowledged', (_, damage, sameDamage) => {
+    expect(damage()).toBe(sameDamage());
+    const first = firstStart({ [progressKey]: damage() });
+    expect(first.notice.recordsToTell()).toEqual([progressKey]);
+    first.notice.acknowledge();
+    first.progress.getState().addCoins(250);
+
+    const second = start(first.left());
+    expect(second.notice.recordsToTell()).toEqual([]);
+    expect(second.progress.getState().coins).toBe(250);
+
+    const third = start({ ...second.left(), [progressKey]: sameDamage() });
+    expect(third.notice.recordsToTell()).toEqual([progressKey]);
+    expect(asideKeys(third.storage, progressKey)).toHaveLength(1);
+    third.notice.acknowledge();
+    expect(start(third.left()).notice.recordsToTell()).toEqual([]);
+  });
+
+  test('a space a stopped re-store left after a copy acknowledged is no new finding', () => {
+    const first = firstStart({ [progressKey]: CUT });
+    first.notice.acknowledge();
+    const items = first.left();
+    const [aside] = asideKeys(first.storage, progressKey);
+    expect(start({ ...items, [aside!]: `${CUT} ` }).notice.recordsToTell()).toEqual([]);
+  });
+});
+
+describe("the earlier release's acknowledgements (digests of damaged texts)", () => {
+  const asideName = `${progressKey}${UNREADABLE_INFIX}2026-02-01T00:00:00.000Z`;
+  const legacySeen = (key: string, text: string) =>
+    JSON.stringify({ state: { seen: { [key]: [damageDigest(text)] } }, version: 0 });
+
+  test.each([
+    ['as it was', CUT],
+    ['with the space a stopped re-store leaves', `${CUT} `],
+  ])('still silence the copy they match (%s)', (_, kept) => {
+    const first = firstStart({
+      [asideName]: kept,
+      [SEEN_DAMAGE_KEY]: legacySeen(progressKey, CUT),
+    });
+    expect(first.notice.recordsToTell()).toEqual([]);
+    first.notice.acknowledge();
+    expect(seenIn(first.left())).toEqual({ [progressKey]: [asideName] });
+    expect(start(first.left()).notice.recordsToTell()).toEqual([]);
+  });
+
+  test('never silence a new finding of the same text; a copy of another record stays silent', () => {
+    const inventoryAside = `${inventoryKey}${UNREADABLE_INFIX}2026-02-01T00:00:00.000Z`;
+    const seen = JSON.stringify({
+      state: { seen: { [progressKey]: [damageDigest(CUT)], [inventoryKey]: [damageDigest('{')] } },
+      version: 0,
+    });
+    const first = firstStart({
+      [asideName]: CUT,
+      [inventoryAside]: '{',
+      [SEEN_DAMAGE_KEY]: seen,
+      [progressKey]: CUT,
+    });
+    expect(first.notice.recordsToTell()).toEqual([progressKey]);
+    // Turned into names before the new copy was made.
+    expect(seenIn(first.left())).toEqual({
+      [inventoryKey]: [inventoryAside],
+      [progressKey]: [asideName],
+    });
+    expect(start(first.left()).notice.recordsToTell()).toEqual([progressKey]);
   });
 });

@@ -1,4 +1,4 @@
-import { createTestStores } from '../testing/testStores';
+import { createTestStores, manualClock } from '../testing/testStores';
 import { createExperienceStore } from './experienceStore';
 import { createPlayerSettingsStore, PLAYER_SETTINGS_KEY } from './playerSettingsStore';
 import {
@@ -10,6 +10,10 @@ import {
 } from './profileRegistry';
 import { asideKeys, UNREADABLE_INFIX } from './recordAside';
 import { EXPERIENCE_KEY } from './experienceStore';
+import { createProfileRegistry } from './profileRegistry';
+import { createProgressStore } from './progressStore';
+import { createStorageWatch } from './storageWatch';
+import { memoryStorage } from './storeDeps';
 
 const registry = (...ids: string[]) =>
   JSON.stringify({
@@ -56,18 +60,21 @@ describe('a progress record that cannot be read whole', () => {
     ['with a lesson entry the reader drops', GOOD_PROGRESS.replace('"stars":3', '"stars":"3"')],
     ['with a version that is not 0', GOOD_PROGRESS.replace('"version":0', '"version":-1')],
     ['with a version as text', GOOD_PROGRESS.replace('"version":0', '"version":"0"')],
-  ])('%s: kept aside once before the next lesson writes over it', (_, original) => {
+  ])('%s: kept aside and written over at once, then never copied again', (_, original) => {
     const { progress, inventory, storage, clock, stored, watch } = storesOver(original);
-    // The family is told; nothing is written by loading, and the first-run
-    // reset does not take it for a new profile.
+    // The family is told, and the first-run reset does not take it for a new profile.
     expect(watch.getState().unreadableKeys).toEqual([progressKey]);
-    expect(asideKeys(storage, progressKey)).toEqual([]);
     expect(progress.getState().releaseInitialized).toBe(true);
+    const [aside, ...more] = asideKeys(storage, progressKey);
+    expect(aside).toBe(`${progressKey}${UNREADABLE_INFIX}${new Date(clock.now()).toISOString()}`);
+    expect(more).toEqual([]);
+    expect(storage.getItem(aside!)).toBe(original);
+    // Written over with exactly what the store's own next write holds.
+    const writtenAtStart = storage.getItem(progressKey);
+    progress.setState({});
+    expect(storage.getItem(progressKey)).toBe(writtenAtStart);
 
     progress.getState().recordResult('1.2', 1);
-    const [aside] = asideKeys(storage, progressKey);
-    expect(aside).toBe(`${progressKey}${UNREADABLE_INFIX}${new Date(clock.now()).toISOString()}`);
-    expect(storage.getItem(aside!)).toBe(original);
     expect(stored(progressKey)).toMatchObject({ version: 0, state: { lessons: { '1.2': {} } } });
 
     clock.set('2026-03-02');
@@ -94,16 +101,15 @@ describe('a progress record that cannot be read whole', () => {
     }
   });
 
-  test('switching back to the profile reads again and keeps the copy aside again if needed', () => {
-    const { progress, profiles, storage } = storesOver('{cut', {
+  test("switching profiles reads each child's record and keeps it aside as it is found", () => {
+    const { profiles, storage } = storesOver('{cut', {
       [profileScopedKey(PROGRESS_KEY, 'p-b')]: '{also cut',
     });
+    expect(asideTexts(storage, progressKey)).toEqual(['{cut']);
+    expect(asideTexts(storage, profileScopedKey(PROGRESS_KEY, 'p-b'))).toEqual([]);
     profiles.getState().setActiveProfile('p-b');
-    progress.getState().addCoins(1);
-    expect(asideTexts(storage, progressKey)).toEqual([]);
     expect(asideTexts(storage, profileScopedKey(PROGRESS_KEY, 'p-b'))).toEqual(['{also cut']);
     profiles.getState().setActiveProfile('p-a');
-    progress.getState().addCoins(1);
     expect(asideTexts(storage, progressKey)).toEqual(['{cut']);
   });
 });
@@ -126,19 +132,24 @@ describe('at most three copies per record', () => {
     expect(asideTexts(storage, progressKey).sort()).toEqual(['second', 'third', '{new damage']);
   });
 
-  test('a text kept aside already is not kept twice', () => {
-    const { progress, storage } = storesOver('third', seeded);
-    progress.getState().addCoins(1);
+  test.each([
+    ['as it was', 'third'],
+    ['with the space a stopped re-store leaves', 'third '],
+  ])('a text kept aside already (%s) is kept once, under the new name', (_, kept) => {
+    const { storage } = storesOver('third', { ...seeded, [at('2026-02-03T00:00:00.000Z')]: kept });
+    expect(asideKeys(storage, progressKey)).toEqual([
+      at('2026-02-01T00:00:00.000Z'),
+      at('2026-02-02T00:00:00.000Z'),
+      at(new Date(manualClock().now()).toISOString()),
+    ]);
     expect(asideTexts(storage, progressKey)).toEqual(['first', 'second', 'third']);
   });
 
   test('two damaged texts in the same millisecond both stay', () => {
-    const { progress, profiles, storage } = storesOver('{one');
-    progress.getState().addCoins(1);
+    const { profiles, storage } = storesOver('{one');
     storage.setItem(progressKey, '{two');
     profiles.getState().setActiveProfile('p-b');
     profiles.getState().setActiveProfile('p-a');
-    progress.getState().addCoins(1);
     expect(asideTexts(storage, progressKey)).toEqual(['{one', '{two']);
   });
 });
@@ -199,12 +210,15 @@ describe('an unreadable registry', () => {
     ['without profiles', listing([])],
     ['with a member of the wrong type', listing([{ id: 'p-a', name: 5 }])],
     ['with an entry the reader drops', listing([{ id: 'p-a' }, { id: 7 }])],
-  ])('%s is kept aside before the registry is written', (_, original) => {
-    const { profiles, storage, watch } = createTestStores({
+  ])('%s is kept aside and written over at once with the registry the page uses', (_, original) => {
+    const { profiles, storage, watch, stored } = createTestStores({
       [PROFILES_KEY]: original,
       [progressKey]: GOOD_PROGRESS,
     });
     expect(watch.getState().unreadableKeys).toEqual([PROFILES_KEY]);
+    expect(asideTexts(storage, PROFILES_KEY)).toEqual([original]);
+    const { profiles: list, activeProfileId } = profiles.getState();
+    expect(stored(PROFILES_KEY)).toEqual({ profiles: list, activeProfileId });
     profiles.getState().addProfile('Lan');
     expect(profiles.getState().profiles).toHaveLength(2);
     expect(asideTexts(storage, PROFILES_KEY)).toEqual([original]);
@@ -239,16 +253,29 @@ describe('a write local storage refuses (its quota is full)', () => {
     });
   });
 
-  test('an unreadable record whose copy aside is refused is not written over', () => {
+  test('an unreadable record whose copy aside is refused is not written over, and told at each start', () => {
     const original = GOOD_PROGRESS.replace('480', '"480"');
-    const { progress, storage, watch } = storesOver(original);
-    const takeAgain = refuseWrites(storage);
-    progress.getState().recordResult('1.2', 1);
-    expect(storage.getItem(progressKey)).toBe(original);
-    expect(watch.getState().unsaved).toBe('refused');
+    const startRefusing = () => {
+      const storage = memoryStorage({ [PROFILES_KEY]: registry('p-a'), [progressKey]: original });
+      const takeAgain = refuseWrites(storage);
+      const deps = { storage, clock: manualClock(), watch: createStorageWatch(), random: () => 0 };
+      const progress = createProgressStore(deps, createProfileRegistry(deps));
+      return { storage, watch: deps.watch, progress, takeAgain };
+    };
+    const first = startRefusing();
+    first.progress.getState().recordResult('1.2', 1);
+    expect(first.storage.getItem(progressKey)).toBe(original);
+    expect(asideKeys(first.storage, progressKey)).toEqual([]);
+    expect(first.watch.getState()).toMatchObject({
+      unreadableKeys: [progressKey],
+      unsaved: 'refused',
+    });
 
-    takeAgain();
-    progress.getState().addCoins(5);
-    expect(asideTexts(storage, progressKey)).toEqual([original]);
+    const second = startRefusing();
+    expect(second.watch.getState().unreadableKeys).toEqual([progressKey]);
+    second.takeAgain();
+    second.progress.getState().addCoins(5);
+    expect(asideTexts(second.storage, progressKey)).toEqual([original]);
+    expect(second.storage.getItem(progressKey)).toContain('"coins":5,');
   });
 });

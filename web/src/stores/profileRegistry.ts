@@ -122,20 +122,21 @@ export function createProfileRegistry(deps: StoreDeps): ProfileRegistryService {
     );
   };
 
-  // The first profile inherits the single-child records, which then go.
+  // The first profile inherits the single-child records: copied under its
+  // keys, then the registry naming it stored, and only then the originals
+  // go, so a stop at any step leaves them read by the next start.
   const migrate = (): ProfileRegistry => {
     const id = newProfileId();
     const identity = readLegacyChildIdentity(storage.getItem(PROGRESS_KEY));
-    for (const key of [PROGRESS_KEY, INVENTORY_KEY]) {
+    const copied = [PROGRESS_KEY, INVENTORY_KEY].filter((key) => {
       const legacy = storage.getItem(key);
-      if (legacy !== null && !storeText(deps, profileScopedKey(key, id), legacy)) continue;
-      removeText(deps, key);
-    }
+      return legacy !== null && storeText(deps, profileScopedKey(key, id), legacy);
+    });
     const registry = {
       profiles: [{ id, name: identity.name, avatar: identity.avatar, createdAt: today() }],
       activeProfileId: id,
     };
-    save(registry);
+    if (save(registry)) for (const key of copied) removeText(deps, key);
     return registry;
   };
 

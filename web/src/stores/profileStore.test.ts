@@ -1,5 +1,13 @@
-import { createTestStores } from '../testing/testStores';
-import { INVENTORY_KEY, profileScopedKey, PROFILES_KEY, PROGRESS_KEY } from './profileRegistry';
+import { createTestStores, manualClock } from '../testing/testStores';
+import {
+  createProfileRegistry,
+  INVENTORY_KEY,
+  profileScopedKey,
+  PROFILES_KEY,
+  PROGRESS_KEY,
+} from './profileRegistry';
+import { createStorageWatch } from './storageWatch';
+import { memoryStorage, type KeyValueStorage } from './storeDeps';
 
 const record = (state: object, version?: number) =>
   JSON.stringify(version === undefined ? { state } : { state, version });
@@ -145,6 +153,80 @@ describe('profiles', () => {
     expect(progress.getState().coins).toBe(8);
     expect(storage.getItem(profileScopedKey(PROGRESS_KEY, b))).toBeNull();
     expect(profiles.getState().deleteProfile(a)).toBe(false);
+  });
+});
+
+describe('a stop at each write of a change to the profiles', () => {
+  /** The storage after each write and removal `act` makes: what a stop there leaves. */
+  function stopsDuring(storage: KeyValueStorage & { items: Map<string, string> }, act: () => void) {
+    const left = [Object.fromEntries(storage.items)];
+    const { setItem, removeItem } = storage;
+    storage.setItem = (key, value) => {
+      setItem(key, value);
+      left.push(Object.fromEntries(storage.items));
+    };
+    storage.removeItem = (key) => {
+      removeItem(key);
+      left.push(Object.fromEntries(storage.items));
+    };
+    act();
+    return left;
+  }
+
+  /** Each child the next start over `items` lists, with the coins of their progress record. */
+  function childrenAfter(items: Record<string, string>) {
+    const { profiles, stored } = createTestStores(items);
+    return profiles.getState().profiles.map(({ id, name }) => {
+      const progress = stored(profileScopedKey(PROGRESS_KEY, id)) as { state?: { coins?: number } };
+      return [name, progress?.state?.coins];
+    });
+  }
+
+  const child = (id: string, name: string) => ({ id, name, avatar: null, createdAt: '2026-01-01' });
+  const coins = (n: number) => record({ coins: n, releaseInitialized: true }, 0);
+  const twoChildren = {
+    [PROFILES_KEY]: JSON.stringify({
+      profiles: [child('p-a', 'Lan'), child('p-b', 'Mai')],
+      activeProfileId: 'p-a',
+    }),
+    [profileScopedKey(PROGRESS_KEY, 'p-a')]: coins(480),
+    [profileScopedKey(INVENTORY_KEY, 'p-a')]: record({ ownedItemIds: ['hat'] }, 0),
+    [profileScopedKey(PROGRESS_KEY, 'p-b')]: coins(100),
+    [profileScopedKey(INVENTORY_KEY, 'p-b')]: record({ ownedItemIds: ['cat'] }, 0),
+  };
+  const withCoins = { Lan: 480, Mai: 100 } as Record<string, number>;
+
+  test.each([
+    ['another child', 'p-b', [['Lan', 480]]],
+    ['the active child', 'p-a', [['Mai', 100]]],
+  ])('deleting %s: every child listed has their records', (_, id, remaining) => {
+    const { profiles, storage } = createTestStores(twoChildren);
+    const left = stopsDuring(storage, () => profiles.getState().deleteProfile(id));
+    for (const items of left) {
+      for (const [name, held] of childrenAfter(items)) expect(held).toBe(withCoins[name as string]);
+    }
+    expect(childrenAfter(left.at(-1)!)).toEqual(remaining);
+    expect(Object.keys(left.at(-1)!).filter((key) => key.includes(id))).toEqual([]);
+  });
+
+  test('the move of single-child records into the first profile: the child keeps them', () => {
+    const storage = memoryStorage({
+      [PROGRESS_KEY]: record({ childName: 'Na', coins: 40, releaseInitialized: true }, 0),
+      [INVENTORY_KEY]: record({ ownedItemIds: ['hat'] }, 0),
+    });
+    const deps = { storage, clock: manualClock(), watch: createStorageWatch(), random: () => 0.5 };
+    const left = stopsDuring(storage, () => createProfileRegistry(deps).load());
+    for (const items of left) expect(childrenAfter(items)).toEqual([['Na', 40]]);
+    expect(Object.keys(left.at(-1)!)).not.toContain(PROGRESS_KEY);
+  });
+
+  test('a registry storage refuses: the deleted child keeps their records', () => {
+    const { profiles, storage } = createTestStores(twoChildren);
+    storage.setItem = () => {
+      throw new DOMException('full', 'QuotaExceededError');
+    };
+    profiles.getState().deleteProfile('p-b');
+    expect(storage.getItem(profileScopedKey(PROGRESS_KEY, 'p-b'))).toBe(coins(100));
   });
 });
 

@@ -33,9 +33,10 @@ export function createProfileStore(
   };
   return create<ProfileState>()((set, get) => {
     // Registry first, then the mirror, so every store reads the same active id.
-    const commit = (next: ProfileRegistry) => {
-      registry.save(next);
+    const commit = (next: ProfileRegistry): boolean => {
+      const stored = registry.save(next);
       set({ profiles: next.profiles, activeProfileId: next.activeProfileId });
+      return stored;
     };
     const snapshot = (): ProfileRegistry => ({
       profiles: get().profiles,
@@ -68,9 +69,12 @@ export function createProfileStore(
         const { profiles, activeProfileId } = snapshot();
         if (profiles.length <= 1) return false;
         const remaining = profiles.filter((p) => p.id !== id);
-        registry.removeProfileData(id);
         const nextActive = activeProfileId === id ? remaining[0]!.id : activeProfileId;
-        commit({ profiles: remaining, activeProfileId: nextActive });
+        // The registry without the child is stored first: a stop before the
+        // removals leaves only records nothing names.
+        if (commit({ profiles: remaining, activeProfileId: nextActive })) {
+          registry.removeProfileData(id);
+        }
         if (nextActive !== activeProfileId) rehydrateProfileStores();
         return true;
       },

@@ -4,7 +4,7 @@
 // process alive only while something awaits its end, so one held open for
 // minutes never holds the run.
 import { execFileSync, spawn, spawnSync } from 'node:child_process';
-import { existsSync, readFileSync, writeFileSync } from 'node:fs';
+import { existsSync, readdirSync, readFileSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { buildDir } from '../e2e/drivers/host.mjs';
 import { samplePacks } from '../e2e/drivers/learnerHarness.mjs';
@@ -171,4 +171,19 @@ export async function seedLearner(work, entries) {
   } finally {
     await seeding.close();
   }
+}
+
+/** The pids of the web processes (the pages) the window `pid` started. */
+export function webProcessesOf(pid) {
+  const pages = [];
+  for (const entry of readdirSync('/proc').filter((name) => /^\d+$/.test(name))) {
+    try {
+      const stat = readFileSync(`/proc/${entry}/stat`, 'utf8');
+      const parent = Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]);
+      if (parent === pid && stat.includes('(WebKitWebProces')) pages.push(Number(entry));
+    } catch {
+      // Ended meanwhile.
+    }
+  }
+  return pages;
 }

@@ -1,0 +1,177 @@
+// A child deleted in the parents' area, the window stopped (SIGKILL,
+// SIGTERM) between the registry's write and the removal of the child's
+// records, its page's thread held there by the scenario: after a restart
+// every child listed has their records. Prints, per stop, the children listed
+// without their records.
+//
+//   dbus-run-session -- xvfb-run -a -s "-screen 0 1600x1000x24 -noreset" node --test tests/desktop/profile-delete-stop.test.mjs
+import assert from 'node:assert/strict';
+import { mkdirSync, mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { after, test } from 'node:test';
+import { appIdentifier } from '../e2e/drivers/host.mjs';
+import { storedTexts, storeFile, untilReleased, writeStore } from './storageHome.mjs';
+import {
+  PROFILE,
+  progressState,
+  PROGRESS_KEY,
+  REGISTRY_KEY,
+  scenarioNote,
+  storageWindows,
+} from './storageLearner.mjs';
+import { webProcessesOf } from './window.mjs';
+
+const work = mkdtempSync(path.join(tmpdir(), 'quillamo-desktop-profile-delete-'));
+after(() => rmSync(work, { recursive: true, force: true }));
+const appData = path.join(work, 'data', appIdentifier);
+const windows = storageWindows(work, appData);
+
+const progressKeyOf = (id) => `profile:${id}:quillamo-lop1-progress`;
+const inventoryKeyOf = (id) => `profile:${id}:quillamo-lop1-inventory`;
+const record = (state) => JSON.stringify({ state, version: 0 });
+
+/** Bé Na and two more children, each with their coins and an item; one is deleted in each round. */
+const CHILDREN = [PROFILE, 'p-stop-1', 'p-stop-2'];
+const coinsOf = (id) => 100 * (CHILDREN.indexOf(id) + 1);
+const storedChildren = {
+  [REGISTRY_KEY]: JSON.stringify({
+    profiles: CHILDREN.map((id, i) => ({
+      id,
+      name: i === 0 ? 'Bé Na' : `Bé ${i + 1}`,
+      avatar: null,
+      createdAt: '2026-01-01',
+    })),
+    activeProfileId: PROFILE,
+  }),
+  ...Object.fromEntries(
+    CHILDREN.flatMap((id, i) => [
+      [id === PROFILE ? PROGRESS_KEY : progressKeyOf(id), record(progressState(coinsOf(id)))],
+      [
+        inventoryKeyOf(id),
+        record({
+          ownedItemIds: [`item-${i}`],
+          equipped: { look: null, background: null, pet: null },
+        }),
+      ],
+    ]),
+  ),
+};
+
+const texts = `Object.fromEntries(Object.keys(localStorage).map((key) => [key, localStorage.getItem(key)]))`;
+// With several children the page opens on who is learning.
+const untilStarted = `if (!(await within(60000, () =>
+  document.querySelector('[data-lesson-id]') || document.querySelector('main button[aria-current=true]'),
+))) return 'no start';`;
+
+/**
+ * Deletes the child `deletes` through the parents' area; from the second
+ * tap on, each call of the page's storage is noted, and at the first that
+ * `holdAt` (an expression over `name` and `key`) matches, the page's thread
+ * is held ("held", with the calls) until the test ends the window.
+ */
+const deleteScenario = (name, deletes, holdAt) =>
+  windows.scenario(
+    name,
+    `${untilStarted}
+const home = () => document.querySelector('[data-lesson-id]');
+if (!home()) document.querySelector('main button[aria-current=true]').click();
+if (!(await within(60000, home))) return 'no home';
+[...document.querySelectorAll('nav button')].find((b) => b.textContent.endsWith('Phụ huynh')).click();
+const question = await within(60000, () => document.querySelector('[data-testid=gate-question]'));
+if (!question) return 'no gate';
+const sum = question.textContent.replace(' = ?', '').split(' + ').reduce((total, n) => total + Number(n), 0);
+const answer = document.querySelector('input[aria-label="Đáp số"]');
+Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set.call(answer, String(sum));
+answer.dispatchEvent(new Event('input', { bubbles: true }));
+button('Vào').click();
+const row = await within(60000, () => document.querySelector('[data-testid="profile-${deletes}"]'));
+if (!row) return 'no profile row';
+[...row.querySelectorAll('button')].find((b) => b.textContent.includes('Xoá hồ sơ')).click();
+const confirm = await within(60000, () => button('Bấm lần nữa để xoá hẳn'));
+if (!confirm) return 'no confirmation';
+const calls = [];
+for (const name of ['setItem', 'removeItem']) {
+  const original = Storage.prototype[name];
+  Storage.prototype[name] = function (key, value) {
+    original.call(this, key, value);
+    calls.push(name === 'setItem' ? { name, key, value } : { name, key });
+    if (${holdAt}) {
+      note(JSON.stringify({ step: 'held', calls }));
+      // Until the test ends the window; bounded, should it never come.
+      for (const end = Date.now() + 600000; Date.now() < end; );
+    }
+  };
+}
+confirm.click();
+return 'never held';`,
+  );
+
+/** Once home or the choice of child shows: every record stored. */
+const readScenario = (name) =>
+  windows.scenario(name, `${untilStarted}\nreturn JSON.stringify(${texts});`);
+
+/** The listed children whose progress or inventory the records lack, or hold another child's. */
+function childrenWithoutRecords(records) {
+  const listed = JSON.parse(records[REGISTRY_KEY]).profiles.map((p) => p.id);
+  return listed.filter((id) => {
+    const progress = records[id === PROFILE ? PROGRESS_KEY : progressKeyOf(id)];
+    return (
+      !progress || JSON.parse(progress).state.coins !== coinsOf(id) || !records[inventoryKeyOf(id)]
+    );
+  });
+}
+
+const rows = [
+  {
+    signal: 'SIGKILL',
+    deletes: 'p-stop-1',
+    at: "name === 'removeItem'",
+    step: 'at the first removal',
+  },
+  {
+    signal: 'SIGTERM',
+    deletes: 'p-stop-2',
+    at: `key === ${JSON.stringify(REGISTRY_KEY)}`,
+    step: "at the registry's write",
+  },
+];
+
+test('a child deleted, the window stopped between the registry and the removals: every child listed keeps their records', async () => {
+  mkdirSync(path.dirname(storeFile(appData)), { recursive: true });
+  writeStore(storeFile(appData), storedChildren);
+  const figures = [];
+  for (const [i, { signal, deletes, at, step }] of rows.entries()) {
+    const window = windows.launch(deleteScenario(`delete-${i}`, deletes, at));
+    try {
+      const { calls } = await scenarioNote(window, (n) => n.step === 'held', 'held');
+      const last = calls.at(-1);
+      await window.waitFor(
+        () => storedTexts(appData, [last.key])[last.key] === (last.value ?? null),
+        `the storage file to take ${last.name} ${last.key}`,
+      );
+      const pages = webProcessesOf(window.pid);
+      process.kill(window.pid, signal);
+      await window.exited;
+      for (const pid of pages) {
+        try {
+          process.kill(pid, 'SIGKILL');
+        } catch {
+          // Ended with the window.
+        }
+      }
+    } finally {
+      await window.close();
+    }
+    const records = (await windows.run(readScenario(`read-${i}`))).scenario;
+    const missing = childrenWithoutRecords(records);
+    console.log(
+      `${signal} ${step} deleting ${deletes}: ${missing.length} children listed without their records`,
+    );
+    figures.push({ signal, missing });
+  }
+  assert.deepEqual(
+    figures.filter(({ missing }) => missing.length > 0),
+    [],
+  );
+});

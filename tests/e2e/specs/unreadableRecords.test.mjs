@@ -3,7 +3,8 @@
 // before the child's next change is written, and the parent is told over
 // home, wherever home is scrolled, at every start until "Đã hiểu"; a record a
 // later release wrote is never written, and the family is told what that
-// means and to update. Nothing stored before is lost.
+// means and to update. The same damage found again at a later start is told
+// again. Nothing stored before is lost.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import { startHost } from '../drivers/host.mjs';
@@ -165,4 +166,35 @@ test('a record of a later release: never written, and the family asked to update
   assert.equal(items[keys.progress], newer);
   assert.equal(items[keys.inventory], INVENTORY);
   assert.deepEqual(asideOf(items, keys.progress), keptBefore);
+});
+
+test('the same damage found again at a later start: told again, and after "Đã hiểu" silent across starts', async () => {
+  const cut = progressRecord(0).slice(0, 40);
+  for (const finding of ['first', 'again']) {
+    await reloadOver({ [keys.progress]: cut, [keys.inventory]: INVENTORY });
+    const shown = await noticeShown();
+    assert.deepEqual(
+      shown.told,
+      {
+        paragraphs: [UNREADABLE_LEAD, UNREADABLE_TAIL],
+        items: [`Sao, xu và kết quả các bài đã học của ${childName}`],
+      },
+      `found ${finding}`,
+    );
+    await shown.understood.click();
+    await shown.notice.waitFor({ state: 'detached' });
+    for (const start of [1, 2]) {
+      await page.reload();
+      await waitForHome(page);
+      assert.equal(
+        await page.getByRole('dialog', { name: NOTICE_LABEL }).count(),
+        0,
+        `start ${start} after the finding ${finding} was acknowledged`,
+      );
+    }
+  }
+  // The text is kept aside once, under the last finding's name.
+  const items = await storedItems();
+  assert.equal(asideOf(items, keys.progress).filter(([, text]) => text === cut).length, 1);
+  assert.equal(JSON.parse(items[keys.progress]).state.coins, 0);
 });

@@ -33,8 +33,9 @@ describe.each(['damaged', 'missing'] as const)('a %s store put back', (cause) =>
     ['in 1999', new Date(1999, 11, 31, 23, 59).getTime()],
     ['in year 0', middayOfNewYear(0)],
     ['in year 10000', middayOfNewYear(10000)],
-    ['past what a date holds', 9_223_372_036_854_775_807],
-    ['before what a date holds', -9_223_372_036_854_775_808],
+    // The largest and smallest int64, as JSON.parse reads them.
+    ['past what a date holds', 2 ** 63],
+    ['before what a date holds', -(2 ** 63)],
     ['as NaN', Number.NaN],
   ])('%s: told without a time', (_, ms) => {
     const { lead } = storeNoticeText(putBackAt(cause, ms), NOW);

@@ -184,6 +184,14 @@ std::optional<storage_fault> open_learner_storage(const std::filesystem::path& a
         log.info(
             fmt::format("[learner_storage] đã sao lưu vào {}", done->copy_taken->file.string()));
     }
+    // A file that is no notice is kept, not written over, and read no more.
+    if (auto kept = learner_data::keep_aside_if_no_notice(paths.notice, now); !kept) {
+        log.warn(
+            fmt::format("[learner_storage] chưa để riêng được tệp thông báo lạ: {}", kept.error()));
+    } else if (*kept) {
+        log.warn(fmt::format("[learner_storage] đã để riêng tệp thông báo lạ {}",
+                             paths.notice.string()));
+    }
     if (const auto notice = learner_data::notice_for(*done, paths, now)) {
         if (auto recorded = learner_data::record_notice(paths.notice, *notice); !recorded) {
             log.error(
@@ -209,7 +217,7 @@ std::optional<storage_fault> learner_storage_gate::operator()(const std::filesys
 
 std::optional<learner_data::store_notice> notice_to_show(const std::filesystem::path& app_data)
 {
-    return learner_data::notice_to_tell(learner_data::store_paths_in(app_data).notice, now_ms());
+    return learner_data::notice_to_tell(learner_data::store_paths_in(app_data).notice);
 }
 
 } // namespace quillamo

@@ -75,9 +75,10 @@ struct storage_fault {
 // The storage gate: a wait (at most `release_wait`) until no other process
 // holds the storage open, the room check against the opening bound, then
 // learner_data::prepare_store. Answers the fault to show instead of the
-// learner page, or nothing once the page may open. A damaged or missing
-// store found is recorded as the notice the page shows until the family has
-// seen it; when no copy could be taken (there was no sound store), one is
+// learner page, or nothing once the page may open. A notice file that is no
+// notice is kept aside (learner_data::keep_aside_if_no_notice); a damaged or
+// missing store found is recorded as the notice the page shows until the
+// family has seen it; when no copy could be taken (there was no sound store), one is
 // owed to `state`. What it finds and does goes to `log`.
 std::optional<storage_fault>
 open_learner_storage(const std::filesystem::path& app_data, app_state& state, diagnostic_log& log,
@@ -100,7 +101,8 @@ private:
 };
 
 // The notice of a damaged or missing store the family has not yet seen,
-// from the data home's notice file (learner_data::notice_to_tell).
+// from the data home's notice file (learner_data::notice_to_tell): read
+// only, so a reading command may ask beside the window.
 std::optional<learner_data::store_notice> notice_to_show(const std::filesystem::path& app_data);
 
 } // namespace quillamo

@@ -209,7 +209,8 @@ TEST_F(learner_storage_test, ADamagedStoreIsToldUntilItsNoticeIsSeen)
 }
 
 // A store deleted with its log is put back and told as missing: nothing was
-// kept aside. A notice file that is no notice is kept aside and tells nothing.
+// kept aside. A notice file that is no notice tells nothing, and the next
+// start keeps it aside.
 TEST_F(learner_storage_test, AMissingStoreIsToldAsMissing)
 {
     write_items(paths.database, {{"quillamo-profiles-raw", "{}"}});
@@ -231,9 +232,10 @@ TEST_F(learner_storage_test, AMissingStoreIsToldAsMissing)
             << entry.path();
     }
 
-    // A notice file of 300 MB (sparse) is no notice: a status call keeps it
-    // aside at the cost of a small one (see store_notice_test for its memory).
-    // The time is printed, not judged.
+    // A notice file of 300 MB (sparse) is no notice: a status call tells
+    // nothing and leaves it, at the cost of a small one (see store_notice_test
+    // for its memory); the next start keeps it aside. The time is printed,
+    // not judged.
     write_bytes(paths.notice, told.dump());
     std::filesystem::resize_file(paths.notice, 300'000'000);
     const auto start = std::chrono::steady_clock::now();
@@ -241,6 +243,8 @@ TEST_F(learner_storage_test, AMissingStoreIsToldAsMissing)
     std::printf("Status call with a 300 MB notice file: %.2f ms\n",
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
                     .count());
+    EXPECT_EQ(std::filesystem::file_size(paths.notice), 300'000'000u);
+    ASSERT_EQ(open_gate(), std::nullopt);
     EXPECT_FALSE(std::filesystem::exists(paths.notice));
     EXPECT_EQ(status(), R"({"saving":"ok","notice":null})");
 }

@@ -15,6 +15,7 @@
 #include "base/utf8.hpp"
 #include "bridge/studio_log.hpp"
 #include "content/asset_responder.hpp"
+#include "learner_data/store_notice.hpp"
 #include "learner_data/store_paths.hpp"
 #include "packs/cache.hpp"
 #include "packs/pack.hpp"
@@ -125,6 +126,15 @@ void setup_app(const app_handle& app, app_state& state, bridge::command_access a
     const auto data = app.app_data_dir();
     if (data) {
         (void)narrow_data_folder(*data);
+    }
+    // The window's storage gate does this itself, on its own thread, before
+    // it records a notice: done here as well, it could put that notice aside.
+    if (data && !state.page_keeps_learner_store) {
+        (void)learner_data::keep_aside_if_no_notice(
+            learner_data::store_paths_in(*data).notice,
+            std::chrono::duration_cast<std::chrono::milliseconds>(
+                std::chrono::system_clock::now().time_since_epoch())
+                .count());
     }
     const workspace::workspace_paths workspace(app_dir_from_env());
     for (const auto& [base, relative, with_subfolders] :

@@ -58,10 +58,11 @@ std::vector<temp_file_folder> temp_file_folders(const std::optional<std::filesys
 void load_saved_state(const app_handle& app, app_state& state);
 
 // The setup hook: narrows an application-data folder others may enter to
-// 0700; removes the temporary files that killed runs left in
-// temp_file_folders(); in authoring mode, puts back the version of a release
-// build that a killed run left bumped (see restore_interrupted_release); then
-// load_saved_state.
+// 0700; where the page does not keep its storage in the data home (the
+// window's storage gate does it there), keeps aside a notice file that is no
+// notice (learner_data::keep_aside_if_no_notice); removes the temporary files that killed runs left
+// in temp_file_folders(); in authoring mode, puts back the version of a release build that a killed
+// run left bumped (see restore_interrupted_release); then load_saved_state.
 void setup_app(const app_handle& app, app_state& state, bridge::command_access access);
 
 } // namespace quillamo

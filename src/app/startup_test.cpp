@@ -459,6 +459,39 @@ TEST(SetupHook, EveryAtomicWritersFolderIsSwept)
     }
 }
 
+// A start that holds the data home keeps aside a notice file that is no
+// notice, and leaves a notice; the window's leaves both to its storage gate,
+// which may be recording a notice meanwhile.
+TEST(SetupHook, ANoticeFileThatIsNoNoticeIsKeptAsideUnlessTheWindowsGateDoesIt)
+{
+    temp_folder dir;
+    scoped_env seam("QUILLAMO_APP_DIR", (dir.path() / "studio" / "app").string());
+    const auto data = dir.path() / "data";
+    const auto notice = learner_data::store_paths_in(data).notice;
+    const auto aside_count = [&data] {
+        return std::ranges::count_if(fs::directory_iterator(data), [](const auto& entry) {
+            return entry.path().filename().string().starts_with(
+                "learner-storage-notice.json.damaged-");
+        });
+    };
+    const std::string true_notice =
+        R"({"id":"a","cause":"missing","restored_from_ms":-1,"kept_aside_in":null})";
+    for (const bool window : {true, false}) {
+        SCOPED_TRACE(window ? "the window" : "another start");
+        fs::remove_all(data);
+        fs::create_directories(data);
+        app_state state;
+        state.page_keeps_learner_store = window;
+        std::ofstream(notice) << true_notice;
+        setup_app(test_app_handle(data), state, bridge::command_access::learner);
+        EXPECT_TRUE(fs::exists(notice));
+        std::ofstream(notice) << "[]";
+        setup_app(test_app_handle(data), state, bridge::command_access::learner);
+        EXPECT_EQ(fs::exists(notice), window);
+        EXPECT_EQ(aside_count(), window ? 0 : 1);
+    }
+}
+
 // The application-data folder is private whoever creates it, and one found
 // wider is narrowed at start-up.
 TEST(SetupHook, TheDataFolderIsPrivate)

@@ -5,6 +5,8 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <limits>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -26,9 +28,20 @@ std::string_view cause_name(notice_cause cause)
     return cause == notice_cause::missing ? "missing" : "damaged";
 }
 
+notice_read_error passing_error(int err)
+{
+    return {notice_fault::passing, errno_text(err)};
+}
+
+notice_read_error no_notice_error(std::string reason)
+{
+    return {notice_fault::not_a_notice, std::move(reason)};
+}
+
 // The file's text, at most notice_file_limit bytes of it; nothing when there
-// is no file. A link is not followed.
-std::expected<std::optional<std::string>, std::string>
+// is no file. A link is not followed. What the file is decides whether it is
+// no notice; a failing call says nothing of the file, so its error is passing.
+std::expected<std::optional<std::string>, notice_read_error>
 bounded_notice_text(const std::filesystem::path& file)
 {
     struct stat info {};
@@ -36,34 +49,57 @@ bounded_notice_text(const std::filesystem::path& file)
         if (errno == ENOENT) {
             return std::nullopt;
         }
-        return std::unexpected(errno_text(errno));
+        return std::unexpected(passing_error(errno));
     }
+    if (S_ISLNK(info.st_mode)) {
+        return std::unexpected(no_notice_error("a symbolic link"));
+    }
+    if (!S_ISREG(info.st_mode)) {
+        return std::unexpected(no_notice_error(std::string(not_regular_file_text)));
+    }
+    // A file replaced since the look above fails here, as passing: it is
+    // looked at again at the next read.
     auto opened = open_regular_file(file, O_RDONLY | O_NOFOLLOW);
     if (!opened) {
-        return std::unexpected(opened.error());
+        return std::unexpected(notice_read_error{notice_fault::passing, opened.error()});
     }
     const std::string too_large = fmt::format("larger than {} bytes", notice_file_limit);
     if (::fstat(opened->get(), &info) != 0) {
-        return std::unexpected(errno_text(errno));
+        return std::unexpected(passing_error(errno));
     }
     if (static_cast<std::uintmax_t>(info.st_size) > notice_file_limit) {
-        return std::unexpected(too_large);
+        return std::unexpected(no_notice_error(too_large));
     }
     // The size may still grow while it is read: the reading stops past the limit.
     std::string text;
-    auto read = read_chunks(
-        opened->get(),
-        [&text, &too_large](std::span<const std::byte> bytes) -> std::expected<void, std::string> {
-            if (text.size() + bytes.size() > notice_file_limit) {
-                return std::unexpected(too_large);
-            }
-            text.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-            return {};
-        });
+    bool grew = false;
+    auto read =
+        read_chunks(opened->get(),
+                    [&text, &too_large,
+                     &grew](std::span<const std::byte> bytes) -> std::expected<void, std::string> {
+                        if (text.size() + bytes.size() > notice_file_limit) {
+                            grew = true;
+                            return std::unexpected(too_large);
+                        }
+                        text.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+                        return {};
+                    });
     if (!read) {
-        return std::unexpected(read.error());
+        return std::unexpected(notice_read_error{
+            grew ? notice_fault::not_a_notice : notice_fault::passing, read.error()});
     }
     return text;
+}
+
+// The time as read: an unsigned one beyond int64 as the largest, never wrapped.
+std::int64_t time_read(const nlohmann::json& value)
+{
+    if (value.is_number_unsigned() &&
+        value.get<std::uint64_t>() >
+            static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
+        return std::numeric_limits<std::int64_t>::max();
+    }
+    return value.get<std::int64_t>();
 }
 
 std::expected<store_notice, std::string> notice_of(const nlohmann::json& json)
@@ -90,7 +126,7 @@ std::expected<store_notice, std::string> notice_of(const nlohmann::json& json)
         }
     }
     if (!restored->is_null()) {
-        notice.restored_from_ms = restored->get<std::int64_t>();
+        notice.restored_from_ms = time_read(*restored);
     }
     if (!aside->is_null()) {
         notice.kept_aside_in = aside->get<std::string>();
@@ -129,7 +165,7 @@ std::optional<store_notice> notice_for(const preparation& done, const store_path
     return std::nullopt;
 }
 
-std::expected<std::optional<store_notice>, std::string>
+std::expected<std::optional<store_notice>, notice_read_error>
 read_notice(const std::filesystem::path& file)
 {
     auto text = bounded_notice_text(file);
@@ -141,24 +177,34 @@ read_notice(const std::filesystem::path& file)
     }
     auto json = parse_json_text(**text);
     if (!json) {
-        return std::unexpected(json.error());
+        return std::unexpected(no_notice_error(json.error()));
     }
     auto notice = notice_of(*json);
     if (!notice) {
-        return std::unexpected(notice.error());
+        return std::unexpected(no_notice_error(notice.error()));
     }
     return *notice;
 }
 
-std::optional<store_notice> notice_to_tell(const std::filesystem::path& file, std::int64_t now_ms)
+std::optional<store_notice> notice_to_tell(const std::filesystem::path& file)
 {
     auto notice = read_notice(file);
-    if (notice) {
-        return *notice;
+    return notice ? *notice : std::nullopt;
+}
+
+std::expected<bool, std::string> keep_aside_if_no_notice(const std::filesystem::path& file,
+                                                         std::int64_t now_ms)
+{
+    const auto notice = read_notice(file);
+    if (notice || notice.error().fault != notice_fault::not_a_notice) {
+        return false;
     }
-    // Kept rather than deleted; a file that cannot be moved is read again at the next call.
-    (void)put_aside(file, now_ms);
-    return std::nullopt;
+    // Kept rather than deleted.
+    auto aside = put_aside(file, now_ms);
+    if (!aside) {
+        return std::unexpected(aside.error());
+    }
+    return true;
 }
 
 std::expected<void, std::string> record_notice(const std::filesystem::path& file,

@@ -45,18 +45,41 @@ nlohmann::ordered_json notice_json(const store_notice& notice);
 std::optional<store_notice> notice_for(const preparation& done, const store_paths& paths,
                                        std::int64_t now_ms);
 
+// Why a notice file was not read.
+enum class notice_fault {
+    // The file itself is no notice: a link or not a regular file, larger than
+    // notice_file_limit, not JSON, or JSON that is not a notice.
+    not_a_notice,
+    // The reading failed, not the file: no descriptor or memory left, no
+    // access, a disk error. The file may be a true notice; read it again later.
+    passing,
+};
+
+struct notice_read_error {
+    notice_fault fault = notice_fault::passing;
+    std::string reason;
+};
+
 // The notice kept in `file`, read without following a link and no further
-// than notice_file_limit; nothing when there is no file. Fails with what is
-// wrong with a file that is no notice: a link or not a regular file, larger
-// than the limit, unreadable, or not a notice. A notice of an earlier
-// release, without "cause", is of a damaged store.
-std::expected<std::optional<store_notice>, std::string>
+// than notice_file_limit; nothing when there is no file. A notice of an
+// earlier release, without "cause", is of a damaged store. Any integer
+// restored_from_ms is read (the page tells an odd one without it); one
+// beyond int64 reads as the largest.
+std::expected<std::optional<store_notice>, notice_read_error>
 read_notice(const std::filesystem::path& file);
 
-// The notice to tell the family: read_notice's, where a file that is no
-// notice is kept aside (see put_aside) so that it is read no more, and
-// nothing is told. The cost does not grow with the file.
-std::optional<store_notice> notice_to_tell(const std::filesystem::path& file, std::int64_t now_ms);
+// The notice to tell the family: read_notice's, or nothing. Changes nothing,
+// so a run beside the program that holds the data home may call it; a file
+// that is no notice, or could not be read now, tells nothing. The cost does
+// not grow with the file.
+std::optional<store_notice> notice_to_tell(const std::filesystem::path& file);
+
+// For a run that holds the data home, before it records a notice: keeps a
+// file that is no notice aside (see put_aside) so that it is read no more.
+// A notice, a file that could not be read now, and no file are left as they
+// are. Answers whether it kept one aside.
+std::expected<bool, std::string> keep_aside_if_no_notice(const std::filesystem::path& file,
+                                                         std::int64_t now_ms);
 
 // Keeps `notice` in `file` (written whole, 0600), in place of any older one.
 std::expected<void, std::string> record_notice(const std::filesystem::path& file,

@@ -1,6 +1,7 @@
 // What a status call pays for the notice file when it is 300 MB (a file that
-// is not ours): the bounded read that keeps it aside, against reading it
-// whole as the notice was once read.
+// is not ours, left there until the next start keeps it aside): the bounded
+// read that tells nothing, against reading it whole as the notice was once
+// read.
 //
 //   goal: under 1 ms and no memory growth, whatever the file's size
 //
@@ -42,18 +43,12 @@ void large_notice(benchmark::State& state)
 {
     const testing::temp_folder dir;
     const auto file = dir.path() / "notice.json";
-    std::int64_t now = 1'797'336'000'000;
     make_large_notice(file);
-    // Ours keeps the file aside; the reference makes it again, then reads it whole.
     test_support::time_against(
-        state, [&] { benchmark::DoNotOptimize(learner_data::notice_to_tell(file, now += 1000)); },
-        [&] {
-            make_large_notice(file);
-            whole_read(file);
-        });
+        state, [&] { benchmark::DoNotOptimize(learner_data::notice_to_tell(file)); },
+        [&] { whole_read(file); });
     state.counters["peak_growth_MiB"] = test_support::peak_growth_mib(
-        [&] { benchmark::DoNotOptimize(learner_data::notice_to_tell(file, now += 1000)); });
-    make_large_notice(file);
+        [&] { benchmark::DoNotOptimize(learner_data::notice_to_tell(file)); });
     state.counters["reference_peak_growth_MiB"] =
         test_support::peak_growth_mib([&] { whole_read(file); });
     state.counters["file_MB"] = static_cast<double>(large_notice_bytes) / 1e6;

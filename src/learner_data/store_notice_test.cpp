@@ -1,13 +1,20 @@
 // The notice of a damaged or missing store: which starts call for one, how it
-// is kept until seen, and what a file that is no notice comes to.
+// is kept until seen, what a file that is no notice comes to, and what a
+// reading that fails for a while leaves.
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -95,7 +102,7 @@ TEST(store_notice, ANoticeIsKeptUntilItsIdIsSeen)
     EXPECT_EQ(info.st_mode & 0777, 0600u);
     for (const std::string_view other : {"a", "", "B"}) {
         ASSERT_TRUE(forget_notice(file, other));
-        const auto kept = notice_to_tell(file, first_start);
+        const auto kept = notice_to_tell(file);
         ASSERT_TRUE(kept) << other;
         EXPECT_EQ(notice_json(*kept), notice_json(newer));
     }
@@ -110,7 +117,7 @@ TEST(store_notice, AnEarlierReleasesNoticeIsOfADamagedStore)
     testing::write_bytes(
         file,
         R"({"id":"2026-12-15T12-00-01.000Z","restored_from_ms":null,"kept_aside_in":"/d/x"})");
-    const auto notice = notice_to_tell(file, first_start);
+    const auto notice = notice_to_tell(file);
     ASSERT_TRUE(notice);
     EXPECT_EQ(
         notice_json(*notice).dump(),
@@ -118,9 +125,10 @@ TEST(store_notice, AnEarlierReleasesNoticeIsOfADamagedStore)
     EXPECT_TRUE(notices_aside(dir.path()).empty());
 }
 
-// A file that is no notice is kept aside as it is, once, and tells nothing;
-// the notice file is never followed through a link.
-TEST(store_notice, AFileThatIsNoNoticeIsKeptAsideOnce)
+// A file that is no notice tells nothing; it is left as it is by a reading,
+// and kept aside as it is, once, by a run that holds the data home. The
+// notice file is never followed through a link.
+TEST(store_notice, AFileThatIsNoNoticeIsKeptAsideOnlyByTheKeepingPath)
 {
     const std::string notice_text = R"({"id":"a","restored_from_ms":null,"kept_aside_in":"/x"})";
     const struct {
@@ -165,7 +173,7 @@ TEST(store_notice, AFileThatIsNoNoticeIsKeptAsideOnce)
              testing::write_bytes(outside, notice_text);
              std::filesystem::create_symlink(outside, file);
          },
-         "(os error 40)"},
+         "a symbolic link"},
         {"a folder", [](const auto& file) { std::filesystem::create_directory(file); },
          "not a regular file"},
     };
@@ -181,9 +189,14 @@ TEST(store_notice, AFileThatIsNoNoticeIsKeptAsideOnce)
 
         const auto read = read_notice(file);
         ASSERT_FALSE(read);
-        EXPECT_NE(read.error().find(reason), std::string::npos) << read.error();
+        EXPECT_EQ(read.error().fault, notice_fault::not_a_notice);
+        EXPECT_NE(read.error().reason.find(reason), std::string::npos) << read.error().reason;
         EXPECT_TRUE(forget_notice(file, "a")); // changes nothing
-        EXPECT_FALSE(notice_to_tell(file, first_start));
+        EXPECT_FALSE(notice_to_tell(file));
+        EXPECT_EQ(std::filesystem::symlink_status(file).type(), before);
+        EXPECT_TRUE(notices_aside(home).empty());
+
+        EXPECT_EQ(keep_aside_if_no_notice(file, first_start), true);
         ASSERT_EQ(notices_aside(home),
                   std::vector<std::string>{"notice.json.damaged-2026-12-15T12-00-00.000Z"});
         const auto aside = home / notices_aside(home)[0];
@@ -194,14 +207,15 @@ TEST(store_notice, AFileThatIsNoNoticeIsKeptAsideOnce)
             EXPECT_EQ(testing::file_bytes(home.parent_path() / "outside.json"), notice_text);
         }
 
-        EXPECT_FALSE(notice_to_tell(file, first_start + 1000));
+        EXPECT_EQ(keep_aside_if_no_notice(file, first_start + 1000), false);
         EXPECT_EQ(notices_aside(home).size(), 1u);
     }
 }
 
-// The file is read at every status call: a large one costs no more than a
-// small one. Figures are printed, not judged by time.
-TEST(store_notice, ALargeFileIsKeptAsideWithoutBeingRead)
+// The file is read at every status call and left there until the next
+// start: a large one costs no more than a small one. Figures are printed,
+// not judged by time.
+TEST(store_notice, ALargeFileIsToldAndKeptAsideWithoutBeingRead)
 {
     constexpr std::uintmax_t file_mb = 300;
     const temp_folder dir;
@@ -211,15 +225,96 @@ TEST(store_notice, ALargeFileIsKeptAsideWithoutBeingRead)
 
     std::optional<store_notice> told;
     const auto start = std::chrono::steady_clock::now();
-    const double growth =
-        test_support::peak_growth_mib([&] { told = notice_to_tell(file, first_start); });
+    const double growth = test_support::peak_growth_mib([&] { told = notice_to_tell(file); });
     const double ms =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    std::printf("A %ju MB notice file: kept aside in %.2f ms, peak memory grew by %.2f MiB\n",
+    std::printf("A %ju MB notice file: told nothing in %.2f ms, peak memory grew by %.2f MiB\n",
                 file_mb, ms, growth);
     EXPECT_FALSE(told);
     EXPECT_LT(growth, 1.0);
+    EXPECT_TRUE(notices_aside(dir.path()).empty());
+
+    std::expected<bool, std::string> kept;
+    EXPECT_LT(
+        test_support::peak_growth_mib([&] { kept = keep_aside_if_no_notice(file, first_start); }),
+        1.0);
+    EXPECT_EQ(kept, true);
     EXPECT_EQ(notices_aside(dir.path()).size(), 1u);
+}
+
+// A reading that fails, not the file (here every descriptor in use, in a
+// child of its own), tells nothing now and leaves the notice where it is:
+// the next reading tells it.
+TEST(store_notice, APassingReadErrorLeavesTheNoticeForTheNextRead)
+{
+    const temp_folder dir;
+    const auto file = dir.path() / "notice.json";
+    const store_notice notice{"a", notice_cause::damaged, first_start, "/data/aside"};
+    ASSERT_TRUE(record_notice(file, notice));
+    const auto bytes = testing::file_bytes(file);
+
+    const pid_t child = ::fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        const rlimit few{16, 16};
+        if (::setrlimit(RLIMIT_NOFILE, &few) != 0) {
+            ::_exit(10);
+        }
+        while (::open("/dev/null", O_RDONLY | O_CLOEXEC) >= 0) {
+        }
+        const int used_up = errno;
+        const auto read = read_notice(file);
+        const bool passing = !read && read.error().fault == notice_fault::passing;
+        const bool told = notice_to_tell(file).has_value();
+        const auto kept = keep_aside_if_no_notice(file, first_start);
+        ::_exit((used_up == EMFILE ? 0 : 1) | (passing ? 0 : 2) | (told ? 4 : 0) |
+                (kept == false ? 0 : 8));
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+
+    EXPECT_EQ(testing::file_bytes(file), bytes);
+    EXPECT_TRUE(notices_aside(dir.path()).empty());
+    const auto told = notice_to_tell(file);
+    ASSERT_TRUE(told);
+    EXPECT_EQ(notice_json(*told), notice_json(notice));
+}
+
+// Any integer time reads and answers as it is, one beyond int64 as the
+// largest: the page tells an odd one without it, and the notice stays.
+TEST(store_notice, AnOddRestoredTimeIsReadWithoutOverflow)
+{
+    const temp_folder dir;
+    const auto file = dir.path() / "notice.json";
+    constexpr auto largest = std::numeric_limits<std::int64_t>::max();
+    const struct {
+        std::string what;
+        std::string written;
+        std::int64_t read;
+    } cases[] = {
+        {"negative", "-1", -1},
+        {"year 0", "-62167219200000", -62'167'219'200'000},
+        {"year 10000", "253402300800000", 253'402'300'800'000},
+        {"the smallest int64", "-9223372036854775808", std::numeric_limits<std::int64_t>::min()},
+        {"the largest int64", "9223372036854775807", largest},
+        {"just beyond int64", "9223372036854775808", largest},
+        {"the largest uint64", "18446744073709551615", largest},
+    };
+    for (const auto& [what, written, read] : cases) {
+        SCOPED_TRACE(what);
+        testing::write_bytes(file, R"({"id":"a","cause":"missing","restored_from_ms":)" + written +
+                                       R"(,"kept_aside_in":null})");
+        const auto told = notice_to_tell(file);
+        ASSERT_TRUE(told);
+        EXPECT_EQ(told->restored_from_ms, read);
+        EXPECT_EQ(notice_json(*told).dump(), R"({"id":"a","cause":"missing","restored_from_ms":)" +
+                                                 std::to_string(read) +
+                                                 R"(,"kept_aside_in":null})");
+        EXPECT_EQ(keep_aside_if_no_notice(file, first_start), false);
+    }
+    EXPECT_TRUE(notices_aside(dir.path()).empty());
 }
 
 } // namespace

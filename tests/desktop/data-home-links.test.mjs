@@ -4,7 +4,8 @@
 // temporary files: a `--serve` start, a reading command and a window start
 // leave every one of them there, and the asset host refuses the pictures the
 // avatar link leads to. While the window runs, each reading command leaves
-// the data home as it was. One data home serves the file, in order.
+// the data home as it was; the window's start keeps a notice file that is no
+// notice aside. One data home serves the file, in order.
 //
 //   xvfb-run -a -s "-screen 0 1600x1000x24 -noreset" node --test tests/desktop/data-home-links.test.mjs
 import assert from 'node:assert/strict';
@@ -14,6 +15,8 @@ import {
   existsSync,
   mkdirSync,
   mkdtempSync,
+  readdirSync,
+  readFileSync,
   rmSync,
   symlinkSync,
   writeFileSync,
@@ -128,8 +131,13 @@ const readingCommands = {
   test_supabase_connection: { url: 'http://127.0.0.1:9', serviceKey: 'k' },
 };
 
+const noticeFile = path.join(appData, 'learner-storage-notice.json');
+const noticesAside = () =>
+  readdirSync(appData).filter((name) => name.startsWith('learner-storage-notice.json.damaged-'));
+
 test('a window start follows no link, and beside the window no reading command changes anything', async () => {
   const mark = 'data-home-links';
+  writeFileSync(noticeFile, '[]');
   const window = launchWindow(work, 'links', {
     QUILLAMO_APP_DIR: studio,
     QUILLAMO_DESKTOP_PROBE_MARK: mark,
@@ -141,6 +149,11 @@ test('a window start follows no link, and beside the window no reading command c
     // The page has stored what the probe gave it: the web view is done writing.
     await untilStored(appData, mark);
     assert.deepEqual(lostIn('window start'), []);
+    // Kept aside before the notice of the store link kept aside is written.
+    const [aside, ...more] = noticesAside();
+    assert.deepEqual(more, []);
+    assert.equal(readFileSync(path.join(appData, aside), 'utf8'), '[]');
+    assert.equal(JSON.parse(readFileSync(noticeFile, 'utf8')).cause, 'damaged');
 
     // What a start that writes would change: a data home others may enter,
     // and a temporary file a killed write of ours left.

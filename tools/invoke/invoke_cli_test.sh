@@ -116,7 +116,9 @@ check "avatar refuses ../x" test $? == 1
 # descriptor 9: the runner inherits it, but its own open of the folder cannot
 # take the lock), a writing command is refused with the window's message and
 # exit 75 and writes nothing; reading commands and --describe run and change
-# nothing either: no mode, no temporary file swept, nothing created.
+# nothing either: no mode, no temporary file swept, nothing created, and a
+# notice file that is no notice left as it is. The next start that holds the
+# folder keeps that file aside.
 busy='Ứng dụng đang mở trong một cửa sổ khác.'
 tree() { find "$XDG_DATA_HOME" "$work/studio" -printf '%p %s %T@ %C@ %m\n' | sort; }
 # Whether the tree is still as $1 recorded it; what changed is shown.
@@ -124,10 +126,12 @@ unchanged_since() { diff <(printf '%s\n' "$1") <(tree); }
 # The folder open to others and holding what killed writes left: a start
 # that writes would narrow and sweep it.
 home=$XDG_DATA_HOME/com.merrowlane.app.release
+notice=$home/learner-storage-notice.json
 chmod 0755 "$home"
 mkdir -p "$home/logs"
 : >"$avatars/.p9.png.quillamo-tmp-abcdef"
 : >"$home/logs/.studio.log.quillamo-tmp-abcdef"
+printf '[]' >"$notice"
 exec 9<"$XDG_DATA_HOME/com.merrowlane.app.release"
 flock -n 9
 before=$(tree)
@@ -135,20 +139,49 @@ expect "held: avatar refused" 75 "$busy" upload_avatar \
   "{\"profileId\":\"p2\",\"srcPath\":\"$work/pic.jpg\"}"
 expect "held: app config refused" 75 "$busy" write_dev_app_config '{"config":2}'
 check "held: nothing written" unchanged_since "$before"
-for name in get_model_stats cached_packs_status check_asset check_money_image \
-  content_asset_exists fetch_pack_catalog learner_storage_status list_release_history \
-  load_backend_config load_downloaded_pack open_release_folder test_r2_connection \
-  test_supabase_connection; do
+# Each reading command with arguments that run its code, and the answer that
+# shows it did. The services are loopback ports nobody listens on.
+export QUILLAMO_R2_LOOPBACK_PORT=9
+nobody=http://127.0.0.1:9
+# A pattern, for the one answer that carries a time.
+refused="error sending request for url ($nobody/catalog.json): Failed to connect to 127.0.0.1 port 9 after * ms: Couldn't connect to server"
+while IFS='|' read -r name args code answer; do
   before=$(tree)
-  "$invoke" "$name" '{}' >/dev/null 2>&1
-  check "held: $name runs" test $? != 75
+  got=$("$invoke" "$name" "$args" 2>>"$work/stderr")
+  rc=$?
+  # shellcheck disable=SC2053 # $answer is a pattern only for fetch_pack_catalog
+  if [[ $name == fetch_pack_catalog ]]; then [[ $got == $answer ]]; else [[ $got == "$answer" ]]; fi
+  matched=$?
+  check "held: $name answers ($rc: $got)" test "$matched/$rc" == "0/$code"
   check "held: $name changes nothing" unchanged_since "$before"
-done
-expect "held: model stats read" 0 '{}' get_model_stats
+done <<EOF_READING
+get_model_stats|{}|0|{}
+cached_packs_status|{}|0|[]
+check_asset|{"lessonId":"bai-1","stepIndex":0,"itemIndex":0,"pairIndex":1}|0|$nothing
+check_money_image|{"denomination":1000}|0|false
+content_asset_exists|{"logicalPath":"lessons/bai-1.json"}|0|false
+fetch_pack_catalog|{"baseUrl":"$nobody"}|1|$refused
+learner_storage_status|{}|0|{"saving":"ok","notice":null}
+list_release_history|{}|0|[]
+load_backend_config|{}|0|null
+load_downloaded_pack|{"grade":"g1"}|1|No such file or directory (os error 2)
+open_release_folder|{"version":"0.1.0"}|1|Không tìm thấy thư mục $work/studio/releases/0.1.0
+test_r2_connection|{"accountId":"a","accessKeyId":"k","secretAccessKey":"s","bucket":"b"}|1|Không kết nối được — kiểm tra lại Account ID.
+test_supabase_connection|{"url":"$nobody","serviceKey":"k"}|1|Không kết nối được tới URL này — kiểm tra lại Project URL.
+EOF_READING
+check "held: the file that is no notice is still there" test "$(cat "$notice")" == '[]'
+# A notice whose copy time is beyond int64 is told, its time the largest one.
+printf '{"id":"n","cause":"missing","restored_from_ms":18446744073709551615,"kept_aside_in":null}' >"$notice"
+expect "held: an odd copy time" 0 \
+  '{"saving":"ok","notice":{"id":"n","cause":"missing","restored_from_ms":9223372036854775807,"kept_aside_in":null}}' \
+  learner_storage_status
+printf '[]' >"$notice"
 check "held: describe" bash -c "'$invoke' --describe >/dev/null"
 exec 9<&-
 expect "released: avatar" 0 "{\"path\":\"$avatars/p2.jpg\"}" upload_avatar \
   "{\"profileId\":\"p2\",\"srcPath\":\"$work/pic.jpg\"}"
+check "released: the file that is no notice is kept aside" \
+  test ! -e "$notice" -a "$(cat "$notice".damaged-*)" == '[]'
 
 # Usage errors are not rejections.
 "$invoke" >/dev/null 2>&1

@@ -31,8 +31,18 @@ export function formatDateDmy(clock: Clock = systemClock): string {
   return dmy(new Date(clock.now()));
 }
 
-/** The local time and date of an instant, as "hh:mm, dd/mm/yyyy" (24-hour clock). */
-export function formatTimeAndDateDmy(ms: number): string {
+// Years a copy's name can carry that are worth telling: before 2000 no copy
+// of ours was taken (the clock was wrong), past 9999 no name holds the year.
+const SANE_YEARS = { first: 2000, last: 9999 };
+
+/**
+ * The local time and date of an instant, as "hh:mm, dd/mm/yyyy" (24-hour
+ * clock); null for one no clock should show: no date at all (NaN, or past
+ * what a Date holds) or a local year outside 2000 to 9999.
+ */
+export function formatTimeAndDateDmy(ms: number): string | null {
   const d = new Date(ms);
+  const year = d.getFullYear();
+  if (!(year >= SANE_YEARS.first && year <= SANE_YEARS.last)) return null;
   return `${pad(d.getHours(), 2)}:${pad(d.getMinutes(), 2)}, ${dmy(d)}`;
 }

@@ -38,7 +38,10 @@ const NOTHING_PUT_BACK: Record<Cause, string> = {
     'Không tìm thấy tệp dữ liệu học tập của bé và cũng không có bản sao lưu nào, nên ứng dụng bắt đầu lại từ đầu.',
 };
 
-/** The notice of a store put back; a copy dated after `nowMs` shows that a clock was wrong. */
+/**
+ * The notice of a store put back; a copy dated after `nowMs` shows that a
+ * clock was wrong, and one no clock should show is told without its time.
+ */
 export function storeNoticeText(notice: LearnerStorageNotice, nowMs: number): StoreNoticeText {
   // A missing store left nothing to keep aside.
   const folder = notice.cause === 'damaged' ? notice.kept_aside_in : null;
@@ -55,9 +58,11 @@ export function storeNoticeText(notice: LearnerStorageNotice, nowMs: number): St
   const shown = formatTimeAndDateDmy(copiedAt);
   const putBack = PUT_BACK[notice.cause];
   const lead =
-    copiedAt > nowMs
-      ? `${putBack} từ bản sao lưu tự động gần nhất (đồng hồ của máy lúc đó chỉ ${shown}). Những gì bé học sau lần sao lưu đó không còn nữa.`
-      : `${putBack} từ bản sao lưu tự động lúc ${shown}. Những gì bé học sau lúc đó không còn nữa.`;
+    shown === null
+      ? `${putBack} từ bản sao lưu tự động gần nhất. Những gì bé học sau lần sao lưu đó không còn nữa.`
+      : copiedAt > nowMs
+        ? `${putBack} từ bản sao lưu tự động gần nhất (đồng hồ của máy lúc đó chỉ ${shown}). Những gì bé học sau lần sao lưu đó không còn nữa.`
+        : `${putBack} từ bản sao lưu tự động lúc ${shown}. Những gì bé học sau lúc đó không còn nữa.`;
   return { lead: lead + keptAside, items: [], folder, tail: null };
 }
 

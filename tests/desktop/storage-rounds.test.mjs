@@ -11,7 +11,7 @@ import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { after, test } from 'node:test';
-import { storageHome, storedTexts } from './storageHome.mjs';
+import { storageHome, storedTexts, untilStored } from './storageHome.mjs';
 import {
   learnerOf,
   PROGRESS_KEY,
@@ -35,9 +35,9 @@ after(() => {
 });
 const windows = storageWindows(work, home.appData, home.env);
 
-// Each round the child picks the other grade on home and keeps it as the
-// default (a write of the whole progress record) and a key of no store is
-// set, both while the disk is full. The scenario and the test take turns
+// Each round a key of no store is set, then the child picks the other grade
+// on home and keeps it as the default (a write of the whole progress record)
+// while the disk is full. The scenario and the test take turns
 // through notes: "fill" (the prompt is open, the disk may fill), "free" (the
 // banner shows), "saved" (the banner went; the page's texts of both keys).
 const rounds = windows.scenario(
@@ -46,6 +46,10 @@ const rounds = windows.scenario(
 const tell = (step, round, more = {}) => note(JSON.stringify({ step, round, ...more }));
 if (!(await within(60000, () => document.querySelector('[data-lesson-id]')))) return 'no home';
 for (let round = 1; round <= ${ROUNDS}; round += 1) {
+  // A key of no store, written before the disk fills: only the stores'
+  // writes are stored again after a fault.
+  const key = ${JSON.stringify(ROUND_KEY)} + round;
+  localStorage.setItem(key, JSON.stringify('kept in round ' + round));
   button('Lớp ' + (round % 2 === 1 ? 2 : 1)).click();
   const keep = await within(60000, () => button('Có, đặt mặc định'));
   if (!keep) return 'round ' + round + ': no default-grade prompt';
@@ -54,8 +58,6 @@ for (let round = 1; round <= ${ROUNDS}; round += 1) {
     return 'round ' + round + ': the disk never filled';
   }
   keep.click();
-  const key = ${JSON.stringify(ROUND_KEY)} + round;
-  localStorage.setItem(key, JSON.stringify('kept in round ' + round));
   const banner = await within(120000, saveFaultBanner);
   tell('free', round, { banner });
   if (!(await within(120000, () => !saveFaultBanner()))) return 'round ' + round + ': the banner stayed';
@@ -75,6 +77,7 @@ test(`space freed while the window runs, ${ROUNDS} rounds: every round's records
   try {
     for (let round = 1; round <= ROUNDS; round += 1) {
       await note('fill', round);
+      await untilStored(home.appData, JSON.stringify(`kept in round ${round}`));
       home.fill(0);
       banners.push((await note('free', round)).banner);
       home.clear();

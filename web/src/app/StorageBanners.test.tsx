@@ -54,7 +54,7 @@ beforeEach(() => {
   vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout', 'setInterval', 'clearInterval'] });
   fakeHost.reset();
   const { watch } = browserStoreDeps;
-  watch.setState({ newerScopes: [], refusedTexts: {}, unsaved: null, faults: 0 });
+  watch.setState({ newerScopes: [], refusedTexts: {}, unconfirmed: {}, unsaved: null, faults: 0 });
   deps = { storage: memoryStorage({ progress: 'P' }), watch };
   useStorageStatusStore.setState({ saving: 'ok', notice: null });
 });
@@ -64,6 +64,7 @@ describe('the save-fault banner', () => {
   test.each(['disk_full', 'read_only'] as const)(
     '%s: says why above the screen, and stays until the host holds every record again',
     async (fault) => {
+      storeText(deps, 'progress', 'P');
       fakeHost.setStorageStatus(status(fault));
       render(<Page deps={deps} />);
       const shownScreen = screen.getByLabelText('screen');
@@ -118,7 +119,7 @@ describe('the save-fault banner', () => {
     await advance(0);
     expect(asks()).toBe(1);
     for (let i = 0; i < 20; i += 1) {
-      act(() => deps.watch.getState().wrote('progress'));
+      act(() => deps.watch.getState().wrote('progress', 'P'));
       await advance(100);
     }
     expect(asks()).toBe(1);

@@ -1,16 +1,13 @@
-// Once the host says saves reach the disk again, the records the page holds
-// are stored again and the ones it removed are removed again, and the host
-// is asked whether its store file holds them all and none of the removed
-// ones; only its answer ends the fault.
+// Once the host says saves reach the disk again, what the page's stores wrote
+// is stored again and what they removed is removed again, and the host is
+// asked whether its store file holds those texts and lacks those keys; only
+// its answer ends the fault. The host is never asked for what the storage
+// answers: on a full disk that may be a text the storage set back behind the
+// page.
 import type { LearnerStorageHeld } from '../bridge/commandTypes';
-import {
-  inStoringOrder,
-  recordKeys,
-  removeAgain,
-  removedKeys,
-  resaveRecords,
-} from './resaveRecords';
-import { storageKeys, type StoreDeps } from './storeDeps';
+import { removeAgain, resaveRecords, unconfirmedKeys } from './resaveRecords';
+import type { StoreDeps } from './storeDeps';
+import type { StorageWatch } from './storageWatch';
 
 /** Questions to the host within one recovery; after them the regular checks try again. */
 export const CONFIRM_TRIES = 4;
@@ -27,15 +24,12 @@ export interface SaveRecoveryHost {
   pause(ms: number): Promise<boolean>;
 }
 
-/** Every record the page holds, and null for each key it removed (not yet confirmed gone). */
-function expectedRecords(deps: Pick<StoreDeps, 'storage' | 'watch'>): Expected {
-  const records: Expected = {};
-  for (const key of storageKeys(deps.storage)) {
-    const text = deps.storage.getItem(key);
-    if (text !== null) records[key] = text;
-  }
-  for (const key of removedKeys(deps)) records[key] = null;
-  return records;
+/** Each text the stores wrote, and null for each key they removed, not yet confirmed. */
+function expectedRecords(watch: StorageWatch): Expected {
+  const { unconfirmed } = watch.getState();
+  return Object.fromEntries(
+    Object.entries(unconfirmed).map(([key, { text, removed }]) => [key, removed ? null : text]),
+  );
 }
 
 /** The keys the host lacks; undefined for an answer of another form (no news). */
@@ -46,12 +40,13 @@ function missingKeys(held: LearnerStorageHeld): readonly string[] | undefined {
 }
 
 /**
- * Stores every record again, then removes again every removed one, until the
- * host holds them all and none of those (or the tries run out); a write the
- * storage refuses ends the recovery, and the fault stands. What the host
- * lacks right after the writes may only not have reached the file yet: it is
- * written again only if the host still lacks it after a pause, so no write
- * is left on its way once the fault ends.
+ * Stores every unconfirmed text again, then removes again every unconfirmed
+ * removal, until the host holds them all and none of those keys (or the tries
+ * run out); a write the storage refuses ends the recovery, and the fault
+ * stands. What the host lacks right after the writes may only not have
+ * reached the file yet: it is written again only if the host still lacks it
+ * after a pause, so no write is left on its way once the fault ends. A change
+ * a store makes while the host is asked is asked about after a pause.
  */
 export async function recoverSaves(
   deps: Pick<StoreDeps, 'storage' | 'watch'>,
@@ -59,21 +54,24 @@ export async function recoverSaves(
 ): Promise<void> {
   const { watch } = deps;
   const faultsBefore = watch.getState().faults;
-  let keys: readonly string[] = recordKeys(deps);
-  let removals: readonly string[] = removedKeys(deps);
+  let keys: readonly string[] = unconfirmedKeys(watch, false);
+  let removals: readonly string[] = unconfirmedKeys(watch, true);
   for (let tries = 1; ; tries += 1) {
     if (!resaveRecords(deps, keys) || !removeAgain(deps, removals)) return;
-    const expected = expectedRecords(deps);
+    const expected = expectedRecords(watch);
+    const { changes } = watch.getState();
     const missing = await host.holds(expected).then(missingKeys, () => undefined);
     if (missing === undefined) return;
     if (missing.length === 0) {
-      const absent = Object.keys(expected).filter((key) => expected[key] === null);
-      watch.getState().confirmSaved(faultsBefore, absent);
-      return;
+      watch.getState().confirmSaved(faultsBefore, changes);
+      const { unsaved, faults } = watch.getState();
+      if (unsaved === null || faults !== faultsBefore) return;
     }
     if (tries === CONFIRM_TRIES || !(await host.pause(CONFIRM_PAUSE_MS))) return;
     const justWritten = keys.length + removals.length > 0;
-    keys = justWritten ? [] : inStoringOrder(missing.filter((key) => expected[key] !== null));
-    removals = justWritten ? [] : missing.filter((key) => expected[key] === null);
+    const lacking = (removed: boolean) =>
+      justWritten ? [] : unconfirmedKeys(watch, removed).filter((key) => missing.includes(key));
+    keys = lacking(false);
+    removals = lacking(true);
   }
 }

@@ -14,17 +14,19 @@ export function storeText({ storage, watch }: Deps, key: string, text: string): 
     watch.getState().refusedWrite(key, text);
     return false;
   }
-  watch.getState().wrote(key);
+  watch.getState().wrote(key, text);
   return true;
 }
 
 /**
  * Removes a record; a text refused for it earlier is dropped, never stored
- * later. The text it held is noted until the host confirms the removal is on
- * disk.
+ * later. The removal is noted with the text the key held (else the text a
+ * store last gave it, which the disk may hold though the storage does not)
+ * until the host confirms the key is gone from disk. A key neither knows
+ * is not on disk: the storage read it from there, and no store wrote it since.
  */
 export function removeText({ storage, watch }: Deps, key: string): void {
-  const text = storage.getItem(key);
+  const text = storage.getItem(key) ?? watch.getState().unconfirmed[key]?.text ?? null;
   storage.removeItem(key);
   watch.getState().settled(key);
   if (text !== null) watch.getState().removed(key, text);

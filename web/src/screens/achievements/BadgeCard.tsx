@@ -2,7 +2,7 @@ import { keepDigitGroups } from '../../lib/digitGroups';
 import type { GradeFilter } from '../../ui/ChipRow';
 import { offscreenSkipped } from '../../ui/offscreen';
 import { certificateGradeOf, type Achievement } from './buildAchievements';
-import { themeColor } from '../../styles/themeColors';
+import { themeColor, themeDeepColor } from '../../styles/themeColors';
 
 export interface BadgeCardProps {
   badges: readonly Achievement[];
@@ -45,7 +45,7 @@ export function BadgeCard({ badges, filter, onOpenCertificate }: BadgeCardProps)
                     type="button"
                     onClick={() => onOpenCertificate(certificate)}
                     className="rounded-xl px-3 text-sm font-bold text-white shadow"
-                    style={{ background: themeColor.sun }}
+                    style={{ background: themeDeepColor.sun }}
                   >
                     🖼 Xem giấy khen
                   </button>

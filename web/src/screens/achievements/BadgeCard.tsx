@@ -33,13 +33,16 @@ export function BadgeCard({ badges, filter, onOpenCertificate }: BadgeCardProps)
                 key={badge.id}
                 data-badge={badge.id}
                 data-unlocked={badge.unlocked}
-                className={`flex flex-col items-center gap-1 rounded-2xl p-3 text-center ${badge.unlocked ? '' : 'opacity-40'}`}
-                style={{ background: themeColor.paperMuted }}
+                className="flex flex-col items-center gap-1 rounded-2xl p-3 text-center"
+                // A locked badge is pale, its lock faint, its name still readable.
+                style={{ background: badge.unlocked ? themeColor.paperMuted : themeColor.paper }}
               >
-                <span className="text-3xl" aria-hidden>
+                <span className={`text-3xl ${badge.unlocked ? '' : 'opacity-40'}`} aria-hidden>
                   {badge.unlocked ? badge.icon : '🔒'}
                 </span>
-                <span className="text-sm font-bold">{keepDigitGroups(badge.label)}</span>
+                <span className={`text-sm font-bold ${badge.unlocked ? '' : 'opacity-70'}`}>
+                  {keepDigitGroups(badge.label)}
+                </span>
                 {certificate !== null && (
                   <button
                     type="button"

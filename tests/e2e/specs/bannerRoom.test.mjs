@@ -17,6 +17,7 @@ import {
 } from '../drivers/learnerHarness.mjs';
 import { expectWrong } from '../drivers/lessonWalkChoices.mjs';
 import { rightButtonOf } from '../drivers/lessonWalk.mjs';
+import { textContrasts } from '../drivers/textContrast.mjs';
 
 // The GTK window's smallest size (src/shell/gtk/gtk_shell.cpp).
 const SIZES = [
@@ -107,32 +108,6 @@ async function settledRoom(selector) {
   }
 }
 
-/** The contrast of each element's text against what lies behind it, as drawn. */
-const contrasts = (locator) =>
-  locator.evaluateAll((elements) => {
-    const rgba = (text) => text.match(/[\d.]+/g).map(Number);
-    const luminance = ([r, g, b]) => {
-      const lin = (c) => ((c /= 255) <= 0.04045 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4);
-      return 0.2126 * lin(r) + 0.7152 * lin(g) + 0.0722 * lin(b);
-    };
-    return elements.map((element) => {
-      const [r, g, b, a = 1] = rgba(getComputedStyle(element).color);
-      // Opacity on the way to the first painted background thins the text over it.
-      let alpha = a;
-      let behind = element;
-      for (; ; behind = behind.parentElement) {
-        const style = getComputedStyle(behind);
-        const background = rgba(style.backgroundColor);
-        if (background[3] !== 0) break;
-        alpha *= Number(style.opacity);
-      }
-      const back = rgba(getComputedStyle(behind).backgroundColor);
-      const text = [r, g, b].map((c, i) => c * alpha + back[i] * (1 - alpha));
-      const [light, dark] = [luminance(text), luminance(back)].sort((x, y) => y - x);
-      return { text: element.textContent, ratio: (light + 0.05) / (dark + 0.05) };
-    });
-  });
-
 test('the banner and the lesson titles, held or not, read at 4.5:1', async (t) => {
   await page.setViewportSize(SIZES[0]);
   await banner().waitFor();
@@ -141,9 +116,9 @@ test('the banner and the lesson titles, held or not, read at 4.5:1', async (t) =
   // The map marks a lesson no pack holds once it has asked the packs.
   await unheld.first().waitFor();
   const measured = [
-    ...(await contrasts(banner())),
-    ...(await contrasts(titles)),
-    ...(await contrasts(unheld)),
+    ...(await textContrasts(banner())),
+    ...(await textContrasts(titles)),
+    ...(await textContrasts(unheld)),
   ];
   const lowest = Math.min(...measured.map((m) => m.ratio));
   t.diagnostic(`lowest contrast: ${lowest.toFixed(2)}:1 among ${measured.length} texts`);

@@ -44,7 +44,7 @@ export class ErrorBoundary extends Component<ErrorBoundaryProps, ErrorBoundarySt
         <button
           type="button"
           onClick={this.restart}
-          className="rounded-xl px-6 font-semibold text-white shadow bg-mint"
+          className="rounded-xl px-6 font-semibold text-white shadow bg-mint-deep"
         >
           Tải lại app
         </button>

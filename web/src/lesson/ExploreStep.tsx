@@ -72,7 +72,7 @@ export function ExploreStep({ step, lessonId, stepIndex, onContinue }: ExploreSt
       <button
         type="button"
         onClick={onContinue}
-        className="min-h-16 rounded-2xl bg-mint px-8 text-xl font-bold text-white"
+        className="min-h-16 rounded-2xl bg-mint-deep px-8 text-xl font-bold text-white"
       >
         Tiếp tục →
       </button>

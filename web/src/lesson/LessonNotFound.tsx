@@ -5,7 +5,7 @@ export function LessonNotFound({ onBack }: { onBack: () => void }) {
       <button
         type="button"
         onClick={onBack}
-        className="min-h-16 rounded-2xl bg-mint px-8 text-xl font-bold text-white"
+        className="min-h-16 rounded-2xl bg-mint-deep px-8 text-xl font-bold text-white"
       >
         Quay lại
       </button>

@@ -47,7 +47,7 @@ export function LessonSummary(props: LessonSummaryProps) {
         <button
           type="button"
           onClick={onDone}
-          className="min-h-16 rounded-2xl bg-mint px-8 text-xl font-bold text-white"
+          className="min-h-16 rounded-2xl bg-mint-deep px-8 text-xl font-bold text-white"
         >
           Về trang chủ
         </button>
@@ -55,7 +55,7 @@ export function LessonSummary(props: LessonSummaryProps) {
           <button
             type="button"
             onClick={onNext}
-            className="min-h-16 rounded-2xl bg-violet px-8 text-xl font-bold text-white"
+            className="min-h-16 rounded-2xl bg-violet-deep px-8 text-xl font-bold text-white"
           >
             Bài tiếp theo ▶️
           </button>

@@ -13,3 +13,15 @@ export const themeColor = {
 } as const;
 
 export type ThemeColorName = keyof typeof themeColor;
+
+/**
+ * The hues' deep shades: the fill wherever white text sits on a hue, and the
+ * colour of text in a hue, so that it reads at 4.5:1 (theme.css).
+ */
+export const themeDeepColor = {
+  mint: 'var(--color-mint-deep)',
+  sun: 'var(--color-sun-deep)',
+  violet: 'var(--color-violet-deep)',
+  coral: 'var(--color-coral-deep)',
+  sky: 'var(--color-sky-deep)',
+} as const;

@@ -1,6 +1,7 @@
 // @vitest-environment node
-// White text on the theme's deep shades reads at 4.5:1 at least (WCAG 2
-// contrast of relative luminances), where the family reads it.
+// Every pair of the theme's colours that the family reads as text on a fill
+// meets 4.5:1 (WCAG 2 contrast of relative luminances): white on each hue's
+// deep shade, the deep shade as text on the paper colours, and ink.
 import { readFileSync } from 'node:fs';
 
 const theme = readFileSync(new URL('./theme.css', import.meta.url), 'utf8');
@@ -32,13 +33,24 @@ test.each([
   expect(contrast(a, b)).toBeCloseTo(ratio, 2);
 });
 
-test.each([
-  ['the save-fault banner', 'coral-deep'],
-  ['the newer-release banner and the notices\u2019 "Đã hiểu"', 'violet-deep'],
-  ['lesson titles on the map\u2019s first band', 'mint-deep'],
-  ['lesson titles on the map\u2019s second band', 'sky-deep'],
-])('%s: white on %s reads at 4.5:1 at least', (_, background) => {
-  const ratio = contrast('#ffffff', themeColour(background));
-  console.info(`white on ${background}: ${ratio.toFixed(2)}:1`);
+const HUES = ['mint', 'sun', 'violet', 'coral', 'sky'];
+
+test.each(
+  HUES.flatMap((hue) => [
+    ['#ffffff', `${hue}-deep`],
+    [`${hue}-deep`, 'paper'],
+    [`${hue}-deep`, 'paper-muted'],
+  ]),
+)('%s on %s reads at 4.5:1 at least', (text, background) => {
+  const colour = (name: string) => (name.startsWith('#') ? name : themeColour(name));
+  const ratio = contrast(colour(text), colour(background));
+  // The bright hue in the same place, for the record.
+  const bright = (name: string) => colour(name.replace(/-deep$/, ''));
+  const before = contrast(bright(text), bright(background));
+  console.info(`${text} on ${background}: ${before.toFixed(2)} → ${ratio.toFixed(2)}:1`);
   expect(ratio).toBeGreaterThanOrEqual(4.5);
+});
+
+test.each(['paper', 'paper-muted'])('ink on %s reads at 4.5:1 at least', (background) => {
+  expect(contrast(themeColour('ink'), themeColour(background))).toBeGreaterThanOrEqual(4.5);
 });

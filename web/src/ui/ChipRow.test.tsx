@@ -22,7 +22,7 @@ test('grade chips: six in order, the selected one pressed, a tap reports its gra
     'false',
     'false',
   ]);
-  expect(chips[3]!.style.background).toBe('var(--color-violet)');
+  expect(chips[3]!.style.background).toBe('var(--color-violet-deep)');
   await userEvent.click(screen.getByText('Tất cả'));
   expect(onSelect).toHaveBeenCalledWith('all');
 });

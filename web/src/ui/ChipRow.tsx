@@ -1,4 +1,4 @@
-import { themeColor } from '../styles/themeColors';
+import { themeDeepColor } from '../styles/themeColors';
 import type { ThemeColor } from './ColorButton';
 
 export interface Chip<T> {
@@ -10,7 +10,7 @@ export interface ChipRowProps<T> {
   chips: readonly Chip<T>[];
   selected: T;
   onSelect: (value: T) => void;
-  /** Theme colour of the selected chip; the others are white at 70 % opacity. */
+  /** Theme colour of the selected chip (its deep shade); the others are white at 70 % opacity. */
   color: ThemeColor;
   label?: string;
 }
@@ -28,7 +28,7 @@ export function ChipRow<T>({ chips, selected, onSelect, color, label }: ChipRowP
             aria-pressed={isSelected}
             onClick={() => onSelect(chip.value)}
             className={`rounded-full px-4 py-2 font-bold shadow ${isSelected ? 'text-white' : 'bg-white/70'}`}
-            style={isSelected ? { background: themeColor[color] } : undefined}
+            style={isSelected ? { background: themeDeepColor[color] } : undefined}
           >
             {chip.label}
           </button>

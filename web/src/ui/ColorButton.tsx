@@ -1,4 +1,4 @@
-import { themeColor } from '../styles/themeColors';
+import { themeDeepColor } from '../styles/themeColors';
 import type { ReactNode } from 'react';
 
 export type ThemeColor = 'mint' | 'sun' | 'violet' | 'coral' | 'sky';
@@ -10,14 +10,14 @@ export interface ColorButtonProps {
   className?: string;
 }
 
-/** A bold white-on-colour button in one of the theme colours. */
+/** A bold white-on-colour button in one of the theme colours, its deep shade. */
 export function ColorButton({ color, onClick, children, className = '' }: ColorButtonProps) {
   return (
     <button
       type="button"
       onClick={onClick}
       className={`rounded-2xl px-6 font-bold text-white shadow transition active:scale-95 ${className}`}
-      style={{ background: themeColor[color] }}
+      style={{ background: themeDeepColor[color] }}
     >
       {children}
     </button>

@@ -1,5 +1,5 @@
 import { formatNumber } from '../lib/digitGroups';
-import { themeColor } from '../styles/themeColors';
+import { themeDeepColor } from '../styles/themeColors';
 import type { ThemeColor } from './ColorButton';
 
 export interface StatFigureProps {
@@ -10,11 +10,11 @@ export interface StatFigureProps {
   color: ThemeColor;
 }
 
-/** A large figure in a theme colour over its caption. */
+/** A large figure in a theme colour (its deep shade) over its caption. */
 export function StatFigure({ value, total, caption, color }: StatFigureProps) {
   return (
     <div className="flex flex-col items-center">
-      <span className="text-3xl font-bold" style={{ color: themeColor[color] }}>
+      <span className="text-3xl font-bold" style={{ color: themeDeepColor[color] }}>
         {total === undefined
           ? formatNumber(value)
           : `${formatNumber(value)}/${formatNumber(total)}`}

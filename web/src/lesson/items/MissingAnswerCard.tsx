@@ -19,7 +19,7 @@ export function MissingAnswerCard({ item, onSolved }: ItemProps) {
           setSkipped(true);
           onSolved(true);
         }}
-        className="min-h-16 rounded-2xl bg-violet px-8 text-xl font-bold text-white"
+        className="min-h-16 rounded-2xl bg-violet-deep px-8 text-xl font-bold text-white"
       >
         Bỏ qua →
       </button>

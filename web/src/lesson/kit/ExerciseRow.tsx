@@ -12,9 +12,9 @@ export function ExerciseRow({ children, testId }: { children: ReactNode; testId?
   );
 }
 
-/** A joining sign or word between the numbers, at half strength; smaller when a word. */
+/** A joining sign or word between the numbers, faint but readable; smaller when a word. */
 export function Faint({ children, word = false }: { children: ReactNode; word?: boolean }) {
-  return <span className={`opacity-50 ${word ? 'text-2xl' : ''}`}>{children}</span>;
+  return <span className={`opacity-60 ${word ? 'text-2xl' : ''}`}>{children}</span>;
 }
 
 /** Two numbers side by side with what joins them: "6 : 8", "1 và 8". */

@@ -20,8 +20,8 @@ interface Shown {
 }
 
 const TYPE_STYLE = {
-  correct: 'text-2xl font-bold text-mint',
-  wrong: 'text-lg font-semibold text-coral',
+  correct: 'text-2xl font-bold text-mint-deep',
+  wrong: 'text-lg font-semibold text-coral-deep',
 };
 
 const ENTRANCE = { correct: 'feedback-grow-in', wrong: 'feedback-slide-in' };

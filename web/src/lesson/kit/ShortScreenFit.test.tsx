@@ -1,7 +1,7 @@
 import { act, render, screen } from '@testing-library/react';
 import { WithStorageBanners } from '../../app/StorageBanners';
 import { useStorageStatusStore } from '../../stores/storageStatusStore';
-import { ShortScreenFit } from './ShortScreenFit';
+import { fitScale, MIN_FIT_SCALE, ShortScreenFit } from './ShortScreenFit';
 
 // jsdom lays nothing out: the window, the banners' box and the item are given
 // sizes here. The item is 700 px high and starts 80 px below the room's top.
@@ -103,4 +103,20 @@ test('a banner that comes while the item shows scales it down', () => {
   act(() => useStorageStatusStore.setState({ saving: 'disk_full' }));
   act(() => resized());
   expect(scaleShown()).toBeLessThan(1);
+});
+
+test.each([
+  ['a room as tall as the box', 500, 500, 1],
+  ['a taller room', 500, 900, 1],
+  ['a room of four fifths', 500, 400, 0.8],
+  ['a room of nothing', 500, 0, MIN_FIT_SCALE],
+  ['a negative room', 500, -120, MIN_FIT_SCALE],
+  ['a tiny room', 500, 1, MIN_FIT_SCALE],
+  ['a room under the floor', 500, 150, MIN_FIT_SCALE],
+  ['an unmeasured room', 500, NaN, 1],
+  ['an endless room', 500, Infinity, 1],
+  ['a box not laid out yet', 0, 400, 1],
+  ['an unmeasured box', NaN, 400, 1],
+])('fitScale, %s: a box of %d px in %d px is drawn at %f', (_, natural, room, scale) => {
+  expect(fitScale(natural, room)).toBeCloseTo(scale, 5);
 });

@@ -5,10 +5,18 @@ const SHORT_SCREEN_REM = 47.5;
 // The player's padding under the item.
 const BOTTOM_SPACE = 16;
 
-/** The scale that brings a box `natural` pixels high into `room` pixels; never above 1. */
+// The smallest scale at which an item's text still reads; below it the room
+// scrolls instead.
+export const MIN_FIT_SCALE = 0.4;
+
+/**
+ * The scale that brings a box `natural` pixels high into `room` pixels: never
+ * above 1, nor below MIN_FIT_SCALE (a room of nothing or less included). An
+ * unmeasured box or room leaves the box as it is.
+ */
 export function fitScale(natural: number, room: number): number {
-  if (!(natural > 0) || !(room > 0)) return 1;
-  return Math.min(1, room / natural);
+  if (!(natural > 0) || Number.isNaN(room)) return 1;
+  return Math.min(1, Math.max(MIN_FIT_SCALE, room / natural));
 }
 
 /**

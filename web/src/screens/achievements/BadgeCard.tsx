@@ -2,7 +2,7 @@ import { keepDigitGroups } from '../../lib/digitGroups';
 import type { GradeFilter } from '../../ui/ChipRow';
 import { offscreenSkipped } from '../../ui/offscreen';
 import { certificateGradeOf, type Achievement } from './buildAchievements';
-import { themeColor } from '../../styles/themeColors';
+import { themeColor, themeDeepColor } from '../../styles/themeColors';
 
 export interface BadgeCardProps {
   badges: readonly Achievement[];
@@ -33,19 +33,22 @@ export function BadgeCard({ badges, filter, onOpenCertificate }: BadgeCardProps)
                 key={badge.id}
                 data-badge={badge.id}
                 data-unlocked={badge.unlocked}
-                className={`flex flex-col items-center gap-1 rounded-2xl p-3 text-center ${badge.unlocked ? '' : 'opacity-40'}`}
-                style={{ background: themeColor.paperMuted }}
+                className="flex flex-col items-center gap-1 rounded-2xl p-3 text-center"
+                // A locked badge is pale, its lock faint, its name still readable.
+                style={{ background: badge.unlocked ? themeColor.paperMuted : themeColor.paper }}
               >
-                <span className="text-3xl" aria-hidden>
+                <span className={`text-3xl ${badge.unlocked ? '' : 'opacity-40'}`} aria-hidden>
                   {badge.unlocked ? badge.icon : '🔒'}
                 </span>
-                <span className="text-sm font-bold">{keepDigitGroups(badge.label)}</span>
+                <span className={`text-sm font-bold ${badge.unlocked ? '' : 'opacity-70'}`}>
+                  {keepDigitGroups(badge.label)}
+                </span>
                 {certificate !== null && (
                   <button
                     type="button"
                     onClick={() => onOpenCertificate(certificate)}
                     className="rounded-xl px-3 text-sm font-bold text-white shadow"
-                    style={{ background: themeColor.sun }}
+                    style={{ background: themeDeepColor.sun }}
                   >
                     🖼 Xem giấy khen
                   </button>

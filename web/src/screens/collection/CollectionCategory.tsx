@@ -1,7 +1,7 @@
 import { shopItemImageUrl } from '../../content/contentUrls';
 import { SHOP_CATEGORY_LABELS, type ShopItem } from '../../content/shopCatalog';
 import { useInventoryStore, type ShopCategory } from '../../stores/inventoryStore';
-import { themeColor } from '../../styles/themeColors';
+import { themeColor, themeDeepColor } from '../../styles/themeColors';
 
 export interface CollectionCategoryProps {
   category: ShopCategory;
@@ -49,7 +49,7 @@ export function CollectionCategory({ category, items }: CollectionCategoryProps)
               />
               <span className="font-bold">{item.name}</span>
               {worn && (
-                <span className="text-sm" style={{ color: themeColor.sun }}>
+                <span className="text-sm" style={{ color: themeDeepColor.sun }}>
                   ✓ Đang dùng
                 </span>
               )}

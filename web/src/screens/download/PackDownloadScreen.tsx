@@ -3,7 +3,7 @@ import { FailureText } from '../../ui/FailureText';
 import { ProgressBar } from '../../ui/ProgressBar';
 import { allReady, mainButton, statusOf, type PackDownloadStatus } from './packDownloadState';
 import { usePackDownload } from './usePackDownload';
-import { themeColor } from '../../styles/themeColors';
+import { themeColor, themeDeepColor } from '../../styles/themeColors';
 
 export interface PackDownloadScreenProps {
   /** The content server's base URL; empty when the page has none. */
@@ -84,7 +84,7 @@ function PackDownloadList({ baseUrl, onAllReady }: PackDownloadScreenProps) {
         onClick={button.press === 'reopen' ? retryOpening : () => void downloadAll()}
         disabled={button.press === null}
         className="rounded-2xl px-8 text-xl font-bold text-white shadow transition active:scale-95 disabled:opacity-50"
-        style={{ background: themeColor.violet }}
+        style={{ background: themeDeepColor.violet }}
       >
         {button.label}
       </button>

@@ -16,7 +16,7 @@ import { TutorialModal } from './TutorialModal';
 import { useCertificateTrigger } from './useCertificateTrigger';
 import { useHomeScrolling } from './useHomeScrolling';
 import { formatNumber } from '../../lib/digitGroups';
-import { themeColor } from '../../styles/themeColors';
+import { themeColor, themeDeepColor } from '../../styles/themeColors';
 
 export type HomeScreenProps = Record<HomeNavAction, () => void> & {
   onPlay: (lessonId: string) => void;
@@ -71,7 +71,7 @@ export function HomeScreen(props: HomeScreenProps) {
           <div
             data-testid="streak"
             className="flex flex-col items-center rounded-2xl px-4 py-2 text-white"
-            style={{ background: themeColor.sun }}
+            style={{ background: themeDeepColor.sun }}
           >
             <span>🔥</span>
             <span className="text-3xl font-bold">{formatNumber(streakDays)}</span>
@@ -89,7 +89,7 @@ export function HomeScreen(props: HomeScreenProps) {
               aria-selected={g === grade}
               onClick={() => chooseGrade(g)}
               className={`rounded-2xl px-5 font-bold ${g === grade ? 'text-white' : 'bg-white opacity-70'}`}
-              style={g === grade ? { background: themeColor.violet } : undefined}
+              style={g === grade ? { background: themeDeepColor.violet } : undefined}
             >
               {`Lớp ${g}`}
             </button>

@@ -2,7 +2,7 @@ import { formatNumber } from '../../lib/digitGroups';
 import { useActiveProfile } from '../../stores/activeProfile';
 import { useProgressStore } from '../../stores/progressStore';
 import { HOME_NAV_ITEMS, type HomeNavAction } from '../../app/screenRegistry';
-import { themeColor } from '../../styles/themeColors';
+import { themeColor, themeDeepColor } from '../../styles/themeColors';
 import { ProfileAvatar } from '../../ui/ProfileAvatar';
 
 export interface HomeSidebarProps {
@@ -34,13 +34,13 @@ export function HomeSidebar({ actions, onSwitchProfile }: HomeSidebarProps) {
         <div className="flex gap-2">
           <span
             className="flex-1 rounded-xl px-2 py-1 text-center font-bold text-white"
-            style={{ background: themeColor.sun }}
+            style={{ background: themeDeepColor.sun }}
           >
             {`⭐ ${formatNumber(totalStars)}`}
           </span>
           <span
             className="flex-1 rounded-xl px-2 py-1 text-center font-bold text-white"
-            style={{ background: themeColor.mint }}
+            style={{ background: themeDeepColor.mint }}
           >
             {`🪙 ${formatNumber(coins)}`}
           </span>

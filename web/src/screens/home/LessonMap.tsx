@@ -34,7 +34,7 @@ export function LessonMap({ grade, onOpen, registerButton }: LessonMapProps) {
     <div className="flex flex-col gap-6">
       {curriculumByGrade[grade].map((topic, index) => (
         <section key={topic.chu_de} className="flex flex-col gap-2">
-          <p className="text-sm opacity-60">{`Chủ đề ${topic.chu_de} · ${topic.mach_kien_thuc}`}</p>
+          <p className="text-sm opacity-70">{`Chủ đề ${topic.chu_de} · ${topic.mach_kien_thuc}`}</p>
           <h2 className="text-2xl font-bold" style={{ color: themeColor.violet }}>
             {keepDigitGroups(topic.ten_chu_de)}
           </h2>

@@ -1,7 +1,7 @@
 import { keepDigitGroups } from '../../lib/digitGroups';
 import { useProgressStore } from '../../stores/progressStore';
 import { findWeakestLesson } from './homeRules';
-import { themeColor } from '../../styles/themeColors';
+import { themeDeepColor } from '../../styles/themeColors';
 
 export function SmartReviewCard({ onPlay }: { onPlay: (lessonId: string) => void }) {
   const lessons = useProgressStore((s) => s.lessons);
@@ -11,7 +11,7 @@ export function SmartReviewCard({ onPlay }: { onPlay: (lessonId: string) => void
     <section
       data-testid="smart-review"
       className="flex items-center gap-3 rounded-2xl p-4 text-white shadow"
-      style={{ background: themeColor.sky }}
+      style={{ background: themeDeepColor.sky }}
     >
       <span className="text-3xl">📚</span>
       <p className="flex-1 font-bold">
@@ -21,7 +21,7 @@ export function SmartReviewCard({ onPlay }: { onPlay: (lessonId: string) => void
         type="button"
         onClick={() => onPlay(weak.id)}
         className="rounded-2xl bg-white px-4 font-bold"
-        style={{ color: themeColor.sky }}
+        style={{ color: themeDeepColor.sky }}
       >
         Ôn lại ngay
       </button>

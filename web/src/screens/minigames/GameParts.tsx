@@ -4,7 +4,7 @@ import type { ReactNode } from 'react';
 import { ColorButton } from '../../ui/ColorButton';
 import { CAP_LINE } from './minigames';
 import { formatNumber } from '../../lib/digitGroups';
-import { themeColor } from '../../styles/themeColors';
+import { themeColor, themeDeepColor } from '../../styles/themeColors';
 
 export function GamePage({ children }: { children: ReactNode }) {
   return (
@@ -43,7 +43,7 @@ export function QuestionText({ text, flashing = false }: { text: string; flashin
 
 export function WrongLine({ shown }: { shown: boolean }) {
   return shown ? (
-    <p role="status" className="font-bold" style={{ color: themeColor.coral }}>
+    <p role="status" className="font-bold" style={{ color: themeDeepColor.coral }}>
       Chưa đúng, thử lại nhé!
     </p>
   ) : null;

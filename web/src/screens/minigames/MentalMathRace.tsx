@@ -6,7 +6,7 @@ import { RACE, type GameProps } from './minigames';
 import { arithmeticQuestion } from './questions';
 import { useCountdown } from './useCountdown';
 import { useGameEnd } from './useGameEnd';
-import { themeColor } from '../../styles/themeColors';
+import { themeDeepColor } from '../../styles/themeColors';
 
 interface RaceResult {
   correct: number;
@@ -51,7 +51,7 @@ export function MentalMathRace({ difficulty, onExit, random = systemRandom }: Ga
         before={<p className="text-xl">{`Con trả lời đúng ${result.correct} câu!`}</p>}
         after={
           result.newRecord ? (
-            <p className="text-xl font-bold" style={{ color: themeColor.sun }}>
+            <p className="text-xl font-bold" style={{ color: themeDeepColor.sun }}>
               🎉 Kỷ lục mới!
             </p>
           ) : (

@@ -8,7 +8,7 @@ import { MINIGAMES, type GameProps, type Minigame, type MinigameKey } from './mi
 import { TreasureHunt } from './TreasureHunt';
 import { TreasureIntro } from './TreasureIntro';
 import { formatNumber } from '../../lib/digitGroups';
-import { themeColor } from '../../styles/themeColors';
+import { themeDeepColor } from '../../styles/themeColors';
 
 const GAMES: Record<MinigameKey, ComponentType<GameProps>> = {
   'dua-tinh-nham': MentalMathRace,
@@ -24,7 +24,7 @@ interface RunningGame {
 function RaceBest() {
   const best = useProgressStore((s) => Math.max(...Object.values(s.duaTinhNhamBestScore), 0));
   return best > 0 ? (
-    <p className="font-bold" style={{ color: themeColor.sun }}>
+    <p className="font-bold" style={{ color: themeDeepColor.sun }}>
       {`🏆 Kỷ lục: ${formatNumber(best)} câu`}
     </p>
   ) : null;
@@ -40,7 +40,7 @@ function GameCard({ game, onOpen }: { game: Minigame; onOpen: () => void }) {
       <span className="text-6xl" aria-hidden="true">
         {game.icon}
       </span>
-      <span className="text-2xl font-bold" style={{ color: `var(--color-${game.color})` }}>
+      <span className="text-2xl font-bold" style={{ color: themeDeepColor[game.color] }}>
         {game.title}
       </span>
       <span>{game.description}</span>

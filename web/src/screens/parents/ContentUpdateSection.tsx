@@ -6,7 +6,7 @@ import { readFailure } from '../../lib/failureKind';
 import { FailureText } from '../../ui/FailureText';
 import { useMounted } from '../../ui/useMounted';
 import { Card } from './Card';
-import { themeColor } from '../../styles/themeColors';
+import { themeDeepColor } from '../../styles/themeColors';
 
 export interface ContentUpdateState {
   status: 'idle' | 'busy' | 'ok' | 'error';
@@ -28,13 +28,13 @@ export function ContentUpdateStatus({ state }: { state: ContentUpdateState }) {
       return <p role="status">⏳ Đang kiểm tra...</p>;
     case 'ok':
       return (
-        <p role="status" style={{ color: themeColor.mint }}>
+        <p role="status" style={{ color: themeDeepColor.mint }}>
           {`✅ ${state.message}`}
         </p>
       );
     case 'error':
       return (
-        <p role="status" style={{ color: themeColor.coral }}>
+        <p role="status" style={{ color: themeDeepColor.coral }}>
           {'❌ '}
           <FailureText text={state.message} />
         </p>
@@ -86,7 +86,7 @@ export function ContentUpdateSection({ baseUrl }: { baseUrl: string }) {
         disabled={state.status === 'busy'}
         onClick={() => void check()}
         className="self-start rounded-2xl px-5 font-bold text-white shadow disabled:opacity-50"
-        style={{ background: themeColor.violet }}
+        style={{ background: themeDeepColor.violet }}
       >
         {buttonText(state)}
       </button>

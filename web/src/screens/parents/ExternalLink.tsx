@@ -1,6 +1,6 @@
 import type { ReactNode } from 'react';
 import { openUrl } from '../../bridge/plugins';
-import { themeColor } from '../../styles/themeColors';
+import { themeDeepColor } from '../../styles/themeColors';
 
 export interface ExternalLinkProps {
   href: string;
@@ -17,7 +17,7 @@ export function ExternalLink({ href, children }: ExternalLinkProps) {
         openUrl(href).catch(() => undefined);
       }}
       className="underline"
-      style={{ color: themeColor.sky }}
+      style={{ color: themeDeepColor.sky }}
     >
       {children}
     </a>

@@ -208,7 +208,7 @@ describe('content update', () => {
     fakeHost.handle('check_and_update_common_pack', () => answer);
     showDashboard();
     await userEvent.click(button('Kiểm tra cập nhật'));
-    expect((await screen.findByText(status)).style.color).toBe('var(--color-mint)');
+    expect((await screen.findByText(status)).style.color).toBe('var(--color-mint-deep)');
     expect(fakeHost.calls('check_and_update_common_pack')[0]!.args).toEqual({
       baseUrl: 'http://127.0.0.1:9',
     });
@@ -225,7 +225,7 @@ describe('content update', () => {
     await userEvent.click(button('Kiểm tra cập nhật'));
     const shown = `❌ ${readFailure(technical).sentence}${technical}`;
     await waitFor(() => expect(screen.getByRole('status').textContent).toBe(shown));
-    expect(screen.getByRole('status').style.color).toBe('var(--color-coral)');
+    expect(screen.getByRole('status').style.color).toBe('var(--color-coral-deep)');
     await userEvent.click(button(again));
     expect(fakeHost.calls('check_and_update_common_pack')).toHaveLength(2);
   });

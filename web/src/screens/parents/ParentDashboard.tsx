@@ -9,7 +9,7 @@ import { Card } from './Card';
 import { ContentUpdateSection } from './ContentUpdateSection';
 import { ProfilesSection } from './ProfilesSection';
 import { weakLessons } from './weakLessons';
-import { themeColor } from '../../styles/themeColors';
+import { themeDeepColor } from '../../styles/themeColors';
 
 export function ParentDashboard({ baseUrl }: { baseUrl: string }) {
   const lessons = useProgressStore((s) => s.lessons);
@@ -48,7 +48,7 @@ export function ParentDashboard({ baseUrl }: { baseUrl: string }) {
             {weak.map((lesson) => (
               <li key={lesson.id} className="flex justify-between gap-3">
                 <span>{`${lesson.id} · ${keepDigitGroups(lesson.ten_bai)}`}</span>
-                <span className="font-bold" style={{ color: themeColor.coral }}>
+                <span className="font-bold" style={{ color: themeDeepColor.coral }}>
                   {`${Math.round(lesson.bestScore * 100)}%`}
                 </span>
               </li>

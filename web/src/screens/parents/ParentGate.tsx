@@ -2,7 +2,7 @@ import { useState, type FormEvent } from 'react';
 import { randomInt } from '../../lib/random';
 import { useEnvironment } from '../../ui/environment';
 import { useDialogFocus } from '../../ui/useDialogFocus';
-import { themeColor } from '../../styles/themeColors';
+import { themeColor, themeDeepColor } from '../../styles/themeColors';
 
 const drawQuestion = (random: () => number): number[] =>
   [0, 1, 2].map(() => randomInt(10, 30, random));
@@ -51,11 +51,11 @@ export function ParentGate({ onUnlock, onCancel }: { onUnlock: () => void; onCan
           border: `2px solid ${wrong ? themeColor.coral : themeColor.paperMuted}`,
         }}
       />
-      {wrong && <p style={{ color: themeColor.coral }}>Chưa đúng, thử lại nhé.</p>}
+      {wrong && <p style={{ color: themeDeepColor.coral }}>Chưa đúng, thử lại nhé.</p>}
       <button
         type="submit"
         className="rounded-2xl px-8 font-bold text-white shadow"
-        style={{ background: themeColor.violet }}
+        style={{ background: themeDeepColor.violet }}
       >
         Vào
       </button>

@@ -7,7 +7,7 @@ import { useProfileStore, type ProfileRecord } from '../../stores/profileStore';
 import { useEnvironment } from '../../ui/environment';
 import { ProfileAvatar } from '../../ui/ProfileAvatar';
 import { useMounted } from '../../ui/useMounted';
-import { themeColor } from '../../styles/themeColors';
+import { themeColor, themeDeepColor } from '../../styles/themeColors';
 
 export interface ProfileEditorProps {
   profile: ProfileRecord;
@@ -84,7 +84,7 @@ export function ProfileEditor({ profile, canDelete, onDelete }: ProfileEditorPro
               type="button"
               onClick={onDelete}
               className="rounded-xl px-4 font-bold text-white"
-              style={{ background: themeColor.coral }}
+              style={{ background: themeDeepColor.coral }}
             >
               Bấm lần nữa để xoá hẳn
             </button>
@@ -93,14 +93,14 @@ export function ProfileEditor({ profile, canDelete, onDelete }: ProfileEditorPro
               type="button"
               onClick={() => setArmed(true)}
               className="px-2 font-bold"
-              style={{ color: themeColor.coral }}
+              style={{ color: themeDeepColor.coral }}
             >
               🗑 Xoá hồ sơ
             </button>
           ))}
       </div>
       {error && (
-        <p role="alert" style={{ color: themeColor.coral }}>
+        <p role="alert" style={{ color: themeDeepColor.coral }}>
           {error}
         </p>
       )}

@@ -1,7 +1,7 @@
 import { MAX_PROFILES } from '../../stores/profileRegistry';
 import { useProfileStore } from '../../stores/profileStore';
 import { ProfileEditor } from './ProfileEditor';
-import { themeColor } from '../../styles/themeColors';
+import { themeDeepColor } from '../../styles/themeColors';
 
 export function ProfilesSection() {
   const profiles = useProfileStore((s) => s.profiles);
@@ -24,7 +24,7 @@ export function ProfilesSection() {
         disabled={full}
         onClick={() => addProfile(`Bé ${profiles.length + 1}`)}
         className="self-start rounded-2xl px-5 font-bold text-white shadow disabled:opacity-50"
-        style={{ background: themeColor.mint }}
+        style={{ background: themeDeepColor.mint }}
       >
         {`+ Thêm bé (tối đa ${MAX_PROFILES})`}
       </button>

@@ -2,7 +2,7 @@ import { TUTORIAL_NARRATION_IDS } from '../../content/narrationKeys';
 import { READING_RATES, usePlayerSettingsStore } from '../../stores/playerSettingsStore';
 import { NarrationButton } from '../../ui/NarrationButton';
 import { ScreenPage } from '../../ui/ScreenPage';
-import { themeColor } from '../../styles/themeColors';
+import { themeColor, themeDeepColor } from '../../styles/themeColors';
 
 export function SettingsScreen({ onBack }: { onBack: () => void }) {
   const rate = usePlayerSettingsStore((s) => s.defaultReadingRate);
@@ -24,7 +24,7 @@ export function SettingsScreen({ onBack }: { onBack: () => void }) {
               className="rounded-xl px-4 font-bold"
               style={
                 value === rate
-                  ? { background: themeColor.violet, color: 'white' }
+                  ? { background: themeDeepColor.violet, color: 'white' }
                   : { background: themeColor.paperMuted, color: themeColor.ink }
               }
             >

@@ -4,7 +4,7 @@ import type { ShopItem } from '../../content/shopCatalog';
 import { formatNumber } from '../../lib/digitGroups';
 import { useInventoryStore } from '../../stores/inventoryStore';
 import { useProgressStore } from '../../stores/progressStore';
-import { themeColor } from '../../styles/themeColors';
+import { themeColor, themeDeepColor } from '../../styles/themeColors';
 
 export const JUST_BOUGHT_MS = 1200;
 
@@ -42,17 +42,25 @@ export function ShopItemCard({ item }: { item: ShopItem }) {
         />
       </div>
       <p className="text-center font-bold">{item.name}</p>
+      {/* Not faded when it cannot be bought: the owned mark and a price out of
+          reach still read (greyed, the line under it says why). */}
       <button
         type="button"
         disabled={disabled}
         onClick={buy}
-        className="w-full rounded-xl px-3 font-bold text-white shadow disabled:opacity-50"
-        style={{ background: owned ? themeColor.mint : themeColor.sun }}
+        className="w-full rounded-xl px-3 font-bold shadow"
+        style={
+          owned
+            ? { background: themeDeepColor.mint, color: 'white' }
+            : affordable
+              ? { background: themeDeepColor.sun, color: 'white' }
+              : { background: themeColor.paperMuted, color: themeColor.ink }
+        }
       >
         {label}
       </button>
       {!owned && !affordable && (
-        <p className="text-sm" style={{ color: themeColor.coral }}>
+        <p className="text-sm" style={{ color: themeDeepColor.coral }}>
           Chưa đủ xu
         </p>
       )}

@@ -7,7 +7,7 @@ import { formatNumber } from '../../lib/digitGroups';
 import { useProgressStore } from '../../stores/progressStore';
 import { BackButton } from '../../ui/BackButton';
 import { ShopItemCard } from './ShopItemCard';
-import { themeColor } from '../../styles/themeColors';
+import { themeColor, themeDeepColor } from '../../styles/themeColors';
 
 export interface ShopScreenProps {
   onBack: () => void;
@@ -27,7 +27,7 @@ export function ShopScreen({ onBack, onOpenCollection }: ShopScreenProps) {
         <span
           data-testid="coins"
           className="rounded-full px-4 py-2 font-bold text-white"
-          style={{ background: themeColor.mint }}
+          style={{ background: themeDeepColor.mint }}
         >
           {`🪙 ${formatNumber(coins)}`}
         </span>

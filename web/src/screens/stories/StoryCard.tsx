@@ -1,6 +1,6 @@
 import type { Story } from './story';
 import { StoryCover } from './StoryCover';
-import { themeColor } from '../../styles/themeColors';
+import { themeColor, themeDeepColor } from '../../styles/themeColors';
 
 export interface StoryCardProps {
   story: Story;
@@ -18,7 +18,7 @@ export function StoryCard({ story, onOpen }: StoryCardProps) {
       {story.chu_de !== '' && (
         <span
           className="self-start rounded-full px-3 py-1 text-sm font-bold text-white"
-          style={{ background: themeColor.sky }}
+          style={{ background: themeDeepColor.sky }}
         >
           {story.chu_de}
         </span>
@@ -26,7 +26,7 @@ export function StoryCard({ story, onOpen }: StoryCardProps) {
       <span className="text-xl font-bold" style={{ color: themeColor.violet }}>
         {story.title}
       </span>
-      <span className="text-sm opacity-60">{`${story.pages.length} trang`}</span>
+      <span className="text-sm opacity-70">{`${story.pages.length} trang`}</span>
     </button>
   );
 }

@@ -4,7 +4,7 @@ import { ColorButton } from '../../ui/ColorButton';
 import { STORY_SPEEDS, type Story } from './story';
 import { StoryPageView } from './StoryPageView';
 import { useStoryPaging } from './useStoryPaging';
-import { themeColor } from '../../styles/themeColors';
+import { themeColor, themeDeepColor } from '../../styles/themeColors';
 
 export interface StoryReaderProps {
   story: Story;
@@ -29,7 +29,7 @@ function SpeedPanel({ speed, onChoose }: { speed: number; onChoose: (speed: numb
             onClick={() => onChoose(value)}
             className="min-h-0 rounded-xl px-2 py-1 text-sm font-bold"
             style={{
-              background: `var(--color-${chosen ? 'violet' : 'paper-muted'})`,
+              background: chosen ? themeDeepColor.violet : themeColor.paperMuted,
               color: chosen ? '#ffffff' : themeColor.ink,
             }}
           >

@@ -3,7 +3,7 @@ import { keepDigitGroups } from '../../lib/digitGroups';
 import { ColorButton } from '../../ui/ColorButton';
 import { MeoFigureView } from './figures/MeoFigureView';
 import type { MeoCard } from './meoCard';
-import { themeColor } from '../../styles/themeColors';
+import { themeColor, themeDeepColor } from '../../styles/themeColors';
 
 /** One tip or riddle; a riddle's answer shows once asked for, while the card stays. */
 export function MeoCardView({ card }: { card: MeoCard }) {
@@ -12,7 +12,7 @@ export function MeoCardView({ card }: { card: MeoCard }) {
     <article className="flex flex-col items-center gap-3 rounded-3xl bg-white p-5 text-center shadow">
       <span
         className="self-start rounded-full px-3 py-1 text-sm font-bold text-white"
-        style={{ background: `var(--color-${card.riddle ? 'coral' : 'sky'})` }}
+        style={{ background: themeDeepColor[card.riddle ? 'coral' : 'sky'] }}
       >
         {card.riddle ? '🧩 Đố vui' : '💡 Mẹo hay'}
       </span>
@@ -25,7 +25,7 @@ export function MeoCardView({ card }: { card: MeoCard }) {
         (answerShown ? (
           <p
             className="w-full rounded-2xl p-3 font-bold"
-            style={{ background: themeColor.paperMuted, color: themeColor.mint }}
+            style={{ background: themeColor.paperMuted, color: themeDeepColor.mint }}
           >
             {keepDigitGroups(card.dap_an)}
           </p>

@@ -55,7 +55,7 @@ export function CertificateModal({ grade, onClose }: CertificateModalProps) {
           mascotSrc={mascotSrc}
         />
         {error && (
-          <p role="alert" className="text-coral">
+          <p role="alert" className="text-coral-deep">
             {error}
           </p>
         )}
@@ -65,7 +65,7 @@ export function CertificateModal({ grade, onClose }: CertificateModalProps) {
             type="button"
             disabled={saving}
             onClick={() => void save()}
-            className="rounded-2xl px-6 font-bold text-white shadow disabled:opacity-50 bg-sun"
+            className="rounded-2xl px-6 font-bold text-white shadow disabled:opacity-50 bg-sun-deep"
           >
             {saving ? 'Đang lưu...' : '📥 Tải về'}
           </button>

@@ -92,7 +92,7 @@ export function MatchPairCard(props: MatchPairCardProps) {
     content = box(
       '🖼️ Chưa có ảnh',
       undefined,
-      'rounded-xl border-2 border-dashed text-sm font-normal opacity-50',
+      'rounded-xl border-2 border-dashed text-sm font-normal opacity-70',
     );
   } else {
     content = box(<EmojiCount count={number} emoji={emojiForText(hint)} />);

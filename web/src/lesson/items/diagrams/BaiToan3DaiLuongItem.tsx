@@ -48,7 +48,7 @@ export function BaiToan3DaiLuongItem(props: ItemProps<'bai_toan_3_dai_luong'>) {
                 key={name}
               >{`${QUANTITY_LABELS.get(name)}: ${withUnit(formatDecimal(value), unit)}`}</p>
             ))}
-          <p className="opacity-60">{`${QUANTITY_LABELS.get(asked) ?? asked}: ?`}</p>
+          <p className="opacity-70">{`${QUANTITY_LABELS.get(asked) ?? asked}: ?`}</p>
         </div>
       }
       label={(value) => withUnit(formatDecimal(value), askedUnit)}

@@ -1,6 +1,6 @@
 // Sizes of the number-problem drawings, kept free of NaN and negative sizes
 // whatever the document holds.
-import { themeColor } from '../../../styles/themeColors';
+import { themeDeepColor } from '../../../styles/themeColors';
 
 /** Most cells or columns one drawing holds, so a single item cannot freeze the page. */
 export const MAX_DRAWN_CELLS = 400;
@@ -35,12 +35,13 @@ export function segmentBarWidth(value: number, maxValue: number): number {
   return 60 + 200 * Math.min(1, Math.max(0, value / maxValue));
 }
 
+// Deep shades: each bar carries its value in white.
 const COLOUR_RULES: ReadonlyArray<readonly [RegExp, string]> = [
-  [/xanh\s*lá/, themeColor.mint],
-  [/xanh/, themeColor.sky],
-  [/đỏ/, themeColor.coral],
-  [/vàng/, themeColor.sun],
-  [/tím/, themeColor.violet],
+  [/xanh\s*lá/, themeDeepColor.mint],
+  [/xanh/, themeDeepColor.sky],
+  [/đỏ/, themeDeepColor.coral],
+  [/vàng/, themeDeepColor.sun],
+  [/tím/, themeDeepColor.violet],
 ];
 
 const labelColour = (label: string) =>
@@ -50,5 +51,5 @@ const labelColour = (label: string) =>
 export function barColours(labelA: string, labelB: string): [string, string] {
   const a = labelColour(labelA);
   const b = labelColour(labelB);
-  return a && b && a !== b ? [a, b] : [themeColor.coral, themeColor.sky];
+  return a && b && a !== b ? [a, b] : [themeDeepColor.coral, themeDeepColor.sky];
 }

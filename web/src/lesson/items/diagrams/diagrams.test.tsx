@@ -180,7 +180,7 @@ describe('BarModelItem', () => {
       [136.9, '5'],
     ]);
     const colours = screen.getAllByTestId('segment-bar').map((b) => b.style.background);
-    expect(colours).toEqual(['', 'var(--color-mint)', 'var(--color-coral)']);
+    expect(colours).toEqual(['', 'var(--color-mint-deep)', 'var(--color-coral-deep)']);
     expect(screen.getByText('Tất cả')).toBeTruthy();
   });
 

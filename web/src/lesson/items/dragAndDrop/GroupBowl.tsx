@@ -13,7 +13,7 @@ export function GroupBowl({ total, emoji }: { total: number; emoji: string }) {
       className={`flex min-h-28 min-w-48 items-center justify-center rounded-3xl border-[3px] border-dashed border-coral p-3 ${isOver ? 'bg-paper-muted' : 'bg-paper'}`}
     >
       {total === 0 ? (
-        <span className="text-sm opacity-60">Kéo nhóm vào đây</span>
+        <span className="text-sm opacity-70">Kéo nhóm vào đây</span>
       ) : (
         <EmojiCount count={total} emoji={emoji} />
       )}

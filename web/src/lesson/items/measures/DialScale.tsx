@@ -43,7 +43,7 @@ export function DialScale({ kg, maxKg, size = 180 }: DialScaleProps) {
       )}
       <div className="absolute top-1/2 left-1/2 h-3.5 w-3.5 -translate-x-1/2 -translate-y-1/2 rounded-full bg-ink" />
       <span
-        className="absolute left-1/2 -translate-x-1/2 font-bold opacity-60"
+        className="absolute left-1/2 -translate-x-1/2 font-bold opacity-70"
         style={{ bottom: '20%', fontSize: s >= 160 ? 12 : 10 }}
       >
         kg

@@ -9,7 +9,7 @@ export function ChartTable({ categories }: { categories: readonly ChartCategory[
       data-testid="chart-table"
     >
       <thead>
-        <tr className="bg-sky text-left text-white">
+        <tr className="bg-sky-deep text-left text-white">
           <th className="px-5 py-2 font-semibold">Tên nhóm</th>
           <th className="px-5 py-2 font-semibold">Số lượng</th>
         </tr>

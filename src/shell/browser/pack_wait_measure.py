@@ -73,15 +73,21 @@ def seconds_for(port, name):
     return took
 
 
+# Answers how long the small entry took from its request, and how long until
+# every large answer had begun, from the large requests.
 def small_entry_wait(folder, packs, large_names):
     host, port = start_host(folder, packs)
     try:
+        sent = time.monotonic()
         held = [never_reads(port, name) for name in large_names]
         time.sleep(0.05)  # the first checks are under way
         took = seconds_for(port, "small.json")
         for client in held:
+            assert client.recv(1)
+        large = time.monotonic() - sent
+        for client in held:
             client.close()
-        return took
+        return took, large
     finally:
         host.terminate()
         host.wait()
@@ -90,11 +96,13 @@ def small_entry_wait(folder, packs, large_names):
 def measure(title, entries, large_names):
     with tempfile.TemporaryDirectory() as folder:
         packs = make_pack(folder, {**entries, "small.json": 2000})
-        alone = statistics.median(small_entry_wait(folder, packs, []) for _ in range(runs))
-        behind = statistics.median(
-            small_entry_wait(folder, packs, large_names) for _ in range(runs))
-    print(f"{title}: small entry answered in {behind * 1000:.0f} ms "
-          f"(alone {alone * 1000:.0f} ms), median of {runs}")
+        alone = statistics.median(small_entry_wait(folder, packs, [])[0] for _ in range(runs))
+        behind = [small_entry_wait(folder, packs, large_names) for _ in range(runs)]
+    small = statistics.median(took for took, _ in behind)
+    large = statistics.median(large for _, large in behind)
+    print(f"{title}: small entry answered in {small * 1000:.0f} ms "
+          f"(alone {alone * 1000:.0f} ms), every large answer begun in {large * 1000:.0f} ms; "
+          f"median of {runs}")
 
 
 measure("behind three requests for one 400 MiB entry", {"large.bin": 400 * mib},

@@ -198,6 +198,16 @@ struct held_answers {
         std::unique_lock lock(mutex);
         changed.wait_for(lock, 60s, [&] { return taken >= count; });
     }
+    // Once the page's requests are answered: `count` of the `asked` are
+    // taken and held, none let through.
+    void expect_held(std::size_t count, std::size_t asked, std::string_view what)
+    {
+        std::lock_guard lock(mutex);
+        fmt::print("{} of {} {} taken and held, {} let through, when the page's were answered\n",
+                   taken, asked, what, given);
+        EXPECT_EQ(taken, count) << what;
+        EXPECT_EQ(given, 0U) << what;
+    }
     void let_go()
     {
         {
@@ -248,14 +258,7 @@ TEST_F(serve_stall_test, ThePageIsAnsweredWhileTheFloodsPackAnswersAreHeld)
         const auto answer = ask(port, request);
         EXPECT_TRUE(answer && answer->status == 200) << what;
     }
-    {
-        std::lock_guard lock(flood_answers->mutex);
-        fmt::print("{} of {} pack requests taken by the pool and held, {} answered, when the "
-                   "page's were\n",
-                   flood_answers->taken, flood, flood_answers->given);
-        EXPECT_EQ(flood_answers->taken, 3U);
-        EXPECT_EQ(flood_answers->given, 0U);
-    }
+    flood_answers->expect_held(3, flood, "pack answers");
     flood_answers->let_go();
     for (const auto& client : clients) {
         const auto answer = client->read_answer();
@@ -312,14 +315,7 @@ TEST_F(serve_stall_test, AShortEntryIsAnsweredWhileTheFirstChecksOfLongOnesAreHe
     EXPECT_TRUE(command && command->status == 200);
     const auto behind = ask(port, ipc_post("echo"));
     EXPECT_TRUE(behind && behind->status == 200);
-    {
-        std::lock_guard lock(checks->mutex);
-        fmt::print("{} of {} first checks of long entries held, {} done, when a short entry "
-                   "and the page's commands were answered\n",
-                   checks->taken, flood, checks->given);
-        EXPECT_EQ(checks->taken, 2U);
-        EXPECT_EQ(checks->given, 0U);
-    }
+    checks->expect_held(2, flood, "first checks of long entries");
     checks->let_go();
     for (std::size_t i = 0; i < flood; ++i) {
         const auto answer = clients[i]->read_answer();

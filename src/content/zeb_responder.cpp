@@ -97,7 +97,7 @@ response answer_from(const holders& packs, std::size_t first, const std::string&
 response respond_zeb(packs::pack_store& packs, std::string_view, std::string_view path_and_query,
                      const std::function<void(std::string_view)>& warn)
 {
-    std::string path = zeb_logical_path(path_and_query);
+    const std::string path = zeb_logical_path(path_and_query);
     return answer_from(packs.holders_of(path), 0, path, warn, false);
 }
 

@@ -4,7 +4,7 @@ namespace quillamo::shell::browser {
 
 namespace {
 
-// Of `threads`, at most the others save one, for as long as they are at least one.
+// `threads` less one, and never fewer than one.
 std::size_t all_but_one(std::size_t threads)
 {
     return threads > 1 ? threads - 1 : 1;

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <expected>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -35,6 +36,11 @@ struct response {
     std::string body;
     // When set, the body comes from this stream and `body` is empty.
     std::shared_ptr<body_stream> stream = nullptr;
+    // When set, the answer needs long work first (the first check of a long
+    // pack entry) and every other field is unset: calling it does that work,
+    // blocking, and gives the answer. A shell runs it apart from short
+    // answers, so they never wait behind it.
+    std::function<response()> long_work = nullptr;
 
     // The length of the body, wherever it lies.
     std::uint64_t body_size() const { return stream ? stream->size() : body.size(); }

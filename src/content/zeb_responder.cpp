@@ -7,8 +7,8 @@
 #include <fmt/format.h>
 
 #include <memory>
-#include <optional>
 #include <utility>
+#include <vector>
 
 namespace quillamo::content {
 
@@ -43,32 +43,45 @@ private:
     packs::entry_reader m_reader;
 };
 
-// The checked body of `path` from `p`, or nothing when `p` cannot yield it.
-std::optional<response> entry_body(const std::shared_ptr<const packs::pack>& p,
-                                   const std::string& path)
+// Entries longer than this have their first check done as long work, apart
+// from short answers: it holds its thread for a while.
+constexpr std::uint64_t long_check_bytes = 2 * 1024 * 1024;
+
+using holders = std::vector<std::shared_ptr<const packs::pack>>;
+using warner = std::function<void(std::string_view)>;
+
+response entry_answer(const std::shared_ptr<const packs::pack>& p, packs::entry_location where)
 {
-    auto where = packs::locate_pack_entry(*p, path);
-    if (!where || !packs::check_pack_entry_once(p, *where)) {
-        return std::nullopt;
-    }
     response answer;
-    answer.stream = std::make_shared<entry_stream>(p, std::move(*where));
+    answer.status = 200;
+    answer.mime = std::string(mime_for_name(where.name));
+    answer.headers = {{"Content-Type", answer.mime}, {"Access-Control-Allow-Origin", "*"}};
+    answer.stream = std::make_shared<entry_stream>(p, std::move(where));
     return answer;
 }
 
-} // namespace
-
-response respond_zeb(packs::pack_store& packs, std::string_view, std::string_view path_and_query,
-                     const std::function<void(std::string_view)>& warn)
+// Tries the packs that name `path` in turn, from `first` on. Unless
+// `may_wait`, a long entry not yet checked ends the search: the answer is
+// then that check and the rest of the search, as long work.
+response answer_from(const holders& packs, std::size_t first, const std::string& path,
+                     const warner& warn, bool may_wait)
 {
-    const std::string path = zeb_logical_path(path_and_query);
-    for (const auto& p : packs.holders_of(path)) {
-        if (auto answer = entry_body(p, path)) {
-            answer->status = 200;
-            answer->mime = std::string(mime_for_name(path));
-            answer->headers = {{"Content-Type", answer->mime},
-                               {"Access-Control-Allow-Origin", "*"}};
-            return std::move(*answer);
+    for (std::size_t i = first; i < packs.size(); ++i) {
+        const auto& p = packs[i];
+        auto where = packs::locate_pack_entry(*p, path);
+        if (!where) {
+            continue;
+        }
+        if (!may_wait && where->len.value > long_check_bytes &&
+            !packs::pack_entry_checked(*p, path)) {
+            response later;
+            later.long_work = [packs, i, path, warn] {
+                return answer_from(packs, i, path, warn, true);
+            };
+            return later;
+        }
+        if (packs::check_pack_entry_once(p, *where)) {
+            return entry_answer(p, std::move(*where));
         }
     }
     if (warn) {
@@ -77,6 +90,15 @@ response respond_zeb(packs::pack_store& packs, std::string_view, std::string_vie
     response missing;
     missing.headers.emplace_back("Access-Control-Allow-Origin", "*");
     return missing;
+}
+
+} // namespace
+
+response respond_zeb(packs::pack_store& packs, std::string_view, std::string_view path_and_query,
+                     const std::function<void(std::string_view)>& warn)
+{
+    const std::string path = zeb_logical_path(path_and_query);
+    return answer_from(packs.holders_of(path), 0, path, warn, false);
 }
 
 } // namespace quillamo::content

@@ -25,12 +25,16 @@ std::string zeb_logical_path(std::string_view path_and_query);
 // entry is read and checked outside it. The first time an opened pack is
 // asked for an entry, the entry is hashed through in bounded pieces and
 // checked, and the pack keeps the outcome (check_pack_entry_once), so many
-// requests for one entry cost one check, not one each. Every answer is a
+// requests for one entry cost one check, not one each. That first check of
+// an entry longer than 2 MiB is not done here: the answer is then long work
+// (response::long_work) that does it and answers, so a shell can keep it
+// from holding up the answers to short entries. Every answer is a
 // stream that reads the entry again, hashing as it goes, and fails instead of
 // ending if the bytes are not those checked. The answer carries no copy of
 // the entry, so a peer that asks for it and never reads costs the host a
 // transport buffer, whatever the length.
-// Blocking (reads and digests): call it from a worker thread.
+// Blocking (reads and digests; the long work too): call it from a worker
+// thread.
 // A 404 first hands `warn` the diagnostic log line
 // "[zeb://] không tìm thấy hoặc giải mã lỗi: {path}".
 response respond_zeb(packs::pack_store& packs, std::string_view method,

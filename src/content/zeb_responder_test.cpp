@@ -168,24 +168,54 @@ std::string long_bytes(std::uint64_t size, char salt)
 }
 
 // However short or long, an entry is checked first, then streamed: the
-// answer never holds a copy of it.
+// answer never holds a copy of it. The first check of an entry over 2 MiB is
+// long work, not done by respond_zeb; once the pack keeps its outcome, the
+// entry is answered at once.
 TEST_F(zeb_test, entries_are_checked_then_streamed)
 {
-    const std::string good = long_bytes(std::uint64_t{3} * 1024 * 1024, 'g');
-    load("a", {{"long.bin", long_bytes(good.size(), 'x'), true}});
-    load("b", {{"long.bin", good}, {"empty.bin", ""}, {"one.bin", "1"}});
+    const std::uint64_t limit = std::uint64_t{2} * 1024 * 1024;
+    const std::string good = long_bytes(limit + 1, 'g');
+    const std::string edge = long_bytes(limit, 'e');
+    load("a", {{"long.bin", long_bytes(good.size(), 'x'), true}, {"bad.bin", good, true}});
+    load("b", {{"long.bin", good}, {"edge.bin", edge}, {"empty.bin", ""}, {"one.bin", "1"}});
+    std::vector<std::string> log;
+    const auto warn = [&log](std::string_view line) { log.emplace_back(line); };
+    for (const char* path : {"/long.bin", "/bad.bin"}) {
+        const auto first = respond_zeb(m_packs, "GET", path, warn);
+        ASSERT_TRUE(first.long_work) << path;
+        EXPECT_FALSE(first.stream);
+        // Asked again before the check: long work again.
+        EXPECT_TRUE(respond_zeb(m_packs, "HEAD", path, warn).long_work) << path;
+        EXPECT_TRUE(log.empty());
+        const auto answer = first.long_work();
+        EXPECT_FALSE(answer.long_work);
+        if (std::string_view(path) == "/bad.bin") {
+            EXPECT_EQ(answer.status, 404);
+            EXPECT_EQ(
+                log, std::vector<std::string>{"[zeb://] không tìm thấy hoặc giải mã lỗi: bad.bin"});
+        } else {
+            // The corrupted copy in "a" was refused by the check before any answer.
+            EXPECT_EQ(answer.status, 200);
+            EXPECT_EQ(testing::read_body(answer), good);
+        }
+    }
     for (const char* method : {"GET", "HEAD"}) {
         const auto streamed = respond_zeb(m_packs, method, "/long.bin");
+        EXPECT_FALSE(streamed.long_work) << method;
         EXPECT_EQ(streamed.status, 200) << method;
         ASSERT_TRUE(streamed.stream) << method;
         EXPECT_TRUE(streamed.body.empty());
         EXPECT_EQ(streamed.body_size(), good.size());
         EXPECT_EQ(header(streamed, "Content-Type"), "application/octet-stream");
     }
-    // The corrupted copy in "a" was refused by the check before any answer.
-    EXPECT_EQ(testing::read_body(respond_zeb(m_packs, "GET", "/long.bin")), good);
-    for (const auto& [path, bytes] : {std::pair{"/empty.bin", ""}, std::pair{"/one.bin", "1"}}) {
+    const auto refused = respond_zeb(m_packs, "GET", "/bad.bin");
+    EXPECT_FALSE(refused.long_work);
+    EXPECT_EQ(refused.status, 404);
+    for (const auto& [path, bytes] : {std::pair{"/edge.bin", std::string_view(edge)},
+                                      std::pair{"/empty.bin", std::string_view()},
+                                      std::pair{"/one.bin", std::string_view("1")}}) {
         const auto answer = respond_zeb(m_packs, "GET", path);
+        EXPECT_FALSE(answer.long_work) << path;
         ASSERT_TRUE(answer.stream) << path;
         EXPECT_EQ(testing::read_body(answer), bytes) << path;
     }

@@ -330,24 +330,58 @@ std::expected<void, std::string> check_pack_entry(std::shared_ptr<const pack> p,
 std::expected<void, std::string> check_pack_entry_once(const std::shared_ptr<const pack>& p,
                                                        const entry_location& where)
 {
-    {
-        std::lock_guard lock(p->m_checks_mutex);
-        if (const auto kept = p->m_checks.find(where.name); kept != p->m_checks.end()) {
-            if (kept->second) {
-                return std::unexpected(*kept->second);
+    std::unique_lock lock(p->m_checks_mutex);
+    for (;;) {
+        const auto kept = p->m_checks.find(where.name);
+        if (kept == p->m_checks.end()) {
+            break;
+        }
+        if (kept->second.done) {
+            if (kept->second.failure) {
+                return std::unexpected(*kept->second.failure);
             }
             return {};
         }
+        // Another ask is reading it; a read error there leaves it to this one.
+        p->m_check_done.wait(lock);
     }
-    auto checked = check_pack_entry(p, where);
-    // A digest that does not match is as final as one that does.
-    const auto mismatch = digest_mismatch(where.name);
-    if (checked || checked.error() == mismatch) {
-        std::lock_guard lock(p->m_checks_mutex);
-        p->m_checks.try_emplace(where.name,
-                                checked ? std::nullopt : std::optional<std::string>(mismatch));
+    p->m_checks.try_emplace(where.name);
+    lock.unlock();
+    // Keeps the outcome, or none to leave the check to a later ask, and wakes
+    // the asks waiting for it.
+    const auto end_check = [&p, &where](const std::expected<void, std::string>* outcome) {
+        {
+            std::lock_guard relock(p->m_checks_mutex);
+            const auto mine = p->m_checks.find(where.name);
+            // A digest that does not match is as final as one that does.
+            if (outcome != nullptr &&
+                (*outcome || outcome->error() == digest_mismatch(where.name))) {
+                mine->second.done = true;
+                if (!*outcome) {
+                    mine->second.failure = outcome->error();
+                }
+            } else {
+                p->m_checks.erase(mine);
+            }
+        }
+        p->m_check_done.notify_all();
+    };
+    std::expected<void, std::string> checked;
+    try {
+        checked = check_pack_entry(p, where);
+    } catch (...) {
+        end_check(nullptr);
+        throw;
     }
+    end_check(&checked);
     return checked;
+}
+
+bool pack_entry_checked(const pack& p, std::string_view name)
+{
+    std::lock_guard lock(p.m_checks_mutex);
+    const auto kept = p.m_checks.find(name);
+    return kept != p.m_checks.end() && kept->second.done;
 }
 
 } // namespace quillamo::packs

@@ -6,6 +6,7 @@
 //   offset 12  M bytes  manifest JSON (+ optional JSON whitespace)
 //   12 + M     ...      data area; entry i is [data_start + offset, + len)
 
+#include <condition_variable>
 #include <cstdint>
 #include <expected>
 #include <filesystem>
@@ -89,16 +90,22 @@ public:
 private:
     friend std::expected<void, std::string>
     check_pack_entry_once(const std::shared_ptr<const pack>& p, const entry_location& where);
+    friend bool pack_entry_checked(const pack& p, std::string_view name);
+
+    // An entry's first check: under way, or done with nothing wrong or the
+    // digest error.
+    struct entry_check {
+        bool done = false;
+        std::optional<std::string> failure;
+    };
 
     pack_manifest m_manifest;
     int m_fd;
     file_offset m_data_start;
-    // What check_pack_entry_once found, by entry name: nothing wrong, or the
-    // digest error.
+    // What check_pack_entry_once found or is finding, by entry name.
     mutable std::mutex m_checks_mutex;
-    mutable std::unordered_map<std::string, std::optional<std::string>, string_hash,
-                               std::equal_to<>>
-        m_checks;
+    mutable std::condition_variable m_check_done;
+    mutable std::unordered_map<std::string, entry_check, string_hash, std::equal_to<>> m_checks;
 };
 
 // The end-of-file error text of the input/output layer.
@@ -165,9 +172,13 @@ std::expected<void, std::string> check_pack_entry(std::shared_ptr<const pack> p,
 // replaced by a new file, opened anew, never rewritten in place, and a reader
 // still hashes every byte it hands out (entry_reader), so bytes changed after
 // the check are never taken for the entry. A read error is not kept: it may
-// pass. Safe from any thread; first asks at the same time may each read the
-// entry.
+// pass. Safe from any thread; an ask that meets the first check under way
+// waits for its outcome rather than reading the entry again.
 std::expected<void, std::string> check_pack_entry_once(const std::shared_ptr<const pack>& p,
                                                        const entry_location& where);
+
+// True once check_pack_entry_once keeps an outcome for entry `name` of this
+// opened pack, so asking it reads nothing and waits for no check.
+bool pack_entry_checked(const pack& p, std::string_view name);
 
 } // namespace quillamo::packs

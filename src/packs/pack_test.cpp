@@ -10,7 +10,11 @@
 #include <fmt/format.h>
 
 #include <array>
+#include <atomic>
 #include <fstream>
+#include <latch>
+#include <thread>
+#include <vector>
 
 namespace quillamo::packs {
 namespace {
@@ -370,6 +374,55 @@ TEST_F(pack_test, an_entry_is_checked_once_for_each_opened_pack)
     std::shared_ptr<const pack> reopened = open_pack(path).value();
     EXPECT_EQ(check_pack_entry_once(reopened, good_at).error(), mismatch("good"));
     EXPECT_TRUE(check_pack_entry_once(reopened, bad_at));
+}
+
+// The number after "rchar:" in /proc/self/io: what this process has read so
+// far, from the disk or its cache.
+std::uint64_t bytes_read()
+{
+    std::ifstream io("/proc/self/io");
+    for (std::string word; io >> word;) {
+        if (word == "rchar:") {
+            std::uint64_t figure = 0;
+            io >> figure;
+            return figure;
+        }
+    }
+    return 0;
+}
+
+// First asks at the same time read the entry once between them: those that
+// meet the check under way wait for its outcome, a match or a mismatch.
+TEST_F(pack_test, first_asks_at_the_same_time_read_the_entry_once)
+{
+    const std::string bytes = test_support::blob(8 * 1024 * 1024);
+    const std::string tampered = test_support::blob(8 * 1024 * 1024, 3);
+    const auto path = write(pack_bytes("g1", 1, {{"good", bytes}, {"bad", tampered}}));
+    std::shared_ptr<const pack> p = open_pack(path).value();
+    std::fstream(path, std::ios::in | std::ios::out | std::ios::binary)
+        .seekp(static_cast<std::streamoff>(locate_pack_entry(*p, "bad").value().start.value))
+        .put('!');
+    for (const auto& [name, matches] : {std::pair{"good", true}, std::pair{"bad", false}}) {
+        const auto where = locate_pack_entry(*p, name).value();
+        EXPECT_FALSE(pack_entry_checked(*p, name));
+        constexpr std::size_t asks = 8;
+        std::latch ready(asks);
+        std::atomic<std::size_t> matched = 0;
+        const auto before = bytes_read();
+        std::vector<std::thread> askers;
+        for (std::size_t i = 0; i < asks; ++i) {
+            askers.emplace_back([&] {
+                ready.arrive_and_wait();
+                matched += check_pack_entry_once(p, where) ? 1 : 0;
+            });
+        }
+        for (auto& asker : askers) {
+            asker.join();
+        }
+        EXPECT_EQ(matched, matches ? asks : 0) << name;
+        EXPECT_LT(bytes_read() - before, 2 * where.len.value) << name;
+        EXPECT_TRUE(pack_entry_checked(*p, name)) << name;
+    }
 }
 
 // A reader holds its pack: the store may let go of it and the file may be

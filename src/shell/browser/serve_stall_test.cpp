@@ -158,11 +158,11 @@ TEST_F(serve_stall_test, ClientsThatNeverReadHoldLittleAndStayWithinTheLimits)
                behind_ms, entry_ms);
     EXPECT_LE(held, bound);
     EXPECT_LT(grew, stall_memory_bound_mib);
-    // The entry is checked once, by each of the pool's threads at most (their
-    // first asks may meet), and a client's answer reads what its socket
-    // buffers take, far less than the entry.
+    // The entry is checked once (first asks that meet wait for one check),
+    // and a client's answer reads what its socket buffers take, far less than
+    // the entry.
     const double entry_mib = static_cast<double>(bytes.size()) / mib;
-    EXPECT_LT(read, 4 * entry_mib + flood * entry_mib / 16);
+    EXPECT_LT(read, entry_mib + flood * entry_mib / 16);
 
     const auto whole = ask(port, entry_request("near.bin"));
     ASSERT_TRUE(whole);
@@ -179,14 +179,34 @@ struct held_answers {
     std::size_t given = 0;
     bool held = true;
 
-    content::response answer()
+    void hold()
     {
         std::unique_lock lock(mutex);
         ++taken;
         changed.notify_all();
         changed.wait(lock, [this] { return !held; });
         ++given;
+    }
+    content::response answer()
+    {
+        hold();
         return content::response{200, "application/octet-stream", {}, "z"};
+    }
+    // Until `count` are taken; the minute is only a guard against a hang.
+    void wait_until_taken(std::size_t count)
+    {
+        std::unique_lock lock(mutex);
+        changed.wait_for(lock, 60s, [&] { return taken >= count; });
+    }
+    // Once the page's requests are answered: `count` of the `asked` are
+    // taken and held, none let through.
+    void expect_held(std::size_t count, std::size_t asked, std::string_view what)
+    {
+        std::lock_guard lock(mutex);
+        fmt::print("{} of {} {} taken and held, {} let through, when the page's were answered\n",
+                   taken, asked, what, given);
+        EXPECT_EQ(taken, count) << what;
+        EXPECT_EQ(given, 0U) << what;
     }
     void let_go()
     {
@@ -224,12 +244,8 @@ TEST_F(serve_stall_test, ThePageIsAnsweredWhileTheFloodsPackAnswersAreHeld)
         clients.push_back(std::make_unique<raw_client>(port, 4096));
         clients.back()->send(entry_request("near.bin"));
     }
-    // Until the pool holds as many of them as it takes (three of its four
-    // threads); the minute is only a guard against a hang.
-    {
-        std::unique_lock lock(flood_answers->mutex);
-        flood_answers->changed.wait_for(lock, 60s, [&] { return flood_answers->taken >= 3; });
-    }
+    // Until the pool holds as many of them as it takes (three of its four threads).
+    flood_answers->wait_until_taken(3);
     for (int i = 0; i < 8; ++i) {
         page.send(ipc_post("echo"));
         const auto answer = page.read_answer();
@@ -242,17 +258,70 @@ TEST_F(serve_stall_test, ThePageIsAnsweredWhileTheFloodsPackAnswersAreHeld)
         const auto answer = ask(port, request);
         EXPECT_TRUE(answer && answer->status == 200) << what;
     }
-    {
-        std::lock_guard lock(flood_answers->mutex);
-        fmt::print("{} of {} pack requests taken by the pool and held, {} answered, when the "
-                   "page's were\n",
-                   flood_answers->taken, flood, flood_answers->given);
-        EXPECT_EQ(flood_answers->given, 0U);
-    }
+    flood_answers->expect_held(3, flood, "pack answers");
     flood_answers->let_go();
     for (const auto& client : clients) {
         const auto answer = client->read_answer();
         EXPECT_TRUE(answer && answer->status == 200);
+    }
+}
+
+// The first checks of long entries are held, as a slow disk would hold them,
+// for a flood of clients, each asking for one of six long entries and
+// reading nothing until then: a short entry of the same pack, the page's commands and a new
+// connection are answered while every one of the flood is waiting, and at
+// most two checks are under way at once, leaving a thread for short entries.
+TEST_F(serve_stall_test, AShortEntryIsAnsweredWhileTheFirstChecksOfLongOnesAreHeld)
+{
+    constexpr std::size_t long_entries = 6;
+    constexpr std::size_t flood = 24;
+    std::vector<test_support::pack_source_entry> entries{{"lesson.json", "{\"a\":1}"}};
+    for (std::size_t i = 0; i < long_entries; ++i) {
+        entries.push_back({fmt::format("long{}.bin", i),
+                           test_support::blob(2 * 1024 * 1024 + 1, static_cast<unsigned>(i))});
+    }
+    const auto path = m_folder.path() / "g1.pack";
+    ASSERT_TRUE(test_support::write_file(path, test_support::pack_bytes("g1", 1, entries)));
+    m_store.insert("g1", packs::open_pack(path).value());
+    const auto checks = std::make_shared<held_answers>();
+    const std::unique_ptr<held_answers, void (*)(held_answers*)> let_go_at_end(
+        checks.get(), [](held_answers* held) { held->let_go(); });
+    start({}, [this, checks](std::string_view method, std::string_view target) {
+        auto answer = content::respond_zeb(m_store, method, target);
+        if (answer.long_work) {
+            answer.long_work = [checks, check = std::move(answer.long_work)] {
+                checks->hold();
+                return check();
+            };
+        }
+        return answer;
+    });
+    raw_client page(port);
+    page.send(ipc_post("echo"));
+    ASSERT_TRUE(page.read_answer());
+
+    std::vector<std::unique_ptr<raw_client>> clients;
+    for (std::size_t i = 0; i < flood; ++i) {
+        clients.push_back(std::make_unique<raw_client>(port));
+        clients.back()->send(entry_request(fmt::format("long{}.bin", i % long_entries)));
+    }
+    checks->wait_until_taken(2);
+    const auto short_entry = ask(port, entry_request("lesson.json"));
+    ASSERT_TRUE(short_entry);
+    EXPECT_EQ(short_entry->status, 200);
+    EXPECT_EQ(short_entry->body, "{\"a\":1}");
+    page.send(ipc_post("echo"));
+    const auto command = page.read_answer();
+    EXPECT_TRUE(command && command->status == 200);
+    const auto behind = ask(port, ipc_post("echo"));
+    EXPECT_TRUE(behind && behind->status == 200);
+    checks->expect_held(2, flood, "first checks of long entries");
+    checks->let_go();
+    for (std::size_t i = 0; i < flood; ++i) {
+        const auto answer = clients[i]->read_answer();
+        ASSERT_TRUE(answer) << i;
+        EXPECT_EQ(answer->status, 200) << i;
+        EXPECT_TRUE(answer->body == entries[1 + i % long_entries].bytes) << i;
     }
 }
 

@@ -14,15 +14,8 @@ namespace quillamo::shell::browser {
 namespace {
 
 // Threads for page files and pack content: reads, digests and decompression
-// (a long pack entry is checked here, then read as its socket drains).
+// (a pack entry is checked once, then read as its socket drains).
 constexpr std::size_t content_threads = 4;
-
-// Whose content work it is. Page files and pictures go only to requests
-// that carry a token, the page's own; pack content asks for none, so anyone
-// may ask for it, and its work waits behind the page's and never holds every
-// thread: a flood of pack requests, however costly, leaves the page's
-// pictures and files a thread.
-enum class content_for { page, anyone };
 
 http_answer from_content(content::response answer)
 {
@@ -81,7 +74,8 @@ struct serve_transport::impl {
 
     std::optional<http_answer> check(const http_request& request) const;
     void serve(http_request request, http_reply reply);
-    void post_content(http_reply reply, content_for whose, std::function<http_answer()> work);
+    void post_content(http_reply reply, std::function<http_answer()> work);
+    void post_pack_content(http_reply reply, std::function<content::response()> work);
     void serve_app(const http_request& request, http_reply reply);
     void serve_ipc(http_request request, const http_reply& reply);
 #ifdef QUILLAMO_TEST_SEAMS
@@ -128,36 +122,55 @@ void serve_transport::impl::serve(http_request request, http_reply reply)
     case site::app:
         return serve_app(request, std::move(reply));
     case site::zeb:
-        return post_content(std::move(reply), content_for::anyone,
-                            [this, request = std::move(request)] {
-                                return from_content(routes.zeb(request.method, request.path));
-                            });
+        return post_pack_content(std::move(reply), [this, request = std::move(request)] {
+            return routes.zeb(request.method, request.path);
+        });
     case site::asset:
-        return post_content(
-            std::move(reply), content_for::page, [this, request = std::move(request)] {
-                const auto path = asset_path_behind_token(request.path, asset_token).value_or("");
-                auto answer = from_content(routes.asset(request.method, path));
-                answer.headers.emplace_back("Access-Control-Allow-Origin", std::string(app_origin));
-                return answer;
-            });
+        return post_content(std::move(reply), [this, request = std::move(request)] {
+            const auto path = asset_path_behind_token(request.path, asset_token).value_or("");
+            auto answer = from_content(routes.asset(request.method, path));
+            answer.headers.emplace_back("Access-Control-Allow-Origin", std::string(app_origin));
+            return answer;
+        });
     }
 }
 
 // Reads and digests run on the pool; a connection let go meanwhile is
-// skipped, so a flood of requests costs little more than their count.
-void serve_transport::impl::post_content(http_reply reply, content_for whose,
-                                         std::function<http_answer()> work)
+// skipped, so a flood of requests costs little more than their count. Page
+// files and pictures go only to requests that carry a token, the page's own,
+// and run first.
+void serve_transport::impl::post_content(http_reply reply, std::function<http_answer()> work)
 {
-    auto answering = [reply = std::move(reply), work = std::move(work)] {
+    pool.post([reply = std::move(reply), work = std::move(work)] {
         if (reply.pending()) {
             reply.send(work());
         }
-    };
-    if (whose == content_for::page) {
-        pool.post(std::move(answering));
-    } else {
-        pool.post_later(std::move(answering));
-    }
+    });
+}
+
+// Pack content asks for no token, so anyone may ask for it: its work waits
+// behind the page's and never holds every thread, so a flood of pack
+// requests, however costly, leaves the page's files and pictures a thread.
+// The first check of a long entry gives way to short answers: it runs as
+// long work, on fewer threads still, so one stays for short entries however
+// many long ones are being checked.
+void serve_transport::impl::post_pack_content(http_reply reply,
+                                              std::function<content::response()> work)
+{
+    pool.post_later([this, reply = std::move(reply), work = std::move(work)] {
+        if (!reply.pending()) {
+            return;
+        }
+        auto answer = work();
+        if (!answer.long_work) {
+            return reply.send(from_content(std::move(answer)));
+        }
+        pool.post_long([reply, long_work = std::move(answer.long_work)] {
+            if (reply.pending()) {
+                reply.send(from_content(long_work()));
+            }
+        });
+    });
 }
 
 void serve_transport::impl::serve_app(const http_request& request, http_reply reply)
@@ -177,7 +190,7 @@ void serve_transport::impl::serve_app(const http_request& request, http_reply re
     const bool is_page = request.path == "/" || request.path == page_path;
     const bool brotli = !is_page && request.header("Accept-Encoding").value_or("").find("br") !=
                                         std::string_view::npos;
-    post_content(std::move(reply), content_for::page, [this, path = request.path, is_page, brotli] {
+    post_content(std::move(reply), [this, path = request.path, is_page, brotli] {
         auto answer = respond_app_asset(routes.assets, path,
                                         brotli ? asset_encoding::brotli : asset_encoding::identity,
                                         routes.access);

@@ -2,7 +2,18 @@
 
 namespace quillamo::shell::browser {
 
-work_pool::work_pool(std::size_t threads) : m_queue(threads > 1 ? threads - 1 : 1)
+namespace {
+
+// `threads` less one, and never fewer than one.
+std::size_t all_but_one(std::size_t threads)
+{
+    return threads > 1 ? threads - 1 : 1;
+}
+
+} // namespace
+
+work_pool::work_pool(std::size_t threads)
+    : m_queue(all_but_one(threads), all_but_one(all_but_one(threads)))
 {
     for (std::size_t i = 0; i < threads; ++i) {
         m_threads.emplace_back([this] { m_queue.run(); });

@@ -20,9 +20,14 @@ public:
     work_pool& operator=(const work_pool&) = delete;
 
     void post(std::function<void()> work) { m_queue.post(std::move(work)); }
-    // Taken after post()'s work, and on every thread but one at most, so one
-    // stays for post()'s whatever this costs (a pool of one thread excepted).
+    // Taken after post()'s work, and with post_long()'s on every thread but
+    // one at most, so one stays for post()'s whatever this costs (a pool of
+    // one thread excepted).
     void post_later(std::function<void()> work) { m_queue.post_later(std::move(work)); }
+    // Like post_later(), on one thread fewer still, so one of those stays for
+    // post_later()'s however long this takes (a pool of two threads or fewer
+    // excepted).
+    void post_long(std::function<void()> work) { m_queue.post_long(std::move(work)); }
 
 private:
     work_queue m_queue;

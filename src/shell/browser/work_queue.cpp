@@ -12,37 +12,56 @@ void work_queue::post_later(std::function<void()> work)
     push(m_later, std::move(work));
 }
 
-void work_queue::push(std::deque<std::function<void()>>& lane, std::function<void()> work)
+void work_queue::post_long(std::function<void()> work)
+{
+    push(m_long, std::move(work));
+}
+
+void work_queue::push(lane& to, std::function<void()> work)
 {
     {
         std::lock_guard lock(m_mutex);
-        lane.push_back(std::move(work));
+        to.push_back(std::move(work));
     }
     m_wake.notify_one();
+}
+
+work_queue::lane* work_queue::next_lane()
+{
+    if (!m_work.empty()) {
+        return &m_work;
+    }
+    if (m_later_running >= m_later_threads) {
+        return nullptr;
+    }
+    if (!m_long.empty() && m_long_running < m_long_threads) {
+        return &m_long;
+    }
+    return m_later.empty() ? nullptr : &m_later;
 }
 
 void work_queue::run()
 {
     std::unique_lock lock(m_mutex);
-    const auto later_may_run = [this] {
-        return !m_later.empty() && m_later_running < m_later_threads;
-    };
     while (true) {
-        m_wake.wait(lock, [&] { return m_stopped || !m_work.empty() || later_may_run(); });
+        lane* from = nullptr;
+        m_wake.wait(lock, [&] { return m_stopped || (from = next_lane()) != nullptr; });
         if (m_stopped) {
             return;
         }
-        const bool later = m_work.empty();
-        auto& lane = later ? m_later : m_work;
-        auto work = std::move(lane.front());
-        lane.pop_front();
+        auto work = std::move(from->front());
+        from->pop_front();
+        const bool later = from != &m_work;
+        const bool long_work = from == &m_long;
         m_later_running += later ? 1 : 0;
+        m_long_running += long_work ? 1 : 0;
         lock.unlock();
         work();
         work = nullptr; // what it captured goes before the lock is taken again
         lock.lock();
         if (later) {
             --m_later_running;
+            m_long_running -= long_work ? 1 : 0;
             // A thread that found no room for later work may take it now.
             m_wake.notify_one();
         }

@@ -11,29 +11,41 @@ namespace quillamo::shell::browser {
 
 // Work run by the threads that call run(): the main thread in --serve mode,
 // where no GUI loop exists, and the transport's pool for blocking work.
-// Work posted with post_later() waits while work posted with post() does, and
-// runs on at most `later_threads` threads at once: the others stay free for
-// post()'s, however long the later work takes.
+// Work posted with post_later() or post_long() waits while work posted with
+// post() does, and the two together run on at most `later_threads` threads
+// at once: the others stay free for post()'s, however long the later work
+// takes. Long work runs on at most `long_threads` of those, so the rest stay
+// free for post_later()'s; it goes before post_later()'s when it has room.
 class work_queue {
 public:
     work_queue() = default;
-    explicit work_queue(std::size_t later_threads) : m_later_threads(later_threads) {}
+    work_queue(std::size_t later_threads, std::size_t long_threads)
+        : m_later_threads(later_threads), m_long_threads(long_threads)
+    {
+    }
 
     void post(std::function<void()> work);
     void post_later(std::function<void()> work);
+    void post_long(std::function<void()> work);
     // Runs posted work on the calling thread until stop().
     void run();
     void stop();
 
 private:
-    void push(std::deque<std::function<void()>>& lane, std::function<void()> work);
+    using lane = std::deque<std::function<void()>>;
+    void push(lane& to, std::function<void()> work);
+    // The lane whose front runs next on a free thread, or none.
+    lane* next_lane();
 
     std::mutex m_mutex;
     std::condition_variable m_wake;
-    std::deque<std::function<void()>> m_work;
-    std::deque<std::function<void()>> m_later;
+    lane m_work;
+    lane m_later;
+    lane m_long;
     std::size_t m_later_threads = std::numeric_limits<std::size_t>::max();
-    std::size_t m_later_running = 0;
+    std::size_t m_long_threads = std::numeric_limits<std::size_t>::max();
+    std::size_t m_later_running = 0; // post_later()'s and post_long()'s
+    std::size_t m_long_running = 0;
     bool m_stopped = false;
 };
 

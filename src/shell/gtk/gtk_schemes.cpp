@@ -82,7 +82,9 @@ void on_app_request(WebKitURISchemeRequest* request, gpointer data)
            head);
 }
 
-// The responder may wait for the packs lock: never on the main thread.
+// The responder may wait for the packs lock: never on the main thread. Each
+// request has a thread of its own, so long work (the first check of a long
+// pack entry) is done there too and holds up no other answer.
 // `allow_origin`, when given, is added as "Access-Control-Allow-Origin".
 void answer_on_worker(WebKitURISchemeRequest* request, const responder& respond,
                       const char* allow_origin = nullptr)
@@ -94,6 +96,9 @@ void answer_on_worker(WebKitURISchemeRequest* request, const responder& respond,
     std::thread([request, &respond, allow_origin, method = std::move(method),
                  target = std::move(target)] {
         auto answer = respond(method, target);
+        if (answer.long_work) {
+            answer = answer.long_work();
+        }
         if (allow_origin != nullptr) {
             answer.headers.emplace_back("Access-Control-Allow-Origin", allow_origin);
         }

@@ -171,8 +171,8 @@ const statusMib = (pid, key) =>
 const readMib = (pid) =>
   Number(/rchar:\s+(\d+)/.exec(readFileSync(`/proc/${pid}/io`, 'utf8'))[1]) / (1024 * 1024);
 
-// The host reads the entry through for a few of the flood's clients at most,
-// not for each: the page's requests do not queue behind that work.
+// The host reads the entry through once, not for each of the flood's clients:
+// the page's requests do not queue behind that work.
 test('1500 clients that ask for a 2 MiB entry and never read hold little, and the page is served', async (t) => {
   const entry = randomBytes(2 * 1024 * 1024 - 1);
   const packs = await samplePacksWith('g5', { 'assets/near.bin': entry });
@@ -239,10 +239,10 @@ test('1500 clients that ask for a 2 MiB entry and never read hold little, and th
   );
   assert.ok(held <= bound, `${held} descriptors`);
   assert.ok(grew < 64, `${grew} MiB`);
-  // The entry's check once for each of the four content threads at most, and
-  // for each client what its socket buffers take.
+  // The entry's check once (first asks that meet wait for it), and for each
+  // client what its socket buffers take.
   const entryMib = entry.length / (1024 * 1024);
-  assert.ok(read < 4 * entryMib + (1500 * entryMib) / 16, `${read} MiB read`);
+  assert.ok(read < entryMib + (1500 * entryMib) / 16, `${read} MiB read`);
 
   const digest = await learner.evaluate(async () => {
     const body = await (await fetch('http://zeb.localhost/assets/near.bin')).arrayBuffer();

@@ -159,10 +159,18 @@ test('a window start follows no link, and beside the window no reading command c
     // and a temporary file a killed write of ours left.
     chmodSync(appData, 0o755);
     writeFileSync(path.join(appData, '.model_stats.json.quillamo-tmp-Zz98Yy'), '');
+    // The window's web view writes its storage files whenever its page
+    // stores something; they are its own, not a command's.
+    const notTheWebViews = () =>
+      Object.fromEntries(
+        Object.entries(snapshot(dataHome, { modes: true })).filter(
+          ([name]) => !/\/webview\/data\/localstorage\/[^/]*\.localstorage(-wal|-shm)?$/.test(name),
+        ),
+      );
     for (const [name, args] of Object.entries(readingCommands)) {
-      const before = snapshot(dataHome, { modes: true });
+      const before = notTheWebViews();
       assert.notEqual(invoke(name, args), 75, `${name} runs beside the window`);
-      assert.deepEqual(snapshot(dataHome, { modes: true }), before, name);
+      assert.deepEqual(notTheWebViews(), before, name);
     }
     assert.deepEqual(lostIn('13 reading commands beside the window'), []);
   } finally {

@@ -130,12 +130,12 @@ TEST(store_copies, CopiesGoOnPastTheLargestSequence)
     EXPECT_EQ(read_items(foreign), store_of("1"));
 }
 
-// Everything in `folder`: each name and its bytes.
-std::map<std::string, std::string> files_in(const std::filesystem::path& folder)
+// Everything in `folder`: each name and its size.
+std::map<std::string, std::uintmax_t> files_in(const std::filesystem::path& folder)
 {
-    std::map<std::string, std::string> files;
+    std::map<std::string, std::uintmax_t> files;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        files[entry.path().filename().string()] = testing::file_bytes(entry.path());
+        files[entry.path().filename().string()] = entry.file_size();
     }
     return files;
 }

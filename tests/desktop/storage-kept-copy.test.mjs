@@ -34,6 +34,15 @@ const keptCopyText = (takenAtMs, folder) =>
 const top = mkdtempSync(path.join(tmpdir(), 'quillamo-desktop-storage-kept-copy-'));
 after(() => rmSync(top, { recursive: true, force: true }));
 
+/** The coins of the progress record in the copy `file`; undefined when it cannot be read. */
+function coinsIn(file) {
+  try {
+    return learnerOf({ [PROGRESS_KEY]: JSON.parse(recordsIn(file)[PROGRESS_KEY]) }).coins;
+  } catch {
+    return undefined;
+  }
+}
+
 /** Writes the first `length` characters of the record `key` over it, the log folded first. */
 function cutRecord(appData, key, length) {
   foldLog(appData);
@@ -89,7 +98,7 @@ return JSON.stringify({ status, paragraphs });`,
   assert.equal(kept[0].folder, backups);
   const holding = readdirSync(backups)
     .filter((name) => name.endsWith('.sqlite'))
-    .filter((name) => learnerOf(recordsIn(path.join(backups, name))).coins === 100);
+    .filter((name) => coinsIn(path.join(backups, name)) === 100);
   assert.equal(holding.length, 1, readdirSync(backups).join(', '));
 
   const closing = keptCopyText(kept[0].taken_at_ms, backups);

@@ -223,8 +223,7 @@ std::expected<kept_copy, std::string> keep_copy(store_connection& store, const s
         return std::unexpected(placed.error());
     }
     kept_copy kept{fresh, {}};
-    // Without a look at the damage, no copy is dropped: it may be the last one holding a record
-    // whole.
+    // Unless the damage was looked for, nothing is dropped: a copy may hold a record whole.
     auto copy = store_connection::open_copy(folder->get(), fresh_name);
     auto pinned =
         copy ? pins_after_copy(*copy, folder->get(), before, pins) : std::unexpected(copy.error());

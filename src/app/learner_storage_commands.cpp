@@ -7,6 +7,7 @@
 
 #include "app/learner_storage.hpp"
 #include "base/quoted_text.hpp"
+#include "learner_data/copy_pins.hpp"
 #include "learner_data/store_connection.hpp"
 #include "learner_data/store_notice.hpp"
 
@@ -59,6 +60,18 @@ keys_not_stored(const std::filesystem::path& database, const learner_data::store
     return store->keys_not_holding(records);
 }
 
+// The copies kept from before a record was found damaged, for the page's notice.
+json kept_copies_json(const std::filesystem::path& app_data)
+{
+    json kept = json::array();
+    for (const auto& copy : learner_data::pinned_copies(learner_data::store_paths_in(app_data))) {
+        kept.push_back({{"key", copy.key},
+                        {"folder", copy.folder.string()},
+                        {"taken_at_ms", copy.taken_at_ms}});
+    }
+    return kept;
+}
+
 } // namespace
 
 std::vector<bridge::command_entry> learner_storage_commands(app_handle& app, app_state& state)
@@ -78,6 +91,7 @@ std::vector<bridge::command_entry> learner_storage_commands(app_handle& app, app
             json answer = json::object();
             answer["saving"] = learner_data::saving_name(saving_now(*data).state);
             answer["notice"] = notice ? learner_data::notice_json(*notice) : json(nullptr);
+            answer["kept_copies"] = kept_copies_json(*data);
             return answer;
         }));
     rows.push_back(bridge::make_command(

@@ -92,19 +92,19 @@ TEST_F(learner_storage_test, TheStatusNamesWhatTheCheckFinds)
     };
     for (const auto& [fault, saving] : cases) {
         const scoped_env seam("QUILLAMO_STORAGE_FAULT", fault);
-        EXPECT_EQ(status(), R"({"saving":")" + saving + R"(","notice":null})")
+        EXPECT_EQ(status(), R"({"saving":")" + saving + R"(","notice":null,"kept_copies":[]})")
             << fault.value_or("none");
     }
     // The file form is read at each call, so a test clears the fault while the program runs.
     const scoped_env seam("QUILLAMO_STORAGE_FAULT", fault_file.string());
     std::ofstream(fault_file) << "read_only\n";
-    EXPECT_EQ(status(), R"({"saving":"read_only","notice":null})");
+    EXPECT_EQ(status(), R"({"saving":"read_only","notice":null,"kept_copies":[]})");
     std::filesystem::remove(fault_file);
-    EXPECT_EQ(status(), R"({"saving":"ok","notice":null})");
+    EXPECT_EQ(status(), R"({"saving":"ok","notice":null,"kept_copies":[]})");
     // Without QUILLAMO_TEST_SEAMS=1 the seam is not there.
     const scoped_env no_seams("QUILLAMO_TEST_SEAMS", std::nullopt);
     const scoped_env disk_full("QUILLAMO_STORAGE_FAULT", "disk_full");
-    EXPECT_EQ(status(), R"({"saving":"ok","notice":null})");
+    EXPECT_EQ(status(), R"({"saving":"ok","notice":null,"kept_copies":[]})");
 }
 
 TEST_F(learner_storage_test, TheGateKeepsThePageClosedAndWritesNothingWhileAFaultStands)
@@ -176,7 +176,7 @@ TEST_F(learner_storage_test, ADamagedStoreIsToldUntilItsNoticeIsSeen)
     write_items(paths.database, {{"quillamo-profiles-raw", "{}"}});
     ASSERT_EQ(open_gate(), std::nullopt);
     const auto copy = learner_data::list_copies(paths.copies).at(0);
-    EXPECT_EQ(status(), R"({"saving":"ok","notice":null})");
+    EXPECT_EQ(status(), R"({"saving":"ok","notice":null,"kept_copies":[]})");
 
     write_bytes(paths.database, "");
     ASSERT_EQ(open_gate(), std::nullopt);
@@ -193,7 +193,7 @@ TEST_F(learner_storage_test, ADamagedStoreIsToldUntilItsNoticeIsSeen)
     EXPECT_EQ(run("learner_storage_notice_seen", R"({"id":"another"})")->dump(), "null");
     EXPECT_EQ(notice(), told);
     EXPECT_EQ(run("learner_storage_notice_seen", json{{"id", id}}.dump())->dump(), "null");
-    EXPECT_EQ(status(), R"({"saving":"ok","notice":null})");
+    EXPECT_EQ(status(), R"({"saving":"ok","notice":null,"kept_copies":[]})");
     EXPECT_EQ(run("learner_storage_notice_seen", R"({"id":3})").error(),
               "invalid args `id` for command `learner_storage_notice_seen`: invalid type: integer "
               "`3`, expected a string");
@@ -239,14 +239,14 @@ TEST_F(learner_storage_test, AMissingStoreIsToldAsMissing)
     write_bytes(paths.notice, told.dump());
     std::filesystem::resize_file(paths.notice, 300'000'000);
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(status(), R"({"saving":"ok","notice":null})");
+    EXPECT_EQ(status(), R"({"saving":"ok","notice":null,"kept_copies":[]})");
     std::printf("Status call with a 300 MB notice file: %.2f ms\n",
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
                     .count());
     EXPECT_EQ(std::filesystem::file_size(paths.notice), 300'000'000u);
     ASSERT_EQ(open_gate(), std::nullopt);
     EXPECT_FALSE(std::filesystem::exists(paths.notice));
-    EXPECT_EQ(status(), R"({"saving":"ok","notice":null})");
+    EXPECT_EQ(status(), R"({"saving":"ok","notice":null,"kept_copies":[]})");
 }
 
 // The first run has no store to copy at its start: the copy is taken at a

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <random>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -25,23 +26,53 @@ constexpr std::size_t random_part = 6; // the XXXXXX of mkstemp
 
 } // namespace
 
-std::expected<temp_file, std::string> make_temp_beside(const std::filesystem::path& target)
+std::expected<temp_file, std::string> make_temp_in(int folder, std::string_view target_name)
 {
-    std::string pattern =
-        (target.parent_path() / ("." + target.filename().string() + std::string(temp_marker) +
-                                 std::string(random_part, 'X')))
-            .string();
-    unique_fd fd{::mkostemp(pattern.data(), O_CLOEXEC)};
-    if (!fd.valid()) {
+    unique_fd own_folder{::fcntl(folder, F_DUPFD_CLOEXEC, 0)};
+    if (!own_folder.valid()) {
         return std::unexpected(errno_text(errno));
     }
-    // The lock tells the start-up sweep that this file is still being written.
-    if (::flock(fd.get(), LOCK_EX) != 0) {
-        const int err = errno;
-        ::unlink(pattern.c_str());
-        return std::unexpected(errno_text(err));
+    constexpr std::string_view letters =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    constexpr int attempts = 100;
+    std::random_device random;
+    std::uniform_int_distribution<std::size_t> pick(0, letters.size() - 1);
+    int err = EEXIST;
+    for (int attempt = 0; attempt < attempts && err == EEXIST; ++attempt) {
+        std::string name = "." + std::string(target_name) + std::string(temp_marker);
+        for (std::size_t i = 0; i < random_part; ++i) {
+            name += letters[pick(random)];
+        }
+        unique_fd fd{::openat(own_folder.get(), name.c_str(),
+                              O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600)};
+        if (!fd.valid()) {
+            err = errno;
+            continue;
+        }
+        // The lock tells the start-up sweep that this file is still being written.
+        if (::flock(fd.get(), LOCK_EX) != 0) {
+            err = errno;
+            ::unlinkat(own_folder.get(), name.c_str(), 0);
+            return std::unexpected(errno_text(err));
+        }
+        return temp_file{{}, std::move(fd), std::move(own_folder), std::move(name)};
     }
-    return temp_file{std::filesystem::path(std::move(pattern)), std::move(fd)};
+    return std::unexpected(errno_text(err));
+}
+
+std::expected<temp_file, std::string> make_temp_beside(const std::filesystem::path& target)
+{
+    const auto parent = target.parent_path();
+    const unique_fd folder{
+        ::open(parent.empty() ? "." : parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+    if (!folder.valid()) {
+        return std::unexpected(errno_text(errno));
+    }
+    auto temp = make_temp_in(folder.get(), target.filename().string());
+    if (temp) {
+        temp->path = parent / temp->name;
+    }
+    return temp;
 }
 
 bool is_temp_file_name(std::string_view name)
@@ -124,10 +155,12 @@ std::size_t remove_stale_temp_files_below(const std::filesystem::path& base,
     return sweep(base, relative, true);
 }
 
-std::expected<void, std::string> atomic_write(const std::filesystem::path& target,
-                                              std::span<const std::byte> bytes, unsigned mode)
+namespace {
+
+std::expected<void, std::string> fill_and_place(std::expected<temp_file, std::string> temp,
+                                                const std::filesystem::path& target,
+                                                std::span<const std::byte> bytes, unsigned mode)
 {
-    auto temp = make_temp_beside(target);
     if (!temp) {
         return std::unexpected(temp.error());
     }
@@ -136,6 +169,21 @@ std::expected<void, std::string> atomic_write(const std::filesystem::path& targe
         return std::unexpected(errno_text(err));
     }
     return put_temp_in_place(*temp, target, mode);
+}
+
+} // namespace
+
+std::expected<void, std::string> atomic_write(const std::filesystem::path& target,
+                                              std::span<const std::byte> bytes, unsigned mode)
+{
+    return fill_and_place(make_temp_beside(target), target, bytes, mode);
+}
+
+std::expected<void, std::string> atomic_write_in(int folder, std::string_view name,
+                                                 std::string_view text, unsigned mode)
+{
+    return fill_and_place(make_temp_in(folder, name), name,
+                          std::as_bytes(std::span(text.data(), text.size())), mode);
 }
 
 std::expected<void, std::string>
@@ -147,7 +195,8 @@ put_temp_in_place(temp_file& temp, const std::filesystem::path& target, unsigned
         return std::unexpected(errno_text(err));
     }
     // Renamed while still open (and locked), so the sweep never takes it.
-    if (::rename(temp.path.c_str(), target.c_str()) != 0) {
+    if (::renameat(temp.folder.get(), temp.name.c_str(), temp.folder.get(),
+                   target.filename().c_str()) != 0) {
         const int err = errno;
         discard_temp(temp);
         return std::unexpected(errno_text(err));
@@ -158,8 +207,7 @@ put_temp_in_place(temp_file& temp, const std::filesystem::path& target, unsigned
 
 void discard_temp(temp_file& temp)
 {
-    std::error_code ignored;
-    std::filesystem::remove(temp.path, ignored);
+    ::unlinkat(temp.folder.get(), temp.name.c_str(), 0);
     temp.fd.close();
 }
 

@@ -22,21 +22,33 @@ std::expected<void, std::string> atomic_write(const std::filesystem::path& targe
 
 // A fresh temporary file beside a target: ".<target name>.quillamo-tmp-XXXXXX",
 // open for writing and locked (flock) for as long as `fd` stays open. Rename it
-// into place before closing it; remove it on failure.
+// into place before closing it; remove it on failure. The rename and the
+// removal go through the folder it was made in, whatever its path leads to
+// meanwhile.
 struct temp_file {
-    std::filesystem::path path;
+    std::filesystem::path path; // beside the target as named; empty when made in an open folder
     unique_fd fd;
+    unique_fd folder;
+    std::string name;
 };
 
 std::expected<temp_file, std::string> make_temp_beside(const std::filesystem::path& target);
+// The same in the open folder `folder` (created O_EXCL, following no link),
+// beside the target named `target_name` there.
+std::expected<temp_file, std::string> make_temp_in(int folder, std::string_view target_name);
 
-// Gives a filled temporary file `mode`, flushes it and renames it over
-// `target`; on failure removes it. Fails with the system's error text.
+// Gives a filled temporary file `mode`, flushes it and renames it over the
+// file named as `target` in the temporary file's folder; on failure removes
+// it. Fails with the system's error text.
 std::expected<void, std::string>
 put_temp_in_place(temp_file& temp, const std::filesystem::path& target, unsigned mode);
 
 // Removes a temporary file that will not be put in place.
 void discard_temp(temp_file& temp);
+
+// atomic_write into the file `name` of the open folder `folder`.
+std::expected<void, std::string> atomic_write_in(int folder, std::string_view name,
+                                                 std::string_view text, unsigned mode);
 
 // Whether a file name has the form make_temp_beside gives.
 bool is_temp_file_name(std::string_view name);

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -55,6 +56,18 @@ std::expected<unique_fd, int> open_folder_beneath(const std::filesystem::path& b
         return std::unexpected(errno);
     }
     return open_beneath(top.get(), relative, O_RDONLY | O_DIRECTORY);
+}
+
+std::expected<unique_fd, int> make_folder_beneath(int folder, const std::filesystem::path& name,
+                                                  unsigned mode)
+{
+    if (name.empty() || std::distance(name.begin(), name.end()) != 1) {
+        return std::unexpected(EINVAL);
+    }
+    if (::mkdirat(folder, name.c_str(), mode) != 0 && errno != EEXIST) {
+        return std::unexpected(errno);
+    }
+    return open_beneath(folder, name, O_RDONLY | O_DIRECTORY);
 }
 
 } // namespace quillamo

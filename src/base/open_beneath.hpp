@@ -27,4 +27,10 @@ std::expected<unique_fd, int> open_beneath(int folder, const std::filesystem::pa
 std::expected<unique_fd, int> open_folder_beneath(const std::filesystem::path& base,
                                                   const std::filesystem::path& relative);
 
+// Opens the folder `name`, one component right below the open folder
+// `folder`, as open_beneath does, first creating it with `mode` when it is
+// missing. A link there is neither followed nor replaced (ELOOP or ENOTDIR).
+std::expected<unique_fd, int> make_folder_beneath(int folder, const std::filesystem::path& name,
+                                                  unsigned mode);
+
 } // namespace quillamo

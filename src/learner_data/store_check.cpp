@@ -53,7 +53,7 @@ std::expected<store_look, std::string> look_at_store(const store_paths& paths, s
     }
     store_look look;
     look.state = store_state::sound;
-    if (auto kept = keep_copy(*store, paths.copies, now_ms); kept) {
+    if (auto kept = keep_copy(*store, paths, now_ms); kept) {
         look.copy = kept->copy;
         look.notes = std::move(kept->notes);
     } else {

@@ -1,13 +1,19 @@
 #include "learner_data/store_connection.hpp"
 
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <string_view>
 #include <utility>
 
 #include <fmt/format.h>
 #include <sqlite3.h>
 #include <unicode/unistr.h>
+
+#include "base/file_io.hpp"
 
 namespace quillamo::learner_data {
 
@@ -51,10 +57,12 @@ int has_item_table(sqlite3* db, bool& found)
                     [&found](std::string_view) { found = true; });
 }
 
-std::expected<sqlite3*, std::string> open_file(const std::filesystem::path& file, int flags)
+// Opens `file` with `flags`; SQLITE_OPEN_NOFOLLOW unless the name is one of
+// an open descriptor (opened_path), itself a link that leads to no other place.
+std::expected<sqlite3*, std::string> open_file(const std::string& file, int flags)
 {
     sqlite3* db = nullptr;
-    const int code = sqlite3_open_v2(file.c_str(), &db, flags | SQLITE_OPEN_NOFOLLOW, nullptr);
+    const int code = sqlite3_open_v2(file.c_str(), &db, flags, nullptr);
     if (code != SQLITE_OK) {
         std::string message = message_of(db, code);
         sqlite3_close_v2(db);
@@ -63,6 +71,48 @@ std::expected<sqlite3*, std::string> open_file(const std::filesystem::path& file
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, busy_wait_ms);
     return db;
+}
+
+// The name of the file open as `fd`, which no rename or link can redirect.
+std::string opened_path(int fd)
+{
+    return fmt::format("/proc/self/fd/{}", fd);
+}
+
+// A copy's name for SQLite: a file no one changes, read without lock or log.
+std::string unchanging_copy_uri(int fd)
+{
+    return fmt::format("file:{}?immutable=1", opened_path(fd));
+}
+
+// The UTF-8 of a value the web view stored as UTF-16LE (an odd last byte is left out).
+std::string utf8_of_stored(const void* bytes, int size)
+{
+    std::u16string units(static_cast<std::size_t>(size) / 2, u'\0');
+    std::memcpy(units.data(), bytes, units.size() * 2);
+    std::string text;
+    icu::UnicodeString(units.data(), static_cast<std::int32_t>(units.size())).toUTF8String(text);
+    return text;
+}
+
+std::string utf8_of_column(sqlite3_stmt* statement, int column)
+{
+    return utf8_of_stored(sqlite3_column_blob(statement, column),
+                          sqlite3_column_bytes(statement, column));
+}
+
+// The regular file `name` in `folder`, opened read-only without following a link.
+std::expected<unique_fd, std::string> open_copy_file(int folder, const std::filesystem::path& name)
+{
+    unique_fd fd{::openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK)};
+    struct stat info {};
+    if (!fd.valid() || ::fstat(fd.get(), &info) != 0) {
+        return std::unexpected(fmt::format("{}: {}", name.string(), std::strerror(errno)));
+    }
+    if (!S_ISREG(info.st_mode)) {
+        return std::unexpected(fmt::format("{}: {}", name.string(), not_regular_file_text));
+    }
+    return fd;
 }
 
 // How the web view stores a value: its text as UTF-16LE.
@@ -96,7 +146,7 @@ std::vector<std::string> keys_expected_present(const store_records& records)
 std::expected<store_connection, std::string>
 store_connection::open(const std::filesystem::path& file, on_close mode)
 {
-    auto db = open_file(file, SQLITE_OPEN_READWRITE);
+    auto db = open_file(file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW);
     if (!db) {
         return std::unexpected(db.error());
     }
@@ -109,11 +159,26 @@ store_connection::open(const std::filesystem::path& file, on_close mode)
 std::expected<store_connection, std::string>
 store_connection::open_read_only(const std::filesystem::path& file)
 {
-    auto db = open_file(file, SQLITE_OPEN_READONLY);
+    auto db = open_file(file, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOFOLLOW);
     if (!db) {
         return std::unexpected(db.error());
     }
     sqlite3_db_config(*db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    return store_connection(*db);
+}
+
+std::expected<store_connection, std::string>
+store_connection::open_copy(int folder, const std::filesystem::path& name)
+{
+    // SQLite opens a descriptor of its own: this one may go once it has.
+    const auto opened = open_copy_file(folder, name);
+    if (!opened) {
+        return std::unexpected(opened.error());
+    }
+    auto db = open_file(unchanging_copy_uri(opened->get()), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
+    if (!db) {
+        return std::unexpected(db.error());
+    }
     return store_connection(*db);
 }
 
@@ -178,13 +243,14 @@ std::expected<store_verdict, std::string> store_connection::check()
     return store_verdict{};
 }
 
-std::expected<void, std::string> store_connection::copy_into(const std::filesystem::path& target)
+std::expected<void, std::string> store_connection::copy_into(int target)
 {
-    auto opened = open(target, on_close::fold_log);
-    if (!opened) {
-        return std::unexpected(opened.error());
+    auto db = open_file(opened_path(target), SQLITE_OPEN_READWRITE);
+    if (!db) {
+        return std::unexpected(db.error());
     }
-    sqlite3* copy = opened->m_db;
+    const store_connection opened(*db);
+    sqlite3* copy = opened.m_db;
     // No journal beside the copy: the caller renames it into place only once it is whole.
     sqlite3_exec(copy, "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF", nullptr, nullptr,
                  nullptr);
@@ -201,6 +267,68 @@ std::expected<void, std::string> store_connection::copy_into(const std::filesyst
         return std::unexpected(message_of(copy, finished));
     }
     return {};
+}
+
+std::expected<void, std::string>
+store_connection::each_changed_record(int folder, const std::filesystem::path& earlier,
+                                      const record_change& changed)
+{
+    const auto opened = open_copy_file(folder, earlier);
+    if (!opened) {
+        return std::unexpected(opened.error());
+    }
+    sqlite3_stmt* statement = nullptr;
+    int code = sqlite3_prepare_v2(m_db, "ATTACH ? AS earlier", -1, &statement, nullptr);
+    const std::string uri = unchanging_copy_uri(opened->get());
+    sqlite3_bind_text(statement, 1, uri.c_str(), -1, SQLITE_STATIC);
+    code = code == SQLITE_OK ? sqlite3_step(statement) : code;
+    sqlite3_finalize(statement);
+    if (code != SQLITE_DONE) {
+        return std::unexpected(message_of(m_db, code));
+    }
+    code = sqlite3_prepare_v2(m_db,
+                              "SELECT now.key, before.value, now.value FROM main.ItemTable AS now "
+                              "JOIN earlier.ItemTable AS before ON before.key = now.key "
+                              "WHERE before.value IS NOT now.value",
+                              -1, &statement, nullptr);
+    while (code == SQLITE_OK || code == SQLITE_ROW) {
+        code = sqlite3_step(statement);
+        if (code == SQLITE_ROW) {
+            const auto* key = sqlite3_column_text(statement, 0);
+            changed(key != nullptr ? reinterpret_cast<const char*>(key) : "",
+                    utf8_of_column(statement, 1), utf8_of_column(statement, 2));
+        }
+    }
+    sqlite3_finalize(statement);
+    sqlite3_exec(m_db, "DETACH earlier", nullptr, nullptr, nullptr);
+    if (code != SQLITE_DONE) {
+        return std::unexpected(message_of(m_db, code));
+    }
+    return {};
+}
+
+std::expected<std::vector<std::string>, std::string>
+store_connection::texts_at(const std::string& key, const std::string& prefix)
+{
+    sqlite3_stmt* statement = nullptr;
+    int code = sqlite3_prepare_v2(m_db,
+                                  "SELECT value FROM ItemTable WHERE key = ?1 "
+                                  "OR substr(key, 1, length(?2)) = ?2",
+                                  -1, &statement, nullptr);
+    sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    sqlite3_bind_text(statement, 2, prefix.data(), static_cast<int>(prefix.size()), SQLITE_STATIC);
+    std::vector<std::string> texts;
+    while (code == SQLITE_OK || code == SQLITE_ROW) {
+        code = sqlite3_step(statement);
+        if (code == SQLITE_ROW) {
+            texts.push_back(utf8_of_column(statement, 0));
+        }
+    }
+    sqlite3_finalize(statement);
+    if (code != SQLITE_DONE) {
+        return std::unexpected(message_of(m_db, code));
+    }
+    return texts;
 }
 
 std::expected<std::vector<std::string>, std::string>

@@ -4,6 +4,7 @@
 
 #include <expected>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -43,6 +44,10 @@ public:
     // Opens an existing file for reading only; closing it folds no log.
     static std::expected<store_connection, std::string>
     open_read_only(const std::filesystem::path& file);
+    // Opens the copy `name` in the open folder `folder` (following no link)
+    // for reading only, as a file no one changes: no lock, no log beside it.
+    static std::expected<store_connection, std::string>
+    open_copy(int folder, const std::filesystem::path& name);
 
     store_connection(store_connection&& other) noexcept;
     store_connection& operator=(store_connection&&) = delete;
@@ -74,8 +79,21 @@ public:
     std::expected<store_verdict, std::string> check();
 
     // A consistent copy of the database through SQLite's backup API, into
-    // the existing empty file `target`, which the caller flushes.
-    std::expected<void, std::string> copy_into(const std::filesystem::path& target);
+    // the empty file open as `target`, which the caller flushes.
+    std::expected<void, std::string> copy_into(int target);
+
+    // Hands each record whose value differs between the copy `earlier` (in
+    // the open folder `folder`, opened as open_copy does) and this store,
+    // present in both, to `changed`: its key, then both texts as UTF-8.
+    using record_change = std::function<void(const std::string& key, const std::string& before,
+                                             const std::string& after)>;
+    std::expected<void, std::string> each_changed_record(int folder,
+                                                         const std::filesystem::path& earlier,
+                                                         const record_change& changed);
+
+    // The texts (as UTF-8) under `key` and under every key that starts with `prefix`.
+    std::expected<std::vector<std::string>, std::string> texts_at(const std::string& key,
+                                                                  const std::string& prefix);
 
     // The keys of `records` whose stored state is not as expected: a text
     // absent or different (the web view keeps values as UTF-16LE), or a key

@@ -1,17 +1,24 @@
 #include "learner_data/store_copies.hpp"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <ctime>
 #include <set>
-#include <system_error>
 
 #include <fmt/format.h>
 
 #include "base/atomic_write.hpp"
 #include "base/data_folder.hpp"
 #include "base/error_text.hpp"
+#include "base/open_beneath.hpp"
+#include "learner_data/copy_pins.hpp"
 #include "learner_data/store_connection.hpp"
 
 namespace quillamo::learner_data {
@@ -23,6 +30,7 @@ constexpr std::string_view name_suffix = ".sqlite";
 // A time stamp with every digit shown as 0.
 constexpr std::string_view stamp_form = "0000-00-00T00-00-00.000Z";
 constexpr unsigned copy_mode = 0600;
+constexpr unsigned copies_mode = 0700;
 constexpr std::size_t kept_days = 3;
 constexpr std::int64_t ms_per_second = 1000;
 
@@ -119,21 +127,55 @@ std::int64_t local_day_of(std::int64_t ms)
     return (static_cast<std::int64_t>(local.tm_year) * 100 + local.tm_mon) * 100 + local.tm_mday;
 }
 
-std::vector<store_copy> list_copies(const std::filesystem::path& folder)
+std::expected<unique_fd, std::string> open_copies_folder(const store_paths& paths, bool make)
+{
+    if (make) {
+        if (auto made = create_data_folder(paths.home); !made) {
+            return std::unexpected(made.error());
+        }
+    }
+    const auto home = open_folder_beneath(paths.home, {});
+    if (!home) {
+        return std::unexpected(
+            fmt::format("{}: {}", paths.home.string(), errno_text(home.error())));
+    }
+    auto folder = make ? make_folder_beneath(home->get(), paths.copies.filename(), copies_mode)
+                       : open_beneath(home->get(), paths.copies.filename(), O_RDONLY | O_DIRECTORY);
+    if (!folder) {
+        return std::unexpected(
+            fmt::format("{}: {}", paths.copies.string(), errno_text(folder.error())));
+    }
+    return std::move(*folder);
+}
+
+std::vector<store_copy> list_copies(int folder, const std::filesystem::path& folder_path)
 {
     std::vector<store_copy> copies;
-    std::error_code ec;
-    std::filesystem::directory_iterator it(folder, ec);
-    for (const std::filesystem::directory_iterator end; !ec && it != end; it.increment(ec)) {
-        const auto label = read_copy_name(it->path().filename().string());
-        std::error_code unreadable;
-        if (label && it->symlink_status(unreadable).type() == std::filesystem::file_type::regular) {
-            copies.push_back({it->path(), label->sequence, label->taken_at_ms,
+    // A descriptor of its own: closedir closes it, and its position is the listing's.
+    auto listed = open_beneath(folder, {}, O_RDONLY | O_DIRECTORY);
+    DIR* listing = listed ? ::fdopendir(listed->get()) : nullptr;
+    if (listing == nullptr) {
+        return copies;
+    }
+    listed->release();
+    while (const dirent* entry = ::readdir(listing)) {
+        const auto label = read_copy_name(entry->d_name);
+        struct stat info {};
+        if (label && ::fstatat(folder, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISREG(info.st_mode)) {
+            copies.push_back({folder_path / entry->d_name, label->sequence, label->taken_at_ms,
                               local_day_of(label->taken_at_ms)});
         }
     }
+    ::closedir(listing);
     std::sort(copies.begin(), copies.end(), newer);
     return copies;
+}
+
+std::vector<store_copy> list_copies(const std::filesystem::path& folder)
+{
+    const auto opened = open_folder_beneath(folder.parent_path(), folder.filename());
+    return opened ? list_copies(opened->get(), folder) : std::vector<store_copy>{};
 }
 
 std::vector<std::filesystem::path> copies_to_drop(const std::vector<store_copy>& copies,
@@ -153,34 +195,57 @@ std::vector<std::filesystem::path> copies_to_drop(const std::vector<store_copy>&
     return dropped;
 }
 
-std::expected<kept_copy, std::string>
-keep_copy(store_connection& store, const std::filesystem::path& folder, std::int64_t now_ms)
+std::expected<kept_copy, std::string> keep_copy(store_connection& store, const store_paths& paths,
+                                                std::int64_t now_ms)
 {
-    if (auto made = create_data_folder(folder); !made) {
-        return std::unexpected(made.error());
+    const auto folder = open_copies_folder(paths, true);
+    if (!folder) {
+        return std::unexpected(folder.error());
     }
-    const auto before = list_copies(folder);
+    const auto before = list_copies(folder->get(), paths.copies);
+    const auto pins = read_pins(folder->get());
     // At the largest sequence copies share it and go by their time, as the
     // older releases' copies do: a name past it would not be read back.
     const std::int64_t sequence =
         before.empty() ? 1 : std::min(before.front().sequence + 1, largest_copy_sequence);
-    const store_copy fresh{folder / copy_name(sequence, now_ms), sequence, now_ms,
+    const store_copy fresh{paths.copies / copy_name(sequence, now_ms), sequence, now_ms,
                            local_day_of(now_ms)};
-    auto temp = make_temp_beside(fresh.file);
+    const auto fresh_name = fresh.file.filename();
+    auto temp = make_temp_in(folder->get(), fresh_name.string());
     if (!temp) {
         return std::unexpected(temp.error());
     }
-    if (auto copied = store.copy_into(temp->path); !copied) {
+    if (auto copied = store.copy_into(temp->fd.get()); !copied) {
         discard_temp(*temp);
         return std::unexpected(copied.error());
     }
-    if (auto placed = put_temp_in_place(*temp, fresh.file, copy_mode); !placed) {
+    if (auto placed = put_temp_in_place(*temp, fresh_name, copy_mode); !placed) {
         return std::unexpected(placed.error());
     }
     kept_copy kept{fresh, {}};
-    for (const auto& old : copies_to_drop(list_copies(folder), fresh)) {
-        if (std::error_code ec; !std::filesystem::remove(old, ec) && ec) {
-            kept.notes.push_back(fmt::format("{} not dropped: {}", old.string(), error_text(ec)));
+    // Unless the damage was looked for, nothing is dropped: a copy may hold a record whole.
+    auto copy = store_connection::open_copy(folder->get(), fresh_name);
+    auto pinned =
+        copy ? pins_after_copy(*copy, folder->get(), before, pins) : std::unexpected(copy.error());
+    if (!pinned) {
+        kept.notes.push_back(fmt::format("no copy dropped: {}", pinned.error()));
+        return kept;
+    }
+    if (*pinned != pins) {
+        if (auto written = write_pins(folder->get(), *pinned); !written) {
+            kept.notes.push_back(fmt::format("no copy dropped: {}", written.error()));
+            return kept;
+        }
+    }
+    for (const auto& old : copies_to_drop(list_copies(folder->get(), paths.copies), fresh)) {
+        const auto name = old.filename().string();
+        if (std::ranges::any_of(*pinned,
+                                [&name](const copy_pin& pin) { return pin.copy == name; })) {
+            continue;
+        }
+        if (::unlinkat(folder->get(), name.c_str(), 0) != 0 && errno != ENOENT) {
+            kept.notes.push_back(
+                fmt::format("{} not dropped: {}", old.string(), errno_text(errno)));
         }
     }
     return kept;

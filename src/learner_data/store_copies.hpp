@@ -12,6 +12,9 @@
 #include <string_view>
 #include <vector>
 
+#include "base/file_io.hpp"
+#include "learner_data/store_paths.hpp"
+
 namespace quillamo::learner_data {
 
 class store_connection;
@@ -44,8 +47,16 @@ std::optional<copy_label> read_copy_name(std::string_view name);
 // A day number (year, month, day in local time) for the keep rule.
 std::int64_t local_day_of(std::int64_t ms);
 
-// The copies in `folder`, newest first: by sequence, then the older
-// releases' copies by their time. Links and other files are ignored.
+// Opens the copies folder below the data home, following no link there;
+// `make` creates it (0700, with the data home) when missing. Fails with the
+// system's error text (a link there fails too).
+std::expected<unique_fd, std::string> open_copies_folder(const store_paths& paths, bool make);
+
+// The copies in the open folder `folder` (whose path is `folder_path`),
+// newest first: by sequence, then the older releases' copies by their time.
+// Links and other files are ignored.
+std::vector<store_copy> list_copies(int folder, const std::filesystem::path& folder_path);
+// The same for the folder at `folder`, itself not followed when a link.
 std::vector<store_copy> list_copies(const std::filesystem::path& folder);
 
 // Which copies go once `fresh` is taken: it stays with the newest copy of
@@ -61,11 +72,13 @@ struct kept_copy {
     std::vector<std::string> notes; // copies that could not be dropped
 };
 
-// Writes a copy of the connected store into `folder` (created 0700 when
-// missing), next in sequence (at the largest sequence, beside the copies
-// there, newer by its time), through a temporary file that is flushed and
-// renamed into place; then drops the copies past the keep rule.
-std::expected<kept_copy, std::string>
-keep_copy(store_connection& store, const std::filesystem::path& folder, std::int64_t now_ms);
+// Writes a copy of the connected store into the copies folder (created 0700
+// when missing), next in sequence (at the largest sequence, beside the
+// copies there, newer by its time), through a temporary file that is flushed
+// and renamed into place; then drops the copies past the keep rule, but for
+// those pinned from before a damaged record (copy_pins.hpp). The folder is
+// opened once, following no link, and everything is done in it.
+std::expected<kept_copy, std::string> keep_copy(store_connection& store, const store_paths& paths,
+                                                std::int64_t now_ms);
 
 } // namespace quillamo::learner_data

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <map>
+#include <thread>
 
 #include "bridge/testing/test_app_handle.hpp"
 #include "learner_data/store_copies.hpp"
@@ -124,6 +128,61 @@ TEST(store_copies, CopiesGoOnPastTheLargestSequence)
     EXPECT_EQ(restored->taken_at_ms, first_start + 5 * day_ms);
     EXPECT_EQ(read_items(paths.database), store_of("105"));
     EXPECT_EQ(read_items(foreign), store_of("1"));
+}
+
+// Everything in `folder`: each name and its size.
+std::map<std::string, std::uintmax_t> files_in(const std::filesystem::path& folder)
+{
+    std::map<std::string, std::uintmax_t> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        files[entry.path().filename().string()] = entry.file_size();
+    }
+    return files;
+}
+
+// The copies folder flips to a link to an outside folder and back while
+// starts copy and drop: nothing outside is created or deleted (copies of
+// older days there would be the first to go).
+TEST(store_copies, AFolderSwappedForALinkSendsNothingOutside)
+{
+    ::setenv("TZ", "UTC", 1);
+    ::tzset();
+    const quillamo::testing::temp_folder dir;
+    const auto home = dir.path() / "home";
+    const auto outside = dir.path() / "outside";
+    const auto paths = store_paths_in(home);
+    std::filesystem::create_directories(outside);
+    for (int day = 1; day <= 3; ++day) {
+        testing::write_bytes(outside / copy_name(day, first_start - day * day_ms), "outside");
+    }
+    const auto outside_before = files_in(outside);
+    write_items(paths.database, items{{"k", R"({"a":1})"}});
+    ASSERT_TRUE(prepare_store(paths, first_start));
+
+    // Flips until the starts are done, at most a bounded number of times.
+    std::atomic<bool> done = false;
+    std::thread flipper([&] {
+        const auto real = home / "real-backups";
+        const auto link = home / "link-backups";
+        for (int flips = 0; flips < 200'000 && !done; ++flips) {
+            // A start keeps the link it finds aside (and may make the folder anew): another one.
+            if (std::error_code ec; !std::filesystem::is_symlink(link, ec)) {
+                std::filesystem::remove_all(link, ec);
+                std::filesystem::create_directory_symlink(outside, link, ec);
+            }
+            std::rename(paths.copies.c_str(), real.c_str());
+            std::rename(link.c_str(), paths.copies.c_str());
+            std::rename(paths.copies.c_str(), link.c_str());
+            std::rename(real.c_str(), paths.copies.c_str());
+        }
+    });
+    constexpr int starts = 150;
+    for (int start = 1; start <= starts; ++start) {
+        (void)prepare_store(paths, first_start + start * 1000);
+    }
+    done = true;
+    flipper.join();
+    EXPECT_EQ(files_in(outside), outside_before);
 }
 
 // Days are local days: the tests' days are UTC days.

@@ -1,6 +1,7 @@
 #include "learner_data/store_preparation.hpp"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 
@@ -10,6 +11,7 @@
 #include "base/data_folder.hpp"
 #include "base/error_text.hpp"
 #include "base/file_io.hpp"
+#include "base/open_beneath.hpp"
 #include "learner_data/store_aside.hpp"
 #include "learner_data/store_check.hpp"
 #include "learner_data/store_connection.hpp"
@@ -20,12 +22,12 @@ namespace {
 
 constexpr unsigned store_mode = 0600;
 
-// The newest copy that is itself sound; the others are noted.
-std::optional<store_copy> newest_sound_copy(const std::vector<store_copy>& copies,
+// The newest copy in the open copies folder `folder` that is itself sound; the others are noted.
+std::optional<store_copy> newest_sound_copy(int folder, const std::vector<store_copy>& copies,
                                             std::vector<std::string>& notes)
 {
     for (const auto& copy : copies) {
-        auto store = store_connection::open(copy.file, on_close::fold_log);
+        auto store = store_connection::open_copy(folder, copy.file.filename());
         auto verdict = store ? store->check() : std::unexpected(store.error());
         if (verdict && verdict->health == store_health::sound) {
             return copy;
@@ -36,17 +38,22 @@ std::optional<store_copy> newest_sound_copy(const std::vector<store_copy>& copie
     return std::nullopt;
 }
 
-// Streams `copy` into a temporary file beside the database, renamed into
-// place once flushed: memory does not grow with the store.
-std::expected<void, std::string> put_copy_back(const store_copy& copy,
+// Streams `copy` (in the open copies folder `folder`) into a temporary file
+// beside the database, renamed into place once flushed: memory does not
+// grow with the store.
+std::expected<void, std::string> put_copy_back(int folder, const store_copy& copy,
                                                const std::filesystem::path& database)
 {
     if (auto made = create_data_folder(database.parent_path()); !made) {
         return std::unexpected(made.error());
     }
-    auto source = open_regular_file(copy.file, O_RDONLY | O_NOFOLLOW);
+    auto source = open_beneath(folder, copy.file.filename(), O_RDONLY | O_NONBLOCK);
+    struct stat info {};
     if (!source) {
-        return std::unexpected(source.error());
+        return std::unexpected(errno_text(source.error()));
+    }
+    if (::fstat(source->get(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        return std::unexpected(std::string(not_regular_file_text));
     }
     auto temp = make_temp_beside(database);
     if (!temp) {
@@ -124,8 +131,12 @@ std::expected<preparation, std::string> prepare_store(const store_paths& paths, 
         state = look->state;
         done.damage = look->damage;
     }
-    const auto copies = list_copies(paths.copies);
-    const auto chosen = newest_sound_copy(copies, done.notes);
+    // No copies folder (or a link put there since) is no copies.
+    const auto folder = open_copies_folder(paths, false);
+    const auto copies =
+        folder ? list_copies(folder->get(), paths.copies) : std::vector<store_copy>{};
+    const auto chosen =
+        folder ? newest_sound_copy(folder->get(), copies, done.notes) : std::nullopt;
     if (state == store_state::absent && !chosen) {
         return done; // a first start
     }
@@ -137,7 +148,7 @@ std::expected<preparation, std::string> prepare_store(const store_paths& paths, 
         done.kept_aside = std::move(*kept);
     }
     if (chosen) {
-        if (auto restored = put_copy_back(*chosen, paths.database); !restored) {
+        if (auto restored = put_copy_back(folder->get(), *chosen, paths.database); !restored) {
             return std::unexpected(restored.error());
         }
         done.restored = *chosen;

@@ -138,7 +138,7 @@ test('damage after the first session: its copy is put back, and home tells the f
   });
 
   const told = await noticeClosed(windows, 'storage-notice-1200x800');
-  assert.deepEqual(told.status, { saving: 'ok', notice });
+  assert.deepEqual(told.status, { saving: 'ok', notice, kept_copies: [] });
   assert.deepEqual(learnerOf(told.records), storedLearner);
   assert.deepEqual(told.shown, {
     text: restoredNotice(takenAtMs, storeFolder),
@@ -150,7 +150,7 @@ test('damage after the first session: its copy is put back, and home tells the f
 
   // Seen: the next start tells nothing.
   const after = (await windows.run(windows.readBack())).scenario;
-  assert.deepEqual(after.status, { saving: 'ok', notice: null });
+  assert.deepEqual(after.status, { saving: 'ok', notice: null, kept_copies: [] });
   assert.equal(after.notice, null, 'page: no notice');
   assert.deepEqual(learnerOf(after.records), storedLearner);
 
@@ -171,6 +171,7 @@ test('damage after the first session: its copy is put back, and home tells the f
       restored_from_ms: null,
       kept_aside_in: storeFolder,
     },
+    kept_copies: [],
   });
   assert.equal(empty.records[PROGRESS_KEY], null);
   assert.ok(!JSON.stringify(empty.records[REGISTRY_KEY]).includes(storedLearner.profiles[0].id));

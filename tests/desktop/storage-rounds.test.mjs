@@ -105,7 +105,7 @@ test(`space freed while the window runs, ${ROUNDS} rounds: every round's records
   assert.deepEqual(lost, []);
   // The last round kept grade 2 (odd rounds pick it).
   assert.deepEqual(learnerOf(records), { ...storedLearner, defaultGrade: ROUNDS % 2 ? 2 : 1 });
-  assert.deepEqual(restarted.scenario.status, { saving: 'ok', notice: null });
+  assert.deepEqual(restarted.scenario.status, { saving: 'ok', notice: null, kept_copies: [] });
 
   assert.deepEqual(banners, Array(ROUNDS).fill(SAVE_FAULT_BANNER), 'page: the save-fault banner');
 });

@@ -103,7 +103,7 @@ test('a full, then read-only data home: the window says so and writes nothing; i
     home.clear();
     const page = await retry();
     assert.equal(page.page?.mounted, true);
-    assert.deepEqual(page.scenario.status, { saving: 'ok', notice: null });
+    assert.deepEqual(page.scenario.status, { saving: 'ok', notice: null, kept_copies: [] });
     assert.deepEqual(learnerOf(page.scenario.records), stored);
     assert.equal(await window.exited, 0);
 
@@ -150,11 +150,11 @@ return JSON.stringify({ before, during, banner });`,
     await window.close();
     home.clear();
   }
-  assert.deepEqual(report.scenario.before, { saving: 'ok', notice: null });
-  assert.deepEqual(report.scenario.during, { saving: 'disk_full', notice: null });
+  assert.deepEqual(report.scenario.before, { saving: 'ok', notice: null, kept_copies: [] });
+  assert.deepEqual(report.scenario.during, { saving: 'disk_full', notice: null, kept_copies: [] });
 
   const restarted = await windows.run(windows.readBack());
-  assert.deepEqual(restarted.scenario.status, { saving: 'ok', notice: null });
+  assert.deepEqual(restarted.scenario.status, { saving: 'ok', notice: null, kept_copies: [] });
   // The grade chosen during the fault, never freed while the window ran, may
   // or may not have been kept; all else was.
   const learner = learnerOf(restarted.scenario.records);
@@ -182,7 +182,7 @@ await new Promise(() => undefined);`,
 
   // Started at once: the killed window's web view processes may still hold the store.
   const run = await windows.run(windows.readBack());
-  assert.deepEqual(run.scenario.status, { saving: 'ok', notice: null });
+  assert.deepEqual(run.scenario.status, { saving: 'ok', notice: null, kept_copies: [] });
   assert.equal(run.scenario.records[MARK_KEY], JSON.parse(saved));
   assert.deepEqual(learnerOf(run.scenario.records), stored);
   assert.deepEqual(keptAside(storeFolder), asideBefore);
@@ -214,6 +214,7 @@ async function restoredAfter(damage, from = copies().at(-1)) {
       restored_from_ms: takenAtMs,
       kept_aside_in: storeFolder,
     },
+    kept_copies: [],
   });
   assert.deepEqual(learnerOf(records), stored);
   assert.equal(records[MARK_KEY], mark);
@@ -291,7 +292,7 @@ test('the copies folder a link out of the data home: kept aside as a link, nothi
   const before = snapshot(outside.folder);
 
   const run = await windows.run(windows.readBack());
-  assert.deepEqual(run.scenario.status, { saving: 'ok', notice });
+  assert.deepEqual(run.scenario.status, { saving: 'ok', notice, kept_copies: [] });
   assert.deepEqual(learnerOf(run.scenario.records), stored);
   assert.equal(run.scenario.records[MARK_KEY], mark);
   linkKeptAside(home.appData, [], 'learner-backups', outside.folder);
@@ -348,6 +349,7 @@ test('the storage file missing, deleted with its log: the newest copy is put bac
       restored_from_ms: copyLabel(newest).takenAtMs,
       kept_aside_in: null,
     },
+    kept_copies: [],
   });
   assert.notEqual(status.notice.id, notice.id);
   assert.deepEqual(

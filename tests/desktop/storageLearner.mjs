@@ -207,3 +207,5 @@ export const scenarioNote = (window, matches, what) =>
       if (!existsSync(window.file)) throw error;
       throw new Error(`${error.message}: ${JSON.stringify((await window.report()).scenario)}`);
     });
+
+export { timeAndDate };

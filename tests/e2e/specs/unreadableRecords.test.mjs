@@ -13,8 +13,8 @@ import { openScreen } from '../drivers/sampleHome.mjs';
 
 const UNREADABLE_LEAD =
   'Một phần dữ liệu đã lưu của ứng dụng không đọc được (có thể đã bị hỏng), nên những phần sau đã bắt đầu lại từ đầu:';
-const UNREADABLE_TAIL =
-  'Bản gốc vẫn được giữ lại trong dữ liệu của ứng dụng. Thư mục learner-backups trong thư mục dữ liệu của ứng dụng còn giữ các bản sao lưu tự động trước đó; người rành máy tính có thể thử lấy lại dữ liệu từ đó.';
+// The page's storage is not the data home's store here: no copy is kept from before the damage.
+const UNREADABLE_TAIL = 'Bản gốc vẫn được giữ lại trong dữ liệu của ứng dụng.';
 const NEWER_RELEASE_MESSAGE =
   'Dữ liệu của bé được lưu bởi một phiên bản mới hơn của ứng dụng, nên phiên bản này không hiển thị và không lưu tiến độ của bé (những gì bé làm bây giờ sẽ không được giữ lại). Dữ liệu cũ vẫn còn nguyên. Hãy cài phiên bản mới nhất của ứng dụng rồi mở lại.';
 const NOTICE_LABEL = 'Thông báo về dữ liệu học tập của bé';

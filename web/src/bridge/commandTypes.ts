@@ -69,10 +69,21 @@ export interface LearnerStorageNotice {
   kept_aside_in: string | null;
 }
 
+/** A copy of the store kept from before the record under `key` was found damaged. */
+export interface LearnerStorageKeptCopy {
+  key: string;
+  /** The folder of the copies. */
+  folder: string;
+  /** When the copy was taken, by the clock of that moment. */
+  taken_at_ms: number;
+}
+
 /** Whether the learner's saves reach the disk, and a damaged store the family has not been told of. */
 export interface LearnerStorageStatus {
   saving: 'ok' | 'disk_full' | 'read_only';
   notice: LearnerStorageNotice | null;
+  /** Absent from a host that keeps no copy from before a damage. */
+  kept_copies?: LearnerStorageKeptCopy[];
 }
 
 /** What `learner_storage_holds` found in the store file. */

@@ -18,7 +18,7 @@ import { useStorageStatusStore } from '../stores/storageStatusStore';
 import { browserStoreDeps } from '../stores/storeDeps';
 import { unreadableNotice } from '../stores/unreadableNotice';
 import { STORAGE_NOTICE_LABEL, StorageNotices } from './StorageNotices';
-import { recordInFamilyWords, UNREADABLE_LEAD, UNREADABLE_TAIL } from './storageNoticeTexts';
+import { recordInFamilyWords, UNREADABLE_KEPT, UNREADABLE_LEAD } from './storageNoticeTexts';
 
 vi.mock('../bridge');
 
@@ -208,7 +208,7 @@ test("records found unreadable: told after the host's notice, each named once, u
   await understood();
   expect(shownText()).toBe(UNREADABLE_LEAD);
   expect(listed()).toEqual(['Tốc độ đọc đã chọn trong phần Cài đặt']);
-  expect(dialog()?.querySelectorAll('p')[1]?.textContent).toBe(UNREADABLE_TAIL);
+  expect(dialog()?.querySelectorAll('p')[1]?.textContent).toBe(UNREADABLE_KEPT);
   expect(document.activeElement).toBe(screen.getByRole('button', { name: 'Đã hiểu' }));
 
   // Kept aside meanwhile: the same record, named once.
@@ -248,4 +248,60 @@ test('records kept aside: told at each start until "Đã hiểu", then only a ne
   act(() => localStorage.setItem(aside(inventoryKey), '{"state":'));
   nextStart(third);
   expect(listed()).toEqual(['Đồ đã mua và đang dùng trong cửa hàng của Lan']);
+});
+
+const BACKUPS = '/home/lan/.local/share/com.merrowlane.app.release/learner-backups';
+const keptCopy = (key: string, takenAtMs: number) => ({
+  key,
+  folder: BACKUPS,
+  taken_at_ms: takenAtMs,
+});
+
+test.each([
+  [
+    'one copy kept from before the damage: its time, and its folder set apart',
+    [keptCopy(progressKey, COPIED)],
+    [progressKey],
+    `Bản gốc vẫn được giữ lại trong dữ liệu của ứng dụng. Bản sao lưu tự động lúc 08:05, 14/12/2026, từ trước khi dữ liệu bị hỏng, được giữ lại trong thư mục:${BACKUPS}Người rành máy tính có thể thử lấy lại dữ liệu từ đó.`,
+  ],
+  [
+    'two records, two copies: both times, oldest first',
+    [keptCopy(progressKey, NOW - 60_000), keptCopy(inventoryKey, COPIED)],
+    [progressKey, inventoryKey],
+    `Bản gốc vẫn được giữ lại trong dữ liệu của ứng dụng. Các bản sao lưu tự động lúc 08:05, 14/12/2026 và lúc 09:29, 15/12/2026, từ trước khi dữ liệu bị hỏng, được giữ lại trong thư mục:${BACKUPS}Người rành máy tính có thể thử lấy lại dữ liệu từ đó.`,
+  ],
+  [
+    'a copy kept for another record only: no copy promised',
+    [keptCopy(inventoryKey, COPIED)],
+    [progressKey],
+    'Bản gốc vẫn được giữ lại trong dữ liệu của ứng dụng.',
+  ],
+  [
+    'no copy kept: no copy promised',
+    [],
+    [progressKey],
+    'Bản gốc vẫn được giữ lại trong dữ liệu của ứng dụng.',
+  ],
+])('records found unreadable, %s', async (_, keptCopies, keys, closing) => {
+  fakeHost.handle('learner_storage_status', () => ({
+    saving: 'ok',
+    notice: null,
+    kept_copies: keptCopies,
+  }));
+  for (const key of keys) localStorage.setItem(aside(key), '{"state":{"coins":4');
+  render(<Home />);
+  await act(async () => undefined);
+  expect(shownText()).toBe(UNREADABLE_LEAD);
+  expect(dialog()?.querySelectorAll('p')[1]?.textContent).toBe(closing);
+  expect(dialog()?.querySelector('code')?.textContent ?? null).toBe(
+    closing.includes(BACKUPS) ? BACKUPS : null,
+  );
+});
+
+test.each([
+  ['not a list', { kept_copies: 'x' }],
+  ['an entry without its time', { kept_copies: [{ key: 'k', folder: BACKUPS }] }],
+])('kept copies %s: none kept', (_, fields) => {
+  useStorageStatusStore.getState().apply({ saving: 'ok', notice: null, ...fields });
+  expect(useStorageStatusStore.getState().keptCopies).toEqual([]);
 });

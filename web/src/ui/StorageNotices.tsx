@@ -27,6 +27,7 @@ function useShownNotice(clock: Clock) {
   const notice = useUnseenNotice();
   const markSeen = useStorageStatusStore((s) => s.markNoticeSeen);
   const unreadable = useUnreadableRecords();
+  const keptCopies = useStorageStatusStore((s) => s.keptCopies);
   const profiles = useProfileStore((s) => s.profiles);
   if (notice !== null) {
     const seen = () => {
@@ -38,22 +39,30 @@ function useShownNotice(clock: Clock) {
   }
   if (unreadable.length === 0) return null;
   const nameOf = (id: string) => profiles.find((p) => p.id === id)?.name;
-  const text = unreadableNoticeText(unreadable, nameOf);
+  const text = unreadableNoticeText(unreadable, nameOf, keptCopies);
   return { id: 'unreadable', text, seen: unreadableNotice.acknowledge };
 }
 
-/** The lead, the folder and the tail as one paragraph; a list splits them. */
+function Folder({ path }: { path: string }) {
+  return (
+    <code className="my-2 block rounded-xl bg-paper-muted px-3 py-1 text-sm break-all select-text">
+      {path}
+    </code>
+  );
+}
+
+/**
+ * The lead, the folder and the tail as one paragraph; a list splits them,
+ * the folder then following it between the text after the list and the tail.
+ */
 function NoticeBody({ text }: { text: StoreNoticeText }) {
   const listed = text.items.length > 0;
+  const folder = text.folder !== null && <Folder path={text.folder} />;
   return (
     <div className="flex flex-col gap-2">
       <p>
         {text.lead}
-        {text.folder !== null && (
-          <code className="my-2 block rounded-xl bg-paper-muted px-3 py-1 text-sm break-all select-text">
-            {text.folder}
-          </code>
-        )}
+        {!listed && folder}
         {!listed && text.tail}
       </p>
       {listed && (
@@ -63,7 +72,13 @@ function NoticeBody({ text }: { text: StoreNoticeText }) {
           ))}
         </ul>
       )}
-      {listed && text.tail !== null && <p>{text.tail}</p>}
+      {listed && (text.afterItems !== undefined || folder || text.tail !== null) && (
+        <p>
+          {text.afterItems}
+          {folder}
+          {text.tail}
+        </p>
+      )}
     </div>
   );
 }

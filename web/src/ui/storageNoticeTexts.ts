@@ -1,7 +1,7 @@
 // What the storage notices over home say: the host's notice of a store it put
 // back (damaged, or missing), and the records the page could not read, each
 // named by what it held in the family's words.
-import type { LearnerStorageNotice } from '../bridge/commandTypes';
+import type { LearnerStorageKeptCopy, LearnerStorageNotice } from '../bridge/commandTypes';
 import { formatTimeAndDateDmy } from '../lib/clock';
 import { EXPERIENCE_KEY } from '../stores/experienceStore';
 import { GENERATION_SETTINGS_KEY } from '../stores/generationSettingsStore';
@@ -17,6 +17,8 @@ export interface StoreNoticeText {
   lead: string;
   /** A list under the lead, one line each. */
   items: readonly string[];
+  /** After the list and before the folder, where there is a list. */
+  afterItems?: string;
   /** Set apart on a line of its own: a path reads badly broken inside a sentence. */
   folder: string | null;
   tail: string | null;
@@ -99,14 +101,39 @@ export function recordInFamilyWords(
 export const UNREADABLE_LEAD =
   'Một phần dữ liệu đã lưu của ứng dụng không đọc được (có thể đã bị hỏng), nên những phần sau đã bắt đầu lại từ đầu:';
 
-export const UNREADABLE_TAIL =
-  'Bản gốc vẫn được giữ lại trong dữ liệu của ứng dụng. Thư mục learner-backups trong thư mục dữ liệu của ứng dụng còn giữ các bản sao lưu tự động trước đó; người rành máy tính có thể thử lấy lại dữ liệu từ đó.';
+export const UNREADABLE_KEPT = 'Bản gốc vẫn được giữ lại trong dữ liệu của ứng dụng.';
 
-/** The notice of records found unreadable, by their keys. */
+export const UNREADABLE_COPY_TAIL = 'Người rành máy tính có thể thử lấy lại dữ liệu từ đó.';
+
+/** Where the copies from before the damage lie, taken at `times` (one or more). */
+export function unreadableCopiesText(times: readonly number[]): string {
+  const at = times.map((ms) => `lúc ${formatTimeAndDateDmy(ms)}`);
+  const when = at.length > 1 ? `${at.slice(0, -1).join(', ')} và ${at.at(-1)}` : at.join('');
+  const copies = times.length > 1 ? 'Các bản sao lưu tự động' : 'Bản sao lưu tự động';
+  return `${copies} ${when}, từ trước khi dữ liệu bị hỏng, được giữ lại trong thư mục:`;
+}
+
+/**
+ * The notice of records found unreadable, by their keys, naming the copies
+ * kept from before their damage; none is promised for a record without one.
+ */
 export function unreadableNoticeText(
   keys: readonly string[],
   nameOf: (profileId: string) => string | undefined,
+  keptCopies: readonly LearnerStorageKeptCopy[] = [],
 ): StoreNoticeText {
   const items = [...new Set(keys.map((key) => recordInFamilyWords(key, nameOf)))];
-  return { lead: UNREADABLE_LEAD, items, folder: null, tail: UNREADABLE_TAIL };
+  const copies = keptCopies.filter((copy) => keys.includes(copy.key));
+  const [first] = copies;
+  if (first === undefined) {
+    return { lead: UNREADABLE_LEAD, items, folder: null, tail: UNREADABLE_KEPT };
+  }
+  const times = [...new Set(copies.map((copy) => copy.taken_at_ms))].sort((a, b) => a - b);
+  return {
+    lead: UNREADABLE_LEAD,
+    items,
+    afterItems: `${UNREADABLE_KEPT} ${unreadableCopiesText(times)}`,
+    folder: first.folder,
+    tail: UNREADABLE_COPY_TAIL,
+  };
 }

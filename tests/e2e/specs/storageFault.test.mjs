@@ -77,7 +77,7 @@ for (const [fault, why] of [
   });
 }
 
-test('a fault that ends while the page is open: every record stored again, then the banner goes', async (t) => {
+test('a fault that ends while the page is open: what the stores wrote is stored again and asked for, then the banner goes', async (t) => {
   const work = await mkdtemp(path.join(tmpdir(), 'quillamo-fault-'));
   const faultFile = path.join(work, 'fault');
   await writeFile(faultFile, 'disk_full\n');
@@ -92,8 +92,7 @@ test('a fault that ends while the page is open: every record stored again, then 
     await banner.waitFor();
     const asks = heldAsks(page);
 
-    // During the fault: a record no store owns, and the child's choice of speed.
-    await page.evaluate(() => localStorage.setItem('ghi-chu-cua-me', 'giữ lại'));
+    // During the fault: the child's choice of speed.
     await openScreen(page, 'Cài đặt', '⚙️ Cài đặt');
     await page.getByRole('button', { name: '1.25x' }).click();
     await page.getByRole('button', { name: '1.25x', pressed: true }).waitFor();
@@ -104,9 +103,10 @@ test('a fault that ends while the page is open: every record stored again, then 
     t.diagnostic(
       `banner gone ${((Date.now() - faultEnded) / 1000).toFixed(1)} s after the fault ended`,
     );
+    // The host is asked for the stores' own texts, each as the page's storage holds it.
     const asked = asks.at(-1);
-    assert.deepEqual(asked, await storedItems(page));
-    assert.equal(asked['ghi-chu-cua-me'], 'giữ lại');
+    const stored = await storedItems(page);
+    for (const [key, text] of Object.entries(asked)) assert.equal(stored[key] ?? null, text, key);
     assert.equal(JSON.parse(asked[PLAYER_SETTINGS_KEY]).state.defaultReadingRate, 1.25);
   } finally {
     await host.stop();

@@ -271,6 +271,12 @@ test.each([
     `Bản gốc vẫn được giữ lại trong dữ liệu của ứng dụng. Các bản sao lưu tự động lúc 08:05, 14/12/2026 và lúc 09:29, 15/12/2026, từ trước khi dữ liệu bị hỏng, được giữ lại trong thư mục:${BACKUPS}Người rành máy tính có thể thử lấy lại dữ liệu từ đó.`,
   ],
   [
+    'a copy dated where no clock should be: its folder without a time',
+    [keptCopy(progressKey, Date.UTC(1970, 0, 2))],
+    [progressKey],
+    `Bản gốc vẫn được giữ lại trong dữ liệu của ứng dụng. Bản sao lưu tự động, từ trước khi dữ liệu bị hỏng, được giữ lại trong thư mục:${BACKUPS}Người rành máy tính có thể thử lấy lại dữ liệu từ đó.`,
+  ],
+  [
     'a copy kept for another record only: no copy promised',
     [keptCopy(inventoryKey, COPIED)],
     [progressKey],

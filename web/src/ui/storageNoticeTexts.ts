@@ -105,12 +105,18 @@ export const UNREADABLE_KEPT = 'Bản gốc vẫn được giữ lại trong d�
 
 export const UNREADABLE_COPY_TAIL = 'Người rành máy tính có thể thử lấy lại dữ liệu từ đó.';
 
-/** Where the copies from before the damage lie, taken at `times` (one or more). */
+/**
+ * Where the copies from before the damage lie, taken at `times` (one or
+ * more); a time no clock should show is left out.
+ */
 export function unreadableCopiesText(times: readonly number[]): string {
-  const at = times.map((ms) => `lúc ${formatTimeAndDateDmy(ms)}`);
-  const when = at.length > 1 ? `${at.slice(0, -1).join(', ')} và ${at.at(-1)}` : at.join('');
+  const at = times
+    .map(formatTimeAndDateDmy)
+    .filter((shown) => shown !== null)
+    .map((shown) => ` lúc ${shown}`);
+  const when = at.length > 1 ? `${at.slice(0, -1).join(',')} và${at.at(-1)}` : at.join('');
   const copies = times.length > 1 ? 'Các bản sao lưu tự động' : 'Bản sao lưu tự động';
-  return `${copies} ${when}, từ trước khi dữ liệu bị hỏng, được giữ lại trong thư mục:`;
+  return `${copies}${when}, từ trước khi dữ liệu bị hỏng, được giữ lại trong thư mục:`;
 }
 
 /**

@@ -161,7 +161,7 @@ check_asset|{"lessonId":"bai-1","stepIndex":0,"itemIndex":0,"pairIndex":1}|0|$no
 check_money_image|{"denomination":1000}|0|false
 content_asset_exists|{"logicalPath":"lessons/bai-1.json"}|0|false
 fetch_pack_catalog|{"baseUrl":"$nobody"}|1|$refused
-learner_storage_status|{}|0|{"saving":"ok","notice":null}
+learner_storage_status|{}|0|{"saving":"ok","notice":null,"kept_copies":[]}
 list_release_history|{}|0|[]
 load_backend_config|{}|0|null
 load_downloaded_pack|{"grade":"g1"}|1|No such file or directory (os error 2)
@@ -173,7 +173,7 @@ check "held: the file that is no notice is still there" test "$(cat "$notice")" 
 # A notice whose copy time is beyond int64 is told, its time the largest one.
 printf '{"id":"n","cause":"missing","restored_from_ms":18446744073709551615,"kept_aside_in":null}' >"$notice"
 expect "held: an odd copy time" 0 \
-  '{"saving":"ok","notice":{"id":"n","cause":"missing","restored_from_ms":9223372036854775807,"kept_aside_in":null}}' \
+  '{"saving":"ok","notice":{"id":"n","cause":"missing","restored_from_ms":9223372036854775807,"kept_aside_in":null},"kept_copies":[]}' \
   learner_storage_status
 printf '[]' >"$notice"
 check "held: describe" bash -c "'$invoke' --describe >/dev/null"

@@ -1,11 +1,12 @@
 #include "learner_data/store_connection.hpp"
 
-#include <cerrno>
-#include <cstdint>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <utility>
 

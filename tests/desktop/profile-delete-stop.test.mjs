@@ -11,16 +11,15 @@ import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { after, test } from 'node:test';
 import { appIdentifier } from '../e2e/drivers/host.mjs';
-import { storedTexts, storeFile, untilReleased, writeStore } from './storageHome.mjs';
+import { storeFile, writeStore } from './storageHome.mjs';
 import {
   PROFILE,
   progressState,
   PROGRESS_KEY,
   REGISTRY_KEY,
-  scenarioNote,
+  stopWhenHeld,
   storageWindows,
 } from './storageLearner.mjs';
-import { webProcessesOf } from './window.mjs';
 
 const work = mkdtempSync(path.join(tmpdir(), 'quillamo-desktop-profile-delete-'));
 after(() => rmSync(work, { recursive: true, force: true }));
@@ -144,22 +143,7 @@ test('a child deleted, the window stopped between the registry and the removals:
   for (const [i, { signal, deletes, at, step }] of rows.entries()) {
     const window = windows.launch(deleteScenario(`delete-${i}`, deletes, at));
     try {
-      const { calls } = await scenarioNote(window, (n) => n.step === 'held', 'held');
-      const last = calls.at(-1);
-      await window.waitFor(
-        () => storedTexts(appData, [last.key])[last.key] === (last.value ?? null),
-        `the storage file to take ${last.name} ${last.key}`,
-      );
-      const pages = webProcessesOf(window.pid);
-      process.kill(window.pid, signal);
-      await window.exited;
-      for (const pid of pages) {
-        try {
-          process.kill(pid, 'SIGKILL');
-        } catch {
-          // Ended with the window.
-        }
-      }
+      await stopWhenHeld(window, appData, signal);
     } finally {
       await window.close();
     }

@@ -10,13 +10,13 @@
 //   dbus-run-session -- xvfb-run -a -s "-screen 0 1600x1000x24 -noreset" node --test tests/desktop/storage-resave.test.mjs
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { after, test } from 'node:test';
 import { isDeepStrictEqual } from 'node:util';
 import { appIdentifier } from '../e2e/drivers/host.mjs';
-import { storageHome, storedTexts, storeFile, untilReleased, writeStore } from './storageHome.mjs';
+import { storageHome, storedTexts, storeFile, writeStore } from './storageHome.mjs';
 import {
   PROFILE,
   progressState,
@@ -24,6 +24,7 @@ import {
   REGISTRY_KEY,
   SAVE_FAULT_BANNER,
   scenarioNote,
+  stopWhenHeld,
   storageWindows,
 } from './storageLearner.mjs';
 
@@ -164,49 +165,6 @@ return JSON.stringify({ banner, calls });`,
 /** Waits for the scenario's note of `step`. */
 const noted = (window, step) => scenarioNote(window, (n) => n.step === step, step);
 
-/** The pids of the web processes (the pages) the window `pid` started. */
-function pagesOf(pid) {
-  const pages = [];
-  for (const entry of readdirSync('/proc').filter((name) => /^\d+$/.test(name))) {
-    try {
-      const stat = readFileSync(`/proc/${entry}/stat`, 'utf8');
-      const parent = Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]);
-      if (parent === pid && stat.includes('(WebKitWebProces')) pages.push(Number(entry));
-    } catch {
-      // Ended meanwhile.
-    }
-  }
-  return pages;
-}
-
-/**
- * Once the page is held, waits until the storage file shows the last call
- * made (the web view writes in batches), then ends the window with `signal`
- * and its held page, and waits until the storage is let go. Answers the
- * texts the page held.
- */
-async function stopWhenHeld(window, signal) {
-  const { calls, texts: held } = await noted(window, 'held');
-  const last = calls.at(-1);
-  const text = last.name === 'setItem' ? last.value : null;
-  await window.waitFor(
-    () => storedTexts(home.appData, [last.key])[last.key] === text,
-    `the storage file to take ${last.name} ${last.key}`,
-  );
-  const pages = pagesOf(window.pid);
-  process.kill(window.pid, signal);
-  await window.exited;
-  for (const pid of pages) {
-    try {
-      process.kill(pid, 'SIGKILL');
-    } catch {
-      // Ended with the window.
-    }
-  }
-  await untilReleased(home.appData);
-  return held;
-}
-
 const parsed = (text) => {
   try {
     return JSON.parse(text);
@@ -277,7 +235,7 @@ test('a child deleted while the disk is full, then a stop at each step of the re
       await noted(window, 'fault');
       home.clear();
       const held = row.holdAt
-        ? await stopWhenHeld(window, row.signal)
+        ? (await stopWhenHeld(window, home.appData, row.signal)).texts
         : (await noted(window, 'saved')).texts;
       const before = row.recordsStored ? {} : read;
       previous = { what: row.what, held, before, deleted: row.deletes ?? null };

@@ -6,8 +6,8 @@ import { execFileSync } from 'node:child_process';
 import { existsSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { curriculum } from '../e2e/drivers/learnerHarness.mjs';
-import { untilReleased } from './storageHome.mjs';
-import { launchWindow, seedLearner } from './window.mjs';
+import { storedTexts, untilReleased } from './storageHome.mjs';
+import { launchWindow, seedLearner, webProcessesOf } from './window.mjs';
 
 export const PROFILE = 'p-storage';
 export const REGISTRY_KEY = 'quillamo-profiles-raw';
@@ -209,3 +209,32 @@ export const scenarioNote = (window, matches, what) =>
     });
 
 export { timeAndDate };
+
+/**
+ * Once the window's scenario notes that its page is held at a storage call
+ * ("held", with the calls made so far), waits until the storage file under
+ * `appData` shows the last call made (the web view writes in batches), then
+ * ends the window with `signal` and its held page, and waits until the
+ * storage is let go. Answers the scenario's note.
+ */
+export async function stopWhenHeld(window, appData, signal) {
+  const held = await scenarioNote(window, (n) => n.step === 'held', 'held');
+  const last = held.calls.at(-1);
+  const text = last.name === 'setItem' ? last.value : null;
+  await window.waitFor(
+    () => storedTexts(appData, [last.key])[last.key] === text,
+    `the storage file to take ${last.name} ${last.key}`,
+  );
+  const pages = webProcessesOf(window.pid);
+  process.kill(window.pid, signal);
+  await window.exited;
+  for (const pid of pages) {
+    try {
+      process.kill(pid, 'SIGKILL');
+    } catch {
+      // Ended with the window.
+    }
+  }
+  await untilReleased(appData);
+  return held;
+}

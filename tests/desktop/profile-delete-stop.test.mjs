@@ -13,8 +13,10 @@ import { after, test } from 'node:test';
 import { appIdentifier } from '../e2e/drivers/host.mjs';
 import { storeFile, writeStore } from './storageHome.mjs';
 import {
+  familyRecords,
+  inventoryKeyOf,
   PROFILE,
-  progressState,
+  progressKeyOf,
   PROGRESS_KEY,
   REGISTRY_KEY,
   stopWhenHeld,
@@ -26,36 +28,12 @@ after(() => rmSync(work, { recursive: true, force: true }));
 const appData = path.join(work, 'data', appIdentifier);
 const windows = storageWindows(work, appData);
 
-const progressKeyOf = (id) => `profile:${id}:quillamo-lop1-progress`;
-const inventoryKeyOf = (id) => `profile:${id}:quillamo-lop1-inventory`;
-const record = (state) => JSON.stringify({ state, version: 0 });
-
 /** Bé Na and two more children, each with their coins and an item; one is deleted in each round. */
 const CHILDREN = [PROFILE, 'p-stop-1', 'p-stop-2'];
 const coinsOf = (id) => 100 * (CHILDREN.indexOf(id) + 1);
-const storedChildren = {
-  [REGISTRY_KEY]: JSON.stringify({
-    profiles: CHILDREN.map((id, i) => ({
-      id,
-      name: i === 0 ? 'Bé Na' : `Bé ${i + 1}`,
-      avatar: null,
-      createdAt: '2026-01-01',
-    })),
-    activeProfileId: PROFILE,
-  }),
-  ...Object.fromEntries(
-    CHILDREN.flatMap((id, i) => [
-      [id === PROFILE ? PROGRESS_KEY : progressKeyOf(id), record(progressState(coinsOf(id)))],
-      [
-        inventoryKeyOf(id),
-        record({
-          ownedItemIds: [`item-${i}`],
-          equipped: { look: null, background: null, pet: null },
-        }),
-      ],
-    ]),
-  ),
-};
+const storedChildren = familyRecords(
+  CHILDREN.map((id, i) => ({ id, coins: coinsOf(id), item: `item-${i}` })),
+);
 
 const texts = `Object.fromEntries(Object.keys(localStorage).map((key) => [key, localStorage.getItem(key)]))`;
 // With several children the page opens on who is learning.
@@ -76,18 +54,7 @@ const deleteScenario = (name, deletes, holdAt) =>
 const home = () => document.querySelector('[data-lesson-id]');
 if (!home()) document.querySelector('main button[aria-current=true]').click();
 if (!(await within(60000, home))) return 'no home';
-[...document.querySelectorAll('nav button')].find((b) => b.textContent.endsWith('Phụ huynh')).click();
-const question = await within(60000, () => document.querySelector('[data-testid=gate-question]'));
-if (!question) return 'no gate';
-const sum = question.textContent.replace(' = ?', '').split(' + ').reduce((total, n) => total + Number(n), 0);
-const answer = document.querySelector('input[aria-label="Đáp số"]');
-Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set.call(answer, String(sum));
-answer.dispatchEvent(new Event('input', { bubbles: true }));
-button('Vào').click();
-const row = await within(60000, () => document.querySelector('[data-testid="profile-${deletes}"]'));
-if (!row) return 'no profile row';
-[...row.querySelectorAll('button')].find((b) => b.textContent.includes('Xoá hồ sơ')).click();
-const confirm = await within(60000, () => button('Bấm lần nữa để xoá hẳn'));
+const confirm = await deletionOf(${JSON.stringify(deletes)});
 if (!confirm) return 'no confirmation';
 const calls = [];
 for (const name of ['setItem', 'removeItem']) {

@@ -18,10 +18,11 @@ import { isDeepStrictEqual } from 'node:util';
 import { appIdentifier } from '../e2e/drivers/host.mjs';
 import { storageHome, storedTexts, storeFile, writeStore } from './storageHome.mjs';
 import {
+  familyRecords,
+  inventoryKeyOf,
   PROFILE,
-  progressState,
+  progressKeyOf,
   PROGRESS_KEY,
-  REGISTRY_KEY,
   SAVE_FAULT_BANNER,
   scenarioNote,
   stopWhenHeld,
@@ -38,40 +39,13 @@ after(() => {
 });
 const windows = storageWindows(work, home.appData, home.env);
 
-const record = (state) => JSON.stringify({ state, version: 0 });
-const progressKeyOf = (id) => `profile:${id}:quillamo-lop1-progress`;
-const inventoryKeyOf = (id) => `profile:${id}:quillamo-lop1-inventory`;
-const progress = (coins) => record(progressState(coins));
-
 /** Bé Na, and three more children with their records, one deleted in each round that deletes. */
 const DELETED = ['p-resave-1', 'p-resave-2', 'p-resave-3'];
-function learnerRecords() {
-  const children = [PROFILE, ...DELETED];
-  return {
-    [REGISTRY_KEY]: JSON.stringify({
-      profiles: children.map((id, i) => ({
-        id,
-        name: i === 0 ? 'Bé Na' : `Bé ${i + 1}`,
-        avatar: null,
-        createdAt: '2026-01-01',
-      })),
-      activeProfileId: PROFILE,
-    }),
-    [PROGRESS_KEY]: progress(480),
-    ...Object.fromEntries(
-      DELETED.flatMap((id, i) => [
-        [progressKeyOf(id), progress(100 * (i + 1))],
-        [
-          inventoryKeyOf(id),
-          record({
-            ownedItemIds: [`item-${i}`],
-            equipped: { look: null, background: null, pet: null },
-          }),
-        ],
-      ]),
-    ),
-  };
-}
+const learnerRecords = () =>
+  familyRecords([
+    { id: PROFILE, coins: 480 },
+    ...DELETED.map((id, i) => ({ id, coins: 100 * (i + 1), item: `item-${i}` })),
+  ]);
 
 // With several children the page opens on who is learning: Bé Na, as before.
 const untilStarted = `const home = () => document.querySelector('[data-lesson-id]');
@@ -104,18 +78,7 @@ tell('start', { texts: ${texts} });
 ${untilHome}
 let change = null;
 if (deletes) {
-  nav('Phụ huynh').click();
-  const question = await within(60000, () => document.querySelector('[data-testid=gate-question]'));
-  if (!question) return 'no gate';
-  const sum = question.textContent.replace(' = ?', '').split(' + ').reduce((total, n) => total + Number(n), 0);
-  const answer = document.querySelector('input[aria-label="Đáp số"]');
-  Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set.call(answer, String(sum));
-  answer.dispatchEvent(new Event('input', { bubbles: true }));
-  button('Vào').click();
-  const row = await within(60000, () => document.querySelector('[data-testid="profile-' + deletes + '"]'));
-  if (!row) return 'no profile row';
-  [...row.querySelectorAll('button')].find((b) => b.textContent.includes('Xoá hồ sơ')).click();
-  change = await within(60000, () => button('Bấm lần nữa để xoá hẳn'));
+  change = await deletionOf(deletes);
 } else {
   const grade = JSON.parse(localStorage.getItem(${JSON.stringify(PROGRESS_KEY)})).state.defaultGrade;
   button('Lớp ' + (grade === 1 ? 2 : 1)).click();

@@ -139,6 +139,21 @@ const saveFaultBanner = () =>
   [...document.querySelectorAll('[role=alert]')].map((e) => e.innerText).find((t) => t.startsWith(${JSON.stringify(SAVE_FAULT_HEADING)}));
 const storageNotice = () => document.querySelector('[role=dialog][aria-label=${JSON.stringify(NOTICE_LABEL)}]');
 const records = (keys) => Object.fromEntries(keys.map((key) => [key, JSON.parse(localStorage.getItem(key))]));
+/** From home, through the parents' gate to the profile of \`id\`, whose deletion is asked for: its confirming button, or null. */
+const deletionOf = async (id) => {
+  [...document.querySelectorAll('nav button')].find((b) => b.textContent.endsWith('Phụ huynh')).click();
+  const question = await within(60000, () => document.querySelector('[data-testid=gate-question]'));
+  if (!question) return null;
+  const sum = question.textContent.replace(' = ?', '').split(' + ').reduce((total, n) => total + Number(n), 0);
+  const answer = document.querySelector('input[aria-label="Đáp số"]');
+  Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set.call(answer, String(sum));
+  answer.dispatchEvent(new Event('input', { bubbles: true }));
+  button('Vào').click();
+  const row = await within(60000, () => document.querySelector('[data-testid="profile-' + id + '"]'));
+  if (!row) return null;
+  [...row.querySelectorAll('button')].find((b) => b.textContent.includes('Xoá hồ sơ')).click();
+  return within(60000, () => button('Bấm lần nữa để xoá hẳn'));
+};
 ${body}`,
     );
     return file;
@@ -237,4 +252,43 @@ export async function stopWhenHeld(window, appData, signal) {
   }
   await untilReleased(appData);
   return held;
+}
+
+export const progressKeyOf = (id) => `profile:${id}:quillamo-lop1-progress`;
+export const inventoryKeyOf = (id) => `profile:${id}:quillamo-lop1-inventory`;
+const storedRecord = (state) => JSON.stringify({ state, version: 0 });
+
+/**
+ * The stored texts of a family: the registry naming `children` (the first is
+ * Bé Na, active), each child's progress at `coins`, and, for a child with an
+ * `item`, an inventory owning it.
+ */
+export function familyRecords(children) {
+  return {
+    [REGISTRY_KEY]: JSON.stringify({
+      profiles: children.map(({ id }, i) => ({
+        id,
+        name: i === 0 ? 'Bé Na' : `Bé ${i + 1}`,
+        avatar: null,
+        createdAt: '2026-01-01',
+      })),
+      activeProfileId: children[0].id,
+    }),
+    ...Object.fromEntries(
+      children.flatMap(({ id, coins, item }) => [
+        [progressKeyOf(id), storedRecord(progressState(coins))],
+        ...(item === undefined
+          ? []
+          : [
+              [
+                inventoryKeyOf(id),
+                storedRecord({
+                  ownedItemIds: [item],
+                  equipped: { look: null, background: null, pet: null },
+                }),
+              ],
+            ]),
+      ]),
+    ),
+  };
 }

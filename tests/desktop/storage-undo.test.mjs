@@ -107,7 +107,8 @@ if (!(await within(120000, () => restoring))) return 'no re-store';
 if (!(await within(120000, async () => (await storageStatus()).saving === 'disk_full'))) {
   return 'the disk never filled again';
 }
-tell('full-again', { banner: saveFaultBanner() ?? null });
+// The page learns of the fault at its own next check: the banner is waited for.
+tell('full-again', { banner: await within(120000, saveFaultBanner) });
 if (!(await within(120000, () => !saveFaultBanner()))) return 'the banner stayed';
 tell('saved');
 return 'done';`,

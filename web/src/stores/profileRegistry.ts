@@ -3,8 +3,9 @@
 import { localDateString } from '../lib/clock';
 import { randomInt } from '../lib/random';
 import { isPlainObject, keepsAllOf } from './fieldReaders';
-import { createUnreadableKeeper, type RecordCondition } from './recordAside';
-import { browserStoreDeps, type StoreDeps } from './storeDeps';
+import { DEFAULT_PROGRESS } from './progressRules';
+import { createUnreadableKeeper, UNREADABLE_INFIX, type RecordCondition } from './recordAside';
+import { browserStoreDeps, storageKeys, type KeyValueStorage, type StoreDeps } from './storeDeps';
 import { removeText, storeText } from './storeText';
 
 export const PROFILES_KEY = 'quillamo-profiles-raw';
@@ -44,6 +45,14 @@ export const profileScope = (profileId: string): string => profileScopedKey('', 
 
 export const isProfileScope = (scope: string): boolean => scope.startsWith(PROFILE_KEY_PREFIX);
 
+/** The profile and the record's name in a per-profile key; null for any other key. */
+export function profileKeyParts(key: string): { profileId: string; name: string } | null {
+  if (!isProfileScope(key)) return null;
+  const end = key.indexOf(':', PROFILE_KEY_PREFIX.length);
+  if (end <= PROFILE_KEY_PREFIX.length) return null;
+  return { profileId: key.slice(PROFILE_KEY_PREFIX.length, end), name: key.slice(end + 1) };
+}
+
 /** Where a per-profile store keeps its record: always under the active profile. */
 export const activeProfileRecord = (registry: ProfileRegistryService) => ({
   keyOf: (name: string): string => profileScopedKey(name, registry.currentProfileId()),
@@ -53,6 +62,8 @@ export const activeProfileRecord = (registry: ProfileRegistryService) => ({
 function readProfile(value: unknown): ProfileRecord | undefined {
   if (!isPlainObject(value) || typeof value.id !== 'string') return undefined;
   return {
+    // Fields a later release added stay with the profile when it is written again.
+    ...value,
     id: value.id,
     name: typeof value.name === 'string' ? value.name : '',
     avatar: typeof value.avatar === 'string' ? value.avatar : null,
@@ -60,34 +71,48 @@ function readProfile(value: unknown): ProfileRecord | undefined {
   };
 }
 
+/** Top-level fields of the stored registry that this release does not read. */
+export type UnknownFields = Readonly<Record<string, unknown>>;
+
 /**
- * The stored registry (undefined when it is absent, unreadable or empty), and
- * whether it was read whole.
+ * The stored registry (undefined when it is absent, unreadable or empty),
+ * whether it was read whole, and the top-level fields it does not know, which
+ * are no damage and go with it when it is written again.
  */
 export function parseRegistry(textValue: string | null): {
   registry: ProfileRegistry | undefined;
   condition: RecordCondition;
+  unknownFields: UnknownFields;
 } {
-  if (textValue === null) return { registry: undefined, condition: 'absent' };
+  const unreadable = { registry: undefined, condition: 'unreadable', unknownFields: {} } as const;
+  if (textValue === null) return { ...unreadable, condition: 'absent' };
   let raw: unknown;
   try {
     raw = JSON.parse(textValue);
   } catch {
     raw = undefined;
   }
-  if (!isPlainObject(raw) || !Array.isArray(raw.profiles)) {
-    return { registry: undefined, condition: 'unreadable' };
-  }
+  if (!isPlainObject(raw) || !Array.isArray(raw.profiles)) return unreadable;
   const profiles = raw.profiles.map(readProfile).filter((p) => p !== undefined);
-  if (profiles.length === 0) return { registry: undefined, condition: 'unreadable' };
+  if (profiles.length === 0) return unreadable;
   const activeProfileId =
     typeof raw.activeProfileId === 'string' ? raw.activeProfileId : profiles[0]!.id;
   const registry = { profiles, activeProfileId };
-  return { registry, condition: keepsAllOf(registry, raw) ? 'sound' : 'unreadable' };
+  const fields = Object.entries(raw);
+  const known = Object.fromEntries(fields.filter(([key]) => key in registry));
+  const unknownFields = Object.fromEntries(fields.filter(([key]) => !(key in registry)));
+  const whole = keepsAllOf(registry, known);
+  return { registry, condition: whole ? 'sound' : 'unreadable', unknownFields };
 }
 
-/** Name and picture of the single-child era, from its unprefixed progress record. */
-export function readLegacyChildIdentity(textValue: string | null): {
+/**
+ * Name and picture of a child from a progress record (the single-child era's
+ * unprefixed one, or a profile's); `fallbackName` where it names no one.
+ */
+export function readLegacyChildIdentity(
+  textValue: string | null,
+  fallbackName = 'Bé 1',
+): {
   name: string;
   avatar: string | null;
 } {
@@ -101,14 +126,59 @@ export function readLegacyChildIdentity(textValue: string | null): {
   const name =
     typeof fields.childName === 'string' && fields.childName.trim() !== ''
       ? fields.childName
-      : 'Bé 1';
+      : fallbackName;
   const avatar = typeof fields.childAvatar === 'string' ? fields.childAvatar : null;
   return { name, avatar };
+}
+
+/** The time in an id this release makes (`p-<ms>-<n>`); undefined for any other id. */
+function idTime(id: string): number | undefined {
+  const match = /^p-(\d+)-/.exec(id);
+  return match ? Number(match[1]) : undefined;
+}
+
+/** Ids in the order of their times; ids without one after them, by name. */
+const byIdTime = (a: string, b: string): number =>
+  (idTime(a) ?? Infinity) - (idTime(b) ?? Infinity) || a.localeCompare(b);
+
+/**
+ * `registry` (undefined when none could be read) with each child it does not
+ * list whose records are stored (aside copies do not count), after it in the
+ * order of their ids' times, named by their progress record ("Bé <n>" where
+ * it names no one but the store's default); undefined while it lists no one.
+ */
+export function withUnlistedChildren(
+  registry: ProfileRegistry | undefined,
+  storage: KeyValueStorage,
+  today: string,
+): ProfileRegistry | undefined {
+  const listed = new Set(registry?.profiles.map((p) => p.id));
+  const unlisted = new Set<string>();
+  for (const key of storageKeys(storage)) {
+    const id = key.includes(UNREADABLE_INFIX) ? undefined : profileKeyParts(key)?.profileId;
+    if (id !== undefined && !listed.has(id)) unlisted.add(id);
+  }
+  if (unlisted.size === 0) return registry;
+  const profiles = [...(registry?.profiles ?? [])];
+  for (const id of [...unlisted].sort(byIdTime)) {
+    const fallback = `Bé ${profiles.length + 1}`;
+    const progress = storage.getItem(profileScopedKey(PROGRESS_KEY, id));
+    const { name, avatar } = readLegacyChildIdentity(progress, fallback);
+    const time = idTime(id);
+    profiles.push({
+      id,
+      name: name === DEFAULT_PROGRESS.childName ? fallback : name,
+      avatar,
+      createdAt: time === undefined ? today : localDateString(time),
+    });
+  }
+  return { profiles, activeProfileId: registry?.activeProfileId ?? profiles[0]!.id };
 }
 
 export function createProfileRegistry(deps: StoreDeps): ProfileRegistryService {
   const { storage, clock, random } = deps;
   let memory: ProfileRegistry | undefined;
+  let unknownFields: UnknownFields = {};
   const unreadable = createUnreadableKeeper(deps);
   const today = () => localDateString(clock.now());
   const newProfileId = () => `p-${clock.now()}-${randomInt(0, 999, random)}`;
@@ -118,7 +188,7 @@ export function createProfileRegistry(deps: StoreDeps): ProfileRegistryService {
     memory = registry;
     return (
       unreadable.beforeWrite(PROFILES_KEY) &&
-      storeText(deps, PROFILES_KEY, JSON.stringify(registry))
+      storeText(deps, PROFILES_KEY, JSON.stringify({ ...unknownFields, ...registry }))
     );
   };
 
@@ -143,10 +213,18 @@ export function createProfileRegistry(deps: StoreDeps): ProfileRegistryService {
   const load = () => {
     if (memory) return memory;
     const text = storage.getItem(PROFILES_KEY);
-    const { registry, condition } = parseRegistry(text);
-    const writeOver = unreadable.read(PROFILES_KEY, text, condition);
+    const { registry: read, condition, unknownFields: unknown } = parseRegistry(text);
+    let writeOver = unreadable.read(PROFILES_KEY, text, condition);
+    // Not read whole, or not there: no child's records are left unlisted.
+    const registry = condition === 'sound' ? read : withUnlistedChildren(read, storage, today());
     if (!registry) return migrate();
+    if (registry !== read) {
+      // Told even when there was no registry, so no copy aside to tell of.
+      deps.watch.getState().noteUnreadable(PROFILES_KEY);
+      writeOver = true;
+    }
     memory = registry;
+    unknownFields = unknown;
     if (writeOver) save(registry);
     return registry;
   };

@@ -28,6 +28,13 @@ namespace quillamo {
 // false, "missing": []} where the page does not keep its storage there
 // (state.page_keeps_learner_store).
 //
+// learner_storage_record_copies {"keys": [key, ...]} (at most 64) answers
+// {"checked": true, "copies": [{"taken_at_ms", "records": {key: text or
+// null}}]}: the copies of the store, newest first, each with the text of
+// every key asked (null where it lacks the key); a copy that cannot be read
+// is left out. {"checked": false, "copies": []} where the page does not keep
+// its storage there.
+//
 // Each fails with the resolver's message when the application-data folder is
 // unknown.
 std::vector<bridge::command_entry> learner_storage_commands(app_handle& app, app_state& state);

@@ -165,16 +165,15 @@ pins_after_copy(store_connection& store, int folder, const std::vector<store_cop
 
 std::vector<pinned_copy> pinned_copies(const store_paths& paths)
 {
-    const auto folder = open_copies_folder(paths, false);
-    if (!folder) {
+    const auto there = open_copies(paths);
+    if (!there || !there->folder.valid()) {
         return {};
     }
-    const auto copies = list_copies(folder->get(), paths.copies);
     std::vector<pinned_copy> pinned;
-    for (const auto& pin : read_pins(folder->get())) {
+    for (const auto& pin : read_pins(there->folder.get())) {
         const auto copy = std::ranges::find_if(
-            copies, [&pin](const store_copy& c) { return c.file.filename() == pin.copy; });
-        if (copy != copies.end()) {
+            there->copies, [&pin](const store_copy& c) { return c.file.filename() == pin.copy; });
+        if (copy != there->copies.end()) {
             pinned.push_back({pin.key, paths.copies, copy->taken_at_ms});
         }
     }

@@ -95,6 +95,9 @@ public:
     std::expected<std::vector<std::string>, std::string> texts_at(const std::string& key,
                                                                   const std::string& prefix);
 
+    // The text (as UTF-8) under each of `keys`, or no text for a key the store lacks.
+    std::expected<store_records, std::string> records_at(const std::vector<std::string>& keys);
+
     // The keys of `records` whose stored state is not as expected: a text
     // absent or different (the web view keeps values as UTF-16LE), or a key
     // expected absent still there. A store without its table yet holds no key.

@@ -148,26 +148,50 @@ std::expected<unique_fd, std::string> open_copies_folder(const store_paths& path
     return std::move(*folder);
 }
 
-std::vector<store_copy> list_copies(int folder, const std::filesystem::path& folder_path)
+std::expected<std::vector<store_copy>, std::string>
+read_copies(int folder, const std::filesystem::path& folder_path)
 {
-    std::vector<store_copy> copies;
     // A descriptor of its own: closedir closes it, and its position is the listing's.
     auto listed = open_beneath(folder, {}, O_RDONLY | O_DIRECTORY);
-    DIR* listing = listed ? ::fdopendir(listed->get()) : nullptr;
+    if (!listed) {
+        return std::unexpected(
+            fmt::format("{}: {}", folder_path.string(), errno_text(listed.error())));
+    }
+    DIR* listing = ::fdopendir(listed->get());
     if (listing == nullptr) {
-        return copies;
+        return std::unexpected(fmt::format("{}: {}", folder_path.string(), errno_text(errno)));
     }
     listed->release();
-    while (const dirent* entry = ::readdir(listing)) {
+    std::vector<store_copy> copies;
+    int failure = 0;
+    for (;;) {
+        errno = 0;
+        const dirent* entry = ::readdir(listing);
+        if (entry == nullptr) {
+            failure = errno; // 0 at the end of the listing
+            break;
+        }
         const auto label = read_copy_name(entry->d_name);
         struct stat info {};
-        if (label && ::fstatat(folder, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
-            S_ISREG(info.st_mode)) {
+        if (!label) {
+            continue;
+        }
+        if (::fstatat(folder, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) {
+            // One gone since it was listed is no copy; any other failure leaves the listing
+            // unknown.
+            if (errno != ENOENT) {
+                failure = errno;
+                break;
+            }
+        } else if (S_ISREG(info.st_mode)) {
             copies.push_back({folder_path / entry->d_name, label->sequence, label->taken_at_ms,
                               local_day_of(label->taken_at_ms)});
         }
     }
     ::closedir(listing);
+    if (failure != 0) {
+        return std::unexpected(fmt::format("{}: {}", folder_path.string(), errno_text(failure)));
+    }
     std::sort(copies.begin(), copies.end(), newer);
     return copies;
 }
@@ -175,7 +199,27 @@ std::vector<store_copy> list_copies(int folder, const std::filesystem::path& fol
 std::vector<store_copy> list_copies(const std::filesystem::path& folder)
 {
     const auto opened = open_folder_beneath(folder.parent_path(), folder.filename());
-    return opened ? list_copies(opened->get(), folder) : std::vector<store_copy>{};
+    return opened ? read_copies(opened->get(), folder).value_or(std::vector<store_copy>{})
+                  : std::vector<store_copy>{};
+}
+
+std::expected<copies_folder, std::string> open_copies(const store_paths& paths)
+{
+    auto folder = open_copies_folder(paths, false);
+    if (!folder) {
+        struct stat info {};
+        const bool none =
+            ::lstat(paths.copies.c_str(), &info) != 0 ? errno == ENOENT : !S_ISDIR(info.st_mode);
+        if (none) {
+            return copies_folder{};
+        }
+        return std::unexpected(folder.error());
+    }
+    auto copies = read_copies(folder->get(), paths.copies);
+    if (!copies) {
+        return std::unexpected(copies.error());
+    }
+    return copies_folder{std::move(*folder), std::move(*copies)};
 }
 
 std::vector<std::filesystem::path> copies_to_drop(const std::vector<store_copy>& copies,
@@ -202,7 +246,8 @@ std::expected<kept_copy, std::string> keep_copy(store_connection& store, const s
     if (!folder) {
         return std::unexpected(folder.error());
     }
-    const auto before = list_copies(folder->get(), paths.copies);
+    const auto before =
+        read_copies(folder->get(), paths.copies).value_or(std::vector<store_copy>{});
     const auto pins = read_pins(folder->get());
     // At the largest sequence copies share it and go by their time, as the
     // older releases' copies do: a name past it would not be read back.
@@ -237,7 +282,8 @@ std::expected<kept_copy, std::string> keep_copy(store_connection& store, const s
             return kept;
         }
     }
-    for (const auto& old : copies_to_drop(list_copies(folder->get(), paths.copies), fresh)) {
+    for (const auto& old : copies_to_drop(
+             read_copies(folder->get(), paths.copies).value_or(std::vector<store_copy>{}), fresh)) {
         const auto name = old.filename().string();
         if (std::ranges::any_of(*pinned,
                                 [&name](const copy_pin& pin) { return pin.copy == name; })) {

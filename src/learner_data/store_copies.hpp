@@ -54,10 +54,24 @@ std::expected<unique_fd, std::string> open_copies_folder(const store_paths& path
 
 // The copies in the open folder `folder` (whose path is `folder_path`),
 // newest first: by sequence, then the older releases' copies by their time.
-// Links and other files are ignored.
-std::vector<store_copy> list_copies(int folder, const std::filesystem::path& folder_path);
-// The same for the folder at `folder`, itself not followed when a link.
+// Links and other files are ignored. Fails with the system's error text when
+// the folder cannot be listed whole.
+std::expected<std::vector<store_copy>, std::string>
+read_copies(int folder, const std::filesystem::path& folder_path);
+// The same for the folder at `folder`, itself not followed when a link; none
+// when it cannot be listed.
 std::vector<store_copy> list_copies(const std::filesystem::path& folder);
+
+// The copies folder, open, and its copies (read_copies).
+struct copies_folder {
+    unique_fd folder; // not valid when there is no folder
+    std::vector<store_copy> copies;
+};
+// Opens the copies folder as open_copies_folder does without making it, and
+// lists it: no folder and no copies when it is missing or a link (or the
+// data home is missing). Fails with the system's error text when the folder
+// is there but cannot be opened or listed.
+std::expected<copies_folder, std::string> open_copies(const store_paths& paths);
 
 // Which copies go once `fresh` is taken: it stays with the newest copy of
 // each of the two days before its own on which copies were taken, walking

@@ -175,6 +175,19 @@ export function withUnlistedChildren(
   return { profiles, activeProfileId: registry?.activeProfileId ?? profiles[0]!.id };
 }
 
+/**
+ * The text of a registry read whole, with each child it does not list whose
+ * records are stored added (a copy from before a child was added lacks them).
+ */
+export function registryListingEveryChild(
+  text: string,
+  { storage, clock }: Pick<StoreDeps, 'storage' | 'clock'>,
+): string {
+  const { registry, unknownFields } = parseRegistry(text);
+  const listing = withUnlistedChildren(registry, storage, localDateString(clock.now()));
+  return listing === registry ? text : JSON.stringify({ ...unknownFields, ...listing });
+}
+
 export function createProfileRegistry(deps: StoreDeps): ProfileRegistryService {
   const { storage, clock, random } = deps;
   let memory: ProfileRegistry | undefined;

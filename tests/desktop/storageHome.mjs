@@ -125,6 +125,28 @@ db.close()`,
 }
 
 /**
+ * Sets the records of the storage file under `appData` (key to text; null
+ * removes the key) through SQLite, its log folded first: a damage made while
+ * no window runs.
+ */
+export function setRecords(appData, records) {
+  foldLog(appData);
+  execFileSync('python3', [
+    '-c',
+    `import json, sqlite3, sys
+db = sqlite3.connect(sys.argv[1])
+for key, text in json.loads(sys.argv[2]).items():
+    if text is None:
+        db.execute('DELETE FROM ItemTable WHERE key = ?', (key,))
+    else:
+        db.execute('INSERT OR REPLACE INTO ItemTable VALUES (?, ?)', (key, text.encode('utf-16-le')))
+db.commit()`,
+    storeFile(appData),
+    JSON.stringify(records),
+  ]);
+}
+
+/**
  * Writes a sound storage file at `file` as the web view lays one out,
  * holding `records` (key to text), through SQLite.
  */

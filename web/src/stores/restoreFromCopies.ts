@@ -18,6 +18,9 @@ import { noteRestored } from './restoredRecords';
 import { storageKeys, type StoreDeps } from './storeDeps';
 import { storeText } from './storeText';
 
+/** The most keys the host reads in one call; more damaged records than that are left to their stores. */
+const MAX_KEYS_ASKED = 64;
+
 /** Asks the host for the texts of `keys` in each copy of the store, newest first. */
 export type AskCopies = (args: { keys: string[] }) => Promise<LearnerStorageRecordCopies>;
 
@@ -71,7 +74,7 @@ export async function restoreFromCopies(
   askCopies: AskCopies,
 ): Promise<string[]> {
   const { storage, clock } = deps;
-  const keys = damagedKeys(deps);
+  const keys = damagedKeys(deps).slice(-MAX_KEYS_ASKED);
   if (keys.length === 0) return [];
   let answer: unknown;
   try {

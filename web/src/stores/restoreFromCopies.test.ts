@@ -4,9 +4,10 @@ import { PLAYER_SETTINGS_KEY } from './playerSettingsRecord';
 import { profileScopedKey, PROFILES_KEY, PROGRESS_KEY } from './profileRegistry';
 import { asideKeys } from './recordAside';
 import { restoreFromCopies, type AskCopies } from './restoreFromCopies';
-import { readRestoredRecords } from './restoredRecords';
+import { readRestoredRecords, RESTORED_RECORDS_KEY } from './restoredRecords';
 import { createStorageWatch } from './storageWatch';
 import { memoryStorage } from './storeDeps';
+import { createUnreadableNotice } from './unreadableNotice';
 
 const AN = 'p-1765000000000-1';
 const BINH = 'p-1765000100000-2';
@@ -159,6 +160,20 @@ describe('the faults on the way', () => {
     };
     expect(await restore()).toEqual([]);
     expect(storage.getItem(anProgress)).toBe(cut[anProgress]);
+  });
+
+  test('storage refusing the note of the copy: the record comes back all the same, and is told with its time', async () => {
+    const { storage, deps, restore } = startOver(cut);
+    const take = storage.setItem;
+    storage.setItem = (key, value) => {
+      if (key === RESTORED_RECORDS_KEY) throw new DOMException('full', 'QuotaExceededError');
+      take(key, value);
+    };
+    await restore();
+    expect(storage.getItem(anProgress)).toBe(progress(100));
+    expect(createUnreadableNotice(deps).findingsToTell()).toEqual([
+      { key: anProgress, restoredFromMs: YESTERDAY },
+    ]);
   });
 
   test('a stop after the copy aside, before the record: the next start puts it back and tells', async () => {

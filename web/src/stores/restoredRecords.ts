@@ -35,9 +35,10 @@ export function readRestoredRecords({ storage, watch }: Deps): RestoredRecords {
 /**
  * Notes that the record whose damaged text is kept aside as `asideName` came
  * back from the copy taken at `takenAtMs`; entries of copies aside no longer
- * stored go. False when storage refused it.
+ * stored go. A text storage refuses waits to be stored again, and is read
+ * from there meanwhile: the record is put back all the same.
  */
-export function noteRestored(deps: Deps, asideName: string, takenAtMs: number): boolean {
+export function noteRestored(deps: Deps, asideName: string, takenAtMs: number): void {
   const stored = new Set(asideCopies(deps.storage).map((copy) => copy.name));
   const restored = Object.fromEntries(
     [...readRestoredRecords(deps), [asideName, takenAtMs] as const].filter(([name]) =>
@@ -45,5 +46,5 @@ export function noteRestored(deps: Deps, asideName: string, takenAtMs: number): 
     ),
   );
   const text = JSON.stringify({ state: { restored }, version: 0 });
-  return storeText(deps, RESTORED_RECORDS_KEY, text);
+  storeText(deps, RESTORED_RECORDS_KEY, text);
 }

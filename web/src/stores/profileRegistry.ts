@@ -72,7 +72,7 @@ function readProfile(value: unknown): ProfileRecord | undefined {
 }
 
 /** Top-level fields of the stored registry that this release does not read. */
-export type UnknownFields = Readonly<Record<string, unknown>>;
+type UnknownFields = Readonly<Record<string, unknown>>;
 
 /**
  * The stored registry (undefined when it is absent, unreadable or empty),
@@ -147,7 +147,7 @@ const byIdTime = (a: string, b: string): number =>
  * order of their ids' times, named by their progress record ("Bé <n>" where
  * it names no one but the store's default); undefined while it lists no one.
  */
-export function withUnlistedChildren(
+function withUnlistedChildren(
   registry: ProfileRegistry | undefined,
   storage: KeyValueStorage,
   today: string,

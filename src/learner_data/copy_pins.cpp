@@ -1,19 +1,12 @@
 #include "learner_data/copy_pins.hpp"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 
-#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "base/atomic_write.hpp"
-#include "base/error_text.hpp"
-#include "base/file_io.hpp"
-#include "base/open_beneath.hpp"
+#include "base/bounded_file.hpp"
 #include "base/sha256.hpp"
 #include "learner_data/store_connection.hpp"
 #include "learner_data/store_copies.hpp"
@@ -62,40 +55,14 @@ pins_fault foreign_pins(std::string reason)
 // The pins file's text; nothing when there is no file.
 std::expected<std::optional<std::string>, pins_fault> read_pins_text(int folder)
 {
-    const auto file = open_beneath(folder, std::string(pins_file_name), O_RDONLY | O_NONBLOCK);
-    if (!file) {
-        if (file.error() == ENOENT) {
-            return std::nullopt;
-        }
-        // A link there is not followed (ELOOP): it is no pins file.
-        return std::unexpected(
-            pins_fault{file.error() == ELOOP ? pins_fault_kind::foreign : pins_fault_kind::failed,
-                       errno_text(file.error())});
+    auto text = read_bounded_file(folder, pins_file_name, largest_pins_file);
+    if (!text) {
+        return std::unexpected(pins_fault{text.error().kind == bounded_fault::failed
+                                              ? pins_fault_kind::failed
+                                              : pins_fault_kind::foreign,
+                                          std::move(text.error().reason)});
     }
-    struct stat info {};
-    if (::fstat(file->get(), &info) != 0) {
-        return std::unexpected(pins_fault{pins_fault_kind::failed, errno_text(errno)});
-    }
-    if (!S_ISREG(info.st_mode)) {
-        return std::unexpected(foreign_pins(std::string(not_regular_file_text)));
-    }
-    const auto too_large = fmt::format("larger than {} bytes", largest_pins_file);
-    if (static_cast<std::size_t>(info.st_size) > largest_pins_file) {
-        return std::unexpected(foreign_pins(too_large));
-    }
-    std::string text;
-    const auto read = read_chunks(file->get(), [&](std::span<const std::byte> bytes) {
-        text.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-        return text.size() <= largest_pins_file
-                   ? std::expected<void, std::string>()
-                   : std::expected<void, std::string>(std::unexpected(too_large));
-    });
-    if (!read) {
-        return std::unexpected(pins_fault{read.error() == too_large ? pins_fault_kind::foreign
-                                                                    : pins_fault_kind::failed,
-                                          read.error()});
-    }
-    return text;
+    return std::move(*text);
 }
 
 // Whether `text` is the text of `pin`, or that text with one space after it.

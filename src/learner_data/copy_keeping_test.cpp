@@ -3,26 +3,24 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <cstdlib>
-#include <ctime>
 #include <set>
 
 #include "base/atomic_write.hpp"
 #include "base/open_beneath.hpp"
 #include "base/sha256.hpp"
-#include "bridge/testing/test_app_handle.hpp"
 #include "learner_data/copy_keeping.hpp"
 #include "learner_data/copy_pins.hpp"
 #include "learner_data/store_connection.hpp"
 #include "learner_data/store_preparation.hpp"
 #include "learner_data/testing/start_times.hpp"
 #include "learner_data/testing/store_fixture.hpp"
+#include "learner_data/testing/store_home_test.hpp"
+#include "learner_data/testing/used_descriptors.hpp"
 
 namespace quillamo::learner_data {
 namespace {
@@ -34,43 +32,8 @@ const std::string whole_record = R"({"state":{"coins":100}})";
 const std::string wrong_shaped_record = R"({"state":{"coins":"many"}})";
 constexpr std::int64_t minute_ms = 60'000;
 
-// Every descriptor this process may open taken, until given back.
-class used_descriptors {
-public:
-    void take()
-    {
-        ::getrlimit(RLIMIT_NOFILE, &m_limit);
-        const rlimit few{64, m_limit.rlim_max};
-        ::setrlimit(RLIMIT_NOFILE, &few);
-        for (int fd = 0; (fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;) {
-            m_taken.push_back(fd);
-        }
-    }
-    void give_back()
-    {
-        for (const int fd : m_taken) {
-            ::close(fd);
-        }
-        m_taken.clear();
-        ::setrlimit(RLIMIT_NOFILE, &m_limit);
-    }
-
-private:
-    std::vector<int> m_taken;
-    rlimit m_limit{};
-};
-
-class copy_keeping_test : public ::testing::Test {
+class copy_keeping_test : public store_home_test {
 protected:
-    quillamo::testing::temp_folder dir;
-    store_paths paths = store_paths_in(dir.path());
-
-    void SetUp() override
-    {
-        ::setenv("TZ", "UTC", 1);
-        ::tzset();
-    }
-
     // Copies of the three days before, the record whole in each; then it
     // comes back of the wrong shape. The start of this day drops the oldest.
     void take_copies_then_change()

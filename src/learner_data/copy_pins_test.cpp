@@ -3,13 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdlib>
-#include <ctime>
 #include <set>
 
 #include "base/open_beneath.hpp"
@@ -19,6 +12,8 @@
 #include "learner_data/store_preparation.hpp"
 #include "learner_data/testing/start_times.hpp"
 #include "learner_data/testing/store_fixture.hpp"
+#include "learner_data/testing/store_home_test.hpp"
+#include "learner_data/testing/used_descriptors.hpp"
 
 namespace quillamo::learner_data {
 namespace {
@@ -37,17 +32,8 @@ std::string progress(int coins)
 
 const std::string cut_record = progress(100).substr(0, 40);
 
-class copy_pins_test : public ::testing::Test {
+class copy_pins_test : public store_home_test {
 protected:
-    quillamo::testing::temp_folder dir;
-    store_paths paths = store_paths_in(dir.path());
-
-    void SetUp() override
-    {
-        ::setenv("TZ", "UTC", 1);
-        ::tzset();
-    }
-
     void start(std::int64_t at)
     {
         auto done = prepare_store(paths, at);
@@ -255,24 +241,11 @@ TEST_F(copy_pins_test, APinsFileIsReadWholeOrTellsWhyNot)
 
     // Every descriptor in use (in a child of its own): a failing read, not a foreign file.
     ASSERT_TRUE(write_pins(folder->get(), pins));
-    const pid_t child = ::fork();
-    ASSERT_NE(child, -1);
-    if (child == 0) {
-        const rlimit few{16, 16};
-        if (::setrlimit(RLIMIT_NOFILE, &few) != 0) {
-            ::_exit(10);
-        }
-        while (::open("/dev/null", O_RDONLY | O_CLOEXEC) >= 0) {
-        }
+    EXPECT_TRUE(holds_without_descriptors([&folder] {
         const auto read = read_pins(folder->get());
-        ::_exit(!read && read.error().kind == pins_fault_kind::failed &&
-                        read.error().reason == "Too many open files (os error 24)"
-                    ? 0
-                    : 1);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        return !read && read.error().kind == pins_fault_kind::failed &&
+               read.error().reason == "Too many open files (os error 24)";
+    }));
 }
 
 } // namespace

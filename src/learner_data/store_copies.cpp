@@ -224,9 +224,16 @@ bool is_far_ahead(const store_copy& copy, std::int64_t now_ms)
 
 std::vector<store_copy> in_start_order(std::vector<store_copy> copies, std::int64_t now_ms)
 {
-    std::ranges::stable_partition(
-        copies, [now_ms](const store_copy& copy) { return !is_far_ahead(copy, now_ms); });
-    return copies;
+    std::vector<store_copy> ordered;
+    ordered.reserve(copies.size());
+    for (const bool ahead : {false, true}) {
+        for (auto& copy : copies) {
+            if (is_far_ahead(copy, now_ms) == ahead) {
+                ordered.push_back(std::move(copy));
+            }
+        }
+    }
+    return ordered;
 }
 
 std::vector<std::filesystem::path> copies_to_drop(const std::vector<store_copy>& copies,

@@ -64,7 +64,7 @@ keys_not_stored(const std::filesystem::path& database, const learner_data::store
     return store->keys_not_holding(records);
 }
 
-// The copies kept from before a record was found damaged, for the page's notice.
+// The copies kept from before a record changed, for the page's notice.
 json kept_copies_json(const std::filesystem::path& app_data)
 {
     json kept = json::array();

@@ -3,7 +3,6 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -14,12 +13,9 @@
 
 #include <fmt/format.h>
 
-#include "base/atomic_write.hpp"
 #include "base/data_folder.hpp"
 #include "base/error_text.hpp"
 #include "base/open_beneath.hpp"
-#include "learner_data/copy_pins.hpp"
-#include "learner_data/store_connection.hpp"
 
 namespace quillamo::learner_data {
 
@@ -29,7 +25,6 @@ constexpr std::string_view name_prefix = "storage-";
 constexpr std::string_view name_suffix = ".sqlite";
 // A time stamp with every digit shown as 0.
 constexpr std::string_view stamp_form = "0000-00-00T00-00-00.000Z";
-constexpr unsigned copy_mode = 0600;
 constexpr unsigned copies_mode = 0700;
 constexpr std::size_t kept_days = 3;
 constexpr std::int64_t ms_per_second = 1000;
@@ -222,6 +217,25 @@ std::expected<copies_folder, std::string> open_copies(const store_paths& paths)
     return copies_folder{std::move(*folder), std::move(*copies)};
 }
 
+bool is_far_ahead(const store_copy& copy, std::int64_t now_ms)
+{
+    return copy.taken_at_ms - now_ms > far_ahead_ms;
+}
+
+std::vector<store_copy> in_start_order(std::vector<store_copy> copies, std::int64_t now_ms)
+{
+    std::vector<store_copy> ordered;
+    ordered.reserve(copies.size());
+    for (const bool ahead : {false, true}) {
+        for (auto& copy : copies) {
+            if (is_far_ahead(copy, now_ms) == ahead) {
+                ordered.push_back(std::move(copy));
+            }
+        }
+    }
+    return ordered;
+}
+
 std::vector<std::filesystem::path> copies_to_drop(const std::vector<store_copy>& copies,
                                                   const store_copy& fresh)
 {
@@ -231,70 +245,13 @@ std::vector<std::filesystem::path> copies_to_drop(const std::vector<store_copy>&
         if (copy.file == fresh.file) {
             continue;
         }
-        if (days.size() < kept_days && days.insert(copy.local_day).second) {
+        if (!is_far_ahead(copy, fresh.taken_at_ms) && days.size() < kept_days &&
+            days.insert(copy.local_day).second) {
             continue;
         }
         dropped.push_back(copy.file);
     }
     return dropped;
-}
-
-std::expected<kept_copy, std::string> keep_copy(store_connection& store, const store_paths& paths,
-                                                std::int64_t now_ms)
-{
-    const auto folder = open_copies_folder(paths, true);
-    if (!folder) {
-        return std::unexpected(folder.error());
-    }
-    const auto before =
-        read_copies(folder->get(), paths.copies).value_or(std::vector<store_copy>{});
-    const auto pins = read_pins(folder->get());
-    // At the largest sequence copies share it and go by their time, as the
-    // older releases' copies do: a name past it would not be read back.
-    const std::int64_t sequence =
-        before.empty() ? 1 : std::min(before.front().sequence + 1, largest_copy_sequence);
-    const store_copy fresh{paths.copies / copy_name(sequence, now_ms), sequence, now_ms,
-                           local_day_of(now_ms)};
-    const auto fresh_name = fresh.file.filename();
-    auto temp = make_temp_in(folder->get(), fresh_name.string());
-    if (!temp) {
-        return std::unexpected(temp.error());
-    }
-    if (auto copied = store.copy_into(temp->fd.get()); !copied) {
-        discard_temp(*temp);
-        return std::unexpected(copied.error());
-    }
-    if (auto placed = put_temp_in_place(*temp, fresh_name, copy_mode); !placed) {
-        return std::unexpected(placed.error());
-    }
-    kept_copy kept{fresh, {}};
-    // Unless the damage was looked for, nothing is dropped: a copy may hold a record whole.
-    auto copy = store_connection::open_copy(folder->get(), fresh_name);
-    auto pinned =
-        copy ? pins_after_copy(*copy, folder->get(), before, pins) : std::unexpected(copy.error());
-    if (!pinned) {
-        kept.notes.push_back(fmt::format("no copy dropped: {}", pinned.error()));
-        return kept;
-    }
-    if (*pinned != pins) {
-        if (auto written = write_pins(folder->get(), *pinned); !written) {
-            kept.notes.push_back(fmt::format("no copy dropped: {}", written.error()));
-            return kept;
-        }
-    }
-    for (const auto& old : copies_to_drop(
-             read_copies(folder->get(), paths.copies).value_or(std::vector<store_copy>{}), fresh)) {
-        const auto name = old.filename().string();
-        if (std::ranges::any_of(*pinned,
-                                [&name](const copy_pin& pin) { return pin.copy == name; })) {
-            continue;
-        }
-        if (::unlinkat(folder->get(), name.c_str(), 0) != 0 && errno != ENOENT) {
-            kept.notes.push_back(
-                fmt::format("{} not dropped: {}", old.string(), errno_text(errno)));
-        }
-    }
-    return kept;
 }
 
 } // namespace quillamo::learner_data

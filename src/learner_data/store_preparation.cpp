@@ -138,7 +138,8 @@ std::expected<preparation, std::string> prepare_store(const store_paths& paths, 
         return std::unexpected(copies.error());
     }
     const auto chosen = copies->folder.valid()
-                            ? newest_sound_copy(copies->folder.get(), copies->copies, done.notes)
+                            ? newest_sound_copy(copies->folder.get(),
+                                                in_start_order(copies->copies, now_ms), done.notes)
                             : std::nullopt;
     if (state == store_state::absent && !chosen) {
         return done; // a first start

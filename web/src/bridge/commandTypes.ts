@@ -69,7 +69,7 @@ export interface LearnerStorageNotice {
   kept_aside_in: string | null;
 }
 
-/** A copy of the store kept from before the record under `key` was found damaged. */
+/** A copy of the store kept from before the record under `key` changed, until it is written again. */
 export interface LearnerStorageKeptCopy {
   key: string;
   /** The folder of the copies. */

@@ -116,10 +116,7 @@ export function createProfileRegistry(deps: StoreDeps): ProfileRegistryService {
   /** Keeps the registry in memory and stores it; false when it is not stored. */
   const save = (registry: ProfileRegistry): boolean => {
     memory = registry;
-    return (
-      unreadable.beforeWrite(PROFILES_KEY) &&
-      storeText(deps, PROFILES_KEY, JSON.stringify(registry))
-    );
+    return unreadable.write(PROFILES_KEY, JSON.stringify(registry));
   };
 
   // The first profile inherits the single-child records: copied under its

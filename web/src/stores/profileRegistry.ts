@@ -5,7 +5,7 @@ import { randomInt } from '../lib/random';
 import { isPlainObject, keepsAllOf } from './fieldReaders';
 import { createUnreadableKeeper, type RecordCondition } from './recordAside';
 import { browserStoreDeps, type StoreDeps } from './storeDeps';
-import { removeText, storeText } from './storeText';
+import { removeOnceStored, removeText, storeText } from './storeText';
 
 export const PROFILES_KEY = 'quillamo-profiles-raw';
 export const PROGRESS_KEY = 'quillamo-lop1-progress';
@@ -113,27 +113,33 @@ export function createProfileRegistry(deps: StoreDeps): ProfileRegistryService {
   const today = () => localDateString(clock.now());
   const newProfileId = () => `p-${clock.now()}-${randomInt(0, 999, random)}`;
 
-  /** Keeps the registry in memory and stores it; false when it is not stored. */
-  const save = (registry: ProfileRegistry): boolean => {
+  /**
+   * Keeps the registry in memory and stores it (with `now` false it waits
+   * as a refused write for the re-store); false when it is not stored.
+   */
+  const save = (registry: ProfileRegistry, now = true): boolean => {
     memory = registry;
-    return unreadable.write(PROFILES_KEY, JSON.stringify(registry));
+    return unreadable.write(PROFILES_KEY, JSON.stringify(registry), now);
   };
 
   // The first profile inherits the single-child records: copied under its
   // keys, then the registry naming it stored, and only then the originals
-  // go, so a stop at any step leaves them read by the next start.
+  // go, so a stop at any step leaves them read by the next start. A copy
+  // storage refuses holds back the registry, and the originals, until the
+  // re-store has stored the copies.
   const migrate = (): ProfileRegistry => {
     const id = newProfileId();
     const identity = readLegacyChildIdentity(storage.getItem(PROGRESS_KEY));
-    const copied = [PROGRESS_KEY, INVENTORY_KEY].filter((key) => {
-      const legacy = storage.getItem(key);
-      return legacy !== null && storeText(deps, profileScopedKey(key, id), legacy);
-    });
+    const legacy = [PROGRESS_KEY, INVENTORY_KEY].filter((key) => storage.getItem(key) !== null);
+    const copied = legacy
+      .map((key) => storeText(deps, profileScopedKey(key, id), storage.getItem(key)!))
+      .every(Boolean);
     const registry = {
       profiles: [{ id, name: identity.name, avatar: identity.avatar, createdAt: today() }],
       activeProfileId: id,
     };
-    if (save(registry)) for (const key of copied) removeText(deps, key);
+    const removal = save(registry, copied) ? removeText : removeOnceStored;
+    for (const key of legacy) removal(deps, key);
     return registry;
   };
 

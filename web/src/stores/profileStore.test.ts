@@ -1,3 +1,4 @@
+import { recordingStorage, statesAfterEachChange } from '../testing/recordingStorage';
 import { createTestStores, manualClock } from '../testing/testStores';
 import {
   createProfileRegistry,
@@ -6,6 +7,7 @@ import {
   PROFILES_KEY,
   PROGRESS_KEY,
 } from './profileRegistry';
+import { recoverSaves } from './saveRecovery';
 import { createStorageWatch } from './storageWatch';
 import { memoryStorage, type KeyValueStorage } from './storeDeps';
 
@@ -159,16 +161,7 @@ describe('profiles', () => {
 describe('a stop at each write of a change to the profiles', () => {
   /** The storage after each write and removal `act` makes: what a stop there leaves. */
   function stopsDuring(storage: KeyValueStorage & { items: Map<string, string> }, act: () => void) {
-    const left = [Object.fromEntries(storage.items)];
-    const { setItem, removeItem } = storage;
-    storage.setItem = (key, value) => {
-      setItem(key, value);
-      left.push(Object.fromEntries(storage.items));
-    };
-    storage.removeItem = (key) => {
-      removeItem(key);
-      left.push(Object.fromEntries(storage.items));
-    };
+    const left = statesAfterEachChange(storage);
     act();
     return left;
   }
@@ -219,6 +212,43 @@ describe('a stop at each write of a change to the profiles', () => {
     for (const items of left) expect(childrenAfter(items)).toEqual([['Na', 40]]);
     expect(Object.keys(left.at(-1)!)).not.toContain(PROGRESS_KEY);
   });
+
+  test.each([
+    ['the progress copy', (key: string) => key.endsWith(`:${PROGRESS_KEY}`)],
+    ['the inventory copy', (key: string) => key.endsWith(`:${INVENTORY_KEY}`)],
+    ['the registry', (key: string) => key === PROFILES_KEY],
+  ])(
+    'the move with %s refused: the child plays on with the records, and the re-store stores the registry after the copies',
+    async (_, refuses) => {
+      const quota = recordingStorage({
+        [PROGRESS_KEY]: record({ childName: 'Na', coins: 40, releaseInitialized: true }, 0),
+        [INVENTORY_KEY]: record({ ownedItemIds: ['hat'] }, 0),
+      });
+      quota.storage.refuses = refuses;
+      const left = statesAfterEachChange(quota.storage);
+      const { deps, progress, inventory, watch } = createTestStores(
+        {},
+        '2026-03-01',
+        quota.storage,
+      );
+      expect(progress.getState().coins).toBe(40);
+      expect(inventory.getState().ownedItemIds).toEqual(['hat']);
+      progress.getState().addCoins(5);
+      expect(watch.getState().unsaved).toBe('refused');
+
+      quota.storage.refuses = () => false;
+      await recoverSaves(deps, {
+        holds: async () => ({ checked: true, missing: [] }),
+        pause: async () => true,
+      });
+      expect(watch.getState().unsaved).toBeNull();
+      for (const items of left)
+        expect([[['Na', 40]], [['Na', 45]]]).toContainEqual(childrenAfter(items));
+      expect(childrenAfter(left.at(-1)!)).toEqual([['Na', 45]]);
+      expect(Object.keys(left.at(-1)!)).not.toContain(PROGRESS_KEY);
+      expect(Object.keys(left.at(-1)!)).not.toContain(INVENTORY_KEY);
+    },
+  );
 
   test('a registry storage refuses: the deleted child keeps their records', () => {
     const { profiles, storage } = createTestStores(twoChildren);

@@ -4,7 +4,8 @@ import { localDateString } from '../lib/clock';
 import { randomInt } from '../lib/random';
 import { isPlainObject, keepsAllOf } from './fieldReaders';
 import { createUnreadableKeeper, type RecordCondition } from './recordAside';
-import { browserStoreDeps, type StoreDeps } from './storeDeps';
+import { forgetSeenDamage } from './seenDamage';
+import { browserStoreDeps, storageKeys, type StoreDeps } from './storeDeps';
 import { removeOnceStored, removeText, storeText } from './storeText';
 
 export const PROFILES_KEY = 'quillamo-profiles-raw';
@@ -29,6 +30,10 @@ export interface ProfileRegistryService {
   /** Stores the registry; false when it is not stored. */
   save(registry: ProfileRegistry): boolean;
   currentProfileId(): string;
+  /**
+   * Removes every key of a child the registry no longer lists: at once, or,
+   * while the registry waits as a refused write, once the re-store stored it.
+   */
   removeProfileData(profileId: string): void;
   newProfileId(): string;
   today(): string;
@@ -43,6 +48,19 @@ export const profileScopedKey = (name: string, profileId: string): string =>
 export const profileScope = (profileId: string): string => profileScopedKey('', profileId);
 
 export const isProfileScope = (scope: string): boolean => scope.startsWith(PROFILE_KEY_PREFIX);
+
+/**
+ * Whether a key is one of the child `profileId`'s (its records and their
+ * copies aside), not of another child listed (`listedIds`) whose id starts
+ * with the same characters and a ":".
+ */
+function keyOwner(profileId: string, listedIds: readonly string[]) {
+  const scope = profileScope(profileId);
+  const nested = listedIds
+    .map(profileScope)
+    .filter((other) => other !== scope && other.startsWith(scope));
+  return (key: string) => key.startsWith(scope) && !nested.some((other) => key.startsWith(other));
+}
 
 /** Where a per-profile store keeps its record: always under the active profile. */
 export const activeProfileRecord = (registry: ProfileRegistryService) => ({
@@ -107,7 +125,7 @@ export function readLegacyChildIdentity(textValue: string | null): {
 }
 
 export function createProfileRegistry(deps: StoreDeps): ProfileRegistryService {
-  const { storage, clock, random } = deps;
+  const { storage, clock, random, watch } = deps;
   let memory: ProfileRegistry | undefined;
   const unreadable = createUnreadableKeeper(deps);
   const today = () => localDateString(clock.now());
@@ -159,8 +177,20 @@ export function createProfileRegistry(deps: StoreDeps): ProfileRegistryService {
     save,
     currentProfileId: () => load().activeProfileId,
     removeProfileData: (profileId) => {
-      removeText(deps, profileScopedKey(PROGRESS_KEY, profileId));
-      removeText(deps, profileScopedKey(INVENTORY_KEY, profileId));
+      const owned = keyOwner(
+        profileId,
+        load().profiles.map((p) => p.id),
+      );
+      const { unconfirmed, refusedTexts } = watch.getState();
+      const written = Object.keys(unconfirmed).filter((key) => !unconfirmed[key]!.removed);
+      // The registry without the child is stored first: while it waits as a
+      // refused write, the removals wait for the re-store too.
+      const remove = PROFILES_KEY in refusedTexts ? removeOnceStored : removeText;
+      for (const key of new Set([...storageKeys(storage), ...written])) {
+        if (owned(key)) remove(deps, key);
+      }
+      watch.getState().forgetUnreadable(owned);
+      forgetSeenDamage(deps, owned);
     },
     newProfileId,
     today,

@@ -7,9 +7,14 @@ import {
   PROFILES_KEY,
   PROGRESS_KEY,
 } from './profileRegistry';
+import { UNREADABLE_INFIX } from './recordAside';
 import { recoverSaves } from './saveRecovery';
+import { readSeenDamage, SEEN_DAMAGE_KEY } from './seenDamage';
 import { createStorageWatch } from './storageWatch';
 import { memoryStorage, type KeyValueStorage } from './storeDeps';
+
+const recordOf = (id: string) => profileScopedKey(PROGRESS_KEY, id);
+const asideOf = (id: string) => `${recordOf(id)}${UNREADABLE_INFIX}2026-02-01T00:00:00.000Z`;
 
 const record = (state: object, version?: number) =>
   JSON.stringify(version === undefined ? { state } : { state, version });
@@ -186,8 +191,20 @@ describe('a stop at each write of a change to the profiles', () => {
     [profileScopedKey(INVENTORY_KEY, 'p-a')]: record({ ownedItemIds: ['hat'] }, 0),
     [profileScopedKey(PROGRESS_KEY, 'p-b')]: coins(100),
     [profileScopedKey(INVENTORY_KEY, 'p-b')]: record({ ownedItemIds: ['cat'] }, 0),
+    // A damaged record of each kept aside at an earlier start, its finding acknowledged.
+    [asideOf('p-a')]: '{cut',
+    [asideOf('p-b')]: '{cut',
+    [SEEN_DAMAGE_KEY]: JSON.stringify({
+      state: { seen: { [recordOf('p-a')]: [asideOf('p-a')], [recordOf('p-b')]: [asideOf('p-b')] } },
+      version: 0,
+    }),
   };
   const withCoins = { Lan: 480, Mai: 100 } as Record<string, number>;
+  /** The keys of the children `ids` in `items`, and the children the acknowledged findings name. */
+  const traces = (items: Record<string, string>, ids: readonly string[]) => ({
+    keys: Object.keys(items).filter((key) => ids.some((id) => key.startsWith(`profile:${id}:`))),
+    seen: [...readSeenDamage(memoryStorage(items)).keys()],
+  });
 
   test.each([
     ['another child', 'p-b', [['Lan', 480]]],
@@ -199,7 +216,28 @@ describe('a stop at each write of a change to the profiles', () => {
       for (const [name, held] of childrenAfter(items)) expect(held).toBe(withCoins[name as string]);
     }
     expect(childrenAfter(left.at(-1)!)).toEqual(remaining);
-    expect(Object.keys(left.at(-1)!).filter((key) => key.includes(id))).toEqual([]);
+    const other = id === 'p-a' ? 'p-b' : 'p-a';
+    expect(traces(left.at(-1)!, [id])).toEqual({ keys: [], seen: [recordOf(other)] });
+    expect(traces(left.at(-1)!, [other]).keys).toHaveLength(3);
+  });
+
+  test('a child whose id another listed child\'s id extends ("p-a" and "p-a:x"): only its own keys go', () => {
+    const nested = {
+      [PROFILES_KEY]: JSON.stringify({
+        profiles: [child('p-a', 'Lan'), child('p-a:x', 'Mai')],
+        activeProfileId: 'p-a:x',
+      }),
+      [recordOf('p-a')]: coins(480),
+      [recordOf('p-a:x')]: coins(100),
+      [asideOf('p-a:x')]: '{cut',
+    };
+    const { profiles, storage } = createTestStores(nested);
+    profiles.getState().deleteProfile('p-a');
+    expect(Object.fromEntries(storage.items)).toMatchObject({
+      [recordOf('p-a:x')]: coins(100),
+      [asideOf('p-a:x')]: '{cut',
+    });
+    expect(storage.getItem(recordOf('p-a'))).toBeNull();
   });
 
   test('the move of single-child records into the first profile: the child keeps them', () => {
@@ -249,6 +287,33 @@ describe('a stop at each write of a change to the profiles', () => {
       expect(Object.keys(left.at(-1)!)).not.toContain(INVENTORY_KEY);
     },
   );
+
+  test('a child deleted while storage refuses every write: nothing of the child is stored, or left, after the re-store', async () => {
+    const cutKey = profileScopedKey(INVENTORY_KEY, 'p-b');
+    const quota = recordingStorage({ ...twoChildren, [cutKey]: '{cut' });
+    const { deps, profiles, progress, watch } = createTestStores({}, '2026-03-01', quota.storage);
+    quota.storage.full = true;
+    // Mai's purchases are found cut: their copy aside and her stores' texts wait as refused writes.
+    profiles.getState().setActiveProfile('p-b');
+    progress.getState().addCoins(3);
+    expect(watch.getState().unreadableKeys).toEqual([cutKey]);
+    profiles.getState().deleteProfile('p-b');
+    expect(watch.getState().unreadableKeys).toEqual([]);
+    expect(quota.storage.getItem(cutKey)).toBe('{cut');
+
+    quota.storage.full = false;
+    const left = statesAfterEachChange(quota.storage);
+    await recoverSaves(deps, {
+      holds: async () => ({ checked: true, missing: [] }),
+      pause: async () => true,
+    });
+    expect(watch.getState().unsaved).toBeNull();
+    for (const items of left) {
+      for (const [name, held] of childrenAfter(items)) expect(held).toBe(withCoins[name as string]);
+    }
+    expect(childrenAfter(left.at(-1)!)).toEqual([['Lan', 480]]);
+    expect(traces(left.at(-1)!, ['p-b'])).toEqual({ keys: [], seen: [recordOf('p-a')] });
+  });
 
   test('a registry storage refuses: the deleted child keeps their records', () => {
     const { profiles, storage } = createTestStores(twoChildren);

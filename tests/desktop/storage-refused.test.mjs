@@ -18,6 +18,7 @@ import { fillQuota, QUOTA_PAD_KEY, storeFile, writeStore } from './storageHome.m
 import {
   familyRecords,
   PROFILE,
+  progressKeyOf,
   progressState,
   recordsIn,
   REGISTRY_KEY,
@@ -37,9 +38,9 @@ function storeLeaving(name, records, room) {
   return { appData, windows: storageWindows(work, appData) };
 }
 
-// Once home shows and a write was refused: `during` (a body answering what
-// the page holds then, with `ahead` run first), then the room made again;
-// answers those notes once the banner went.
+// The scenario: once home shows and a write was refused, runs `ahead`,
+// takes `during` (an expression: what the page holds then), makes room
+// again, and answers what it took once the banner went.
 const refusedThenRoom = (
   ahead,
   during,
@@ -135,7 +136,7 @@ return JSON.stringify(Object.fromEntries(Object.keys(localStorage).map((key) => 
   const { profiles } = JSON.parse(records[REGISTRY_KEY]);
   const coins = profiles.map(({ id, name }) => [
     name,
-    JSON.parse(records[`profile:${id}:quillamo-lop1-progress`] ?? 'null')?.state?.coins,
+    JSON.parse(records[progressKeyOf(id)] ?? 'null')?.state?.coins,
   ]);
   console.log(`the next start: ${JSON.stringify(coins)}`);
   assert.deepEqual(coins, [['Bé Na', 480]]);

@@ -180,6 +180,32 @@ db.commit()`,
   ]);
 }
 
+/** What the web view lets one origin keep in local storage: 5 MiB of keys and texts, a byte per Latin-1 character. */
+const LOCAL_STORAGE_QUOTA = 5 * 1024 * 1024;
+/** The record of no store that fillQuota adds. */
+export const QUOTA_PAD_KEY = 'quillamo-storage-pad';
+
+/**
+ * Adds to the storage file `file` a record of no store, QUOTA_PAD_KEY,
+ * that leaves `room` bytes of the web view's quota for the page to write
+ * (its records Latin-1 text), through SQLite.
+ */
+export function fillQuota(file, room) {
+  execFileSync('python3', [
+    '-c',
+    `import sqlite3, sys
+db = sqlite3.connect(sys.argv[1])
+used = sum(len(key) + len(value.decode('utf-16-le')) for key, value in db.execute('SELECT key, value FROM ItemTable'))
+key = sys.argv[2]
+pad = 'x' * (${LOCAL_STORAGE_QUOTA} - int(sys.argv[3]) - used - len(key))
+db.execute('INSERT INTO ItemTable VALUES (?, ?)', (key, pad.encode('utf-16-le')))
+db.commit()`,
+    file,
+    QUOTA_PAD_KEY,
+    String(room),
+  ]);
+}
+
 /** Waits until the web view has written `text` (a stored value) into its database or log. */
 export const untilStored = (appData, text) => {
   const needle = Buffer.from(text, 'utf16le');

@@ -24,6 +24,7 @@
 #include "learner_data/store_preparation.hpp"
 #include "learner_data/testing/start_times.hpp"
 #include "learner_data/testing/store_fixture.hpp"
+#include "learner_data/testing/used_descriptors.hpp"
 
 namespace quillamo {
 namespace {
@@ -377,6 +378,11 @@ TEST_F(learner_storage_test, TheCopiesAreAskedForTheTextsOfRecords)
     EXPECT_EQ(json::parse(record_copies({progress, "quillamo-profiles-raw", "gone"})->dump()),
               expected);
     EXPECT_EQ(record_copies(json::array())->at("copies").size(), 2u);
+    // A folder that cannot be listed (every descriptor in use) is no answer of no copies.
+    EXPECT_TRUE(learner_data::testing::holds_without_descriptors([&] {
+        const auto failed = record_copies({progress});
+        return !failed && failed.error().ends_with("Too many open files (os error 24)");
+    }));
 
     // A link where the copies folder belongs holds no copies, and is left as it is.
     const auto elsewhere = dir.path() / "elsewhere";

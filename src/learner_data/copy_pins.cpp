@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <set>
 
 #include <nlohmann/json.hpp>
 
@@ -137,20 +138,27 @@ pins_after_copy(store_connection& store, int folder, const std::vector<store_cop
                 const std::optional<store_copy>& compared, const std::vector<copy_pin>& pins)
 {
     std::vector<copy_pin> kept;
+    std::set<std::string> in_place; // keys whose own record still holds the pinned text
     for (const auto& pin : pins) {
         const bool copy_there = std::ranges::any_of(
             earlier, [&pin](const store_copy& copy) { return copy.file.filename() == pin.copy; });
-        if (!copy_there) {
+        const auto own = store.records_at({pin.key});
+        const auto held = store.texts_at(pin.key, pin.key + std::string(aside_infix));
+        if (!own || !held) {
+            return std::unexpected(!own ? own.error() : held.error());
+        }
+        if (!copy_there || std::ranges::none_of(*held, [&pin](const std::string& text) {
+                return holds_pinned_text(pin, text);
+            })) {
             continue;
         }
-        const auto held = store.records_at({pin.key});
-        if (!held) {
-            return std::unexpected(held.error());
-        }
-        const auto& text = held->at(pin.key);
+        const auto& text = own->at(pin.key);
         if (text && holds_pinned_text(pin, *text)) {
-            put_pin(kept, pin);
+            in_place.insert(pin.key);
+        } else {
+            in_place.erase(pin.key);
         }
+        put_pin(kept, pin);
     }
     if (!compared) {
         return kept;
@@ -159,12 +167,10 @@ pins_after_copy(store_connection& store, int folder, const std::vector<store_cop
     auto changes = store.each_changed_record(
         folder, name,
         [&](const std::string& key, const std::string& before, const std::string& after) {
-            // A pin of the key that still holds (the text, or it with a space
-            // after it) keeps its copy, from before this change.
-            const bool pinned =
-                std::ranges::any_of(kept, [&key](const copy_pin& pin) { return pin.key == key; });
-            if (!pinned && pins_on_change(key, before)) {
-                kept.push_back({name.string(), key, sha256_hex(after)});
+            // A pin of the key whose record still holds its text (or it with
+            // a space after it) keeps its copy, from before this change.
+            if (!in_place.contains(key) && pins_on_change(key, before)) {
+                put_pin(kept, {name.string(), key, sha256_hex(after)});
             }
         });
     if (!changes) {

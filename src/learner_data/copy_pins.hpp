@@ -3,9 +3,11 @@
 // The copies kept for a record the page may have to put back. Only the
 // page's reader can tell whether a record reads whole, so a record whose
 // text changed since the newest earlier copy, where it was a JSON object,
-// pins that copy until the record is written again: the keep rule does not
-// drop it meanwhile. One pin a key at most, so the copies kept are the keep
-// rule's and at most one for each record key.
+// pins that copy: the keep rule does not drop it while the store holds the
+// new text under the record's key, or under a key the page kept it aside
+// in. One pin a key at most (a newer pin of a key replaces one kept only
+// aside), so the copies kept are the keep rule's and at most one for each
+// record key.
 
 #include <cstdint>
 #include <expected>
@@ -56,9 +58,10 @@ bool pins_on_change(std::string_view key, std::string_view before);
 // The pins after this start, whose fresh copy `fresh` (open as `store`) is
 // in the open folder `folder` beside the copies `earlier` (the fresh one
 // left out): a pin stays while its copy is there and the fresh copy holds
-// its text (one trailing space ignored) under its key, and one pin of a key
-// stays. Each other record whose text changed since `compared` (the newest
-// earlier copy this start orders with its own) pins `compared`.
+// its text (one trailing space ignored) under its key or one of its keys
+// kept aside ("<key>:unreadable:<time>"). Each record whose text changed
+// since `compared` (the newest earlier copy this start orders with its own)
+// pins `compared`, unless a pin of its key stays with its text in place.
 std::expected<std::vector<copy_pin>, std::string>
 pins_after_copy(store_connection& store, int folder, const std::vector<store_copy>& earlier,
                 const std::optional<store_copy>& compared, const std::vector<copy_pin>& pins);

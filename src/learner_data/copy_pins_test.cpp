@@ -107,6 +107,28 @@ TEST_F(copy_pins_test, TheCopyFromBeforeAChangeStaysUntilTheRecordIsWrittenAgain
               (std::vector<std::int64_t>{first_start + 5 * hour_ms, first_start + 4 * hour_ms}));
 }
 
+// A page that keeps the cut text aside and starts the record again: the copy
+// from before the cut stays while the text is kept aside, until the record
+// changes again, which pins the copy before that change in its place.
+TEST_F(copy_pins_test, TheCopyFromBeforeACutStaysWhileThePageKeepsTheTextAside)
+{
+    store({{progress_key, progress(100)}});
+    start(first_start);
+    store({{progress_key, cut_record}});
+    start(first_start + hour_ms);
+    store({{aside_key, cut_record + " "}, {progress_key, progress(0)}});
+    start(first_start + 2 * hour_ms);
+    start(first_start + 3 * hour_ms);
+    EXPECT_EQ(pinned_times(), std::vector<std::int64_t>{first_start});
+    EXPECT_EQ(copy_times(), (std::vector<std::int64_t>{first_start + 3 * hour_ms, first_start}));
+
+    store({{progress_key, progress(5)}});
+    start(first_start + 4 * hour_ms);
+    EXPECT_EQ(pinned_times(), std::vector<std::int64_t>{first_start + 3 * hour_ms});
+    EXPECT_EQ(copy_times(),
+              (std::vector<std::int64_t>{first_start + 4 * hour_ms, first_start + 3 * hour_ms}));
+}
+
 // Three records changed at every start, several starts a day over a week:
 // the copies are the keep rule's three and at most one more for each
 // record, and each record has one pin at most.

@@ -17,6 +17,7 @@
 #include "learner_data/testing/large_store.hpp"
 #include "learner_data/testing/start_times.hpp"
 #include "learner_data/testing/store_fixture.hpp"
+#include "learner_data/testing/used_descriptors.hpp"
 
 namespace quillamo::learner_data {
 namespace {
@@ -231,6 +232,24 @@ TEST_F(store_preparation_test, TheLogOfAKilledWindowIsNoDamage)
     // The copy holds what only the log held; the log is left for the web view.
     EXPECT_EQ(read_items(done.copy_taken->file).at("profile:p1:quillamo-lop1-progress"), "after");
     EXPECT_EQ(file_bytes(wal_file(paths.database)), log);
+}
+
+// A damaged store beside copies that cannot be listed (every descriptor in
+// use, in a child of its own) is left as it is: the start fails, and the
+// next one puts the copy back.
+TEST_F(store_preparation_test, CopiesThatCannotBeListedLeaveADamagedStoreAsItIs)
+{
+    write_items(paths.database, learner_items("480"));
+    prepare(first_start);
+    write_bytes(paths.database, "");
+    EXPECT_TRUE(
+        holds_without_descriptors([this] { return !prepare_store(paths, first_start + 1000); }));
+    for (const auto& name : names_in(paths.database.parent_path())) {
+        EXPECT_EQ(name.find(".damaged-"), std::string::npos) << name;
+    }
+    EXPECT_EQ(std::filesystem::file_size(paths.database), 0u);
+    EXPECT_TRUE(prepare(first_start + 2000).restored);
+    EXPECT_EQ(read_items(paths.database), learner_items("480"));
 }
 
 // Several starts a day over four days: each start's copy, the last of each

@@ -105,7 +105,13 @@ test(`space freed while the window runs, ${ROUNDS} rounds: every round's records
   assert.deepEqual(lost, []);
   // The last round kept grade 2 (odd rounds pick it).
   assert.deepEqual(learnerOf(records), { ...storedLearner, defaultGrade: ROUNDS % 2 ? 2 : 1 });
-  assert.deepEqual(restarted.scenario.status, { saving: 'ok', notice: null, kept_copies: [] });
+  // The progress changed since the copy before the rounds: that copy is kept for it.
+  const { kept_copies: kept, ...status } = restarted.scenario.status;
+  assert.deepEqual(status, { saving: 'ok', notice: null });
+  assert.deepEqual(
+    kept.map((copy) => copy.key),
+    [PROGRESS_KEY],
+  );
 
   assert.deepEqual(banners, Array(ROUNDS).fill(SAVE_FAULT_BANNER), 'page: the save-fault banner');
 });

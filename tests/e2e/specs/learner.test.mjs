@@ -102,7 +102,7 @@ describe('learner front end from a fresh start', () => {
     const expected = catalog[2].sha256;
     // The host's own text, under the Vietnamese sentence.
     assert.equal(
-      await alert.locator('.text-gray-500').textContent(),
+      await alert.locator('.text-gray-600').textContent(),
       `Lỗi khi tải "${brokenGrade}": sha256 không khớp sau khi tải '${brokenGrade}': ` +
         `kỳ vọng ${expected.slice(0, 8)}..., thực tế ${brokenSha.slice(0, 8)}... — ` +
         'file tải hỏng, gọi lại download_pack để thử lại từ đầu',

@@ -109,7 +109,7 @@ function DownloadPage({ children }: { children: ReactNode }) {
 
 function ErrorLine({ children }: { children: ReactNode }) {
   return (
-    <p role="alert" className="max-w-md text-center text-red-500">
+    <p role="alert" className="max-w-md text-center text-coral-deep">
       {children}
     </p>
   );

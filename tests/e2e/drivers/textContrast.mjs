@@ -3,7 +3,8 @@
 // every text hidden: fills of ancestors, of shapes placed under the text (an
 // absolutely placed box, an SVG shape), pictures and gradients alike. The
 // glyphs' colour is the text's computed colour (an SVG text's fill), faded by
-// the opacity of the element and its ancestors, over those pixels.
+// the opacity of the element and its ancestors, over those pixels; an SVG
+// text with a halo (a stroke painted under its letters) reads on its halo.
 
 // Every text, emoji glyphs and SVG texts included, drawn in no colour; hit
 // testing sees every element, so a text under another element counts as covered.
@@ -66,12 +67,20 @@ export async function textContrasts(locator) {
         for (let e = element; e !== null; e = e.parentElement)
           opacity *= Number(getComputedStyle(e).opacity);
         const [r, g, b, a] = rgba(svg ? style.fill : style.color);
+        // An SVG text's own halo, a stroke painted under its letters, is what they sit on.
+        const haloWidth =
+          parseFloat(style.strokeWidth) * (matrix ? Math.hypot(matrix.a, matrix.b) : 0);
+        const halo =
+          svg && style.paintOrder.startsWith('stroke') && style.stroke !== 'none' && haloWidth >= 3
+            ? rgba(style.stroke)
+            : null;
         return {
           element,
           text: ownText(element).slice(0, 40),
           // WCAG leaves out the texts of inactive controls.
           inactive: element.closest(':disabled') !== null,
           glyphs: [r, g, b, a * opacity],
+          halo: halo !== null && halo[3] * Number(style.strokeOpacity) === 1 ? halo : null,
           large: size >= 24 || (size >= 18.66 && Number(style.fontWeight) >= 700),
         };
       });
@@ -94,8 +103,18 @@ export async function textContrasts(locator) {
     while (pending.size > 0) {
       const onView = await page.evaluate(placedOnView, [...pending]);
       if (onView.shown.length > 0) {
-        const shot = (await page.screenshot({ caret: 'hide' })).toString('base64');
-        const over = { shot, shown: onView.shown, share: LOWEST_SHARE };
+        // Only the box holding the texts' lines, which is quicker to take and read.
+        const lines = onView.shown.flatMap((shown) => shown.lines);
+        const x = Math.min(...lines.map((line) => line[0]));
+        const y = Math.min(...lines.map((line) => line[1]));
+        const clip = {
+          x,
+          y,
+          width: Math.max(...lines.map((line) => line[2])) - x,
+          height: Math.max(...lines.map((line) => line[3])) - y,
+        };
+        const shot = (await page.screenshot({ caret: 'hide', clip })).toString('base64');
+        const over = { shot, clip, shown: onView.shown, share: LOWEST_SHARE };
         measured.push(...(await page.evaluate(contrastsOver, over)));
       }
       for (const index of [...onView.shown.map((s) => s.index), ...onView.gone])
@@ -179,8 +198,15 @@ function placedOnView(indexes) {
       const hit = document.elementFromPoint((left + right) / 2, (top + bottom) / 2);
       return hit !== null && (element === hit || element.contains(hit));
     });
-    if (uncovered) shown.push({ index, lines: parts.map((part) => part.map(Math.round)) });
-    else gone.push(index);
+    if (uncovered) {
+      const pixels = ([left, top, right, bottom]) => [
+        Math.floor(left),
+        Math.floor(top),
+        Math.ceil(right),
+        Math.ceil(bottom),
+      ];
+      shown.push({ index, lines: parts.map(pixels) });
+    } else gone.push(index);
   }
   return { shown, gone };
 }
@@ -194,37 +220,49 @@ function scrollTo(index) {
   return box.bottom > 0 && box.top < innerHeight && box.right > 0 && box.left < innerWidth;
 }
 
-/** The contrast of each text of `shown` against the pixels of the screenshot `shot` under its lines. */
-async function contrastsOver({ shot, shown, share }) {
+/**
+ * The contrast of each text of `shown` against the pixels under its lines of
+ * the screenshot `shot`, taken of the box `clip` of the window.
+ */
+async function contrastsOver({ shot, clip, shown, share }) {
   const bytes = Uint8Array.from(atob(shot), (c) => c.charCodeAt(0));
   const picture = await createImageBitmap(new Blob([bytes], { type: 'image/png' }));
   const canvas = new OffscreenCanvas(picture.width, picture.height);
   const context = canvas.getContext('2d', { willReadFrequently: true });
   context.drawImage(picture, 0, 0);
   const { data, width, height } = context.getImageData(0, 0, picture.width, picture.height);
-  const scale = width / innerWidth;
-  const linear = (c) => ((c /= 255) <= 0.04045 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4);
-  const luminance = ([r, g, b]) => 0.2126 * linear(r) + 0.7152 * linear(g) + 0.0722 * linear(b);
+  const scale = width / clip.width;
+  const linear = Array.from({ length: 256 }, (_, c) =>
+    (c /= 255) <= 0.04045 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4,
+  );
+  const luminance = (r, g, b) =>
+    0.2126 * linear[Math.round(r)] +
+    0.7152 * linear[Math.round(g)] +
+    0.0722 * linear[Math.round(b)];
   return shown.map(({ index, lines }) => {
-    const { text, inactive, glyphs, large } = window.__contrastTexts[index];
+    const { text, inactive, glyphs, large, halo } = window.__contrastTexts[index];
     const [gr, gg, gb, ga] = glyphs;
+    const contrast = (r, g, b) => {
+      const back = luminance(r, g, b);
+      const glyph = luminance(
+        gr * ga + r * (1 - ga),
+        gg * ga + g * (1 - ga),
+        gb * ga + b * (1 - ga),
+      );
+      return (Math.max(back, glyph) + 0.05) / (Math.min(back, glyph) + 0.05);
+    };
+    // Letters on their own halo read against it, wherever the text stands.
+    if (halo !== null) return { index, text, inactive, ratio: contrast(...halo), large };
     const ratios = [];
     for (const [left, top, right, bottom] of lines) {
-      for (
-        let y = Math.max(0, Math.floor(top * scale));
-        y < Math.min(height, bottom * scale);
-        y++
-      ) {
-        for (
-          let x = Math.max(0, Math.floor(left * scale));
-          x < Math.min(width, right * scale);
-          x++
-        ) {
+      const [x0, x1] = [left, right].map((x) => Math.min(width, Math.max(0, (x - clip.x) * scale)));
+      const [y0, y1] = [top, bottom].map((y) =>
+        Math.min(height, Math.max(0, (y - clip.y) * scale)),
+      );
+      for (let y = Math.floor(y0); y < y1; y++) {
+        for (let x = Math.floor(x0); x < x1; x++) {
           const at = (y * width + x) * 4;
-          const back = [data[at], data[at + 1], data[at + 2]];
-          const glyph = [gr, gg, gb].map((c, i) => c * ga + back[i] * (1 - ga));
-          const [light, dark] = [luminance(glyph), luminance(back)].sort((p, q) => q - p);
-          ratios.push((light + 0.05) / (dark + 0.05));
+          ratios.push(contrast(data[at], data[at + 1], data[at + 2]));
         }
       }
     }

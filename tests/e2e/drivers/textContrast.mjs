@@ -214,8 +214,15 @@ function placedOnView(indexes) {
 /** Brings the text `index` on view; false when it stays off view (clipped for good). */
 function scrollTo(index) {
   const { element } = window.__contrastTexts[index];
+  // Boxes the family cannot scroll keep their place: what they hide stays hidden.
+  const fixed = [];
+  for (let e = element.parentElement; e !== null; e = e.parentElement) {
+    const { overflowX, overflowY } = getComputedStyle(e);
+    if (/hidden|clip/.test(overflowX + overflowY)) fixed.push([e, e.scrollTop, e.scrollLeft]);
+  }
   // At the top, so that the texts after it come on view with it.
   element.scrollIntoView({ block: 'start', inline: 'nearest', behavior: 'instant' });
+  for (const [e, top, left] of fixed) e.scrollTo({ top, left, behavior: 'instant' });
   const box = element.getBoundingClientRect();
   return box.bottom > 0 && box.top < innerHeight && box.right > 0 && box.left < innerWidth;
 }

@@ -157,6 +157,47 @@ async function openFromHome(label, heading) {
   await page.getByRole('heading', { name: heading }).waitFor();
 }
 
+test('the walk reads what is drawn under a text, not its ancestors, and only texts on view', async () => {
+  const fixture = await page.context().newPage();
+  try {
+    await fixture.setViewportSize({ width: 600, height: 400 });
+    await fixture.setContent(`
+      <body style="margin:0;background:#ffffff">
+        <div style="position:relative;height:60px">
+          <div style="position:absolute;inset:0;background:#2b2740"></div>
+          <p style="position:relative;margin:0;color:#ffffff">Chữ trên hình</p>
+        </div>
+        <svg width="300" height="40">
+          <rect width="300" height="40" fill="#ef9f27" />
+          <text x="8" y="26" font-size="16" fill="#ffffff">Chữ trong hình vẽ</text>
+        </svg>
+        <p style="margin:0;color:#000000;opacity:0.25">Chữ mờ</p>
+        <div style="position:relative">
+          <p style="margin:0">Chữ bị che</p>
+          <div style="position:absolute;inset:0;background:#fffdf8"></div>
+        </div>
+        <div style="height:30px;overflow:hidden"><p style="margin:40px 0 0">Chữ bị cắt</p></div>
+        <p style="margin:900px 0 0;color:#767676">Chữ cuối trang</p>
+      </body>`);
+    const read = Object.fromEntries(
+      (await textContrasts(fixture.locator('body *'))).map((m) => [m.text, m.ratio]),
+    );
+    assert.deepEqual(Object.keys(read).sort(), [
+      'Chữ cuối trang',
+      'Chữ mờ',
+      'Chữ trong hình vẽ',
+      'Chữ trên hình',
+    ]);
+    assert.ok(read['Chữ trên hình'] > 14, `white on the ink shape: ${read['Chữ trên hình']}`);
+    assert.ok(Math.abs(read['Chữ trong hình vẽ'] - 2.17) < 0.05, `${read['Chữ trong hình vẽ']}`);
+    assert.ok(read['Chữ mờ'] < 2, `black at a quarter: ${read['Chữ mờ']}`);
+    assert.ok(Math.abs(read['Chữ cuối trang'] - 4.54) < 0.05, `${read['Chữ cuối trang']}`);
+    assert.equal(await fixture.evaluate(() => scrollY), 0, 'the scroll put back');
+  } finally {
+    await fixture.close();
+  }
+});
+
 test('home, with the daily quest finished and then claimed; the sun stays gold', async () => {
   await page.getByText(/Hoàn thành!/).waitFor();
   await measure('home');

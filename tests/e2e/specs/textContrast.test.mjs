@@ -374,10 +374,21 @@ test("the parents' gate and area, settings and the profile picker", async () => 
   await measure('profile picker');
 });
 
-test('the save-fault and newer-release banners over home, and the notice of unreadable records', async () => {
+test("the save-fault and newer-release banners over home, and the notices of the host's damaged store and of unreadable records", async () => {
   const { id } = await readProfileRecords(page);
   const inventoryKey = `profile:${id}:quillamo-lop1-inventory`;
   await writeFile(faultFile, 'disk_full\n');
+  // The host's notice of a damaged store it put back from a copy, as a start leaves it.
+  const keptAside = path.join(host.appData, 'learner-storage-damaged');
+  await writeFile(
+    path.join(host.appData, 'learner-storage-notice.json'),
+    JSON.stringify({
+      id: 'contrast-walk',
+      cause: 'damaged',
+      restored_from_ms: Date.UTC(2026, 0, 2, 3, 4),
+      kept_aside_in: keptAside,
+    }),
+  );
   await page.evaluate((key) => {
     // One profile again, so the page opens on home.
     const registry = JSON.parse(localStorage.getItem('quillamo-profiles-raw'));
@@ -390,13 +401,20 @@ test('the save-fault and newer-release banners over home, and the notice of unre
   await page.reload();
   await waitForHome(page);
   const notice = page.getByRole('dialog', { name: 'Thông báo về dữ liệu học tập của bé' });
-  await notice.getByRole('button', { name: 'Đã hiểu' }).waitFor();
   const banners = page.getByRole('alert');
   await banners.nth(1).waitFor();
-  await measure('notice over home');
-  measuredOn('notice over home', /^Một phần dữ liệu đã lưu/);
-  measuredOn('notice over home', /^Đã hiểu$/);
-  await notice.getByRole('button', { name: 'Đã hiểu' }).click();
+  for (const [told, lead] of [
+    ['store notice', /^Dữ liệu học tập của bé bị hỏng/],
+    ['unreadable notice', /^Một phần dữ liệu đã lưu/],
+  ]) {
+    await notice.getByText(lead).waitFor();
+    await measure(told);
+    measuredOn(told, lead);
+    measuredOn(told, /^Đã hiểu$/);
+    // The folder the damaged files went to, on its own fill.
+    if (told === 'store notice') measuredOn(told, /^\//);
+    await notice.getByRole('button', { name: 'Đã hiểu' }).click();
+  }
   await notice.waitFor({ state: 'detached' });
   await measure('banners over home');
   measuredOn('banners over home', /^Không lưu được tiến độ/);

@@ -89,11 +89,8 @@ export async function textContrasts(locator) {
     hide.id = 'contrast-hide-texts';
     hide.textContent = hideTexts;
     document.head.append(hide);
-    // The scroll positions, to put back.
-    window.__contrastScrolls = [...document.querySelectorAll('*')]
-      .filter((e) => e.scrollTop !== 0 || e.scrollLeft !== 0)
-      .map((e) => [e, e.scrollTop, e.scrollLeft]);
-    window.__contrastScrolls.push([document.scrollingElement, scrollY, scrollX]);
+    // The scroll positions a text brought on view changes, to put back.
+    window.__contrastScrolls = [];
     return texts.length;
   }, HIDE_TEXTS);
   const measured = [];
@@ -128,7 +125,8 @@ export async function textContrasts(locator) {
   } finally {
     await page.evaluate(() => {
       document.getElementById('contrast-hide-texts')?.remove();
-      for (const [element, top, left] of window.__contrastScrolls ?? [])
+      // Latest first, so each box ends where it was before the first scroll.
+      for (const [element, top, left] of (window.__contrastScrolls ?? []).reverse())
         element.scrollTo({ top, left, behavior: 'instant' });
       delete window.__contrastTexts;
       delete window.__contrastScrolls;
@@ -138,8 +136,9 @@ export async function textContrasts(locator) {
 }
 
 /**
- * Of the texts `indexes`, those drawn whole on view and uncovered, with the
- * boxes of their glyphs' lines in CSS pixels, and those not drawn at all.
+ * Of the texts `indexes`, those drawn on view (half of their lines at least)
+ * and uncovered, with the boxes of the lines' parts on view in CSS pixels,
+ * and those not drawn at all.
  */
 function placedOnView(indexes) {
   /** The box inside which a text is drawn: the window cut by its element and each ancestor that clips. */
@@ -217,6 +216,7 @@ function scrollTo(index) {
   // Boxes the family cannot scroll keep their place: what they hide stays hidden.
   const fixed = [];
   for (let e = element.parentElement; e !== null; e = e.parentElement) {
+    window.__contrastScrolls.push([e, e.scrollTop, e.scrollLeft]);
     const { overflowX, overflowY } = getComputedStyle(e);
     if (/hidden|clip/.test(overflowX + overflowY)) fixed.push([e, e.scrollTop, e.scrollLeft]);
   }

@@ -1,8 +1,9 @@
 #include "ai/model_stats.hpp"
 
 #include "base/atomic_write.hpp"
+#include "base/bounded_file.hpp"
 #include "base/data_folder.hpp"
-#include "base/file_io.hpp"
+#include "base/open_beneath.hpp"
 
 #include <limits>
 
@@ -250,11 +251,16 @@ model_stats_map load_model_stats(const app_handle& app)
         if (!path) {
             return {};
         }
-        const auto text = read_file(*path);
-        if (!text) {
+        const auto folder = open_folder_beneath(path->parent_path(), {});
+        if (!folder) {
             return {};
         }
-        return parse_model_stats(*text).value_or(model_stats_map{});
+        const auto text =
+            read_bounded_file(folder->get(), path->filename(), model_stats_file_limit);
+        if (!text || !*text) {
+            return {};
+        }
+        return parse_model_stats(**text).value_or(model_stats_map{});
     } catch (...) {
         return {};
     }

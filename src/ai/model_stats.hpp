@@ -81,7 +81,12 @@ std::optional<std::filesystem::path> model_stats_path(const app_handle& app);
 // (not one JSON object of ModelStat values followed only by white space).
 std::optional<model_stats_map> parse_model_stats(std::string_view text);
 
-// The map of the file, or an empty map on any fault. Never fails.
+// Far more than the file of every model ever used (a few hundred bytes).
+inline constexpr std::size_t model_stats_file_limit = 1024 * 1024;
+
+// The map of the file, or an empty map on any fault (as for a damaged file: a
+// file over model_stats_file_limit, which is not read whole, a link, which
+// is not followed, or no regular file). Never fails.
 model_stats_map load_model_stats(const app_handle& app);
 
 // The map as a JSON object, each ModelStat as {"success", "fail"} in this order.

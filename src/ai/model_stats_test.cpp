@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <cstdio>
 #include <fstream>
 #include <thread>
+
+#include "bench_measure.hpp"
 
 #include "base/file_io.hpp"
 
@@ -93,6 +98,54 @@ TEST(ModelStats, LoadGivesEmptyMapOnEveryFault)
     const auto map = load_model_stats(app);
     ASSERT_EQ(map.size(), 1u);
     EXPECT_EQ(map.at("a"), (model_stat{1, 2}));
+}
+
+// A statistics file over its bound, a link or no regular file is no
+// statistics, as a damaged one is: the next record writes the file anew.
+TEST(ModelStats, OnlyASmallRegularFileIsRead)
+{
+    temp_folder dir;
+    test_app_handle app(dir.path());
+    const auto file = dir.path() / "model_stats.json";
+    const std::string stats = R"({"a":{"success":1,"fail":2}})";
+    const auto padded = [&stats](std::size_t size) {
+        return stats + std::string(size - stats.size(), ' ');
+    };
+    for (const auto& [size, read] :
+         {std::pair{model_stats_file_limit, true}, std::pair{model_stats_file_limit + 1, false}}) {
+        std::ofstream(file) << padded(size);
+        EXPECT_EQ(load_model_stats(app).size(), read ? 1u : 0u) << size;
+    }
+    std::filesystem::remove(file);
+    const auto outside = dir.path() / "outside.json";
+    std::ofstream(outside) << stats;
+    std::filesystem::create_symlink(outside, file);
+    EXPECT_TRUE(load_model_stats(app).empty());
+    std::filesystem::remove(file);
+    ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+    EXPECT_TRUE(load_model_stats(app).empty()); // and no wait on the pipe
+
+    model_stats_store store;
+    record_model_outcome(app, store, "m", true);
+    EXPECT_FALSE(std::filesystem::is_fifo(file));
+    EXPECT_EQ(load_model_stats(app), (model_stats_map{{"m", {1, 0}}}));
+    EXPECT_EQ(read_file(outside).value_or(""), stats);
+}
+
+// A statistics file of 200 MB (sparse) is refused by its size: the read
+// holds no more than a small file. The figure is printed.
+TEST(ModelStats, AHugeFileIsNotReadWhole)
+{
+    temp_folder dir;
+    test_app_handle app(dir.path());
+    const auto file = dir.path() / "model_stats.json";
+    std::ofstream(file) << R"({"a":{"success":1,"fail":2}})";
+    std::filesystem::resize_file(file, 200'000'000);
+    model_stats_map loaded{{"x", {1, 1}}};
+    const double growth = test_support::peak_growth_mib([&] { loaded = load_model_stats(app); });
+    std::printf("A 200 MB statistics file: peak memory grew by %.2f MiB\n", growth);
+    EXPECT_TRUE(loaded.empty());
+    EXPECT_LT(growth, 4.0);
 }
 
 TEST(ModelStats, GetModelStatsAnswersACopyInFieldOrder)

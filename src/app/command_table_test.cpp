@@ -18,11 +18,17 @@ using testing::temp_folder;
 using testing::test_app_handle;
 using json = nlohmann::json;
 
-const std::set<std::string> learner_rows{"cached_packs_status",         "load_downloaded_pack",
-                                         "content_asset_exists",        "upload_avatar",
-                                         "write_binary_file",           "learner_storage_status",
-                                         "learner_storage_notice_seen", "learner_storage_holds",
-                                         "fetch_pack_catalog",          "download_pack_cmd",
+const std::set<std::string> learner_rows{"cached_packs_status",
+                                         "load_downloaded_pack",
+                                         "content_asset_exists",
+                                         "upload_avatar",
+                                         "write_binary_file",
+                                         "learner_storage_status",
+                                         "learner_storage_notice_seen",
+                                         "learner_storage_holds",
+                                         "learner_storage_record_copies",
+                                         "fetch_pack_catalog",
+                                         "download_pack_cmd",
                                          "check_and_update_common_pack"};
 
 const std::set<std::string> task_rows{"fetch_pack_catalog",
@@ -55,8 +61,8 @@ const std::set<std::string> all_rows{
     // learner
     "cached_packs_status", "load_downloaded_pack", "content_asset_exists", "upload_avatar",
     "write_binary_file", "learner_storage_status", "learner_storage_notice_seen",
-    "learner_storage_holds", "fetch_pack_catalog", "download_pack_cmd",
-    "check_and_update_common_pack",
+    "learner_storage_holds", "learner_storage_record_copies", "fetch_pack_catalog",
+    "download_pack_cmd", "check_and_update_common_pack",
     // workspace and release
     "write_dev_app_config", "write_app_config", "delete_shop_item", "check_asset",
     "delete_audio_asset", "delete_image_asset", "list_release_history", "write_text_file",
@@ -97,10 +103,10 @@ protected:
     }
 };
 
-TEST_F(command_table_test, HoldsExactlyTheFiftyFiveRows)
+TEST_F(command_table_test, HoldsExactlyTheFiftySixRows)
 {
-    ASSERT_EQ(all_rows.size(), 55u);
-    ASSERT_EQ(table.size(), 55u);
+    ASSERT_EQ(all_rows.size(), 56u);
+    ASSERT_EQ(table.size(), 56u);
     std::set<std::string> names;
     for (const auto& row : table) {
         EXPECT_TRUE(names.insert(row.name).second) << "duplicate " << row.name;

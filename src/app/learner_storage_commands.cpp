@@ -8,6 +8,7 @@
 #include "app/learner_storage.hpp"
 #include "base/quoted_text.hpp"
 #include "learner_data/copy_pins.hpp"
+#include "learner_data/copy_records.hpp"
 #include "learner_data/store_connection.hpp"
 #include "learner_data/store_notice.hpp"
 
@@ -18,6 +19,9 @@ namespace {
 using json = nlohmann::ordered_json;
 
 constexpr std::string_view holds_name = "learner_storage_holds";
+constexpr std::string_view record_copies_name = "learner_storage_record_copies";
+// Far more records than the page reads back at once.
+constexpr std::size_t most_record_keys = 64;
 
 // The records the page sends: an object whose values are texts, or null for
 // a key that must be absent.
@@ -60,7 +64,7 @@ keys_not_stored(const std::filesystem::path& database, const learner_data::store
     return store->keys_not_holding(records);
 }
 
-// The copies kept from before a record was found damaged, for the page's notice.
+// The copies kept from before a record changed, for the page's notice.
 json kept_copies_json(const std::filesystem::path& app_data)
 {
     json kept = json::array();
@@ -70,6 +74,26 @@ json kept_copies_json(const std::filesystem::path& app_data)
                         {"taken_at_ms", copy.taken_at_ms}});
     }
     return kept;
+}
+
+// Each copy's time and the texts of the records asked, newest copy first.
+std::expected<json, std::string> record_copies_json(const std::filesystem::path& app_data,
+                                                    const std::vector<std::string>& keys)
+{
+    const auto found =
+        learner_data::records_in_copies(learner_data::store_paths_in(app_data), keys);
+    if (!found) {
+        return std::unexpected(found.error());
+    }
+    json copies = json::array();
+    for (const auto& copy : *found) {
+        json records = json::object();
+        for (const auto& [key, text] : copy.records) {
+            records[key] = text ? json(*text) : json(nullptr);
+        }
+        copies.push_back({{"taken_at_ms", copy.taken_at_ms}, {"records", std::move(records)}});
+    }
+    return copies;
 }
 
 } // namespace
@@ -136,6 +160,33 @@ std::vector<bridge::command_entry> learner_storage_commands(app_handle& app, app
             return answer;
         },
         bridge::param<nlohmann::json>{"records"}));
+    rows.push_back(bridge::make_command(
+        std::string(record_copies_name), bridge::command_mode::sync,
+        bridge::command_access::learner, bridge::answers{"LearnerStorageRecordCopies"},
+        [&app, &state](const std::vector<std::string>& keys) -> bridge::command_result {
+            if (keys.size() > most_record_keys) {
+                return std::unexpected(bridge::detail::invalid_args(
+                    "keys", record_copies_name,
+                    fmt::format("{} keys, expected at most {}", keys.size(), most_record_keys)));
+            }
+            json answer = json::object();
+            answer["checked"] = state.page_keeps_learner_store;
+            answer["copies"] = json::array();
+            if (!state.page_keeps_learner_store) {
+                return answer;
+            }
+            const auto data = app.app_data_dir();
+            if (!data) {
+                return std::unexpected(data.error());
+            }
+            auto copies = record_copies_json(*data, keys);
+            if (!copies) {
+                return std::unexpected(copies.error());
+            }
+            answer["copies"] = std::move(*copies);
+            return answer;
+        },
+        bridge::param<std::vector<std::string>>{"keys"}));
     return rows;
 }
 

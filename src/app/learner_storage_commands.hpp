@@ -16,7 +16,8 @@ namespace quillamo {
 // keeps the learner's storage; the notice is the damaged or missing store a
 // start found that the family has not yet seen. A copy the storage gate owes
 // is taken first. The answer also holds "kept_copies": [{"key", "folder",
-// "taken_at_ms"}], the copies kept from before a record was found damaged.
+// "taken_at_ms"}], the copies kept from before a record's text changed,
+// until it is written again.
 //
 // learner_storage_notice_seen {"id"} answers null and forgets the notice of
 // that id (another id changes nothing).
@@ -27,6 +28,13 @@ namespace quillamo {
 // text absent or different, a key sent as null still there); {"checked":
 // false, "missing": []} where the page does not keep its storage there
 // (state.page_keeps_learner_store).
+//
+// learner_storage_record_copies {"keys": [key, ...]} (at most 64) answers
+// {"checked": true, "copies": [{"taken_at_ms", "records": {key: text or
+// null}}]}: the copies of the store, newest first, each with the text of
+// every key asked (null where it lacks the key); a copy that cannot be read
+// is left out. {"checked": false, "copies": []} where the page does not keep
+// its storage there.
 //
 // Each fails with the resolver's message when the application-data folder is
 // unknown.

@@ -21,6 +21,8 @@
 #include "bridge/testing/test_app_handle.hpp"
 #include "learner_data/store_copies.hpp"
 #include "learner_data/store_paths.hpp"
+#include "learner_data/store_preparation.hpp"
+#include "learner_data/testing/start_times.hpp"
 #include "learner_data/testing/store_fixture.hpp"
 
 namespace quillamo {
@@ -329,6 +331,88 @@ TEST_F(learner_storage_test, RecordsMustBeTextsByKey)
              }) {
             EXPECT_EQ(run("learner_storage_holds", args).error(), prefix + reason) << args;
         }
+    }
+}
+
+// Three copies taken a day apart, the newest a file that is no database: the
+// two others are read back, newest first, with null where a copy lacks a key.
+TEST_F(learner_storage_test, TheCopiesAreAskedForTheTextsOfRecords)
+{
+    using learner_data::testing::day_ms;
+    using learner_data::testing::first_start;
+    const auto record_copies = [this](const json& keys) {
+        return run("learner_storage_record_copies", json{{"keys", keys}}.dump());
+    };
+    const std::string progress = "profile:p1:quillamo-lop1-progress";
+    // No copies folder yet.
+    EXPECT_EQ(record_copies({progress})->dump(), R"({"checked":true,"copies":[]})");
+
+    write_items(paths.database, {{progress, R"({"coins":480})"}});
+    ASSERT_TRUE(learner_data::prepare_store(paths, first_start));
+    sqlite3* webview = learner_data::testing::open_store(paths.database);
+    learner_data::testing::put_value(webview, progress,
+                                     learner_data::testing::utf16le(uR"({"coins":"Bé Na"})"));
+    learner_data::testing::put_items(webview, {{"quillamo-profiles-raw", "{}"}});
+    sqlite3_close(webview);
+    ASSERT_TRUE(learner_data::prepare_store(paths, first_start + day_ms));
+    write_bytes(paths.copies / learner_data::copy_name(3, first_start + 2 * day_ms),
+                std::string(4096, 'x'));
+    // A link named as a copy is no copy, and is not followed.
+    std::filesystem::create_symlink(paths.copies / learner_data::copy_name(1, first_start),
+                                    paths.copies /
+                                        learner_data::copy_name(4, first_start + 3 * day_ms));
+
+    const json expected{{"checked", true},
+                        {"copies",
+                         {{{"taken_at_ms", first_start + day_ms},
+                           {"records",
+                            {{progress, R"({"coins":"Bé Na"})"},
+                             {"quillamo-profiles-raw", "{}"},
+                             {"gone", nullptr}}}},
+                          {{"taken_at_ms", first_start},
+                           {"records",
+                            {{progress, R"({"coins":480})"},
+                             {"quillamo-profiles-raw", nullptr},
+                             {"gone", nullptr}}}}}}};
+    EXPECT_EQ(json::parse(record_copies({progress, "quillamo-profiles-raw", "gone"})->dump()),
+              expected);
+    EXPECT_EQ(record_copies(json::array())->at("copies").size(), 2u);
+
+    // A link where the copies folder belongs holds no copies, and is left as it is.
+    const auto elsewhere = dir.path() / "elsewhere";
+    std::filesystem::rename(paths.copies, elsewhere);
+    std::filesystem::create_directory_symlink(elsewhere, paths.copies);
+    EXPECT_EQ(record_copies({progress})->dump(), R"({"checked":true,"copies":[]})");
+    EXPECT_TRUE(std::filesystem::is_symlink(paths.copies));
+
+    // The browser transport's page keeps its storage elsewhere: nothing is read.
+    std::filesystem::remove(paths.copies);
+    std::filesystem::rename(elsewhere, paths.copies);
+    state.page_keeps_learner_store = false;
+    EXPECT_EQ(record_copies({progress})->dump(), R"({"checked":false,"copies":[]})");
+}
+
+TEST_F(learner_storage_test, KeysMustBeAFewTexts)
+{
+    const std::string prefix = "invalid args `keys` for command `learner_storage_record_copies`: ";
+    json many = json::array();
+    for (int i = 0; i < 65; ++i) {
+        many.push_back("k" + std::to_string(i));
+    }
+    for (const bool page_keeps_store : {true, false}) {
+        state.page_keeps_learner_store = page_keeps_store;
+        for (const auto& [args, reason] : std::vector<std::pair<std::string, std::string>>{
+                 {"{}", "command learner_storage_record_copies missing required key keys"},
+                 {R"({"keys":null})", "invalid type: null, expected a sequence"},
+                 {R"({"keys":{"a":"1"}})", "invalid type: map, expected a sequence"},
+                 {R"({"keys":["a",2]})", "invalid type: integer `2`, expected a string"},
+                 {json{{"keys", many}}.dump(), "65 keys, expected at most 64"},
+             }) {
+            EXPECT_EQ(run("learner_storage_record_copies", args).error(), prefix + reason) << args;
+        }
+        many.erase(many.begin());
+        EXPECT_TRUE(run("learner_storage_record_copies", json{{"keys", many}}.dump()));
+        many.push_back("k64");
     }
 }
 

@@ -1,15 +1,12 @@
 #include "learner_data/copy_pins.hpp"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cctype>
 
 #include <nlohmann/json.hpp>
 
 #include "base/atomic_write.hpp"
-#include "base/open_beneath.hpp"
+#include "base/bounded_file.hpp"
 #include "base/sha256.hpp"
 #include "learner_data/store_connection.hpp"
 #include "learner_data/store_copies.hpp"
@@ -50,26 +47,26 @@ std::optional<copy_pin> pin_of(const nlohmann::json& entry)
     return copy_pin{std::move(*copy), std::move(*key), std::move(*digest)};
 }
 
-std::optional<std::string> read_small_file(int folder, std::string_view name)
+pins_fault foreign_pins(std::string reason)
 {
-    const auto file = open_beneath(folder, std::string(name), O_RDONLY | O_NONBLOCK);
-    struct stat info {};
-    if (!file || ::fstat(file->get(), &info) != 0 || !S_ISREG(info.st_mode) ||
-        static_cast<std::size_t>(info.st_size) > largest_pins_file) {
-        return std::nullopt;
-    }
-    std::string text;
-    const auto read = read_chunks(file->get(), [&text](std::span<const std::byte> bytes) {
-        text.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-        return text.size() <= largest_pins_file
-                   ? std::expected<void, std::string>()
-                   : std::expected<void, std::string>(std::unexpected("too large"));
-    });
-    return read ? std::optional(std::move(text)) : std::nullopt;
+    return {pins_fault_kind::foreign, std::move(reason)};
 }
 
-// Whether `text` is the damaged text of `pin`, or that text with one space after it.
-bool holds_damage(const copy_pin& pin, std::string_view text)
+// The pins file's text; nothing when there is no file.
+std::expected<std::optional<std::string>, pins_fault> read_pins_text(int folder)
+{
+    auto text = read_bounded_file(folder, pins_file_name, largest_pins_file);
+    if (!text) {
+        return std::unexpected(pins_fault{text.error().kind == bounded_fault::failed
+                                              ? pins_fault_kind::failed
+                                              : pins_fault_kind::foreign,
+                                          std::move(text.error().reason)});
+    }
+    return std::move(*text);
+}
+
+// Whether `text` is the text of `pin`, or that text with one space after it.
+bool holds_pinned_text(const copy_pin& pin, std::string_view text)
 {
     return sha256_hex(text) == pin.damaged_sha256 ||
            (text.ends_with(' ') &&
@@ -82,24 +79,37 @@ bool is_json_object(std::string_view text)
     return first != std::string_view::npos && text[first] == '{' && nlohmann::json::accept(text);
 }
 
+// `pins` with `pin` in place of the one of its key.
+void put_pin(std::vector<copy_pin>& pins, copy_pin pin)
+{
+    std::erase_if(pins, [&pin](const copy_pin& other) { return other.key == pin.key; });
+    pins.push_back(std::move(pin));
+}
+
 } // namespace
 
-std::vector<copy_pin> read_pins(int folder)
+std::expected<std::vector<copy_pin>, pins_fault> read_pins(int folder)
 {
-    const auto text = read_small_file(folder, pins_file_name);
+    const auto text = read_pins_text(folder);
     if (!text) {
-        return {};
+        return std::unexpected(text.error());
     }
-    const auto document = nlohmann::json::parse(*text, nullptr, false);
+    if (!*text) {
+        return std::vector<copy_pin>{};
+    }
+    const auto document = nlohmann::json::parse(**text, nullptr, false);
+    if (document.is_discarded()) {
+        return std::unexpected(foreign_pins("not JSON"));
+    }
     const auto listed = document.is_object() ? document.find("pins") : document.end();
     if (listed == document.end() || !listed->is_array()) {
-        return {};
+        return std::unexpected(foreign_pins("no list of pins"));
     }
     std::vector<copy_pin> pins;
     for (const auto& entry : *listed) {
         auto pin = pin_of(entry);
         if (!pin) {
-            return {};
+            return std::unexpected(foreign_pins("a pin of another form"));
         }
         pins.push_back(std::move(*pin));
     }
@@ -117,15 +127,14 @@ std::expected<void, std::string> write_pins(int folder, const std::vector<copy_p
     return atomic_write_in(folder, pins_file_name, document.dump(), pins_mode);
 }
 
-bool is_record_damage(std::string_view key, std::string_view before, std::string_view after)
+bool pins_on_change(std::string_view key, std::string_view before)
 {
-    return key.find(aside_infix) == std::string_view::npos && is_json_object(before) &&
-           !is_json_object(after);
+    return key.find(aside_infix) == std::string_view::npos && is_json_object(before);
 }
 
 std::expected<std::vector<copy_pin>, std::string>
 pins_after_copy(store_connection& store, int folder, const std::vector<store_copy>& earlier,
-                const std::vector<copy_pin>& pins)
+                const std::optional<store_copy>& compared, const std::vector<copy_pin>& pins)
 {
     std::vector<copy_pin> kept;
     for (const auto& pin : pins) {
@@ -134,47 +143,48 @@ pins_after_copy(store_connection& store, int folder, const std::vector<store_cop
         if (!copy_there) {
             continue;
         }
-        const auto texts = store.texts_at(pin.key, pin.key + std::string(aside_infix));
-        if (!texts) {
-            return std::unexpected(texts.error());
+        const auto held = store.records_at({pin.key});
+        if (!held) {
+            return std::unexpected(held.error());
         }
-        if (std::ranges::any_of(*texts,
-                                [&pin](const std::string& t) { return holds_damage(pin, t); })) {
-            kept.push_back(pin);
+        const auto& text = held->at(pin.key);
+        if (text && holds_pinned_text(pin, *text)) {
+            put_pin(kept, pin);
         }
     }
-    if (earlier.empty()) {
+    if (!compared) {
         return kept;
     }
-    const auto newest = earlier.front().file.filename();
-    auto compared = store.each_changed_record(
-        folder, newest,
+    const auto name = compared->file.filename();
+    auto changes = store.each_changed_record(
+        folder, name,
         [&](const std::string& key, const std::string& before, const std::string& after) {
-            if (is_record_damage(key, before, after)) {
-                copy_pin pin{newest.string(), key, sha256_hex(after)};
-                if (std::ranges::find(kept, pin) == kept.end()) {
-                    kept.push_back(std::move(pin));
-                }
+            // A pin of the key that still holds (the text, or it with a space
+            // after it) keeps its copy, from before this change.
+            const bool pinned =
+                std::ranges::any_of(kept, [&key](const copy_pin& pin) { return pin.key == key; });
+            if (!pinned && pins_on_change(key, before)) {
+                kept.push_back({name.string(), key, sha256_hex(after)});
             }
         });
-    if (!compared) {
-        return std::unexpected(compared.error());
+    if (!changes) {
+        return std::unexpected(changes.error());
     }
     return kept;
 }
 
 std::vector<pinned_copy> pinned_copies(const store_paths& paths)
 {
-    const auto folder = open_copies_folder(paths, false);
-    if (!folder) {
+    const auto there = open_copies(paths);
+    if (!there || !there->folder.valid()) {
         return {};
     }
-    const auto copies = list_copies(folder->get(), paths.copies);
     std::vector<pinned_copy> pinned;
-    for (const auto& pin : read_pins(folder->get())) {
+    const auto pins = read_pins(there->folder.get());
+    for (const auto& pin : pins.value_or(std::vector<copy_pin>{})) {
         const auto copy = std::ranges::find_if(
-            copies, [&pin](const store_copy& c) { return c.file.filename() == pin.copy; });
-        if (copy != copies.end()) {
+            there->copies, [&pin](const store_copy& c) { return c.file.filename() == pin.copy; });
+        if (copy != there->copies.end()) {
             pinned.push_back({pin.key, paths.copies, copy->taken_at_ms});
         }
     }

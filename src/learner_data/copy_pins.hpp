@@ -1,13 +1,16 @@
 #pragma once
 
-// The copies kept from before a record was found damaged: the page keeps a
-// damaged record's text aside and tells the family, and the copy taken
-// before the damage is the one that still holds the record whole, so the
-// keep rule does not drop it for as long as the damaged text is kept.
+// The copies kept for a record the page may have to put back. Only the
+// page's reader can tell whether a record reads whole, so a record whose
+// text changed since the newest earlier copy, where it was a JSON object,
+// pins that copy until the record is written again: the keep rule does not
+// drop it meanwhile. One pin a key at most, so the copies kept are the keep
+// rule's and at most one for each record key.
 
 #include <cstdint>
 #include <expected>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,8 +24,8 @@ struct store_copy;
 
 struct copy_pin {
     std::string copy;           // the copy's file name in the copies folder
-    std::string key;            // the record found damaged
-    std::string damaged_sha256; // of the damaged text
+    std::string key;            // the record
+    std::string damaged_sha256; // of the record's text found at the start that pinned it
 
     bool operator==(const copy_pin&) const = default;
 };
@@ -30,28 +33,37 @@ struct copy_pin {
 // The pins file in the copies folder.
 inline constexpr std::string_view pins_file_name = "kept-copies.json";
 
-// The pins in the open copies folder `folder`; none when the file is
-// missing, damaged or of another form.
-std::vector<copy_pin> read_pins(int folder);
-// Writes the pins atomically (0600).
+// Why the pins file could not be read whole.
+enum class pins_fault_kind {
+    failed,  // a system call failed (descriptors used up, an I/O error): it may read next time
+    foreign, // it is no pins file: over its size bound, not JSON, another form, a link, no file
+};
+struct pins_fault {
+    pins_fault_kind kind = pins_fault_kind::failed;
+    std::string reason;
+};
+
+// The pins in the open copies folder `folder`; none when the file is missing.
+std::expected<std::vector<copy_pin>, pins_fault> read_pins(int folder);
+// Writes the pins atomically (0600), over whatever is at that name.
 std::expected<void, std::string> write_pins(int folder, const std::vector<copy_pin>& pins);
 
-// Whether `after` is a damage of the record that held `before`: a JSON
-// object then, now anything else (cut, emptied, zeroed). The page's copies
-// kept aside (keys holding ":unreadable:") are never damaged records.
-bool is_record_damage(std::string_view key, std::string_view before, std::string_view after);
+// Whether the record under `key` that held `before` in a copy pins that copy
+// when its text changes: it held a JSON object there, and is no record the
+// page kept aside (keys holding ":unreadable:").
+bool pins_on_change(std::string_view key, std::string_view before);
 
 // The pins after this start, whose fresh copy `fresh` (open as `store`) is
-// in the open folder `folder` beside the copies `earlier` (newest first, the
-// fresh one left out): a pin stays while its copy is there and the store
-// holds its damaged text (ignoring one trailing space) under its key or one
-// of its keys kept aside; each record damaged since the newest earlier copy
-// pins that copy.
+// in the open folder `folder` beside the copies `earlier` (the fresh one
+// left out): a pin stays while its copy is there and the fresh copy holds
+// its text (one trailing space ignored) under its key, and one pin of a key
+// stays. Each other record whose text changed since `compared` (the newest
+// earlier copy this start orders with its own) pins `compared`.
 std::expected<std::vector<copy_pin>, std::string>
 pins_after_copy(store_connection& store, int folder, const std::vector<store_copy>& earlier,
-                const std::vector<copy_pin>& pins);
+                const std::optional<store_copy>& compared, const std::vector<copy_pin>& pins);
 
-// A copy kept from before a damage, as the page names it.
+// A copy kept for a record, as the page names it.
 struct pinned_copy {
     std::string key;
     std::filesystem::path folder;
@@ -59,7 +71,7 @@ struct pinned_copy {
 };
 
 // The copies pinned now, in the order of their pins; none when the copies
-// folder is missing or a link.
+// folder is missing or a link, or the pins cannot be read.
 std::vector<pinned_copy> pinned_copies(const store_paths& paths);
 
 } // namespace quillamo::learner_data

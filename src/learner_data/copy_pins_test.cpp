@@ -3,10 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-
-#include <cstdlib>
-#include <ctime>
+#include <set>
 
 #include "base/open_beneath.hpp"
 #include "base/sha256.hpp"
@@ -15,6 +12,8 @@
 #include "learner_data/store_preparation.hpp"
 #include "learner_data/testing/start_times.hpp"
 #include "learner_data/testing/store_fixture.hpp"
+#include "learner_data/testing/store_home_test.hpp"
+#include "learner_data/testing/used_descriptors.hpp"
 
 namespace quillamo::learner_data {
 namespace {
@@ -33,17 +32,8 @@ std::string progress(int coins)
 
 const std::string cut_record = progress(100).substr(0, 40);
 
-class copy_pins_test : public ::testing::Test {
+class copy_pins_test : public store_home_test {
 protected:
-    quillamo::testing::temp_folder dir;
-    store_paths paths = store_paths_in(dir.path());
-
-    void SetUp() override
-    {
-        ::setenv("TZ", "UTC", 1);
-        ::tzset();
-    }
-
     void start(std::int64_t at)
     {
         auto done = prepare_store(paths, at);
@@ -81,10 +71,12 @@ protected:
     }
 };
 
-// A child at 100 coins, the record cut, five starts that day: the damage
-// stays in place, then only as the page's copy aside (the record written
-// over), then with a space after it (a stop in a re-store).
-TEST_F(copy_pins_test, TheCopyFromBeforeADamageStaysWhileTheDamagedTextIsKept)
+// A child at 100 coins whose record comes back of the wrong shape (still a
+// JSON object, which only the page's reader refuses), five starts that day:
+// the copy holding it whole stays while the store holds that text (one
+// space after it too, as a stop in a re-store leaves it), and goes once the
+// record is written again, which pins the copy before that write instead.
+TEST_F(copy_pins_test, TheCopyFromBeforeAChangeStaysUntilTheRecordIsWrittenAgain)
 {
     store({{"quillamo-profiles-raw", R"({"profiles":[]})"},
            {"start-url", "https://x.test/a"},
@@ -92,26 +84,53 @@ TEST_F(copy_pins_test, TheCopyFromBeforeADamageStaysWhileTheDamagedTextIsKept)
     start(first_start);
     EXPECT_TRUE(pinned_times().empty());
 
-    store({{progress_key, cut_record}, {"start-url", "https://x.test/b"}});
+    const std::string wrong_shape = R"({"state":{"coins":"many"},"version":0})";
+    store({{progress_key, wrong_shape}, {"start-url", "https://x.test/b"}});
     start(first_start + hour_ms);
     EXPECT_EQ(pinned_times(), std::vector<std::int64_t>{first_start});
 
     start(first_start + 2 * hour_ms);
-    store({{aside_key, cut_record}, {progress_key, progress(0)}});
+    store({{aside_key, wrong_shape}}); // the page's copy aside pins nothing
     start(first_start + 3 * hour_ms);
-    store({{aside_key, cut_record + " "}});
+    store({{progress_key, wrong_shape + " "}});
     start(first_start + 4 * hour_ms);
-    start(first_start + 5 * hour_ms);
-
     EXPECT_EQ(pinned_times(), std::vector<std::int64_t>{first_start});
-    EXPECT_EQ(copy_times(), (std::vector<std::int64_t>{first_start + 5 * hour_ms, first_start}));
+    EXPECT_EQ(copy_times(), (std::vector<std::int64_t>{first_start + 4 * hour_ms, first_start}));
     EXPECT_EQ(read_items(paths.copies / copy_name(1, first_start)).at(progress_key), progress(100));
 
-    // The page's copy aside gone: the copy falls under the keep rule again.
-    remove_key(aside_key);
-    start(first_start + 6 * hour_ms);
-    EXPECT_TRUE(pinned_times().empty());
-    EXPECT_EQ(copy_times(), std::vector<std::int64_t>{first_start + 6 * hour_ms});
+    // Put back: the copy from before goes, and the one taken before this
+    // write is pinned in its place.
+    store({{progress_key, progress(100)}});
+    start(first_start + 5 * hour_ms);
+    EXPECT_EQ(pinned_times(), std::vector<std::int64_t>{first_start + 4 * hour_ms});
+    EXPECT_EQ(copy_times(),
+              (std::vector<std::int64_t>{first_start + 5 * hour_ms, first_start + 4 * hour_ms}));
+}
+
+// Three records changed at every start, several starts a day over a week:
+// the copies are the keep rule's three and at most one more for each
+// record, and each record has one pin at most.
+TEST_F(copy_pins_test, TheCopiesKeptStayBounded)
+{
+    const std::vector<std::string> keys{progress_key, "profile:p2:quillamo-lop1-progress",
+                                        "quillamo-profiles-raw"};
+    int coins = 0;
+    for (int day = 0; day < 7; ++day) {
+        for (int start_of_day = 0; start_of_day < 4; ++start_of_day) {
+            items values;
+            for (const auto& key : keys) {
+                values[key] = progress(++coins);
+            }
+            store(values);
+            start(first_start + day * day_ms + start_of_day * hour_ms);
+            EXPECT_LE(copy_times().size(), 3 + keys.size());
+        }
+    }
+    std::set<std::string> pinned_keys;
+    for (const auto& copy : pinned_copies(paths)) {
+        EXPECT_TRUE(pinned_keys.insert(copy.key).second) << copy.key;
+    }
+    EXPECT_EQ(pinned_keys.size(), keys.size());
 }
 
 TEST_F(copy_pins_test, AKeptCopyDeletedByHandDropsItsPin)
@@ -128,71 +147,105 @@ TEST_F(copy_pins_test, AKeptCopyDeletedByHandDropsItsPin)
     EXPECT_EQ(file_bytes(paths.copies / pins_file_name), R"({"pins":[]})");
 }
 
-TEST(copy_pins, ARecordIsDamagedWhenItHeldAnObjectAndHoldsAnythingElse)
+TEST(copy_pins, AChangedRecordPinsItsCopyWhenItHeldAnObjectThere)
 {
     const struct {
-        std::string key, before, after;
-        bool damage;
+        std::string key, before;
+        bool pins;
     } cases[] = {
-        {"k", R"({"a":1})", R"({"a":)", true},
-        {"k", R"({"a":1})", "", true},
-        {"k", R"({"a":1})", std::string(8, '\0'), true},
-        {"k", R"({"a":1})", "[1]", true},
-        {"k", R"({"a":1})", R"( {"a":2} )", false},
-        {"k", "https://x.test/a", "https://x.tes", false}, // no JSON all along
-        {"k", "[1]", "[", false},
-        {"k", R"({"a":)", R"({"a":1})", false},
-        {"k:unreadable:2026-12-15T13:00:00.000Z", R"({"a":1})", R"({"a":)", false},
+        {"k", R"({"a":1})", true},
+        {"k", R"( {"a":2} )", true},
+        {"k", "https://x.test/a", false}, // no JSON
+        {"k", "[1]", false},
+        {"k", R"({"a":)", false},
+        {"k", "", false},
+        {"k:unreadable:2026-12-15T13:00:00.000Z", R"({"a":1})", false},
     };
-    for (const auto& [key, before, after, damage] : cases) {
-        EXPECT_EQ(is_record_damage(key, before, after), damage) << key << " " << after;
+    for (const auto& [key, before, pins] : cases) {
+        EXPECT_EQ(pins_on_change(key, before), pins) << key << " " << before;
     }
 }
 
-// A pins file that is not ours is no pins: the copies go by the keep rule.
-TEST_F(copy_pins_test, AnOddPinsFileIsNoPins)
+// A pins file that is no pins file keeps every copy at the start that finds
+// it, which writes its own pins over it: the next start drops by them. A
+// link there is replaced, never followed.
+TEST_F(copy_pins_test, APinsFileThatIsNoneIsWrittenOverAndDropsNothingThatStart)
 {
-    const auto digest = sha256_hex(cut_record);
     const auto pin_file = [&](const std::string& copy, const std::string& sha) {
         return R"({"pins":[{"copy":")" + copy + R"(","key":")" + progress_key +
                R"(","damaged_sha256":")" + sha + R"("}]})";
     };
     const std::string first_copy = copy_name(1, first_start);
+    const auto digest = sha256_hex(progress(100));
     const struct {
         std::string what, text;
+        bool link = false;
     } cases[] = {
         {"not JSON", "{\"pins\":[{"},
         {"another form", R"({"pins":{}})"},
         {"no copy's name", pin_file("../" + first_copy, digest)},
         {"no digest", pin_file(first_copy, "abc")},
         {"binary", std::string("\0\xff\xfe{", 4)},
+        {"over its bound", pin_file(first_copy, digest) + std::string(1024 * 1024, ' ')},
+        {"a link to a pins file", pin_file(first_copy, digest), true},
     };
-    for (const auto& [what, text] : cases) {
+    for (const auto& [what, text, link] : cases) {
         SCOPED_TRACE(what);
         const quillamo::testing::temp_folder home;
         paths = store_paths_in(home.path());
         store({{progress_key, progress(100)}});
         start(first_start);
-        write_bytes(paths.copies / pins_file_name, text);
+        const auto file = paths.copies / pins_file_name;
+        const auto outside = home.path() / "outside.json";
+        write_bytes(link ? outside : file, text);
+        if (link) {
+            std::filesystem::create_symlink(outside, file);
+        }
         start(first_start + hour_ms);
-        EXPECT_EQ(copy_times(), std::vector<std::int64_t>{first_start + hour_ms});
+        EXPECT_EQ(copy_times(), (std::vector<std::int64_t>{first_start + hour_ms, first_start}));
+        EXPECT_FALSE(std::filesystem::is_symlink(file));
+        EXPECT_EQ(file_bytes(file), R"({"pins":[]})");
+        start(first_start + 2 * hour_ms);
+        EXPECT_EQ(copy_times(), std::vector<std::int64_t>{first_start + 2 * hour_ms});
+        if (link) {
+            EXPECT_EQ(file_bytes(outside), text);
+        }
     }
-    // A link as the pins file is not followed, and a folder there is not read.
-    const quillamo::testing::temp_folder home;
-    paths = store_paths_in(home.path());
+}
+
+// What makes the pins file no pins file, and what is a failing read.
+TEST_F(copy_pins_test, APinsFileIsReadWholeOrTellsWhyNot)
+{
     store({{progress_key, progress(100)}});
     start(first_start);
-    store({{progress_key, cut_record}});
-    const auto outside = home.path() / "outside.json";
-    write_bytes(outside, pin_file(first_copy, digest));
-    std::filesystem::create_symlink(outside, paths.copies / pins_file_name);
+    const auto file = paths.copies / pins_file_name;
     const auto folder = open_folder_beneath(paths.copies, {});
     ASSERT_TRUE(folder);
-    EXPECT_TRUE(read_pins(folder->get()).empty());
-    std::filesystem::remove(paths.copies / pins_file_name);
-    std::filesystem::create_directory(paths.copies / pins_file_name);
-    EXPECT_TRUE(read_pins(folder->get()).empty());
-    EXPECT_EQ(file_bytes(outside), pin_file(first_copy, digest));
+    EXPECT_EQ(read_pins(folder->get()), std::vector<copy_pin>{}); // no file: no pins
+    const std::vector<copy_pin> pins{
+        {copy_name(1, first_start), progress_key, sha256_hex(progress(100))}};
+    ASSERT_TRUE(write_pins(folder->get(), pins));
+    EXPECT_EQ(read_pins(folder->get()), pins);
+
+    // A sparse file far over the bound is refused without being read.
+    std::filesystem::resize_file(file, 300'000'000);
+    const auto large = read_pins(folder->get());
+    ASSERT_FALSE(large);
+    EXPECT_EQ(large.error().kind, pins_fault_kind::foreign);
+    EXPECT_EQ(large.error().reason, "larger than 1048576 bytes");
+    std::filesystem::remove(file);
+    std::filesystem::create_directory(file);
+    ASSERT_FALSE(read_pins(folder->get()));
+    EXPECT_EQ(read_pins(folder->get()).error().kind, pins_fault_kind::foreign);
+    std::filesystem::remove(file);
+
+    // Every descriptor in use (in a child of its own): a failing read, not a foreign file.
+    ASSERT_TRUE(write_pins(folder->get(), pins));
+    EXPECT_TRUE(holds_without_descriptors([&folder] {
+        const auto read = read_pins(folder->get());
+        return !read && read.error().kind == pins_fault_kind::failed &&
+               read.error().reason == "Too many open files (os error 24)";
+    }));
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "base/error_text.hpp"
+#include "learner_data/copy_keeping.hpp"
 #include "learner_data/store_connection.hpp"
 
 namespace quillamo::learner_data {

@@ -24,7 +24,7 @@ struct store_look {
 };
 
 // Checks the store (SQLite's integrity check, and its ItemTable) and keeps a
-// copy of it when it is sound (see keep_copy). The check and the copy read
+// copy of it when it is sound (see keep_copy in copy_keeping.hpp). The check and the copy read
 // one snapshot, so the web view may write the store meanwhile. An empty file
 // is damaged without being opened (SQLite would take it for a new database
 // and delete the log beside it). The store is only read: closing it folds no

@@ -308,28 +308,30 @@ store_connection::each_changed_record(int folder, const std::filesystem::path& e
     return {};
 }
 
-std::expected<std::vector<std::string>, std::string>
-store_connection::texts_at(const std::string& key, const std::string& prefix)
+std::expected<store_records, std::string>
+store_connection::records_at(const std::vector<std::string>& keys)
 {
     sqlite3_stmt* statement = nullptr;
-    int code = sqlite3_prepare_v2(m_db,
-                                  "SELECT value FROM ItemTable WHERE key = ?1 "
-                                  "OR substr(key, 1, length(?2)) = ?2",
-                                  -1, &statement, nullptr);
-    sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-    sqlite3_bind_text(statement, 2, prefix.data(), static_cast<int>(prefix.size()), SQLITE_STATIC);
-    std::vector<std::string> texts;
-    while (code == SQLITE_OK || code == SQLITE_ROW) {
+    int code = sqlite3_prepare_v2(m_db, "SELECT value FROM ItemTable WHERE key = ?", -1, &statement,
+                                  nullptr);
+    store_records records;
+    for (auto key = keys.begin(); code == SQLITE_OK && key != keys.end(); ++key) {
+        sqlite3_reset(statement);
+        sqlite3_bind_text(statement, 1, key->data(), static_cast<int>(key->size()), SQLITE_STATIC);
         code = sqlite3_step(statement);
         if (code == SQLITE_ROW) {
-            texts.push_back(utf8_of_column(statement, 0));
+            records[*key] = utf8_of_column(statement, 0);
+            code = SQLITE_OK;
+        } else if (code == SQLITE_DONE) {
+            records[*key] = std::nullopt;
+            code = SQLITE_OK;
         }
     }
     sqlite3_finalize(statement);
-    if (code != SQLITE_DONE) {
+    if (code != SQLITE_OK) {
         return std::unexpected(message_of(m_db, code));
     }
-    return texts;
+    return records;
 }
 
 std::expected<std::vector<std::string>, std::string>

@@ -91,9 +91,8 @@ public:
                                                          const std::filesystem::path& earlier,
                                                          const record_change& changed);
 
-    // The texts (as UTF-8) under `key` and under every key that starts with `prefix`.
-    std::expected<std::vector<std::string>, std::string> texts_at(const std::string& key,
-                                                                  const std::string& prefix);
+    // The text (as UTF-8) under each of `keys`, or no text for a key the store lacks.
+    std::expected<store_records, std::string> records_at(const std::vector<std::string>& keys);
 
     // The keys of `records` whose stored state is not as expected: a text
     // absent or different (the web view keeps values as UTF-16LE), or a key

@@ -3,7 +3,6 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -14,12 +13,9 @@
 
 #include <fmt/format.h>
 
-#include "base/atomic_write.hpp"
 #include "base/data_folder.hpp"
 #include "base/error_text.hpp"
 #include "base/open_beneath.hpp"
-#include "learner_data/copy_pins.hpp"
-#include "learner_data/store_connection.hpp"
 
 namespace quillamo::learner_data {
 
@@ -29,7 +25,6 @@ constexpr std::string_view name_prefix = "storage-";
 constexpr std::string_view name_suffix = ".sqlite";
 // A time stamp with every digit shown as 0.
 constexpr std::string_view stamp_form = "0000-00-00T00-00-00.000Z";
-constexpr unsigned copy_mode = 0600;
 constexpr unsigned copies_mode = 0700;
 constexpr std::size_t kept_days = 3;
 constexpr std::int64_t ms_per_second = 1000;
@@ -148,26 +143,50 @@ std::expected<unique_fd, std::string> open_copies_folder(const store_paths& path
     return std::move(*folder);
 }
 
-std::vector<store_copy> list_copies(int folder, const std::filesystem::path& folder_path)
+std::expected<std::vector<store_copy>, std::string>
+read_copies(int folder, const std::filesystem::path& folder_path)
 {
-    std::vector<store_copy> copies;
     // A descriptor of its own: closedir closes it, and its position is the listing's.
     auto listed = open_beneath(folder, {}, O_RDONLY | O_DIRECTORY);
-    DIR* listing = listed ? ::fdopendir(listed->get()) : nullptr;
+    if (!listed) {
+        return std::unexpected(
+            fmt::format("{}: {}", folder_path.string(), errno_text(listed.error())));
+    }
+    DIR* listing = ::fdopendir(listed->get());
     if (listing == nullptr) {
-        return copies;
+        return std::unexpected(fmt::format("{}: {}", folder_path.string(), errno_text(errno)));
     }
     listed->release();
-    while (const dirent* entry = ::readdir(listing)) {
+    std::vector<store_copy> copies;
+    int failure = 0;
+    for (;;) {
+        errno = 0;
+        const dirent* entry = ::readdir(listing);
+        if (entry == nullptr) {
+            failure = errno; // 0 at the end of the listing
+            break;
+        }
         const auto label = read_copy_name(entry->d_name);
         struct stat info {};
-        if (label && ::fstatat(folder, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
-            S_ISREG(info.st_mode)) {
+        if (!label) {
+            continue;
+        }
+        if (::fstatat(folder, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) {
+            // One gone since it was listed is no copy; any other failure leaves the listing
+            // unknown.
+            if (errno != ENOENT) {
+                failure = errno;
+                break;
+            }
+        } else if (S_ISREG(info.st_mode)) {
             copies.push_back({folder_path / entry->d_name, label->sequence, label->taken_at_ms,
                               local_day_of(label->taken_at_ms)});
         }
     }
     ::closedir(listing);
+    if (failure != 0) {
+        return std::unexpected(fmt::format("{}: {}", folder_path.string(), errno_text(failure)));
+    }
     std::sort(copies.begin(), copies.end(), newer);
     return copies;
 }
@@ -175,7 +194,46 @@ std::vector<store_copy> list_copies(int folder, const std::filesystem::path& fol
 std::vector<store_copy> list_copies(const std::filesystem::path& folder)
 {
     const auto opened = open_folder_beneath(folder.parent_path(), folder.filename());
-    return opened ? list_copies(opened->get(), folder) : std::vector<store_copy>{};
+    return opened ? read_copies(opened->get(), folder).value_or(std::vector<store_copy>{})
+                  : std::vector<store_copy>{};
+}
+
+std::expected<copies_folder, std::string> open_copies(const store_paths& paths)
+{
+    auto folder = open_copies_folder(paths, false);
+    if (!folder) {
+        struct stat info {};
+        const bool none =
+            ::lstat(paths.copies.c_str(), &info) != 0 ? errno == ENOENT : !S_ISDIR(info.st_mode);
+        if (none) {
+            return copies_folder{};
+        }
+        return std::unexpected(folder.error());
+    }
+    auto copies = read_copies(folder->get(), paths.copies);
+    if (!copies) {
+        return std::unexpected(copies.error());
+    }
+    return copies_folder{std::move(*folder), std::move(*copies)};
+}
+
+bool is_far_ahead(const store_copy& copy, std::int64_t now_ms)
+{
+    return copy.taken_at_ms - now_ms > far_ahead_ms;
+}
+
+std::vector<store_copy> in_start_order(std::vector<store_copy> copies, std::int64_t now_ms)
+{
+    std::vector<store_copy> ordered;
+    ordered.reserve(copies.size());
+    for (const bool ahead : {false, true}) {
+        for (auto& copy : copies) {
+            if (is_far_ahead(copy, now_ms) == ahead) {
+                ordered.push_back(std::move(copy));
+            }
+        }
+    }
+    return ordered;
 }
 
 std::vector<std::filesystem::path> copies_to_drop(const std::vector<store_copy>& copies,
@@ -187,68 +245,13 @@ std::vector<std::filesystem::path> copies_to_drop(const std::vector<store_copy>&
         if (copy.file == fresh.file) {
             continue;
         }
-        if (days.size() < kept_days && days.insert(copy.local_day).second) {
+        if (!is_far_ahead(copy, fresh.taken_at_ms) && days.size() < kept_days &&
+            days.insert(copy.local_day).second) {
             continue;
         }
         dropped.push_back(copy.file);
     }
     return dropped;
-}
-
-std::expected<kept_copy, std::string> keep_copy(store_connection& store, const store_paths& paths,
-                                                std::int64_t now_ms)
-{
-    const auto folder = open_copies_folder(paths, true);
-    if (!folder) {
-        return std::unexpected(folder.error());
-    }
-    const auto before = list_copies(folder->get(), paths.copies);
-    const auto pins = read_pins(folder->get());
-    // At the largest sequence copies share it and go by their time, as the
-    // older releases' copies do: a name past it would not be read back.
-    const std::int64_t sequence =
-        before.empty() ? 1 : std::min(before.front().sequence + 1, largest_copy_sequence);
-    const store_copy fresh{paths.copies / copy_name(sequence, now_ms), sequence, now_ms,
-                           local_day_of(now_ms)};
-    const auto fresh_name = fresh.file.filename();
-    auto temp = make_temp_in(folder->get(), fresh_name.string());
-    if (!temp) {
-        return std::unexpected(temp.error());
-    }
-    if (auto copied = store.copy_into(temp->fd.get()); !copied) {
-        discard_temp(*temp);
-        return std::unexpected(copied.error());
-    }
-    if (auto placed = put_temp_in_place(*temp, fresh_name, copy_mode); !placed) {
-        return std::unexpected(placed.error());
-    }
-    kept_copy kept{fresh, {}};
-    // Unless the damage was looked for, nothing is dropped: a copy may hold a record whole.
-    auto copy = store_connection::open_copy(folder->get(), fresh_name);
-    auto pinned =
-        copy ? pins_after_copy(*copy, folder->get(), before, pins) : std::unexpected(copy.error());
-    if (!pinned) {
-        kept.notes.push_back(fmt::format("no copy dropped: {}", pinned.error()));
-        return kept;
-    }
-    if (*pinned != pins) {
-        if (auto written = write_pins(folder->get(), *pinned); !written) {
-            kept.notes.push_back(fmt::format("no copy dropped: {}", written.error()));
-            return kept;
-        }
-    }
-    for (const auto& old : copies_to_drop(list_copies(folder->get(), paths.copies), fresh)) {
-        const auto name = old.filename().string();
-        if (std::ranges::any_of(*pinned,
-                                [&name](const copy_pin& pin) { return pin.copy == name; })) {
-            continue;
-        }
-        if (::unlinkat(folder->get(), name.c_str(), 0) != 0 && errno != ENOENT) {
-            kept.notes.push_back(
-                fmt::format("{} not dropped: {}", old.string(), errno_text(errno)));
-        }
-    }
-    return kept;
 }
 
 } // namespace quillamo::learner_data

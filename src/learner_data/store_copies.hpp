@@ -17,8 +17,6 @@
 
 namespace quillamo::learner_data {
 
-class store_connection;
-
 struct store_copy {
     std::filesystem::path file;
     // The order copies were taken in, from 1; 0 for a copy an older release
@@ -54,31 +52,42 @@ std::expected<unique_fd, std::string> open_copies_folder(const store_paths& path
 
 // The copies in the open folder `folder` (whose path is `folder_path`),
 // newest first: by sequence, then the older releases' copies by their time.
-// Links and other files are ignored.
-std::vector<store_copy> list_copies(int folder, const std::filesystem::path& folder_path);
-// The same for the folder at `folder`, itself not followed when a link.
+// Links and other files are ignored. Fails with the system's error text when
+// the folder cannot be listed whole.
+std::expected<std::vector<store_copy>, std::string>
+read_copies(int folder, const std::filesystem::path& folder_path);
+// The same for the folder at `folder`, itself not followed when a link; none
+// when it cannot be listed.
 std::vector<store_copy> list_copies(const std::filesystem::path& folder);
+
+// The copies folder, open, and its copies (read_copies).
+struct copies_folder {
+    unique_fd folder; // not valid when there is no folder
+    std::vector<store_copy> copies;
+};
+// Opens the copies folder as open_copies_folder does without making it, and
+// lists it: no folder and no copies when it is missing or a link (or the
+// data home is missing). Fails with the system's error text when the folder
+// is there but cannot be opened or listed.
+std::expected<copies_folder, std::string> open_copies(const store_paths& paths);
+
+// A copy dated more than a year after a start's moment is none that start
+// orders with its own: a clock a few months wrong took it, or it is not this
+// program's (named at the largest sequence, it would otherwise stay the
+// newest for good, as copies at that sequence go by their time).
+inline constexpr std::int64_t far_ahead_ms = 366LL * 24 * 3600 * 1000;
+bool is_far_ahead(const store_copy& copy, std::int64_t now_ms);
+// `copies` (newest first) with those far ahead of `now_ms` moved last, in
+// their order: the order a start at `now_ms` takes them in (the newest
+// earlier copy, the one put back).
+std::vector<store_copy> in_start_order(std::vector<store_copy> copies, std::int64_t now_ms);
 
 // Which copies go once `fresh` is taken: it stays with the newest copy of
 // each of the two days before its own on which copies were taken, walking
 // the copies by sequence and judging days by their local time. The other
 // copies of its own day go, and a copy dated wrongly drops out once two
-// later-taken days are kept.
+// later-taken days are kept; one far ahead of `fresh` claims no day.
 std::vector<std::filesystem::path> copies_to_drop(const std::vector<store_copy>& copies,
                                                   const store_copy& fresh);
-
-struct kept_copy {
-    store_copy copy;
-    std::vector<std::string> notes; // copies that could not be dropped
-};
-
-// Writes a copy of the connected store into the copies folder (created 0700
-// when missing), next in sequence (at the largest sequence, beside the
-// copies there, newer by its time), through a temporary file that is flushed
-// and renamed into place; then drops the copies past the keep rule, but for
-// those pinned from before a damaged record (copy_pins.hpp). The folder is
-// opened once, following no link, and everything is done in it.
-std::expected<kept_copy, std::string> keep_copy(store_connection& store, const store_paths& paths,
-                                                std::int64_t now_ms);
 
 } // namespace quillamo::learner_data

@@ -130,6 +130,44 @@ TEST(store_copies, CopiesGoOnPastTheLargestSequence)
     EXPECT_EQ(read_items(foreign), store_of("1"));
 }
 
+// A file named as a copy at the largest sequence and dated in 2100 is none
+// this program took: it neither holds every later copy at its sequence, nor
+// is put back, and the keep rule drops it.
+TEST(store_copies, AForeignCopyDatedFarAheadDoesNotStopTheRotation)
+{
+    ::setenv("TZ", "UTC", 1);
+    ::tzset();
+    const quillamo::testing::temp_folder dir;
+    const auto paths = store_paths_in(dir.path());
+    const auto store_of = [](int coins) {
+        return items{{"profile:p1:quillamo-lop1-progress",
+                      R"({"state":{"coins":)" + std::to_string(coins) + "}}"}};
+    };
+    write_items(paths.database, store_of(100));
+    ASSERT_TRUE(prepare_store(paths, first_start));
+    constexpr std::int64_t year_2100 = 4'102'444'800'000;
+    write_items(paths.copies / copy_name(largest_copy_sequence, year_2100), store_of(1));
+
+    std::vector<std::int64_t> taken;
+    for (int day = 1; day <= 3; ++day) {
+        write_items(paths.database, store_of(100 + day));
+        const auto done = prepare_store(paths, first_start + day * day_ms);
+        ASSERT_TRUE(done && done->copy_taken) << day;
+        taken.push_back(done->copy_taken->sequence);
+    }
+    EXPECT_EQ(taken, (std::vector<std::int64_t>{2, 3, 4}));
+    std::vector<std::int64_t> kept;
+    for (const auto& copy : list_copies(paths.copies)) {
+        kept.push_back(copy.sequence);
+    }
+    EXPECT_EQ(kept, (std::vector<std::int64_t>{4, 3, 2}));
+
+    testing::write_bytes(paths.database, "");
+    const auto done = prepare_store(paths, first_start + 3 * day_ms + 1000);
+    ASSERT_TRUE(done && done->restored);
+    EXPECT_EQ(read_items(paths.database), store_of(103));
+}
+
 // Everything in `folder`: each name and its size.
 std::map<std::string, std::uintmax_t> files_in(const std::filesystem::path& folder)
 {
@@ -225,6 +263,10 @@ TEST_F(copies_to_drop_test, TheFreshCopyStaysWithTheNewestOfTheTwoDaysBeforeItsO
          {copy(4, first_start + 2 * day_ms), copy(3, first_start + day_ms),
           copy(2, first_start + 180 * day_ms)},
          {copy_name(2, first_start + 180 * day_ms)}},
+        {"one dated more than a year ahead claims no day",
+         {copy(3, first_start + 2 * day_ms), copy(2, first_start + 400 * day_ms),
+          copy(1, first_start + day_ms)},
+         {copy_name(2, first_start + 400 * day_ms)}},
         {"copies of older releases come after the sequenced ones, newest by time first",
          {copy(1, first_start - 2 * day_ms), copy(0, first_start + 5 * day_ms),
           copy(0, first_start - day_ms), copy(0, first_start - 3 * day_ms)},

@@ -1,19 +1,15 @@
 #include "learner_data/store_notice.hpp"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <limits>
 #include <utility>
 
-#include <fmt/format.h>
-
 #include "base/atomic_write.hpp"
+#include "base/bounded_file.hpp"
 #include "base/error_text.hpp"
-#include "base/file_io.hpp"
 #include "base/json_text.hpp"
+#include "base/open_beneath.hpp"
 #include "learner_data/store_aside.hpp"
 #include "learner_data/store_copies.hpp"
 
@@ -44,51 +40,21 @@ notice_read_error no_notice_error(std::string reason)
 std::expected<std::optional<std::string>, notice_read_error>
 bounded_notice_text(const std::filesystem::path& file)
 {
-    struct stat info {};
-    if (::lstat(file.c_str(), &info) != 0) {
-        if (errno == ENOENT) {
+    const auto folder = open_folder_beneath(file.parent_path(), {});
+    if (!folder) {
+        if (folder.error() == ENOENT) {
             return std::nullopt;
         }
-        return std::unexpected(passing_error(errno));
+        return std::unexpected(passing_error(folder.error()));
     }
-    if (S_ISLNK(info.st_mode)) {
-        return std::unexpected(no_notice_error("a symbolic link"));
+    auto text = read_bounded_file(folder->get(), file.filename(), notice_file_limit);
+    if (!text) {
+        return std::unexpected(notice_read_error{text.error().kind == bounded_fault::failed
+                                                     ? notice_fault::passing
+                                                     : notice_fault::not_a_notice,
+                                                 std::move(text.error().reason)});
     }
-    if (!S_ISREG(info.st_mode)) {
-        return std::unexpected(no_notice_error(std::string(not_regular_file_text)));
-    }
-    // A file replaced since the look above fails here, as passing: it is
-    // looked at again at the next read.
-    auto opened = open_regular_file(file, O_RDONLY | O_NOFOLLOW);
-    if (!opened) {
-        return std::unexpected(notice_read_error{notice_fault::passing, opened.error()});
-    }
-    const std::string too_large = fmt::format("larger than {} bytes", notice_file_limit);
-    if (::fstat(opened->get(), &info) != 0) {
-        return std::unexpected(passing_error(errno));
-    }
-    if (static_cast<std::uintmax_t>(info.st_size) > notice_file_limit) {
-        return std::unexpected(no_notice_error(too_large));
-    }
-    // The size may still grow while it is read: the reading stops past the limit.
-    std::string text;
-    bool grew = false;
-    auto read =
-        read_chunks(opened->get(),
-                    [&text, &too_large,
-                     &grew](std::span<const std::byte> bytes) -> std::expected<void, std::string> {
-                        if (text.size() + bytes.size() > notice_file_limit) {
-                            grew = true;
-                            return std::unexpected(too_large);
-                        }
-                        text.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-                        return {};
-                    });
-    if (!read) {
-        return std::unexpected(notice_read_error{
-            grew ? notice_fault::not_a_notice : notice_fault::passing, read.error()});
-    }
-    return text;
+    return std::move(*text);
 }
 
 // The time as read: an unsigned one beyond int64 as the largest, never wrapped.

@@ -4,13 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -24,6 +19,7 @@
 #include "learner_data/store_notice.hpp"
 #include "learner_data/testing/start_times.hpp"
 #include "learner_data/testing/store_fixture.hpp"
+#include "learner_data/testing/used_descriptors.hpp"
 
 namespace quillamo::learner_data {
 namespace {
@@ -253,27 +249,12 @@ TEST(store_notice, APassingReadErrorLeavesTheNoticeForTheNextRead)
     ASSERT_TRUE(record_notice(file, notice));
     const auto bytes = testing::file_bytes(file);
 
-    const pid_t child = ::fork();
-    ASSERT_NE(child, -1);
-    if (child == 0) {
-        const rlimit few{16, 16};
-        if (::setrlimit(RLIMIT_NOFILE, &few) != 0) {
-            ::_exit(10);
-        }
-        while (::open("/dev/null", O_RDONLY | O_CLOEXEC) >= 0) {
-        }
-        const int used_up = errno;
+    EXPECT_TRUE(testing::holds_without_descriptors([&file] {
         const auto read = read_notice(file);
-        const bool passing = !read && read.error().fault == notice_fault::passing;
-        const bool told = notice_to_tell(file).has_value();
-        const auto kept = keep_aside_if_no_notice(file, first_start);
-        ::_exit((used_up == EMFILE ? 0 : 1) | (passing ? 0 : 2) | (told ? 4 : 0) |
-                (kept == false ? 0 : 8));
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+        return !read && read.error().fault == notice_fault::passing &&
+               !notice_to_tell(file).has_value() &&
+               keep_aside_if_no_notice(file, first_start) == false;
+    }));
 
     EXPECT_EQ(testing::file_bytes(file), bytes);
     EXPECT_TRUE(notices_aside(dir.path()).empty());

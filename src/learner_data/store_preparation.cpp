@@ -131,12 +131,16 @@ std::expected<preparation, std::string> prepare_store(const store_paths& paths, 
         state = look->state;
         done.damage = look->damage;
     }
-    // No copies folder (or a link put there since) is no copies.
-    const auto folder = open_copies_folder(paths, false);
-    const auto copies =
-        folder ? list_copies(folder->get(), paths.copies) : std::vector<store_copy>{};
-    const auto chosen =
-        folder ? newest_sound_copy(folder->get(), copies, done.notes) : std::nullopt;
+    // No copies folder (or a link put there since) is no copies; one that
+    // cannot be listed leaves unknown which copy to put back.
+    const auto copies = open_copies(paths);
+    if (!copies) {
+        return std::unexpected(copies.error());
+    }
+    const auto chosen = copies->folder.valid()
+                            ? newest_sound_copy(copies->folder.get(),
+                                                in_start_order(copies->copies, now_ms), done.notes)
+                            : std::nullopt;
     if (state == store_state::absent && !chosen) {
         return done; // a first start
     }
@@ -148,7 +152,8 @@ std::expected<preparation, std::string> prepare_store(const store_paths& paths, 
         done.kept_aside = std::move(*kept);
     }
     if (chosen) {
-        if (auto restored = put_copy_back(folder->get(), *chosen, paths.database); !restored) {
+        if (auto restored = put_copy_back(copies->folder.get(), *chosen, paths.database);
+            !restored) {
             return std::unexpected(restored.error());
         }
         done.restored = *chosen;

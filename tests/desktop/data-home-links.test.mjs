@@ -122,6 +122,7 @@ const readingCommands = {
   check_money_image: { denomination: 1000 },
   content_asset_exists: { logicalPath: 'lessons/bai-1.json' },
   fetch_pack_catalog: { baseUrl: 'http://127.0.0.1:9' },
+  learner_storage_record_copies: { keys: ['quillamo-profiles-raw'] },
   learner_storage_status: {},
   list_release_history: {},
   load_backend_config: {},
@@ -172,7 +173,7 @@ test('a window start follows no link, and beside the window no reading command c
       assert.notEqual(invoke(name, args), 75, `${name} runs beside the window`);
       assert.deepEqual(notTheWebViews(), before, name);
     }
-    assert.deepEqual(lostIn('13 reading commands beside the window'), []);
+    assert.deepEqual(lostIn('14 reading commands beside the window'), []);
   } finally {
     code = await window.close();
   }

@@ -1,8 +1,10 @@
 // A child deleted in the parents' area, the window stopped (SIGKILL,
 // SIGTERM) between the registry's write and the removal of the child's
-// records, its page's thread held there by the scenario: after a restart
-// every child listed has their records. Prints, per stop, the children listed
-// without their records.
+// records, or at the removal of a copy aside, its page's thread held there
+// by the scenario: after a restart every child listed has their records.
+// Without a stop, nothing of the child is left in the storage file. Prints,
+// per stop, the children listed without their records, and the keys of the
+// child left after a deletion.
 //
 //   dbus-run-session -- xvfb-run -a -s "-screen 0 1600x1000x24 -noreset" node --test tests/desktop/profile-delete-stop.test.mjs
 import assert from 'node:assert/strict';
@@ -18,6 +20,7 @@ import {
   PROFILE,
   progressKeyOf,
   PROGRESS_KEY,
+  recordsIn,
   REGISTRY_KEY,
   stopWhenHeld,
   storageWindows,
@@ -28,12 +31,24 @@ after(() => rmSync(work, { recursive: true, force: true }));
 const appData = path.join(work, 'data', appIdentifier);
 const windows = storageWindows(work, appData);
 
-/** Bé Na and two more children, each with their coins and an item; one is deleted in each round. */
-const CHILDREN = [PROFILE, 'p-stop-1', 'p-stop-2'];
+/**
+ * Bé Na and three more children, each with their coins, an item and a copy
+ * aside of a damaged progress record whose finding the family acknowledged;
+ * one is deleted in each round.
+ */
+const CHILDREN = [PROFILE, 'p-stop-1', 'p-stop-2', 'p-stop-3'];
 const coinsOf = (id) => 100 * (CHILDREN.indexOf(id) + 1);
-const storedChildren = familyRecords(
-  CHILDREN.map((id, i) => ({ id, coins: coinsOf(id), item: `item-${i}` })),
-);
+const asideOf = (id) => `${progressKeyOf(id)}:unreadable:2026-02-01T00:00:00.000Z`;
+const SEEN_KEY = 'quillamo-unreadable-seen';
+const familyWithCopies = (ids) => ({
+  ...familyRecords(ids.map((id, i) => ({ id, coins: coinsOf(id), item: `item-${i}` }))),
+  ...Object.fromEntries(ids.map((id) => [asideOf(id), '{cut'])),
+  [SEEN_KEY]: JSON.stringify({
+    state: { seen: Object.fromEntries(ids.map((id) => [progressKeyOf(id), [asideOf(id)]])) },
+    version: 0,
+  }),
+});
+const storedChildren = familyWithCopies(CHILDREN);
 
 const texts = `Object.fromEntries(Object.keys(localStorage).map((key) => [key, localStorage.getItem(key)]))`;
 // With several children the page opens on who is learning.
@@ -47,8 +62,8 @@ const untilStarted = `if (!(await within(60000, () =>
  * `holdAt` (an expression over `name` and `key`) matches, the page's thread
  * is held ("held", with the calls) until the test ends the window.
  */
-const deleteScenario = (name, deletes, holdAt) =>
-  windows.scenario(
+const deleteScenario = (name, deletes, holdAt, on = windows) =>
+  on.scenario(
     name,
     `${untilStarted}
 const home = () => document.querySelector('[data-lesson-id]');
@@ -96,8 +111,14 @@ const rows = [
     step: 'at the first removal',
   },
   {
-    signal: 'SIGTERM',
+    signal: 'SIGKILL',
     deletes: 'p-stop-2',
+    at: "name === 'removeItem' && key.includes(':unreadable:')",
+    step: 'at the removal of a copy aside',
+  },
+  {
+    signal: 'SIGTERM',
+    deletes: 'p-stop-3',
     at: `key === ${JSON.stringify(REGISTRY_KEY)}`,
     step: "at the registry's write",
   },
@@ -125,4 +146,21 @@ test('a child deleted, the window stopped between the registry and the removals:
     figures.filter(({ missing }) => missing.length > 0),
     [],
   );
+});
+
+test('a child deleted: nothing of theirs is left in the storage file, copies aside and acknowledged findings included', async () => {
+  const gone = 'p-stop-1';
+  const home = path.join(work, 'whole');
+  const appData = path.join(home, 'data', appIdentifier);
+  mkdirSync(path.dirname(storeFile(appData)), { recursive: true });
+  writeStore(storeFile(appData), familyWithCopies([PROFILE, gone]));
+  const whole = storageWindows(home, appData);
+  const report = await whole.run(deleteScenario('delete-whole', gone, 'false', whole));
+  assert.equal(report.scenario, 'never held');
+  const records = recordsIn(storeFile(appData));
+  const left = Object.keys(records).filter((key) => key.startsWith(`profile:${gone}:`));
+  const seen = Object.keys(JSON.parse(records[SEEN_KEY]).state.seen);
+  console.log(`keys of the deleted child left: ${left.length}; findings named: ${seen.length}`);
+  assert.deepEqual(left, []);
+  assert.deepEqual(seen, [PROGRESS_KEY]);
 });

@@ -125,6 +125,28 @@ db.close()`,
 }
 
 /**
+ * Sets the records of the storage file under `appData` (key to text; null
+ * removes the key) through SQLite, its log folded first: a damage made while
+ * no window runs.
+ */
+export function setRecords(appData, records) {
+  foldLog(appData);
+  execFileSync('python3', [
+    '-c',
+    `import json, sqlite3, sys
+db = sqlite3.connect(sys.argv[1])
+for key, text in json.loads(sys.argv[2]).items():
+    if text is None:
+        db.execute('DELETE FROM ItemTable WHERE key = ?', (key,))
+    else:
+        db.execute('INSERT OR REPLACE INTO ItemTable VALUES (?, ?)', (key, text.encode('utf-16-le')))
+db.commit()`,
+    storeFile(appData),
+    JSON.stringify(records),
+  ]);
+}
+
+/**
  * Writes a sound storage file at `file` as the web view lays one out,
  * holding `records` (key to text), through SQLite.
  */
@@ -155,6 +177,32 @@ for n in range(int(sys.argv[2])):
 db.commit()`,
     file,
     String(mebibytes),
+  ]);
+}
+
+/** What the web view lets one origin keep in local storage: 5 MiB of keys and texts, a byte per Latin-1 character. */
+const LOCAL_STORAGE_QUOTA = 5 * 1024 * 1024;
+/** The record of no store that fillQuota adds. */
+export const QUOTA_PAD_KEY = 'quillamo-storage-pad';
+
+/**
+ * Adds to the storage file `file` a record of no store, QUOTA_PAD_KEY,
+ * that leaves `room` bytes of the web view's quota for the page to write
+ * (its records Latin-1 text), through SQLite.
+ */
+export function fillQuota(file, room) {
+  execFileSync('python3', [
+    '-c',
+    `import sqlite3, sys
+db = sqlite3.connect(sys.argv[1])
+used = sum(len(key) + len(value.decode('utf-16-le')) for key, value in db.execute('SELECT key, value FROM ItemTable'))
+key = sys.argv[2]
+pad = 'x' * (${LOCAL_STORAGE_QUOTA} - int(sys.argv[3]) - used - len(key))
+db.execute('INSERT INTO ItemTable VALUES (?, ?)', (key, pad.encode('utf-16-le')))
+db.commit()`,
+    file,
+    QUOTA_PAD_KEY,
+    String(room),
   ]);
 }
 

@@ -161,6 +161,7 @@ check_asset|{"lessonId":"bai-1","stepIndex":0,"itemIndex":0,"pairIndex":1}|0|$no
 check_money_image|{"denomination":1000}|0|false
 content_asset_exists|{"logicalPath":"lessons/bai-1.json"}|0|false
 fetch_pack_catalog|{"baseUrl":"$nobody"}|1|$refused
+learner_storage_record_copies|{"keys":["k"]}|0|{"checked":false,"copies":[]}
 learner_storage_status|{}|0|{"saving":"ok","notice":null,"kept_copies":[]}
 list_release_history|{}|0|[]
 load_backend_config|{}|0|null

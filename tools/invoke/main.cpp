@@ -44,11 +44,20 @@ constexpr char usage_line[] = "usage: quillamo-invoke COMMAND [JSON]";
 // (a setting, a picture, a pack, the model statistics, a studio-log line): a
 // command missing here is refused beside a running program, never let write
 // beside it.
-constexpr std::array<std::string_view, 13> reading_commands{
-    "cached_packs_status",      "check_asset",          "check_money_image",
-    "content_asset_exists",     "fetch_pack_catalog",   "get_model_stats",
-    "learner_storage_status",   "list_release_history", "load_backend_config",
-    "load_downloaded_pack",     "open_release_folder",  "test_r2_connection",
+constexpr std::array<std::string_view, 14> reading_commands{
+    "cached_packs_status",
+    "check_asset",
+    "check_money_image",
+    "content_asset_exists",
+    "fetch_pack_catalog",
+    "get_model_stats",
+    "learner_storage_record_copies",
+    "learner_storage_status",
+    "list_release_history",
+    "load_backend_config",
+    "load_downloaded_pack",
+    "open_release_folder",
+    "test_r2_connection",
     "test_supabase_connection",
 };
 

@@ -11,10 +11,9 @@ import { startHost } from '../drivers/host.mjs';
 import { readProfileRecords, samplePacks, waitForHome } from '../drivers/learnerHarness.mjs';
 import { openScreen } from '../drivers/sampleHome.mjs';
 
-const UNREADABLE_LEAD =
-  'Một phần dữ liệu đã lưu của ứng dụng không đọc được (có thể đã bị hỏng), nên những phần sau đã bắt đầu lại từ đầu:';
-// The page's storage is not the data home's store here: no copy is kept from before the damage.
-const UNREADABLE_TAIL = 'Bản gốc vẫn được giữ lại trong dữ liệu của ứng dụng.';
+// The page's storage is not the data home's store here: no copy of it puts a record back.
+const NOT_PUT_BACK =
+  'bị hỏng và không lấy lại được từ bản sao lưu tự động nào, nên phần còn đọc được vẫn được giữ, phần còn lại bắt đầu lại từ đầu.';
 const NEWER_RELEASE_MESSAGE =
   'Dữ liệu của bé được lưu bởi một phiên bản mới hơn của ứng dụng, nên phiên bản này không hiển thị và không lưu tiến độ của bé (những gì bé làm bây giờ sẽ không được giữ lại). Dữ liệu cũ vẫn còn nguyên. Hãy cài phiên bản mới nhất của ứng dụng rồi mở lại.';
 const NOTICE_LABEL = 'Thông báo về dữ liệu học tập của bé';
@@ -77,15 +76,14 @@ const asideOf = (items, key) =>
 /** The notice over home, as the parent reads it: in the window, its button focused. */
 async function noticeShown() {
   const notice = page.getByRole('dialog', { name: NOTICE_LABEL });
-  await notice.filter({ hasText: UNREADABLE_LEAD }).waitFor();
+  await notice.filter({ hasText: NOT_PUT_BACK }).waitFor();
   const box = await notice.boundingBox();
   assert.ok(box.y >= 0 && box.y + box.height <= 800 && box.x >= 0 && box.x + box.width <= 1200);
   const understood = notice.getByRole('button', { name: 'Đã hiểu' });
   assert.ok(await understood.evaluate((button) => button === document.activeElement));
-  const told = await notice.evaluate((dialog) => ({
-    paragraphs: [...dialog.querySelectorAll('p')].map((p) => p.textContent),
-    items: [...dialog.querySelectorAll('li')].map((li) => li.textContent),
-  }));
+  const told = await notice.evaluate((dialog) =>
+    [...dialog.querySelectorAll('p')].map((p) => p.textContent),
+  );
   return { notice, understood, told };
 }
 
@@ -99,13 +97,10 @@ test('a cut record and a huge number: kept aside before the next change, the par
   });
   // Over home, which opens scrolled down to the next lesson.
   const first = await noticeShown();
-  assert.deepEqual(first.told, {
-    paragraphs: [UNREADABLE_LEAD, UNREADABLE_TAIL],
-    items: [
-      `Sao, xu và kết quả các bài đã học của ${childName}`,
-      'Tốc độ đọc đã chọn trong phần Cài đặt',
-    ],
-  });
+  assert.deepEqual(first.told, [
+    `Tiến độ của ${childName} ${NOT_PUT_BACK}`,
+    `Tốc độ đọc đã chọn trong phần Cài đặt ${NOT_PUT_BACK}`,
+  ]);
 
   // The page closed without "Đã hiểu": the next start tells it again, from
   // the record in place or, once the first start wrote over it, from its copy aside.
@@ -173,14 +168,7 @@ test('the same damage found again at a later start: told again, and after "Đã 
   for (const finding of ['first', 'again']) {
     await reloadOver({ [keys.progress]: cut, [keys.inventory]: INVENTORY });
     const shown = await noticeShown();
-    assert.deepEqual(
-      shown.told,
-      {
-        paragraphs: [UNREADABLE_LEAD, UNREADABLE_TAIL],
-        items: [`Sao, xu và kết quả các bài đã học của ${childName}`],
-      },
-      `found ${finding}`,
-    );
+    assert.deepEqual(shown.told, [`Tiến độ của ${childName} ${NOT_PUT_BACK}`], `found ${finding}`);
     await shown.understood.click();
     await shown.notice.waitFor({ state: 'detached' });
     for (const start of [1, 2]) {

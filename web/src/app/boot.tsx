@@ -1,16 +1,11 @@
-import { StrictMode } from 'react';
-import { createRoot } from 'react-dom/client';
-import { App } from './App';
-import { ErrorBoundary } from './ErrorBoundary';
+// The stores read their records as their modules load: a record found
+// damaged comes back from the host's copies first, and only then are the
+// application's modules loaded and mounted.
+import { learnerStorageRecordCopies } from '../bridge/commands';
+import { restoreFromCopies } from '../stores/restoreFromCopies';
+import { browserStoreDeps } from '../stores/storeDeps';
 
-const root = document.getElementById('root');
-if (root) {
-  // React replaces the waiting view the page file carries.
-  createRoot(root).render(
-    <StrictMode>
-      <ErrorBoundary>
-        <App />
-      </ErrorBoundary>
-    </StrictMode>,
-  );
-}
+void restoreFromCopies(browserStoreDeps, learnerStorageRecordCopies)
+  // A record left damaged is its store's to read: the application starts all the same.
+  .catch(() => undefined)
+  .then(() => import('./mountApp'));

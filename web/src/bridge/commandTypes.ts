@@ -69,7 +69,7 @@ export interface LearnerStorageNotice {
   kept_aside_in: string | null;
 }
 
-/** A copy of the store kept from before the record under `key` was found damaged. */
+/** A copy of the store kept from before the record under `key` changed, until it is written again. */
 export interface LearnerStorageKeptCopy {
   key: string;
   /** The folder of the copies. */
@@ -95,4 +95,20 @@ export interface LearnerStorageHeld {
    * different, or a key sent as null (that must be absent) still there.
    */
   missing: string[];
+}
+
+/** One copy of the store and the records asked of it. */
+export interface LearnerStorageRecordCopy {
+  /** When the copy was taken, by the clock of that moment. */
+  taken_at_ms: number;
+  /** Every key asked: its text in this copy, or null where the copy lacks it. */
+  records: Record<string, string | null>;
+}
+
+/** What `learner_storage_record_copies` read in the copies of the store. */
+export interface LearnerStorageRecordCopies {
+  /** False where the page's storage is not the data home's store (the browser transport): no copy was read. */
+  checked: boolean;
+  /** The copies newest first; a copy that cannot be read is left out. */
+  copies: LearnerStorageRecordCopy[];
 }

@@ -10,6 +10,7 @@ import type {
   ConnectionTestResult,
   CredentialsInfo,
   LearnerStorageHeld,
+  LearnerStorageRecordCopies,
   LearnerStorageStatus,
   ModelStats,
   PackCatalogEntry,
@@ -62,6 +63,10 @@ export const learnerStorageNoticeSeen = (args: { id: string }) =>
 /** `learner_storage_holds`: learner, sync. */
 export const learnerStorageHolds = (args: { records: unknown }) =>
   invoke<LearnerStorageHeld>('learner_storage_holds', args);
+
+/** `learner_storage_record_copies`: learner, sync. */
+export const learnerStorageRecordCopies = (args: { keys: string[] }) =>
+  invoke<LearnerStorageRecordCopies>('learner_storage_record_copies', args);
 
 /** `save_lesson`: authoring, sync. */
 export const saveLesson = (args: { lessonId: string; lesson: unknown }) =>

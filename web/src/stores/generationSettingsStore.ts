@@ -1,37 +1,20 @@
 // Installation-wide generation settings; the learner edition reads only
 // imageDisplayScale, which "app-config.json" may set.
-import { arrayOf, finite, nullableText, oneOf, text, type Readers } from './fieldReaders';
+import {
+  DEFAULT_GENERATION_SETTINGS,
+  GENERATION_SETTINGS_KEY,
+  GENERATION_SETTINGS_READERS,
+  type GenerationSettingsData,
+} from './generationSettingsRecord';
 import { createPersistedStore } from './persistedStore';
 import { browserStoreDeps, type StoreDeps } from './storeDeps';
 
-export const GENERATION_SETTINGS_KEY = 'quillamo-lop1-settings';
-
-export const DEFAULT_IMAGE_MODEL_ORDER = [
-  'gemini-3.1-flash-lite-image',
-  'gemini-3.1-flash-image',
-  'gemini-3-pro-image',
-  'gemini-2.5-flash-image',
-];
-export const DEFAULT_LESSON_MODEL_ORDER = [
-  'gemini-2.5-pro',
-  'gemini-3.5-flash',
-  'gemini-3-flash-preview',
-  'gemini-3.1-pro-preview',
-];
-
-export type ConnectionStatus = 'unknown' | 'ok' | 'error';
-
-export interface GenerationSettingsData {
-  projectId: string | null;
-  connectionStatus: ConnectionStatus;
-  connectionMessage: string;
-  imageModelOrder: string[];
-  lessonModelOrder: string[];
-  maxRetries: number;
-  retryDelayMs: number;
-  pacingDelayMs: number;
-  imageDisplayScale: number;
-}
+export {
+  DEFAULT_IMAGE_MODEL_ORDER,
+  DEFAULT_LESSON_MODEL_ORDER,
+  GENERATION_SETTINGS_KEY,
+} from './generationSettingsRecord';
+export type { ConnectionStatus, GenerationSettingsData } from './generationSettingsRecord';
 
 export interface GenerationSettingsActions {
   setProjectId(id: string | null): void;
@@ -44,33 +27,11 @@ export interface GenerationSettingsActions {
   setImageDisplayScale(scale: number): void;
 }
 
-const READERS: Readers<GenerationSettingsData> = {
-  projectId: nullableText,
-  connectionStatus: oneOf<ConnectionStatus>(['unknown', 'ok', 'error']),
-  connectionMessage: text,
-  imageModelOrder: arrayOf(text),
-  lessonModelOrder: arrayOf(text),
-  maxRetries: finite,
-  retryDelayMs: finite,
-  pacingDelayMs: finite,
-  imageDisplayScale: finite,
-};
-
 export function createGenerationSettingsStore(deps: StoreDeps) {
   return createPersistedStore<GenerationSettingsData, GenerationSettingsActions>({
     name: GENERATION_SETTINGS_KEY,
-    defaults: {
-      projectId: null,
-      connectionStatus: 'unknown',
-      connectionMessage: '',
-      imageModelOrder: DEFAULT_IMAGE_MODEL_ORDER,
-      lessonModelOrder: DEFAULT_LESSON_MODEL_ORDER,
-      maxRetries: 4,
-      retryDelayMs: 4000,
-      pacingDelayMs: 5000,
-      imageDisplayScale: 1,
-    },
-    readers: READERS,
+    defaults: DEFAULT_GENERATION_SETTINGS,
+    readers: GENERATION_SETTINGS_READERS,
     deps,
     actions: (set) => ({
       setProjectId: (projectId) => set({ projectId }),

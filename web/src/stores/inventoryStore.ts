@@ -1,5 +1,11 @@
 // The active learner's purchases and equipped items.
-import { arrayOf, nullableText, objectOf, text, type Readers } from './fieldReaders';
+import {
+  DEFAULT_INVENTORY,
+  INVENTORY_READERS,
+  NOTHING_EQUIPPED,
+  type InventoryData,
+  type ShopCategory,
+} from './inventoryRecord';
 import { createPersistedStore, type PersistedStore } from './persistedStore';
 import {
   INVENTORY_KEY,
@@ -10,34 +16,13 @@ import {
 import { useProgressStore, type ProgressStore } from './progressStore';
 import { browserStoreDeps, type StoreDeps } from './storeDeps';
 
-export type ShopCategory = 'look' | 'background' | 'pet';
-
-export interface InventoryData {
-  ownedItemIds: string[];
-  equipped: Record<ShopCategory, string | null>;
-}
+export type { InventoryData, ShopCategory } from './inventoryRecord';
 
 export interface InventoryActions {
   buy(item: { id: string; price: number }): boolean;
   equip(category: ShopCategory, itemId: string | null): void;
   resetForRelease(): void;
 }
-
-const NOTHING_EQUIPPED: Record<ShopCategory, string | null> = {
-  look: null,
-  background: null,
-  pet: null,
-};
-
-export const DEFAULT_INVENTORY: InventoryData = { ownedItemIds: [], equipped: NOTHING_EQUIPPED };
-
-const INVENTORY_READERS: Readers<InventoryData> = {
-  ownedItemIds: arrayOf(text),
-  equipped: objectOf(
-    { look: nullableText, background: nullableText, pet: nullableText },
-    NOTHING_EQUIPPED,
-  ),
-};
 
 export type InventoryStore = PersistedStore<InventoryData, InventoryActions>;
 

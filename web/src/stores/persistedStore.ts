@@ -3,15 +3,16 @@
 // throws: a record that is missing or unreadable loads the defaults, and each
 // field of the wrong type takes its default, so nothing of an earlier state
 // (another child's, say) survives a reload. A record not read whole is kept
-// aside and at once written over with what the store then holds; one a later
-// release wrote is never written.
+// aside and at once written over with what the store then holds (until its
+// copy is stored, each write waits as a refused write); one a later release
+// wrote is never written.
 import { create, type StateCreator, type StoreApi, type UseBoundStore } from 'zustand';
 import { persist, type PersistStorage, type StorageValue } from 'zustand/middleware';
 import { isPlainObject, keepsAllOf, readFields, type Readers } from './fieldReaders';
 import { createUnreadableKeeper, type RecordCondition } from './recordAside';
 import type { StoreDeps } from './storeDeps';
 import { isHeldNewer } from './storageWatch';
-import { removeText, storeText } from './storeText';
+import { removeText } from './storeText';
 
 export const RECORD_VERSION = 0;
 
@@ -82,7 +83,8 @@ export function createPersistedStore<D extends object, A>(
   const recordStorage: PersistStorage<D> = {
     getItem: (name) => {
       const key = keyOf(name);
-      const text = storage.getItem(key);
+      // A text refused earlier in this run is what the store last held there.
+      const text = watch.getState().refusedTexts[key] ?? storage.getItem(key);
       const { data, condition } = readRecord(text, readers, defaults);
       if (condition === 'newer') watch.getState().holdNewer(scopeOf(key));
       const notWhole = condition === 'unreadable' || condition === 'newer';
@@ -90,15 +92,16 @@ export function createPersistedStore<D extends object, A>(
         state: notWhole ? { ...data, ...options.whenNotReadWhole } : data,
         version: RECORD_VERSION,
       };
-      // The store's first write, made now: the damage stays only in its copy aside.
+      // The store's first write, made now (or waiting, a refused write, until
+      // the damaged text is kept aside): the damage stays only in its copy.
       if (unreadable.read(key, text, condition)) recordStorage.setItem(name, read);
       return read;
     },
     setItem: (name, value: StorageValue<D>) => {
       const key = keyOf(name);
-      if (isHeldNewer(watch, scopeOf(key)) || !unreadable.beforeWrite(key)) return;
+      if (isHeldNewer(watch, scopeOf(key))) return;
       const state = pick(value.state, defaults);
-      storeText(options.deps, key, JSON.stringify({ state, version: value.version }));
+      unreadable.write(key, JSON.stringify({ state, version: value.version }));
     },
     removeItem: (name) => removeText(options.deps, keyOf(name)),
   };

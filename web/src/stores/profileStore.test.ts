@@ -1,3 +1,4 @@
+import { recordingStorage, statesAfterEachChange } from '../testing/recordingStorage';
 import { createTestStores, manualClock } from '../testing/testStores';
 import {
   createProfileRegistry,
@@ -6,8 +7,14 @@ import {
   PROFILES_KEY,
   PROGRESS_KEY,
 } from './profileRegistry';
+import { UNREADABLE_INFIX } from './recordAside';
+import { recoverSaves } from './saveRecovery';
+import { readSeenDamage, SEEN_DAMAGE_KEY } from './seenDamage';
 import { createStorageWatch } from './storageWatch';
 import { memoryStorage, type KeyValueStorage } from './storeDeps';
+
+const recordOf = (id: string) => profileScopedKey(PROGRESS_KEY, id);
+const asideOf = (id: string) => `${recordOf(id)}${UNREADABLE_INFIX}2026-02-01T00:00:00.000Z`;
 
 const record = (state: object, version?: number) =>
   JSON.stringify(version === undefined ? { state } : { state, version });
@@ -159,16 +166,7 @@ describe('profiles', () => {
 describe('a stop at each write of a change to the profiles', () => {
   /** The storage after each write and removal `act` makes: what a stop there leaves. */
   function stopsDuring(storage: KeyValueStorage & { items: Map<string, string> }, act: () => void) {
-    const left = [Object.fromEntries(storage.items)];
-    const { setItem, removeItem } = storage;
-    storage.setItem = (key, value) => {
-      setItem(key, value);
-      left.push(Object.fromEntries(storage.items));
-    };
-    storage.removeItem = (key) => {
-      removeItem(key);
-      left.push(Object.fromEntries(storage.items));
-    };
+    const left = statesAfterEachChange(storage);
     act();
     return left;
   }
@@ -193,8 +191,20 @@ describe('a stop at each write of a change to the profiles', () => {
     [profileScopedKey(INVENTORY_KEY, 'p-a')]: record({ ownedItemIds: ['hat'] }, 0),
     [profileScopedKey(PROGRESS_KEY, 'p-b')]: coins(100),
     [profileScopedKey(INVENTORY_KEY, 'p-b')]: record({ ownedItemIds: ['cat'] }, 0),
+    // A damaged record of each kept aside at an earlier start, its finding acknowledged.
+    [asideOf('p-a')]: '{cut',
+    [asideOf('p-b')]: '{cut',
+    [SEEN_DAMAGE_KEY]: JSON.stringify({
+      state: { seen: { [recordOf('p-a')]: [asideOf('p-a')], [recordOf('p-b')]: [asideOf('p-b')] } },
+      version: 0,
+    }),
   };
   const withCoins = { Lan: 480, Mai: 100 } as Record<string, number>;
+  /** The keys of the children `ids` in `items`, and the children the acknowledged findings name. */
+  const traces = (items: Record<string, string>, ids: readonly string[]) => ({
+    keys: Object.keys(items).filter((key) => ids.some((id) => key.startsWith(`profile:${id}:`))),
+    seen: [...readSeenDamage(memoryStorage(items)).keys()],
+  });
 
   test.each([
     ['another child', 'p-b', [['Lan', 480]]],
@@ -206,7 +216,28 @@ describe('a stop at each write of a change to the profiles', () => {
       for (const [name, held] of childrenAfter(items)) expect(held).toBe(withCoins[name as string]);
     }
     expect(childrenAfter(left.at(-1)!)).toEqual(remaining);
-    expect(Object.keys(left.at(-1)!).filter((key) => key.includes(id))).toEqual([]);
+    const other = id === 'p-a' ? 'p-b' : 'p-a';
+    expect(traces(left.at(-1)!, [id])).toEqual({ keys: [], seen: [recordOf(other)] });
+    expect(traces(left.at(-1)!, [other]).keys).toHaveLength(3);
+  });
+
+  test('a child whose id another listed child\'s id extends ("p-a" and "p-a:x"): only its own keys go', () => {
+    const nested = {
+      [PROFILES_KEY]: JSON.stringify({
+        profiles: [child('p-a', 'Lan'), child('p-a:x', 'Mai')],
+        activeProfileId: 'p-a:x',
+      }),
+      [recordOf('p-a')]: coins(480),
+      [recordOf('p-a:x')]: coins(100),
+      [asideOf('p-a:x')]: '{cut',
+    };
+    const { profiles, storage } = createTestStores(nested);
+    profiles.getState().deleteProfile('p-a');
+    expect(Object.fromEntries(storage.items)).toMatchObject({
+      [recordOf('p-a:x')]: coins(100),
+      [asideOf('p-a:x')]: '{cut',
+    });
+    expect(storage.getItem(recordOf('p-a'))).toBeNull();
   });
 
   test('the move of single-child records into the first profile: the child keeps them', () => {
@@ -218,6 +249,70 @@ describe('a stop at each write of a change to the profiles', () => {
     const left = stopsDuring(storage, () => createProfileRegistry(deps).load());
     for (const items of left) expect(childrenAfter(items)).toEqual([['Na', 40]]);
     expect(Object.keys(left.at(-1)!)).not.toContain(PROGRESS_KEY);
+  });
+
+  test.each([
+    ['the progress copy', (key: string) => key.endsWith(`:${PROGRESS_KEY}`)],
+    ['the inventory copy', (key: string) => key.endsWith(`:${INVENTORY_KEY}`)],
+    ['the registry', (key: string) => key === PROFILES_KEY],
+  ])(
+    'the move with %s refused: the child plays on with the records, and the re-store stores the registry after the copies',
+    async (_, refuses) => {
+      const quota = recordingStorage({
+        [PROGRESS_KEY]: record({ childName: 'Na', coins: 40, releaseInitialized: true }, 0),
+        [INVENTORY_KEY]: record({ ownedItemIds: ['hat'] }, 0),
+      });
+      quota.storage.refuses = refuses;
+      const left = statesAfterEachChange(quota.storage);
+      const { deps, progress, inventory, watch } = createTestStores(
+        {},
+        '2026-03-01',
+        quota.storage,
+      );
+      expect(progress.getState().coins).toBe(40);
+      expect(inventory.getState().ownedItemIds).toEqual(['hat']);
+      progress.getState().addCoins(5);
+      expect(watch.getState().unsaved).toBe('refused');
+
+      quota.storage.refuses = () => false;
+      await recoverSaves(deps, {
+        holds: async () => ({ checked: true, missing: [] }),
+        pause: async () => true,
+      });
+      expect(watch.getState().unsaved).toBeNull();
+      for (const items of left)
+        expect([[['Na', 40]], [['Na', 45]]]).toContainEqual(childrenAfter(items));
+      expect(childrenAfter(left.at(-1)!)).toEqual([['Na', 45]]);
+      expect(Object.keys(left.at(-1)!)).not.toContain(PROGRESS_KEY);
+      expect(Object.keys(left.at(-1)!)).not.toContain(INVENTORY_KEY);
+    },
+  );
+
+  test('a child deleted while storage refuses every write: nothing of the child is stored, or left, after the re-store', async () => {
+    const cutKey = profileScopedKey(INVENTORY_KEY, 'p-b');
+    const quota = recordingStorage({ ...twoChildren, [cutKey]: '{cut' });
+    const { deps, profiles, progress, watch } = createTestStores({}, '2026-03-01', quota.storage);
+    quota.storage.full = true;
+    // Mai's purchases are found cut: their copy aside and her stores' texts wait as refused writes.
+    profiles.getState().setActiveProfile('p-b');
+    progress.getState().addCoins(3);
+    expect(watch.getState().unreadableKeys).toEqual([cutKey]);
+    profiles.getState().deleteProfile('p-b');
+    expect(watch.getState().unreadableKeys).toEqual([]);
+    expect(quota.storage.getItem(cutKey)).toBe('{cut');
+
+    quota.storage.full = false;
+    const left = statesAfterEachChange(quota.storage);
+    await recoverSaves(deps, {
+      holds: async () => ({ checked: true, missing: [] }),
+      pause: async () => true,
+    });
+    expect(watch.getState().unsaved).toBeNull();
+    for (const items of left) {
+      for (const [name, held] of childrenAfter(items)) expect(held).toBe(withCoins[name as string]);
+    }
+    expect(childrenAfter(left.at(-1)!)).toEqual([['Lan', 480]]);
+    expect(traces(left.at(-1)!, ['p-b'])).toEqual({ keys: [], seen: [recordOf('p-a')] });
   });
 
   test('a registry storage refuses: the deleted child keeps their records', () => {

@@ -71,10 +71,10 @@ export function createProfileStore(
         const remaining = profiles.filter((p) => p.id !== id);
         const nextActive = activeProfileId === id ? remaining[0]!.id : activeProfileId;
         // The registry without the child is stored first: a stop before the
-        // removals leaves only records nothing names.
-        if (commit({ profiles: remaining, activeProfileId: nextActive })) {
-          registry.removeProfileData(id);
-        }
+        // removals leaves only records nothing names. Refused, it waits for
+        // the re-store, and the removals after it.
+        commit({ profiles: remaining, activeProfileId: nextActive });
+        registry.removeProfileData(id);
         if (nextActive !== activeProfileId) rehydrateProfileStores();
         return true;
       },

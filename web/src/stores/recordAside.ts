@@ -54,51 +54,98 @@ function digestsToNames(deps: Deps): boolean {
 // A stopped re-store may leave a space after a copy's text.
 const sameText = (a: string, b: string) => a.replace(/ $/, '') === b.replace(/ $/, '');
 
+/** A name no copy of `key` holds yet, from the time `nowMs`. */
+function newAsideName(storage: KeyValueStorage, key: string, nowMs: number): string {
+  const stamp = key + UNREADABLE_INFIX + new Date(nowMs).toISOString();
+  let name = stamp;
+  for (let n = 2; storage.getItem(name) !== null; n += 1) name = `${stamp}-${n}`;
+  return name;
+}
+
+/**
+ * Once the copy `name` is stored, the other copies of its record that it
+ * makes needless go: one of the same text, and the oldest of the others
+ * when there would be more than three.
+ */
+export function dropOlderCopies(deps: Deps, name: string): void {
+  const { storage } = deps;
+  const text = storage.getItem(name);
+  if (text === null) return;
+  const others = asideKeys(storage, name.slice(0, name.indexOf(UNREADABLE_INFIX))).filter(
+    (k) => k !== name,
+  );
+  const same = others.filter((k) => sameText(storage.getItem(k) ?? '', text));
+  const rest = others.filter((k) => !same.includes(k));
+  for (const old of [...same, ...rest.slice(0, Math.max(0, rest.length - MAX_ASIDE_COPIES + 1))]) {
+    removeText(deps, old);
+  }
+}
+
+/**
+ * Stores `text` as the copy `name` of `key`, and only then drops the copies
+ * it makes needless, so that a refused write or a stop loses none. A copy
+ * that cannot be stored yet waits as a refused write, for the re-store to
+ * store it before the record. False when it is not stored.
+ */
+function keepAsideAs(deps: Deps, name: string, text: string): boolean {
+  if (!digestsToNames(deps)) {
+    deps.watch.getState().refusedWrite(name, text);
+    return false;
+  }
+  if (!storeText(deps, name, text)) return false;
+  dropOlderCopies(deps, name);
+  return true;
+}
+
 /**
  * Keeps `text` aside for `key` under a new name; a copy of the same text goes
  * (the text stays, under the new name), and the oldest of the others when
  * there would be more than three. False when storage refused the copy.
  */
 export function keepAside(deps: Deps, key: string, text: string, nowMs: number): boolean {
-  const { storage } = deps;
-  if (!digestsToNames(deps)) return false;
-  const kept = asideKeys(storage, key);
-  const same = kept.filter((k) => sameText(storage.getItem(k) ?? '', text));
-  const others = kept.filter((k) => !same.includes(k));
-  for (const old of [
-    ...same,
-    ...others.slice(0, Math.max(0, others.length - MAX_ASIDE_COPIES + 1)),
-  ]) {
-    removeText(deps, old);
-  }
-  const stamp = key + UNREADABLE_INFIX + new Date(nowMs).toISOString();
-  let aside = stamp;
-  for (let n = 2; storage.getItem(aside) !== null; n += 1) aside = `${stamp}-${n}`;
-  return storeText(deps, aside, text);
+  return keepAsideAs(deps, newAsideName(deps.storage, key, nowMs), text);
 }
 
 /**
  * Takes what each read made of a record: an unreadable one is noted for the
- * family and kept aside at once, and must not be written over until it is.
+ * family and kept aside before anything is written over it. Its copy keeps
+ * the name it was given when first tried, however often it is tried again.
  */
 export function createUnreadableKeeper(deps: Pick<StoreDeps, 'storage' | 'clock' | 'watch'>) {
-  const { clock, watch } = deps;
-  let pending: { key: string; text: string } | undefined;
-  /** False while the record's text could not be kept aside: it must not be written over. */
-  const beforeWrite = (key: string): boolean => {
-    if (pending?.key !== key) return true;
-    if (!keepAside(deps, key, pending.text, clock.now())) return false;
-    pending = undefined;
+  const { storage, clock, watch } = deps;
+  /** By record key: the unreadable text found there and the name its copy waits to be stored under. */
+  const pending = new Map<string, { text: string; name: string }>();
+
+  /** Whether the record's text found unreadable is kept aside (by this keeper, or by the re-store). */
+  const keptAside = (key: string): boolean => {
+    const copy = pending.get(key);
+    if (copy === undefined) return true;
+    const stored =
+      !(copy.name in watch.getState().refusedTexts) && storage.getItem(copy.name) !== null;
+    if (!stored && !keepAsideAs(deps, copy.name, copy.text)) return false;
+    pending.delete(key);
     return true;
   };
+
   return {
-    /** True when the record was unreadable and is now kept aside: it is to be written over at once. */
+    /** True when the record was unreadable: it is to be written over at once, once kept aside. */
     read(key: string, text: string | null, condition: RecordCondition): boolean {
-      pending = condition === 'unreadable' && text !== null ? { key, text } : undefined;
-      if (!pending) return false;
+      if (condition !== 'unreadable' || text === null) return false;
       watch.getState().noteUnreadable(key);
-      return beforeWrite(key);
+      if (pending.get(key)?.text !== text) {
+        pending.set(key, { text, name: newAsideName(storage, key, clock.now()) });
+      }
+      return true;
     },
-    beforeWrite,
+    /**
+     * Stores `text` as the record `key` (with `now` false, or while the text
+     * found there is not kept aside, it waits as a refused write for the
+     * re-store); false when it is not stored.
+     */
+    write(key: string, text: string, now = true): boolean {
+      if (keptAside(key) && now) return storeText(deps, key, text);
+      watch.getState().refusedWrite(key, text);
+      return false;
+    },
   };
 }

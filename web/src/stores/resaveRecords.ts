@@ -11,18 +11,29 @@
 // never removed to be written again: a stop between the two would leave the
 // disk without it.
 import { PROFILES_KEY } from './profileRegistry';
+import { dropOlderCopies, UNREADABLE_INFIX } from './recordAside';
+import { SEEN_DAMAGE_KEY } from './seenDamage';
 import type { StoreDeps } from './storeDeps';
 import type { StorageWatch } from './storageWatch';
 
 type Deps = Pick<StoreDeps, 'storage' | 'watch'>;
 
 /**
- * `keys` in the order they are stored again: the registry of profiles last,
- * so that a stop between two writes never leaves it naming a child whose
- * records are not stored yet.
+ * Where a key comes in the re-store: the acknowledged findings first (a
+ * copy stored before them could pass for acknowledged), then the copies
+ * kept aside, before the records they were taken from, and the registry of
+ * profiles last, so that a stop between two writes never leaves it naming a
+ * child whose records are not stored yet.
  */
+function storingRank(key: string): number {
+  if (key === SEEN_DAMAGE_KEY) return 0;
+  if (key.includes(UNREADABLE_INFIX)) return 1;
+  return key === PROFILES_KEY ? 3 : 2;
+}
+
+/** `keys` in the order they are stored again. */
 export const inStoringOrder = (keys: Iterable<string>): string[] =>
-  [...keys].sort((a, b) => Number(a === PROFILES_KEY) - Number(b === PROFILES_KEY));
+  [...keys].sort((a, b) => storingRank(a) - storingRank(b));
 
 /** The keys the stores wrote, or removed, that the host has not confirmed. */
 export function unconfirmedKeys(watch: StorageWatch, removed: boolean): string[] {
@@ -62,6 +73,7 @@ export function resaveRecords({ storage, watch }: Deps, keys: readonly string[])
       return false;
     }
     watch.getState().settled(key);
+    if (key.includes(UNREADABLE_INFIX)) dropOlderCopies({ storage, watch }, key);
   }
   return true;
 }

@@ -1,43 +1,10 @@
 // @vitest-environment node
 import type { LearnerStorageHeld } from '../bridge/commandTypes';
+import { recordingStorage } from '../testing/recordingStorage';
 import { PROFILES_KEY } from './profileRegistry';
 import { CONFIRM_TRIES, recoverSaves, type SaveRecoveryHost } from './saveRecovery';
-import { memoryStorage } from './storeDeps';
 import { createStorageWatch } from './storageWatch';
 import { removeText, storeText } from './storeText';
-
-/**
- * A storage that logs every change, refuses writes while `full` is set, and
- * refuses any write that would take it past `quota` characters (keys and
- * texts), as local storage does.
- */
-function recordingStorage(initial: Record<string, string>) {
-  const inner = memoryStorage(initial);
-  const log: string[] = [];
-  const size = () => [...inner.items].reduce((sum, [k, v]) => sum + k.length + v.length, 0);
-  const storage = {
-    ...inner,
-    full: false,
-    quota: Infinity,
-    get length() {
-      return inner.length;
-    },
-    setItem(key: string, value: string) {
-      const grown = size() - (inner.getItem(key)?.length ?? -key.length) + value.length;
-      if (storage.full || grown > storage.quota) {
-        log.push(`refused ${key}=${value}`);
-        throw new DOMException('The quota has been exceeded.', 'QuotaExceededError');
-      }
-      log.push(`set ${key}=${value}`);
-      inner.setItem(key, value);
-    },
-    removeItem(key: string) {
-      log.push(`remove ${key}`);
-      inner.removeItem(key);
-    },
-  };
-  return { storage, log, items: inner.items, size };
-}
 
 type Expected = Record<string, string | null>;
 

@@ -104,3 +104,13 @@ export function storeSeenDamage(deps: Pick<StoreDeps, 'storage' | 'watch'>, seen
   );
   return storeText(deps, SEEN_DAMAGE_KEY, JSON.stringify({ state: { seen: byKey }, version: 0 }));
 }
+
+/** Drops the entries of the records `gone` says are gone (a deleted child's); false when storage refused it. */
+export function forgetSeenDamage(
+  deps: Pick<StoreDeps, 'storage' | 'watch'>,
+  gone: (key: string) => boolean,
+): boolean {
+  const seen = readSeenDamage(deps.storage);
+  if (![...seen.keys()].some(gone)) return true;
+  return storeSeenDamage(deps, new Map([...seen].filter(([key]) => !gone(key))));
+}

@@ -2,13 +2,9 @@
 // and a store found damaged or missing at a start that the family has not been told of.
 // Kept in memory only; the host keeps the notice until it is marked seen.
 import { create } from 'zustand';
-import type {
-  LearnerStorageKeptCopy,
-  LearnerStorageNotice,
-  LearnerStorageStatus,
-} from '../bridge/commandTypes';
+import type { LearnerStorageNotice, LearnerStorageStatus } from '../bridge/commandTypes';
 import { isFiniteNumber } from '../lib/finite';
-import { arrayOf, finite, isPlainObject, text } from './fieldReaders';
+import { isPlainObject } from './fieldReaders';
 
 export type SavingState = LearnerStorageStatus['saving'];
 
@@ -17,8 +13,6 @@ const SAVING_STATES: readonly unknown[] = ['ok', 'disk_full', 'read_only'];
 export interface StorageStatusState {
   saving: SavingState;
   notice: LearnerStorageNotice | null;
-  /** The copies kept from before a record was found damaged. */
-  keptCopies: readonly LearnerStorageKeptCopy[];
   /** Notices the family closed in this run; the host may still answer them until it hears so. */
   seenNoticeIds: readonly string[];
   /** Takes the host's answer; an answer of another form is no news. */
@@ -44,33 +38,20 @@ function readNotice(value: unknown): LearnerStorageNotice | null | undefined {
   };
 }
 
-function readKeptCopy(value: unknown): LearnerStorageKeptCopy | undefined {
-  if (!isPlainObject(value)) return undefined;
-  const [key, folder, takenAtMs] = [text(value.key), text(value.folder), finite(value.taken_at_ms)];
-  if (key === undefined || folder === undefined || takenAtMs === undefined) return undefined;
-  return { key, folder, taken_at_ms: takenAtMs };
-}
-
-const readKeptCopies = arrayOf(readKeptCopy);
-
-function readStorageStatus(answer: unknown): Required<LearnerStorageStatus> | undefined {
+function readStorageStatus(answer: unknown): Omit<LearnerStorageStatus, 'kept_copies'> | undefined {
   if (!isPlainObject(answer) || !SAVING_STATES.includes(answer.saving)) return undefined;
   const notice = readNotice(answer.notice);
   if (notice === undefined) return undefined;
-  // A list not as expected tells of no copy: the notice then promises none.
-  const keptCopies = readKeptCopies(answer.kept_copies) ?? [];
-  return { saving: answer.saving as SavingState, notice, kept_copies: keptCopies };
+  return { saving: answer.saving as SavingState, notice };
 }
 
 export const useStorageStatusStore = create<StorageStatusState>()((set, get) => ({
   saving: 'ok',
   notice: null,
-  keptCopies: [],
   seenNoticeIds: [],
   apply: (answer) => {
     const status = readStorageStatus(answer);
-    if (status)
-      set({ saving: status.saving, notice: status.notice, keptCopies: status.kept_copies });
+    if (status) set({ saving: status.saving, notice: status.notice });
   },
   markNoticeSeen: (id) => set({ seenNoticeIds: [...get().seenNoticeIds, id] }),
 }));

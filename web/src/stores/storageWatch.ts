@@ -66,6 +66,8 @@ export interface StorageWatchState {
   confirmSaved(faults: number, changes: number): void;
   noteUnreadable(key: string): void;
   closeUnreadableNotice(): void;
+  /** The records `gone` says are gone (a deleted child's) are no longer told of. */
+  forgetUnreadable(gone: (key: string) => boolean): void;
   holdNewer(scope: string): void;
 }
 
@@ -130,6 +132,11 @@ export const createStorageWatch = (): StorageWatch =>
       }),
     noteUnreadable: (key) => set({ unreadableKeys: adding(get().unreadableKeys, key) }),
     closeUnreadableNotice: () => set({ unreadableSeen: get().unreadableKeys.length }),
+    forgetUnreadable: (gone) =>
+      set(({ unreadableKeys, unreadableSeen }) => ({
+        unreadableKeys: unreadableKeys.filter((key) => !gone(key)),
+        unreadableSeen: unreadableKeys.slice(0, unreadableSeen).filter((key) => !gone(key)).length,
+      })),
     holdNewer: (scope) => set({ newerScopes: adding(get().newerScopes, scope) }),
   }));
 

@@ -18,6 +18,16 @@ export function storeText({ storage, watch }: Deps, key: string, text: string): 
   return true;
 }
 
+/** The text `key` held, for the note of its removal; null for a key nothing holds. */
+const heldText = ({ storage, watch }: Deps, key: string): string | null =>
+  storage.getItem(key) ?? watch.getState().unconfirmed[key]?.text ?? null;
+
+/** Notes the removal of `key`, which held `text`: a refused text of it is never stored later. */
+function noteRemoval({ watch }: Deps, key: string, text: string | null): void {
+  watch.getState().settled(key);
+  if (text !== null) watch.getState().removed(key, text);
+}
+
 /**
  * Removes a record; a text refused for it earlier is dropped, never stored
  * later. The removal is noted with the text the key held (else the text a
@@ -25,9 +35,17 @@ export function storeText({ storage, watch }: Deps, key: string, text: string): 
  * until the host confirms the key is gone from disk. A key neither knows
  * is not on disk: the storage read it from there, and no store wrote it since.
  */
-export function removeText({ storage, watch }: Deps, key: string): void {
-  const text = storage.getItem(key) ?? watch.getState().unconfirmed[key]?.text ?? null;
-  storage.removeItem(key);
-  watch.getState().settled(key);
-  if (text !== null) watch.getState().removed(key, text);
+export function removeText(deps: Deps, key: string): void {
+  const text = heldText(deps, key);
+  deps.storage.removeItem(key);
+  noteRemoval(deps, key, text);
+}
+
+/**
+ * Removes a record once a write storage refused is stored: the removal is
+ * noted now and made by the re-store, after every record it stores (the
+ * registry last), and the record stays until then.
+ */
+export function removeOnceStored(deps: Deps, key: string): void {
+  noteRemoval(deps, key, heldText(deps, key));
 }

@@ -16,6 +16,9 @@ const PROGRESS = JSON.stringify({
 });
 const CUT = PROGRESS.slice(0, -12);
 
+const keysTold = (notice: ReturnType<typeof createUnreadableNotice>) =>
+  notice.findingsToTell().map(({ key }) => key);
+
 /** A start of the page over `items` (the local storage a closed run left). */
 function start(items: Record<string, string>) {
   const stores = createTestStores(items);
@@ -41,19 +44,19 @@ function playedOnCutProgress() {
 describe('the unreadable-record notice across starts', () => {
   test('closed without "Đã hiểu" after the child played on: told again from the copy aside', () => {
     const first = firstStart({ [progressKey]: CUT });
-    expect(first.notice.recordsToTell()).toEqual([progressKey]);
+    expect(keysTold(first.notice)).toEqual([progressKey]);
     first.progress.getState().addCoins(5);
     expect(first.storage.getItem(progressKey)).toContain('"coins":5');
-    expect(first.notice.recordsToTell()).toEqual([progressKey]);
+    expect(keysTold(first.notice)).toEqual([progressKey]);
 
     const second = start(first.left());
     expect(second.watch.getState().unreadableKeys).toEqual([]);
-    expect(second.notice.recordsToTell()).toEqual([progressKey]);
+    expect(keysTold(second.notice)).toEqual([progressKey]);
     second.notice.acknowledge();
-    expect(second.notice.recordsToTell()).toEqual([]);
+    expect(keysTold(second.notice)).toEqual([]);
 
     const third = start(second.left());
-    expect(third.notice.recordsToTell()).toEqual([]);
+    expect(keysTold(third.notice)).toEqual([]);
     expect(asideKeys(third.storage, progressKey)).toHaveLength(1);
   });
 
@@ -62,9 +65,9 @@ describe('the unreadable-record notice across starts', () => {
     first.notice.acknowledge();
 
     const second = start({ ...first.left(), [inventoryKey]: '{"state":' });
-    expect(second.notice.recordsToTell()).toEqual([inventoryKey]);
+    expect(keysTold(second.notice)).toEqual([inventoryKey]);
     second.inventory.getState().equip('pet', 'cat');
-    expect(start(second.left()).notice.recordsToTell()).toEqual([inventoryKey]);
+    expect(keysTold(start(second.left()).notice)).toEqual([inventoryKey]);
   });
 
   test('the same record damaged again, differently: told again', () => {
@@ -72,7 +75,7 @@ describe('the unreadable-record notice across starts', () => {
     first.notice.acknowledge();
 
     const second = start({ ...first.left(), [progressKey]: '[1, 2]' });
-    expect(second.notice.recordsToTell()).toEqual([progressKey]);
+    expect(keysTold(second.notice)).toEqual([progressKey]);
   });
 
   test('an acknowledgement storage refuses: not told again in this run, told at the next start', () => {
@@ -83,16 +86,16 @@ describe('the unreadable-record notice across starts', () => {
       take(key, value);
     };
     first.notice.acknowledge();
-    expect(first.notice.recordsToTell()).toEqual([]);
+    expect(keysTold(first.notice)).toEqual([]);
     expect(first.watch.getState().unsaved).toBe('refused');
-    expect(start(first.left()).notice.recordsToTell()).toEqual([progressKey]);
+    expect(keysTold(start(first.left()).notice)).toEqual([progressKey]);
   });
 
   test('an unreadable acknowledgement counts as none', () => {
     const first = playedOnCutProgress();
     first.notice.acknowledge();
     const second = start({ ...first.left(), [SEEN_DAMAGE_KEY]: '{"state":{"seen":[' });
-    expect(second.notice.recordsToTell()).toEqual([progressKey]);
+    expect(keysTold(second.notice)).toEqual([progressKey]);
   });
 
   test('entries of copies no longer stored go at the next "Đã hiểu"; the rest stay', () => {
@@ -107,10 +110,10 @@ describe('the unreadable-record notice across starts', () => {
     const items = first.left();
     for (const aside of asideKeys(first.storage, inventoryKey)) delete items[aside];
     const second = start({ ...items, [PROFILES_KEY]: '{"profiles":' });
-    expect(second.notice.recordsToTell()).toEqual([PROFILES_KEY]);
+    expect(keysTold(second.notice)).toEqual([PROFILES_KEY]);
     second.notice.acknowledge();
     expect(Object.keys(seenIn(second.left())).sort()).toEqual([PROFILES_KEY, progressKey].sort());
-    expect(start(second.left()).notice.recordsToTell()).toEqual([]);
+    expect(keysTold(start(second.left()).notice)).toEqual([]);
   });
 });
 
@@ -133,19 +136,19 @@ describe('a damage found again at a later start', () => {
   ])('%s: told again, and silent once acknowledged', (_, damage, sameDamage) => {
     expect(damage()).toBe(sameDamage());
     const first = firstStart({ [progressKey]: damage() });
-    expect(first.notice.recordsToTell()).toEqual([progressKey]);
+    expect(keysTold(first.notice)).toEqual([progressKey]);
     first.notice.acknowledge();
     first.progress.getState().addCoins(250);
 
     const second = start(first.left());
-    expect(second.notice.recordsToTell()).toEqual([]);
+    expect(keysTold(second.notice)).toEqual([]);
     expect(second.progress.getState().coins).toBe(250);
 
     const third = start({ ...second.left(), [progressKey]: sameDamage() });
-    expect(third.notice.recordsToTell()).toEqual([progressKey]);
+    expect(keysTold(third.notice)).toEqual([progressKey]);
     expect(asideKeys(third.storage, progressKey)).toHaveLength(1);
     third.notice.acknowledge();
-    expect(start(third.left()).notice.recordsToTell()).toEqual([]);
+    expect(keysTold(start(third.left()).notice)).toEqual([]);
   });
 
   test('a space a stopped re-store left after a copy acknowledged is no new finding', () => {
@@ -153,7 +156,7 @@ describe('a damage found again at a later start', () => {
     first.notice.acknowledge();
     const items = first.left();
     const [aside] = asideKeys(first.storage, progressKey);
-    expect(start({ ...items, [aside!]: `${CUT} ` }).notice.recordsToTell()).toEqual([]);
+    expect(keysTold(start({ ...items, [aside!]: `${CUT} ` }).notice)).toEqual([]);
   });
 });
 
@@ -170,10 +173,10 @@ describe("the earlier release's acknowledgements (digests of damaged texts)", ()
       [asideName]: kept,
       [SEEN_DAMAGE_KEY]: legacySeen(progressKey, CUT),
     });
-    expect(first.notice.recordsToTell()).toEqual([]);
+    expect(keysTold(first.notice)).toEqual([]);
     first.notice.acknowledge();
     expect(seenIn(first.left())).toEqual({ [progressKey]: [asideName] });
-    expect(start(first.left()).notice.recordsToTell()).toEqual([]);
+    expect(keysTold(start(first.left()).notice)).toEqual([]);
   });
 
   test('never silence a new finding of the same text; a copy of another record stays silent', () => {
@@ -188,12 +191,12 @@ describe("the earlier release's acknowledgements (digests of damaged texts)", ()
       [SEEN_DAMAGE_KEY]: seen,
       [progressKey]: CUT,
     });
-    expect(first.notice.recordsToTell()).toEqual([progressKey]);
+    expect(keysTold(first.notice)).toEqual([progressKey]);
     // Turned into names before the new copy was made.
     expect(seenIn(first.left())).toEqual({
       [inventoryKey]: [inventoryAside],
       [progressKey]: [asideName],
     });
-    expect(start(first.left()).notice.recordsToTell()).toEqual([progressKey]);
+    expect(keysTold(start(first.left()).notice)).toEqual([progressKey]);
   });
 });

@@ -1,3 +1,4 @@
+import { recordingStorage, statesAfterEachChange } from '../testing/recordingStorage';
 import { createTestStores, manualClock } from '../testing/testStores';
 import { createExperienceStore } from './experienceStore';
 import { createPlayerSettingsStore, PLAYER_SETTINGS_KEY } from './playerSettingsStore';
@@ -8,7 +9,8 @@ import {
   PROFILES_KEY,
   PROGRESS_KEY,
 } from './profileRegistry';
-import { asideKeys, UNREADABLE_INFIX } from './recordAside';
+import { asideKeys, keepAside, UNREADABLE_INFIX } from './recordAside';
+import { recoverSaves } from './saveRecovery';
 import { EXPERIENCE_KEY } from './experienceStore';
 import { createProfileRegistry } from './profileRegistry';
 import { createProgressStore } from './progressStore';
@@ -145,6 +147,17 @@ describe('at most three copies per record', () => {
     expect(asideTexts(storage, progressKey)).toEqual(['first', 'second', 'third']);
   });
 
+  test.each([
+    ['the oldest of three others', seeded, '{new damage'],
+    ['a copy of the same text', seeded, 'third'],
+  ])('a copy storage refuses takes no earlier copy with it (%s)', (_, earlier, damaged) => {
+    const { storage, items } = recordingStorage(earlier);
+    storage.full = true;
+    const deps = { storage, watch: createStorageWatch() };
+    expect(keepAside(deps, progressKey, damaged, manualClock().now())).toBe(false);
+    expect(Object.fromEntries(items)).toEqual(earlier);
+  });
+
   test('two damaged texts in the same millisecond both stay', () => {
     const { profiles, storage } = storesOver('{one');
     storage.setItem(progressKey, '{two');
@@ -277,5 +290,91 @@ describe('a write local storage refuses (its quota is full)', () => {
     second.progress.getState().addCoins(5);
     expect(asideTexts(second.storage, progressKey)).toEqual([original]);
     expect(second.storage.getItem(progressKey)).toContain('"coins":5,');
+  });
+
+  describe('a record found cut while storage refuses its copy aside', () => {
+    const CUT = GOOD_PROGRESS.slice(0, -9);
+    const at = (iso: string) => `${progressKey}${UNREADABLE_INFIX}${iso}`;
+    const earlier = {
+      [at('2026-02-01T00:00:00.000Z')]: 'first',
+      [at('2026-02-02T00:00:00.000Z')]: 'second',
+      [at('2026-02-03T00:00:00.000Z')]: 'third',
+    };
+    /** A start on the cut record, storage full; the child earns 7 coins on each of five days. */
+    function earnedWhileFull() {
+      const quota = recordingStorage({
+        [PROFILES_KEY]: registry('p-a'),
+        [progressKey]: CUT,
+        [inventoryKey]: INVENTORY,
+        ...earlier,
+      });
+      quota.storage.full = true;
+      const stores = createTestStores({}, '2026-03-01', quota.storage);
+      const startedAt = new Date(stores.clock.now()).toISOString();
+      for (const day of [2, 3, 4, 5, 6]) {
+        stores.clock.set(`2026-03-0${day}`);
+        stores.progress.getState().addCoins(7);
+      }
+      return { ...stores, ...quota, startedAt };
+    }
+    const copiesOf = (state: Record<string, string>) =>
+      Object.entries(state).filter(([key]) => key.startsWith(progressKey + UNREADABLE_INFIX));
+
+    test("the store's text waits as a refused write, and its copy under one name", () => {
+      const { storage, watch, progress, startedAt } = earnedWhileFull();
+      expect(progress.getState().coins).toBe(35);
+      expect(storage.getItem(progressKey)).toBe(CUT);
+      const { refusedTexts, unsaved } = watch.getState();
+      expect(Object.keys(refusedTexts).sort()).toEqual([progressKey, at(startedAt)]);
+      expect(JSON.parse(refusedTexts[progressKey]!)).toMatchObject({ state: { coins: 35 } });
+      expect(unsaved).toBe('refused');
+    });
+
+    test.each([
+      ['the re-store', 35, async () => undefined],
+      [
+        "the store's next write",
+        40,
+        (s: ReturnType<typeof earnedWhileFull>) => s.progress.getState().addCoins(5),
+      ],
+    ])(
+      'once there is room, %s keeps the copy, then writes the record; a stop at any write loses neither',
+      async (_, coins, first) => {
+        const stores = earnedWhileFull();
+        const { storage, log, items, deps, watch, startedAt } = stores;
+        storage.full = false;
+        const left = statesAfterEachChange(storage);
+        log.length = 0;
+        await first(stores);
+        await recoverSaves(deps, {
+          holds: async () => ({ checked: true, missing: [] }),
+          pause: async () => true,
+        });
+
+        const writes = log
+          .filter((line) => line.startsWith('set'))
+          .map((line) => line.split('=')[0]);
+        expect(writes.indexOf(`set ${at(startedAt)}`)).toBeLessThan(
+          writes.indexOf(`set ${progressKey}`),
+        );
+        expect(JSON.parse(items.get(progressKey)!)).toMatchObject({ state: { coins } });
+        expect(Object.fromEntries(copiesOf(Object.fromEntries(items)))).toEqual({
+          [at('2026-02-02T00:00:00.000Z')]: 'second',
+          [at('2026-02-03T00:00:00.000Z')]: 'third',
+          [at(startedAt)]: CUT,
+        });
+        expect(watch.getState()).toMatchObject({ unsaved: null, refusedTexts: {} });
+        for (const state of left) {
+          // The re-store may leave a space after a text it stores again.
+          const texts = [state[progressKey], ...copiesOf(state).map(([, text]) => text)];
+          expect(texts.map((text) => text?.replace(/ $/, ''))).toContain(CUT);
+          expect(copiesOf(state).length).toBeLessThanOrEqual(4);
+        }
+        // The next start reads the record whole and keeps nothing more aside.
+        const next = createTestStores(Object.fromEntries(items));
+        expect(next.progress.getState().coins).toBe(coins);
+        expect(copiesOf(Object.fromEntries(next.storage.items))).toHaveLength(3);
+      },
+    );
   });
 });

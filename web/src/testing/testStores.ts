@@ -5,7 +5,7 @@ import { createInventoryStore } from '../stores/inventoryStore';
 import { createProfileRegistry } from '../stores/profileRegistry';
 import { createProfileStore } from '../stores/profileStore';
 import { createProgressStore } from '../stores/progressStore';
-import { memoryStorage } from '../stores/storeDeps';
+import { memoryStorage, type KeyValueStorage } from '../stores/storeDeps';
 import { createStorageWatch } from '../stores/storageWatch';
 
 export interface ManualClock extends Clock {
@@ -26,8 +26,11 @@ export function manualClock(localDate = '2026-03-01'): ManualClock {
   return clock;
 }
 
-export function createTestStores(initial: Record<string, string> = {}, date = '2026-03-01') {
-  const storage = memoryStorage(initial);
+export function createTestStores(
+  initial: Record<string, string> = {},
+  date = '2026-03-01',
+  storage: KeyValueStorage & { readonly items: Map<string, string> } = memoryStorage(initial),
+) {
   const clock = manualClock(date);
   let draws = 0;
   const watch = createStorageWatch();

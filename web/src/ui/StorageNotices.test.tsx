@@ -13,12 +13,13 @@ import {
   PROGRESS_KEY,
 } from '../stores/profileRegistry';
 import { useProfileStore } from '../stores/profileStore';
+import { RESTORED_RECORDS_KEY } from '../stores/restoredRecords';
 import { SEEN_DAMAGE_KEY } from '../stores/seenDamage';
 import { useStorageStatusStore } from '../stores/storageStatusStore';
 import { browserStoreDeps } from '../stores/storeDeps';
 import { unreadableNotice } from '../stores/unreadableNotice';
 import { STORAGE_NOTICE_LABEL, StorageNotices } from './StorageNotices';
-import { recordInFamilyWords, UNREADABLE_KEPT, UNREADABLE_LEAD } from './storageNoticeTexts';
+import { findingSentence } from './storageNoticeTexts';
 
 vi.mock('../bridge');
 
@@ -54,8 +55,6 @@ function hostWithNotice(kept: LearnerStorageNotice) {
 const dialog = () => screen.queryByRole('dialog', { name: STORAGE_NOTICE_LABEL });
 const shownText = () => dialog()?.querySelector('p')?.textContent ?? null;
 const understood = () => userEvent.click(screen.getByRole('button', { name: 'Đã hiểu' }));
-
-const listed = () => [...(dialog()?.querySelectorAll('li') ?? [])].map((li) => li.textContent);
 
 beforeEach(() => {
   fakeHost.reset();
@@ -183,22 +182,53 @@ const progressKey = profileScopedKey(PROGRESS_KEY, 'p-a');
 const inventoryKey = profileScopedKey(INVENTORY_KEY, 'p-a');
 const aside = (key: string) => `${key}:unreadable:2026-12-14T08:05:00.000Z`;
 
+const COPY_TIME = '08:05, 14/12/2026';
 test.each([
-  [progressKey, 'Sao, xu và kết quả các bài đã học của Lan'],
-  [inventoryKey, 'Đồ đã mua và đang dùng trong cửa hàng của Lan'],
-  [profileScopedKey(PROGRESS_KEY, 'p-gone'), 'Sao, xu và kết quả các bài đã học của một bé'],
-  [PROFILES_KEY, 'Danh sách hồ sơ của các bé (tên và ảnh đại diện)'],
-  [PLAYER_SETTINGS_KEY, 'Tốc độ đọc đã chọn trong phần Cài đặt'],
-  [EXPERIENCE_KEY, 'Hình linh vật, âm thanh và lời giới thiệu đã chọn cho ứng dụng'],
-  [GENERATION_SETTINGS_KEY, 'Cỡ hình minh hoạ trong bài học và các cài đặt soạn bài'],
-  [`profile:p-a:${PLAYER_SETTINGS_KEY}`, 'Một phần dữ liệu khác của ứng dụng'],
-  [PROGRESS_KEY, 'Một phần dữ liệu khác của ứng dụng'],
-])('the record %s is named as "%s"', (key, words) => {
+  [
+    progressKey,
+    COPIED,
+    `Tiến độ của Lan bị hỏng và đã được lấy lại từ bản sao lưu tự động lúc ${COPY_TIME}. Những gì bé học sau lúc đó không còn.`,
+  ],
+  [
+    profileScopedKey(PROGRESS_KEY, 'p-gone'),
+    Date.UTC(1970, 0, 2),
+    'Tiến độ của một bé bị hỏng và đã được lấy lại từ bản sao lưu tự động gần nhất. Những gì bé học sau lần sao lưu đó không còn.',
+  ],
+  [
+    inventoryKey,
+    COPIED_AHEAD,
+    'Đồ đã mua trong cửa hàng của Lan bị hỏng và đã được lấy lại từ bản sao lưu tự động gần nhất (đồng hồ của máy lúc đó chỉ 17:45, 05/01/2027). Những món bé mua sau lần sao lưu đó không còn.',
+  ],
+  [
+    PROFILES_KEY,
+    COPIED,
+    `Danh sách hồ sơ của các bé bị hỏng và đã được lấy lại từ bản sao lưu tự động lúc ${COPY_TIME}. Những thay đổi sau lúc đó không còn.`,
+  ],
+  [
+    PROFILES_KEY,
+    null,
+    'Danh sách hồ sơ của các bé bị hỏng và không lấy lại được từ bản sao lưu tự động nào, nên đã được lập lại từ dữ liệu học tập của từng bé.',
+  ],
+  [
+    progressKey,
+    null,
+    'Tiến độ của Lan bị hỏng và không lấy lại được từ bản sao lưu tự động nào, nên phần còn đọc được vẫn được giữ, phần còn lại bắt đầu lại từ đầu.',
+  ],
+  [PLAYER_SETTINGS_KEY, COPIED, /^Tốc độ đọc đã chọn trong phần Cài đặt bị hỏng .* Những thay/],
+  [EXPERIENCE_KEY, null, /^Hình linh vật, âm thanh và lời giới thiệu đã chọn cho ứng dụng bị/],
+  [GENERATION_SETTINGS_KEY, null, /^Cỡ hình minh hoạ trong bài học và các cài đặt soạn bài bị/],
+  [`profile:p-a:${PLAYER_SETTINGS_KEY}`, null, /^Một phần dữ liệu khác của ứng dụng bị/],
+  [PROGRESS_KEY, null, /^Một phần dữ liệu khác của ứng dụng bị/],
+])('the record %s, put back from a copy taken at %s, is told as "%s"', (key, from, text) => {
   const names: Record<string, string> = { 'p-a': 'Lan' };
-  expect(recordInFamilyWords(key, (id) => names[id])).toBe(words);
+  const sentence = findingSentence({ key, restoredFromMs: from }, (id) => names[id], NOW);
+  if (typeof text === 'string') expect(sentence).toBe(text);
+  else expect(sentence).toMatch(text);
 });
 
-test("records found unreadable: told after the host's notice, each named once, until closed", async () => {
+const paragraphs = () => [...(dialog()?.querySelectorAll('p') ?? [])].map((p) => p.textContent);
+
+test("records found unreadable: told after the host's notice, one sentence each, until closed", async () => {
   const { watch } = browserStoreDeps;
   hostWithNotice(notice(null));
   render(<Home />);
@@ -206,38 +236,41 @@ test("records found unreadable: told after the host's notice, each named once, u
   await screen.findByRole('dialog');
   expect(shownText()).toMatch(/^Dữ liệu học tập của bé bị hỏng/);
   await understood();
-  expect(shownText()).toBe(UNREADABLE_LEAD);
-  expect(listed()).toEqual(['Tốc độ đọc đã chọn trong phần Cài đặt']);
-  expect(dialog()?.querySelectorAll('p')[1]?.textContent).toBe(UNREADABLE_KEPT);
+  expect(paragraphs()).toEqual([
+    'Tốc độ đọc đã chọn trong phần Cài đặt bị hỏng và không lấy lại được từ bản sao lưu tự động nào, nên phần còn đọc được vẫn được giữ, phần còn lại bắt đầu lại từ đầu.',
+  ]);
   expect(document.activeElement).toBe(screen.getByRole('button', { name: 'Đã hiểu' }));
 
-  // Kept aside meanwhile: the same record, named once.
+  // Kept aside meanwhile: the same record, told once; another found after it.
   act(() => localStorage.setItem(aside(PLAYER_SETTINGS_KEY), '{"state":'));
   act(() => watch.getState().noteUnreadable(progressKey));
-  expect(listed()).toEqual([
-    'Sao, xu và kết quả các bài đã học của Lan',
-    'Tốc độ đọc đã chọn trong phần Cài đặt',
+  expect(paragraphs()).toEqual([
+    expect.stringMatching(/^Tiến độ của Lan bị hỏng/),
+    expect.stringMatching(/^Tốc độ đọc đã chọn/),
   ]);
   await understood();
   expect(dialog()).toBeNull();
 });
 
-test('records kept aside: told at each start until "Đã hiểu", then only a new one', async () => {
+test('records put back or kept aside: told at each start until "Đã hiểu", then only a new one', async () => {
   localStorage.setItem(aside(progressKey), '{"state":{"coins":4');
   localStorage.setItem(aside(PROFILES_KEY), '{"profiles":');
+  const restored = { [aside(progressKey)]: COPIED };
+  localStorage.setItem(RESTORED_RECORDS_KEY, JSON.stringify({ state: { restored }, version: 0 }));
   const nextStart = (view: { unmount(): void }) => {
     view.unmount();
     browserStoreDeps.watch.setState({ unreadableKeys: [], unreadableSeen: 0 });
     unreadableNotice.seenHere.setState({ seen: new Map() });
     return render(<Home />);
   };
+  const told = [
+    `Tiến độ của Lan bị hỏng và đã được lấy lại từ bản sao lưu tự động lúc ${COPY_TIME}. Những gì bé học sau lúc đó không còn.`,
+    expect.stringMatching(/^Danh sách hồ sơ của các bé bị hỏng và không lấy lại được/),
+  ];
   const first = render(<Home />);
-  expect(listed()).toEqual([
-    'Sao, xu và kết quả các bài đã học của Lan',
-    'Danh sách hồ sơ của các bé (tên và ảnh đại diện)',
-  ]);
+  expect(paragraphs()).toEqual(told);
   const second = nextStart(first);
-  expect(listed()).toHaveLength(2);
+  expect(paragraphs()).toEqual(told);
   await understood();
   expect(dialog()).toBeNull();
   expect(localStorage.getItem(SEEN_DAMAGE_KEY)).not.toBeNull();
@@ -247,67 +280,7 @@ test('records kept aside: told at each start until "Đã hiểu", then only a ne
   expect(dialog()).toBeNull();
   act(() => localStorage.setItem(aside(inventoryKey), '{"state":'));
   nextStart(third);
-  expect(listed()).toEqual(['Đồ đã mua và đang dùng trong cửa hàng của Lan']);
-});
-
-const BACKUPS = '/home/lan/.local/share/com.merrowlane.app.release/learner-backups';
-const keptCopy = (key: string, takenAtMs: number) => ({
-  key,
-  folder: BACKUPS,
-  taken_at_ms: takenAtMs,
-});
-
-test.each([
-  [
-    'one copy kept from before the damage: its time, and its folder set apart',
-    [keptCopy(progressKey, COPIED)],
-    [progressKey],
-    `Bản gốc vẫn được giữ lại trong dữ liệu của ứng dụng. Bản sao lưu tự động lúc 08:05, 14/12/2026, từ trước khi dữ liệu bị hỏng, được giữ lại trong thư mục:${BACKUPS}Người rành máy tính có thể thử lấy lại dữ liệu từ đó.`,
-  ],
-  [
-    'two records, two copies: both times, oldest first',
-    [keptCopy(progressKey, NOW - 60_000), keptCopy(inventoryKey, COPIED)],
-    [progressKey, inventoryKey],
-    `Bản gốc vẫn được giữ lại trong dữ liệu của ứng dụng. Các bản sao lưu tự động lúc 08:05, 14/12/2026 và lúc 09:29, 15/12/2026, từ trước khi dữ liệu bị hỏng, được giữ lại trong thư mục:${BACKUPS}Người rành máy tính có thể thử lấy lại dữ liệu từ đó.`,
-  ],
-  [
-    'a copy dated where no clock should be: its folder without a time',
-    [keptCopy(progressKey, Date.UTC(1970, 0, 2))],
-    [progressKey],
-    `Bản gốc vẫn được giữ lại trong dữ liệu của ứng dụng. Bản sao lưu tự động, từ trước khi dữ liệu bị hỏng, được giữ lại trong thư mục:${BACKUPS}Người rành máy tính có thể thử lấy lại dữ liệu từ đó.`,
-  ],
-  [
-    'a copy kept for another record only: no copy promised',
-    [keptCopy(inventoryKey, COPIED)],
-    [progressKey],
-    'Bản gốc vẫn được giữ lại trong dữ liệu của ứng dụng.',
-  ],
-  [
-    'no copy kept: no copy promised',
-    [],
-    [progressKey],
-    'Bản gốc vẫn được giữ lại trong dữ liệu của ứng dụng.',
-  ],
-])('records found unreadable, %s', async (_, keptCopies, keys, closing) => {
-  fakeHost.handle('learner_storage_status', () => ({
-    saving: 'ok',
-    notice: null,
-    kept_copies: keptCopies,
-  }));
-  for (const key of keys) localStorage.setItem(aside(key), '{"state":{"coins":4');
-  render(<Home />);
-  await act(async () => undefined);
-  expect(shownText()).toBe(UNREADABLE_LEAD);
-  expect(dialog()?.querySelectorAll('p')[1]?.textContent).toBe(closing);
-  expect(dialog()?.querySelector('code')?.textContent ?? null).toBe(
-    closing.includes(BACKUPS) ? BACKUPS : null,
-  );
-});
-
-test.each([
-  ['not a list', { kept_copies: 'x' }],
-  ['an entry without its time', { kept_copies: [{ key: 'k', folder: BACKUPS }] }],
-])('kept copies %s: none kept', (_, fields) => {
-  useStorageStatusStore.getState().apply({ saving: 'ok', notice: null, ...fields });
-  expect(useStorageStatusStore.getState().keptCopies).toEqual([]);
+  expect(paragraphs()).toEqual([
+    expect.stringMatching(/^Đồ đã mua trong cửa hàng của Lan bị hỏng/),
+  ]);
 });

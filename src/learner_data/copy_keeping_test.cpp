@@ -1,0 +1,184 @@
+// A start's copy stopped or failing at each of its steps: no copy a record
+// may be put back from is lost, and no temporary file stays.
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <set>
+
+#include "base/atomic_write.hpp"
+#include "base/open_beneath.hpp"
+#include "base/sha256.hpp"
+#include "learner_data/copy_keeping.hpp"
+#include "learner_data/copy_pins.hpp"
+#include "learner_data/store_connection.hpp"
+#include "learner_data/store_preparation.hpp"
+#include "learner_data/testing/start_times.hpp"
+#include "learner_data/testing/store_fixture.hpp"
+#include "learner_data/testing/store_home_test.hpp"
+#include "learner_data/testing/used_descriptors.hpp"
+
+namespace quillamo::learner_data {
+namespace {
+
+using namespace testing;
+
+const std::string record_key = "profile:p1:quillamo-lop1-progress";
+const std::string whole_record = R"({"state":{"coins":100}})";
+const std::string wrong_shaped_record = R"({"state":{"coins":"many"}})";
+constexpr std::int64_t minute_ms = 60'000;
+
+class copy_keeping_test : public store_home_test {
+protected:
+    // Copies of the three days before, the record whole in each; then it
+    // comes back of the wrong shape. The start of this day drops the oldest.
+    void take_copies_then_change()
+    {
+        write_items(paths.database, {{record_key, whole_record}});
+        for (int day = 3; day >= 1; --day) {
+            ASSERT_TRUE(prepare_store(paths, first_start - day * day_ms));
+        }
+        write_items(paths.database, {{record_key, wrong_shaped_record}});
+    }
+
+    // Runs keep_copy of a start at `at` in a child told of each step by
+    // `step`; answers whether the child ended of itself.
+    bool start_in_child(std::int64_t at, const keep_steps& step, bool expect_copy = true)
+    {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            auto store = store_connection::open(paths.database, on_close::keep_log);
+            const auto kept = store ? keep_copy(*store, paths, at, step)
+                                    : std::unexpected(std::string("no store"));
+            std::_Exit(kept.has_value() == expect_copy ? 0 : 1);
+        }
+        int status = 0;
+        EXPECT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) ? WEXITSTATUS(status) == 0 : WTERMSIG(status) == SIGKILL)
+            << status;
+        return WIFEXITED(status);
+    }
+
+    std::set<std::string> names()
+    {
+        std::set<std::string> found;
+        for (const auto& entry : std::filesystem::directory_iterator(paths.copies)) {
+            found.insert(entry.path().filename().string());
+        }
+        return found;
+    }
+};
+
+// Killed at each step of the start that finds the record changed, then
+// started again: the copy holding the record whole_record is there all along and
+// pinned in the end, and the start after sweeps what the kill left.
+TEST_F(copy_keeping_test, AStopAtEachStepLosesNoCopyARecordNeeds)
+{
+    const std::string holding = copy_name(3, first_start - day_ms);
+    int steps = 0;
+    for (bool ended = false; !ended; ++steps) {
+        SCOPED_TRACE(steps);
+        const quillamo::testing::temp_folder home;
+        paths = store_paths_in(home.path());
+        take_copies_then_change();
+        int reached = 0;
+        ended = start_in_child(first_start, [&reached, steps](keep_step) {
+            if (reached++ == steps) {
+                ::raise(SIGKILL);
+            }
+        });
+        EXPECT_TRUE(names().contains(holding));
+
+        remove_stale_temp_files(paths.home, paths.copies.filename());
+        ASSERT_TRUE(prepare_store(paths, first_start + minute_ms));
+        for (const auto& name : names()) {
+            EXPECT_TRUE(read_copy_name(name) || name == pins_file_name) << name;
+        }
+        const auto pinned = pinned_copies(paths);
+        ASSERT_EQ(pinned.size(), 1u);
+        EXPECT_EQ(pinned[0].taken_at_ms, first_start - day_ms);
+        EXPECT_EQ(read_items(paths.copies / holding).at(record_key), whole_record);
+    }
+    EXPECT_EQ(steps, 8); // killed after each of the seven steps, then not at all
+}
+
+// The pins cannot be read (every descriptor in use while they are), or the
+// copies cannot be listed: that start drops no copy and leaves the pins as
+// they are.
+TEST_F(copy_keeping_test, PinsOrCopiesThatCannotBeReadKeepEveryCopy)
+{
+    const struct {
+        std::string what;
+        keep_step taken_at;
+        bool copy_taken;
+    } cases[] = {
+        {"the pins unreadable", keep_step::copies_listed, true},
+        {"the copies not listed", keep_step::folder_opened, false},
+    };
+    for (const auto& [what, taken_at, copy_taken] : cases) {
+        SCOPED_TRACE(what);
+        const quillamo::testing::temp_folder home;
+        paths = store_paths_in(home.path());
+        write_items(paths.database, {{record_key, whole_record}});
+        ASSERT_TRUE(prepare_store(paths, first_start));
+        // A pin of the first copy that holds: a start that reads it keeps
+        // that copy, and drops the second.
+        const auto folder = open_folder_beneath(paths.copies, {});
+        ASSERT_TRUE(folder);
+        ASSERT_TRUE(write_pins(
+            folder->get(), {{copy_name(1, first_start), record_key, sha256_hex(whole_record)}}));
+        ASSERT_TRUE(prepare_store(paths, first_start + minute_ms));
+        const auto before = names();
+        const auto pins = file_bytes(paths.copies / pins_file_name);
+
+        used_descriptors used;
+        EXPECT_TRUE(start_in_child(
+            first_start + 2 * minute_ms,
+            [&used, taken_at](keep_step step) {
+                if (step == taken_at) {
+                    used.take();
+                } else if (step == keep_step::pins_read) {
+                    used.give_back();
+                }
+            },
+            copy_taken));
+        auto after = names();
+        EXPECT_EQ(after.erase(copy_name(3, first_start + 2 * minute_ms)), copy_taken ? 1u : 0u);
+        EXPECT_EQ(after, before);
+        EXPECT_EQ(file_bytes(paths.copies / pins_file_name), pins);
+    }
+}
+
+// A link named as a copy, to a store elsewhere, is no copy: it decides no
+// sequence, is never compared, put back or dropped, and where it leads is
+// left as it is.
+TEST_F(copy_keeping_test, ALinkNamedAsACopyIsNoCopy)
+{
+    const auto outside = dir.path() / "outside.sqlite";
+    write_items(outside, {{record_key, wrong_shaped_record}});
+    const auto outside_bytes = file_bytes(outside);
+    std::filesystem::create_directories(paths.copies);
+    const auto link = paths.copies / copy_name(99, first_start - 5 * day_ms);
+    std::filesystem::create_symlink(outside, link);
+
+    write_items(paths.database, {{record_key, whole_record}});
+    for (int day = 0; day < 4; ++day) {
+        const auto done = prepare_store(paths, first_start + day * day_ms);
+        ASSERT_TRUE(done && done->copy_taken);
+        EXPECT_EQ(done->copy_taken->sequence, day + 1);
+    }
+    EXPECT_TRUE(pinned_copies(paths).empty());
+    write_bytes(paths.database, "");
+    const auto done = prepare_store(paths, first_start + 4 * day_ms);
+    ASSERT_TRUE(done && done->restored);
+    EXPECT_EQ(read_items(paths.database).at(record_key), whole_record);
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(file_bytes(outside), outside_bytes);
+}
+
+} // namespace
+} // namespace quillamo::learner_data

@@ -405,7 +405,7 @@ test("the save-fault and newer-release banners over home, and the notices of the
   await banners.nth(1).waitFor();
   for (const [told, lead] of [
     ['store notice', /^Dữ liệu học tập của bé bị hỏng/],
-    ['unreadable notice', /^Một phần dữ liệu đã lưu/],
+    ['unreadable notice', /^Tốc độ đọc đã chọn trong phần Cài đặt/],
   ]) {
     await notice.getByText(lead).waitFor();
     await measure(told);

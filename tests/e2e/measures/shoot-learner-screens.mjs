@@ -294,13 +294,13 @@ async function contentFailureShots() {
       await shoot(download, 'download-list', size);
       await faults('faults?drop_after=1000');
       await button(download, 'Tải tất cả').click();
-      await download.getByRole('alert').locator('.text-gray-500').waitFor();
+      await download.getByRole('alert').locator('.text-gray-600').waitFor();
       await shoot(download, 'download-failure-dropped', size);
       await faults('reset');
 
       await start.setViewportSize(size);
       await start.goto(pageUrl(server.baseUrl));
-      await start.getByRole('alert').locator('.text-gray-500').waitFor();
+      await start.getByRole('alert').locator('.text-gray-600').waitFor();
       await shoot(start, 'startup-failure-damaged-pack', size);
 
       await home.setViewportSize(size);
@@ -317,7 +317,7 @@ async function contentFailureShots() {
       await unlockParents(home);
       await faults('faults?status=503');
       await button(home, 'Kiểm tra cập nhật').click();
-      const status = home.getByRole('status').locator('.text-gray-500');
+      const status = home.getByRole('status').locator('.text-gray-600');
       await status.waitFor();
       await status.scrollIntoViewIfNeeded();
       await shoot(home, 'parents-update-failure', size);

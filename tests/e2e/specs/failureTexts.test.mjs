@@ -33,7 +33,7 @@ const SAY = {
  * the sentence just before it, and answers the technical text.
  */
 async function expectFailure(where, sentence, technical) {
-  const shown = where.locator('.text-gray-500', { hasText: technical });
+  const shown = where.locator('.text-gray-600', { hasText: technical });
   await shown.waitFor();
   assert.equal(await shown.locator('xpath=preceding-sibling::span[1]').textContent(), sentence);
   return shown.textContent();

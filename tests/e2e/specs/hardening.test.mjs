@@ -314,7 +314,7 @@ describe('the pack download screen against a missing, then endless content serve
     const alert = page.getByRole('alert');
     await alert.waitFor();
     assert.equal(
-      await alert.locator('.text-gray-500').textContent(),
+      await alert.locator('.text-gray-600').textContent(),
       `Lỗi khi tải "${first.grade}": Máy chủ gửi gói '${first.grade}' dài hơn ${first.size} ` +
         'byte ghi trong danh mục — đã dừng tải và xoá phần đã tải',
     );

@@ -22,6 +22,16 @@ const sha256 = (bytes) => createHash('sha256').update(bytes).digest('hex');
 const catalog = JSON.parse(await readFile(path.join(samplePacks, 'catalog.json'), 'utf8')).packs;
 const grades = catalog.map((entry) => entry.grade);
 const brokenGrade = grades[2];
+// The cards name the packs as a family says them.
+const PACK_NAMES = {
+  g1: 'Lớp 1',
+  g2: 'Lớp 2',
+  g3: 'Lớp 3',
+  g4: 'Lớp 4',
+  g5: 'Lớp 5',
+  common: 'Nội dung chung',
+};
+const packName = (grade) => PACK_NAMES[grade];
 
 describe('learner front end from a fresh start', () => {
   let served;
@@ -59,10 +69,7 @@ describe('learner front end from a fresh start', () => {
   test('nothing cached: the pack download screen lists the catalog, every pack "Chưa tải"', async () => {
     await page.getByRole('heading', { name: '📦 Tải gói nội dung' }).waitFor();
     const cards = page.locator('li[data-testid^="pack-"]');
-    assert.deepEqual(
-      await cards.locator('span.font-bold').allTextContents(),
-      grades.map((g) => `Lớp ${g}`),
-    );
+    assert.deepEqual(await cards.locator('span.font-bold').allTextContents(), grades.map(packName));
     assert.deepEqual(
       await statuses(),
       grades.map(() => 'Chưa tải'),
@@ -95,7 +102,7 @@ describe('learner front end from a fresh start', () => {
     const expected = catalog[2].sha256;
     // The host's own text, under the Vietnamese sentence.
     assert.equal(
-      await alert.locator('.text-gray-500').textContent(),
+      await alert.locator('.text-gray-600').textContent(),
       `Lỗi khi tải "${brokenGrade}": sha256 không khớp sau khi tải '${brokenGrade}': ` +
         `kỳ vọng ${expected.slice(0, 8)}..., thực tế ${brokenSha.slice(0, 8)}... — ` +
         'file tải hỏng, gọi lại download_pack để thử lại từ đầu',
@@ -103,7 +110,7 @@ describe('learner front end from a fresh start', () => {
     // One button offers the retry; the damaged pack's bar is coral, not mint, and says it failed.
     await retry().waitFor();
     assert.equal(await downloadAll().count(), 0);
-    const brokenBar = page.getByRole('progressbar', { name: `Lớp ${brokenGrade}` });
+    const brokenBar = page.getByRole('progressbar', { name: packName(brokenGrade) });
     assert.equal(await brokenBar.getAttribute('aria-valuetext'), 'Lỗi');
     assert.equal(
       await brokenBar.locator('div').evaluate((fill) => getComputedStyle(fill).backgroundColor),
@@ -119,7 +126,7 @@ describe('learner front end from a fresh start', () => {
     ]);
     const seen = await page.evaluate(() => window.seenPercents);
     for (const grade of grades.slice(0, 2)) {
-      const shown = seen[`Lớp ${grade}`];
+      const shown = seen[packName(grade)];
       assert.deepEqual(
         shown,
         [...shown].sort((a, b) => a - b),
@@ -127,7 +134,7 @@ describe('learner front end from a fresh start', () => {
       );
       assert.deepEqual([shown[0], shown.at(-1)], [0, 100], grade);
     }
-    assert.deepEqual(seen[`Lớp ${grades[3]}`], [0]);
+    assert.deepEqual(seen[packName(grades[3])], [0]);
     // Start-up reads the catalog to choose its screen, and the download screen reads it again.
     assert.deepEqual(await server.requestedPaths(), [
       '/catalog.json',
@@ -148,7 +155,7 @@ describe('learner front end from a fresh start', () => {
     await waitForHome(page);
     const seen = await page.evaluate(() => window.seenPercents);
     // The large pack showed a percentage strictly between 0 and 100 on its way.
-    const common = seen[`Lớp ${grades[5]}`] ?? [];
+    const common = seen[packName(grades[5])] ?? [];
     assert.ok(
       common.some((p) => p > 0 && p < 100),
       `progress of ${grades[5]}: ${common}`,

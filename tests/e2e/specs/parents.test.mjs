@@ -138,7 +138,7 @@ describe('parents area', () => {
       .getByText('Máy chủ chưa có gói nội dung chung để cập nhật. Hãy thử lại sau.')
       .waitFor();
     assert.equal(
-      await status.locator('.text-gray-500').textContent(),
+      await status.locator('.text-gray-600').textContent(),
       'Không tìm thấy gói nội dung phụ trợ trên máy chủ',
     );
   });

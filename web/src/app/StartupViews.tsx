@@ -20,7 +20,7 @@ export function StartupFailure({ failure, onRetry, onOpenDownloads }: StartupFai
       className="flex min-h-screen-area flex-col items-center justify-center gap-4 p-8 text-center bg-paper-muted"
     >
       <h1 className="text-2xl font-bold text-coral">Không mở được gói nội dung</h1>
-      <p className="max-w-md text-red-500">
+      <p className="max-w-md text-coral-deep">
         <FailureText text={failure} />
       </p>
       <div className="flex flex-wrap justify-center gap-3">

@@ -25,3 +25,18 @@ export const themeDeepColor = {
   coral: 'var(--color-coral-deep)',
   sky: 'var(--color-sky-deep)',
 } as const;
+
+export type ThemeHue = keyof typeof themeDeepColor;
+
+/**
+ * Each hue as a fill that carries text, with the text's colour, at 4.5:1:
+ * white on the deep shade, but ink on the bright sun, whose deep shade reads
+ * as brown on a large fill.
+ */
+export const themeTextFill: Record<ThemeHue, { background: string; color: string }> = {
+  mint: { background: themeDeepColor.mint, color: 'white' },
+  sun: { background: themeColor.sun, color: themeColor.ink },
+  violet: { background: themeDeepColor.violet, color: 'white' },
+  coral: { background: themeDeepColor.coral, color: 'white' },
+  sky: { background: themeDeepColor.sky, color: 'white' },
+};

@@ -1,8 +1,10 @@
 // @vitest-environment node
 // Every pair of the theme's colours that the family reads as text on a fill
-// meets 4.5:1 (WCAG 2 contrast of relative luminances): white on each hue's
-// deep shade, the deep shade as text on the paper colours, and ink.
+// meets 4.5:1 (WCAG 2 contrast of relative luminances): each hue's fill under
+// text with its text colour, the deep shades as text on the paper colours,
+// and ink.
 import { readFileSync } from 'node:fs';
+import { themeTextFill, type ThemeHue } from './themeColors';
 
 const theme = readFileSync(new URL('./theme.css', import.meta.url), 'utf8');
 
@@ -33,22 +35,28 @@ test.each([
   expect(contrast(a, b)).toBeCloseTo(ratio, 2);
 });
 
-const HUES = ['mint', 'sun', 'violet', 'coral', 'sky'];
+const HUES = Object.keys(themeTextFill) as ThemeHue[];
+
+/** A colour of themeColors.ts ("var(--color-…)" or "white") as the theme's hex. */
+const resolved = (colour: string) =>
+  colour === 'white' ? '#ffffff' : themeColour(/^var\(--color-([a-z-]+)\)$/.exec(colour)![1]!);
+
+test.each(HUES)('text on the %s fill reads at 4.5:1 at least', (hue) => {
+  const { background, color } = themeTextFill[hue];
+  const ratio = contrast(resolved(color), resolved(background));
+  // White on the bright hue, for the record.
+  const before = contrast('#ffffff', themeColour(hue));
+  console.info(`text on ${hue}: ${before.toFixed(2)} → ${ratio.toFixed(2)}:1`);
+  expect(ratio).toBeGreaterThanOrEqual(4.5);
+});
 
 test.each(
   HUES.flatMap((hue) => [
-    ['#ffffff', `${hue}-deep`],
     [`${hue}-deep`, 'paper'],
     [`${hue}-deep`, 'paper-muted'],
   ]),
 )('%s on %s reads at 4.5:1 at least', (text, background) => {
-  const colour = (name: string) => (name.startsWith('#') ? name : themeColour(name));
-  const ratio = contrast(colour(text), colour(background));
-  // The bright hue in the same place, for the record.
-  const bright = (name: string) => colour(name.replace(/-deep$/, ''));
-  const before = contrast(bright(text), bright(background));
-  console.info(`${text} on ${background}: ${before.toFixed(2)} → ${ratio.toFixed(2)}:1`);
-  expect(ratio).toBeGreaterThanOrEqual(4.5);
+  expect(contrast(themeColour(text), themeColour(background))).toBeGreaterThanOrEqual(4.5);
 });
 
 test.each(['paper', 'paper-muted'])('ink on %s reads at 4.5:1 at least', (background) => {

@@ -1,4 +1,4 @@
-import { themeDeepColor } from '../styles/themeColors';
+import { themeTextFill } from '../styles/themeColors';
 import type { ThemeColor } from './ColorButton';
 
 export interface Chip<T> {
@@ -10,7 +10,7 @@ export interface ChipRowProps<T> {
   chips: readonly Chip<T>[];
   selected: T;
   onSelect: (value: T) => void;
-  /** Theme colour of the selected chip (its deep shade); the others are white at 70 % opacity. */
+  /** Theme colour of the selected chip (as a fill under text); the others are white at 70 % opacity. */
   color: ThemeColor;
   label?: string;
 }
@@ -27,8 +27,8 @@ export function ChipRow<T>({ chips, selected, onSelect, color, label }: ChipRowP
             type="button"
             aria-pressed={isSelected}
             onClick={() => onSelect(chip.value)}
-            className={`rounded-full px-4 py-2 font-bold shadow ${isSelected ? 'text-white' : 'bg-white/70'}`}
-            style={isSelected ? { background: themeDeepColor[color] } : undefined}
+            className={`rounded-full px-4 py-2 font-bold shadow ${isSelected ? '' : 'bg-white/70'}`}
+            style={isSelected ? themeTextFill[color] : undefined}
           >
             {chip.label}
           </button>

@@ -1,7 +1,7 @@
-import { themeDeepColor } from '../styles/themeColors';
+import { themeTextFill, type ThemeHue } from '../styles/themeColors';
 import type { ReactNode } from 'react';
 
-export type ThemeColor = 'mint' | 'sun' | 'violet' | 'coral' | 'sky';
+export type ThemeColor = ThemeHue;
 
 export interface ColorButtonProps {
   color: ThemeColor;
@@ -10,14 +10,14 @@ export interface ColorButtonProps {
   className?: string;
 }
 
-/** A bold white-on-colour button in one of the theme colours, its deep shade. */
+/** A bold button filled with one of the theme's hues, its text at 4.5:1 on it. */
 export function ColorButton({ color, onClick, children, className = '' }: ColorButtonProps) {
   return (
     <button
       type="button"
       onClick={onClick}
-      className={`rounded-2xl px-6 font-bold text-white shadow transition active:scale-95 ${className}`}
-      style={{ background: themeDeepColor[color] }}
+      className={`rounded-2xl px-6 font-bold shadow transition active:scale-95 ${className}`}
+      style={themeTextFill[color]}
     >
       {children}
     </button>

@@ -9,6 +9,6 @@ test.each([
   const { container } = render(<FailureText text={technical} />);
   const sentence = readFailure(technical).sentence;
   expect(container.textContent).toBe(sentence + technical);
-  expect(screen.getByText(sentence).className).not.toContain('text-gray-500');
-  expect(screen.getByText(technical).className).toContain('text-gray-500');
+  expect(screen.getByText(sentence).className).not.toContain('text-gray-600');
+  expect(screen.getByText(technical).className).toContain('text-gray-600');
 });

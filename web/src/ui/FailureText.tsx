@@ -6,7 +6,7 @@ export function FailureText({ text }: { text: string }) {
   return (
     <>
       <span>{readFailure(text).sentence}</span>
-      <span className="block text-sm break-words text-gray-500">{text}</span>
+      <span className="block text-sm break-words text-gray-600">{text}</span>
     </>
   );
 }

@@ -2,7 +2,7 @@ import { keepDigitGroups } from '../../lib/digitGroups';
 import type { GradeFilter } from '../../ui/ChipRow';
 import { offscreenSkipped } from '../../ui/offscreen';
 import { certificateGradeOf, type Achievement } from './buildAchievements';
-import { themeColor, themeDeepColor } from '../../styles/themeColors';
+import { themeColor, themeTextFill } from '../../styles/themeColors';
 
 export interface BadgeCardProps {
   badges: readonly Achievement[];
@@ -47,8 +47,8 @@ export function BadgeCard({ badges, filter, onOpenCertificate }: BadgeCardProps)
                   <button
                     type="button"
                     onClick={() => onOpenCertificate(certificate)}
-                    className="rounded-xl px-3 text-sm font-bold text-white shadow"
-                    style={{ background: themeDeepColor.sun }}
+                    className="rounded-xl px-3 text-sm font-bold shadow"
+                    style={themeTextFill.sun}
                   >
                     🖼 Xem giấy khen
                   </button>

@@ -25,7 +25,8 @@ function host(catalog: string[], cached: string[]) {
 const status = (grade: string) =>
   within(screen.getByTestId(`pack-${grade}`)).getByText(/Đã sẵn sàng|Đang tải|Chưa tải|Lỗi/)
     .textContent;
-const progressbar = (grade: string) => screen.getByRole('progressbar', { name: `Lớp ${grade}` });
+const progressbar = (grade: string) =>
+  within(screen.getByTestId(`pack-${grade}`)).getByRole('progressbar');
 const bar = (grade: string) => progressbar(grade).getAttribute('aria-valuenow');
 /** The failure a bar tells a screen reader, with its fill's colour. */
 const barState = (grade: string) => [
@@ -52,6 +53,30 @@ test('every pack cached: loads only the listed ones, all ready, onAllReady', asy
   expect(screen.getByRole('button', { name: 'Tải tất cả' })).toHaveProperty('disabled', true);
   expect(screen.queryByRole('button', { name: 'Thử lại' })).toBeNull();
   await waitFor(() => expect(onAllReady).toHaveBeenCalled());
+});
+
+test('each card names its pack as a family says it, to the eye and to a screen reader', async () => {
+  const packs = ['g1', 'g2', 'g3', 'g4', 'g5', 'common', 'g6', 'g10', 'lop1'];
+  host(packs, []);
+  await open();
+  const names = [
+    'Lớp 1',
+    'Lớp 2',
+    'Lớp 3',
+    'Lớp 4',
+    'Lớp 5',
+    'Nội dung chung',
+    'g6',
+    'g10',
+    'lop1',
+  ];
+  const cardNames = screen
+    .getAllByRole('listitem')
+    .map((card) => card.querySelector('.font-bold')?.textContent);
+  expect(cardNames).toEqual(names);
+  expect(screen.getAllByRole('progressbar').map((b) => b.getAttribute('aria-label'))).toEqual(
+    names,
+  );
 });
 
 test('an empty catalog: heading, disabled button, never ready', async () => {

@@ -2,6 +2,7 @@ import { useEffect, type ReactNode } from 'react';
 import { FailureText } from '../../ui/FailureText';
 import { ProgressBar } from '../../ui/ProgressBar';
 import { allReady, mainButton, statusOf, type PackDownloadStatus } from './packDownloadState';
+import { packGradeName } from './packGradeName';
 import { usePackDownload } from './usePackDownload';
 import { themeColor, themeDeepColor } from '../../styles/themeColors';
 
@@ -59,6 +60,7 @@ function PackDownloadList({ baseUrl, onAllReady }: PackDownloadScreenProps) {
       <ul className="-my-2 flex min-h-0 w-[calc(100%+1rem)] max-w-[29rem] flex-col gap-4 overflow-y-auto p-2">
         {state.entries.map((entry) => {
           const status = statusOf(state, entry.grade);
+          const name = packGradeName(entry.grade);
           return (
             <li
               key={entry.grade}
@@ -66,13 +68,13 @@ function PackDownloadList({ baseUrl, onAllReady }: PackDownloadScreenProps) {
               className="flex flex-col gap-1 rounded-2xl bg-white p-4 shadow"
             >
               <div className="flex items-center justify-between">
-                <span className="font-bold">Lớp {entry.grade}</span>
+                <span className="font-bold">{name}</span>
                 <span className="text-sm text-gray-500">{STATUS_TEXT[status]}</span>
               </div>
               <ProgressBar
                 percent={state.progress[entry.grade] ?? 0}
                 failed={status === 'error'}
-                label={`Lớp ${entry.grade}`}
+                label={name}
                 trackClassName="h-3 w-full bg-gray-200"
               />
             </li>
@@ -107,7 +109,7 @@ function DownloadPage({ children }: { children: ReactNode }) {
 
 function ErrorLine({ children }: { children: ReactNode }) {
   return (
-    <p role="alert" className="max-w-md text-center text-red-500">
+    <p role="alert" className="max-w-md text-center text-coral-deep">
       {children}
     </p>
   );

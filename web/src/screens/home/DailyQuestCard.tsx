@@ -1,5 +1,5 @@
 import { DAILY_QUEST_COINS, useProgressStore } from '../../stores/progressStore';
-import { themeDeepColor } from '../../styles/themeColors';
+import { themeDeepColor, themeTextFill } from '../../styles/themeColors';
 
 export function DailyQuestCard() {
   const lastPlayed = useProgressStore((s) => s.lastPlayedDate);
@@ -18,9 +18,7 @@ export function DailyQuestCard() {
     <section
       data-testid="daily-quest"
       className={`flex items-center gap-3 rounded-2xl p-4 shadow ${played ? '' : 'opacity-75'}`}
-      style={
-        highlighted ? { background: themeDeepColor.sun, color: 'white' } : { background: 'white' }
-      }
+      style={highlighted ? themeTextFill.sun : { background: 'white' }}
     >
       <span className="text-3xl">🎯</span>
       <p className="flex-1 font-bold">{`Nhiệm vụ hôm nay: Học 1 bài ${suffix}`}</p>

@@ -16,7 +16,7 @@ import { TutorialModal } from './TutorialModal';
 import { useCertificateTrigger } from './useCertificateTrigger';
 import { useHomeScrolling } from './useHomeScrolling';
 import { formatNumber } from '../../lib/digitGroups';
-import { themeColor, themeDeepColor } from '../../styles/themeColors';
+import { themeColor, themeDeepColor, themeTextFill } from '../../styles/themeColors';
 
 export type HomeScreenProps = Record<HomeNavAction, () => void> & {
   onPlay: (lessonId: string) => void;
@@ -70,8 +70,8 @@ export function HomeScreen(props: HomeScreenProps) {
           </h1>
           <div
             data-testid="streak"
-            className="flex flex-col items-center rounded-2xl px-4 py-2 text-white"
-            style={{ background: themeDeepColor.sun }}
+            className="flex flex-col items-center rounded-2xl px-4 py-2"
+            style={themeTextFill.sun}
           >
             <span>🔥</span>
             <span className="text-3xl font-bold">{formatNumber(streakDays)}</span>

@@ -2,7 +2,7 @@ import { formatNumber } from '../../lib/digitGroups';
 import { useActiveProfile } from '../../stores/activeProfile';
 import { useProgressStore } from '../../stores/progressStore';
 import { HOME_NAV_ITEMS, type HomeNavAction } from '../../app/screenRegistry';
-import { themeColor, themeDeepColor } from '../../styles/themeColors';
+import { themeColor, themeTextFill } from '../../styles/themeColors';
 import { ProfileAvatar } from '../../ui/ProfileAvatar';
 
 export interface HomeSidebarProps {
@@ -33,14 +33,14 @@ export function HomeSidebar({ actions, onSwitchProfile }: HomeSidebarProps) {
         </button>
         <div className="flex gap-2">
           <span
-            className="flex-1 rounded-xl px-2 py-1 text-center font-bold text-white"
-            style={{ background: themeDeepColor.sun }}
+            className="flex-1 rounded-xl px-2 py-1 text-center font-bold"
+            style={themeTextFill.sun}
           >
             {`⭐ ${formatNumber(totalStars)}`}
           </span>
           <span
-            className="flex-1 rounded-xl px-2 py-1 text-center font-bold text-white"
-            style={{ background: themeDeepColor.mint }}
+            className="flex-1 rounded-xl px-2 py-1 text-center font-bold"
+            style={themeTextFill.mint}
           >
             {`🪙 ${formatNumber(coins)}`}
           </span>

@@ -80,8 +80,7 @@ export function LessonMap({ grade, onOpen, registerButton }: LessonMapProps) {
       {noticeShown && (
         <p
           role="status"
-          className="fixed bottom-6 left-1/2 z-30 -translate-x-1/2 rounded-2xl bg-white px-6 py-3 text-lg font-bold shadow-lg"
-          style={{ color: themeColor.violet }}
+          className="fixed bottom-6 left-1/2 z-30 -translate-x-1/2 rounded-2xl bg-white px-6 py-3 text-lg font-bold text-violet-deep shadow-lg"
         >
           {NOT_IN_PACKS}
         </p>

@@ -4,7 +4,7 @@ import type { ShopItem } from '../../content/shopCatalog';
 import { formatNumber } from '../../lib/digitGroups';
 import { useInventoryStore } from '../../stores/inventoryStore';
 import { useProgressStore } from '../../stores/progressStore';
-import { themeColor, themeDeepColor } from '../../styles/themeColors';
+import { themeColor, themeDeepColor, themeTextFill } from '../../styles/themeColors';
 
 export const JUST_BOUGHT_MS = 1200;
 
@@ -51,9 +51,9 @@ export function ShopItemCard({ item }: { item: ShopItem }) {
         className="w-full rounded-xl px-3 font-bold shadow"
         style={
           owned
-            ? { background: themeDeepColor.mint, color: 'white' }
+            ? themeTextFill.mint
             : affordable
-              ? { background: themeDeepColor.sun, color: 'white' }
+              ? themeTextFill.sun
               : { background: themeColor.paperMuted, color: themeColor.ink }
         }
       >

@@ -65,7 +65,7 @@ export function CertificateModal({ grade, onClose }: CertificateModalProps) {
             type="button"
             disabled={saving}
             onClick={() => void save()}
-            className="rounded-2xl px-6 font-bold text-white shadow disabled:opacity-50 bg-sun-deep"
+            className="rounded-2xl px-6 font-bold text-ink shadow disabled:opacity-50 bg-sun"
           >
             {saving ? 'Đang lưu...' : '📥 Tải về'}
           </button>

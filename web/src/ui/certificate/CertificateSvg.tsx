@@ -1,7 +1,7 @@
 // The certificate of merit, 600 x 460 user units. Colours stay references to
 // the theme's variables; saving resolves them (svgToPng.ts).
 import { formatNumber } from '../../lib/digitGroups';
-import { themeColor } from '../../styles/themeColors';
+import { themeColor, themeDeepColor } from '../../styles/themeColors';
 import type { Ref } from 'react';
 
 export const CERTIFICATE_WIDTH = 600;
@@ -191,7 +191,7 @@ export function CertificateSvg({
         y={381}
         fontSize={16}
         fontWeight={700}
-        fill={themeColor.sun}
+        fill={themeDeepColor.sun}
         textAnchor="middle"
       >
         {`⭐ ${formatNumber(starsInGrade)} sao đã đạt được`}

@@ -1,4 +1,4 @@
-import { themeDeepColor } from '../../../styles/themeColors';
+import type { ThemeHue } from '../../../styles/themeColors';
 import { ItemIllustration } from '../../kit/ItemIllustration';
 import type { ItemProps } from '../../kit/itemProps';
 import { ItemFrame } from '../../kit/ItemFrame';
@@ -21,11 +21,11 @@ export function BarModelItem(props: ItemProps<'bar_model'>) {
   const labelB = textOf(item.part_b_label);
   const [colourA, colourB] = barColours(labelA, labelB);
   const unknown = textOf(item.unknown);
-  const bar = (value: number, color: string, label: string, hidden: boolean) => (
+  const bar = (value: number, hue: ThemeHue, label: string, hidden: boolean) => (
     <SegmentBar
       value={value}
       maxValue={maxValue}
-      color={color}
+      hue={hue}
       label={label}
       hidden={hidden}
       chosen={placed}
@@ -40,7 +40,7 @@ export function BarModelItem(props: ItemProps<'bar_model'>) {
       <div className="rounded-2xl bg-white p-6 shadow" data-testid="bar-model">
         {item.model === 'part_whole' ? (
           <div className="flex flex-col items-start gap-2">
-            {bar(a + b, themeDeepColor.violet, 'Tất cả', unknown === 'whole')}
+            {bar(a + b, 'violet', 'Tất cả', unknown === 'whole')}
             <div className="flex gap-2">
               {barA}
               {barB}
@@ -50,7 +50,7 @@ export function BarModelItem(props: ItemProps<'bar_model'>) {
           <div className="flex flex-wrap items-end justify-center gap-6">
             {barA}
             {barB}
-            {unknown === 'difference' && bar(Math.abs(a - b), themeDeepColor.mint, 'Hơn/kém', true)}
+            {unknown === 'difference' && bar(Math.abs(a - b), 'mint', 'Hơn/kém', true)}
           </div>
         )}
       </div>

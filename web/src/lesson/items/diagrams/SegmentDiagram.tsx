@@ -1,4 +1,4 @@
-import { themeColor } from '../../../styles/themeColors';
+import { themeColor, themeDeepColor } from '../../../styles/themeColors';
 import { pointPositions, segmentShares } from './diagramGeometry';
 
 export interface SegmentDiagramProps {
@@ -43,7 +43,7 @@ export function SegmentDiagram({ points, segmentLabels, segmentRatios }: Segment
             textAnchor="middle"
             fontSize={15}
             fontWeight="bold"
-            fill={themeColor.violet}
+            fill={themeDeepColor.violet}
           >
             {segmentLabels[gap]}
           </text>

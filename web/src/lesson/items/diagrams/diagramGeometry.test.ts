@@ -58,6 +58,6 @@ describe('barColours', () => {
     ['Bạn An', 'Bạn Bình', ['coral', 'sky']],
     ['Hoa đỏ', 'Bạn Bình', ['coral', 'sky']],
   ])('%s and %s give %j', (a, b, colours) => {
-    expect(barColours(a, b)).toEqual(colours.map((c) => `var(--color-${c}-deep)`));
+    expect(barColours(a, b)).toEqual(colours);
   });
 });

@@ -1,6 +1,6 @@
 // Sizes of the number-problem drawings, kept free of NaN and negative sizes
 // whatever the document holds.
-import { themeDeepColor } from '../../../styles/themeColors';
+import type { ThemeHue } from '../../../styles/themeColors';
 
 /** Most cells or columns one drawing holds, so a single item cannot freeze the page. */
 export const MAX_DRAWN_CELLS = 400;
@@ -35,21 +35,21 @@ export function segmentBarWidth(value: number, maxValue: number): number {
   return 60 + 200 * Math.min(1, Math.max(0, value / maxValue));
 }
 
-// Deep shades: each bar carries its value in white.
-const COLOUR_RULES: ReadonlyArray<readonly [RegExp, string]> = [
-  [/xanh\s*lá/, themeDeepColor.mint],
-  [/xanh/, themeDeepColor.sky],
-  [/đỏ/, themeDeepColor.coral],
-  [/vàng/, themeDeepColor.sun],
-  [/tím/, themeDeepColor.violet],
+// Each bar carries its value: the hues are drawn as fills under text.
+const COLOUR_RULES: ReadonlyArray<readonly [RegExp, ThemeHue]> = [
+  [/xanh\s*lá/, 'mint'],
+  [/xanh/, 'sky'],
+  [/đỏ/, 'coral'],
+  [/vàng/, 'sun'],
+  [/tím/, 'violet'],
 ];
 
 const labelColour = (label: string) =>
   COLOUR_RULES.find(([rule]) => rule.test(label.toLowerCase()))?.[1];
 
-/** The colours of bars A and B: those their labels name when they differ, else coral and sky. */
-export function barColours(labelA: string, labelB: string): [string, string] {
+/** The hues of bars A and B: those their labels name when they differ, else coral and sky. */
+export function barColours(labelA: string, labelB: string): [ThemeHue, ThemeHue] {
   const a = labelColour(labelA);
   const b = labelColour(labelB);
-  return a && b && a !== b ? [a, b] : [themeDeepColor.coral, themeDeepColor.sky];
+  return a && b && a !== b ? [a, b] : ['coral', 'sky'];
 }

@@ -1,6 +1,6 @@
 import { formatNumber } from '../../../lib/digitGroups';
 import { outlineSegments, placeLabel, type Spot } from '../../../lib/labelPlacement';
-import { CORAL, FigureBox, INK, Label, MINT, paint } from './svgParts';
+import { CORAL, CORAL_TEXT, FigureBox, INK, Label, MINT, paint } from './svgParts';
 
 const BASELINE = 190;
 const TYPE = 12;
@@ -48,7 +48,7 @@ export function AverageBarsFigure({ values }: { values: number[] }) {
   return (
     <FigureBox width={260} height={220}>
       <line x1={30} y1={meanY} x2={230} y2={meanY} strokeDasharray="5 4" style={paint(CORAL, 2)} />
-      <Label x={meanSpot.x} y={meanSpot.y} size={TYPE} color={CORAL} anchor={meanSpot.anchor}>
+      <Label x={meanSpot.x} y={meanSpot.y} size={TYPE} color={CORAL_TEXT} anchor={meanSpot.anchor}>
         {meanText}
       </Label>
       {bars.map(({ x, y, h, value }, i) => (

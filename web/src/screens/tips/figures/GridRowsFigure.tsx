@@ -1,4 +1,4 @@
-import { FigureBox, INK, Label, paint, VIOLET } from './svgParts';
+import { FigureBox, INK, Label, paint, VIOLET_TEXT } from './svgParts';
 
 const FRAME = { x: 55, y: 40, width: 150, height: 180 };
 
@@ -13,7 +13,7 @@ export function GridRowsFigure({ rows }: { rows: number }) {
         <line key={y} x1={FRAME.x} y1={y} x2={FRAME.x + FRAME.width} y2={y} style={paint(INK, 3)} />
       ))}
       {bands.map((top, i) => (
-        <Label key={top} x={130} y={top + band / 2 + 5} size={14} weight={800} color={VIOLET}>
+        <Label key={top} x={130} y={top + band / 2 + 5} size={14} weight={800} color={VIOLET_TEXT}>
           {i + 1}
         </Label>
       ))}

@@ -1,6 +1,16 @@
 import { formatNumber } from '../../../lib/digitGroups';
 import { numberLinePoints } from './meoFigure';
-import { ArrowMarker, CORAL, FigureBox, INK, Label, paint, useMarkerId, VIOLET } from './svgParts';
+import {
+  ArrowMarker,
+  CORAL,
+  CORAL_TEXT,
+  FigureBox,
+  INK,
+  Label,
+  paint,
+  useMarkerId,
+  VIOLET,
+} from './svgParts';
 
 export interface NumberLineFigureProps {
   from: number;
@@ -39,7 +49,7 @@ export function NumberLineFigure({ from, to, jumps }: NumberLineFigureProps) {
               style={paint(CORAL, 2.5)}
               markerEnd={`url(#${markerId})`}
             />
-            <Label x={mid} y={60} size={13} color={CORAL}>
+            <Label x={mid} y={60} size={13} color={CORAL_TEXT}>
               {`${sign}${formatNumber(jump)}`}
             </Label>
           </g>

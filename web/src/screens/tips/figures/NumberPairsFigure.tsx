@@ -1,5 +1,5 @@
 import { formatNumber } from '../../../lib/digitGroups';
-import { CORAL, FigureBox, INK, Label, paint, SKY } from './svgParts';
+import { CORAL, CORAL_TEXT, FigureBox, INK, Label, paint, SKY } from './svgParts';
 
 export interface NumberPairsFigureProps {
   target: number;
@@ -28,7 +28,7 @@ export function NumberPairsFigure({ target, pairs }: NumberPairsFigureProps) {
               </g>
             ))}
             <line x1={56} y1={y} x2={164} y2={y} strokeDasharray="4 3" style={paint(CORAL, 2)} />
-            <Label x={110} y={y - 8} size={12} color={CORAL}>
+            <Label x={110} y={y - 8} size={12} color={CORAL_TEXT}>
               {`= ${formatNumber(target)}`}
             </Label>
           </g>

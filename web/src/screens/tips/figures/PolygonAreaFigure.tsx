@@ -2,7 +2,7 @@ import { formatNumber } from '../../../lib/digitGroups';
 import { placeHeightLabel } from '../../../lib/heightLabel';
 import { LINE_EM, outlineSegments } from '../../../lib/labelPlacement';
 import { SegmentLines } from '../../../ui/SegmentLines';
-import { CORAL, FigureBox, INK, Label, paint, VIOLET } from './svgParts';
+import { CORAL, CORAL_TEXT, FigureBox, INK, Label, paint, VIOLET } from './svgParts';
 
 export interface PolygonAreaFigureProps {
   shape: string;
@@ -79,7 +79,7 @@ export function PolygonAreaFigure({ shape, base, height, base2, unit }: PolygonA
           x={heightLabel.at.x}
           y={heightLabel.at.y + i * LINE_EM * TYPE}
           size={TYPE}
-          color={CORAL}
+          color={CORAL_TEXT}
           anchor={heightLabel.at.anchor}
           names="cao"
         >

@@ -1,6 +1,6 @@
 import { wrapWords } from '../../../lib/wrapWords';
 import type { RuleRow } from './meoFigure';
-import { FigureBox, INK, Label, PAPER_MUTED, paint, VIOLET, WHITE } from './svgParts';
+import { FigureBox, INK, Label, paint, PAPER_MUTED, VIOLET_TEXT, WHITE } from './svgParts';
 
 const WIDTH = 300;
 const DETAIL_WIDTH = 38;
@@ -32,7 +32,7 @@ export function RuleTableFigure({ rows }: { rows: RuleRow[] }) {
             height={row.height}
             style={paint(null, 0, i % 2 === 0 ? PAPER_MUTED : WHITE)}
           />
-          <Label x={12} y={row.top + 18} size={14} weight={800} color={VIOLET} anchor="start">
+          <Label x={12} y={row.top + 18} size={14} weight={800} color={VIOLET_TEXT} anchor="start">
             {row.label}
           </Label>
           {row.lines.map((line, j) => (

@@ -1,7 +1,7 @@
 // What every tips figure shares: a box whose pixel size equals its coordinate
 // size, the theme colours, labels, and arrowhead markers with ids of their own.
 import { formatNumber, keepDigitGroups } from '../../../lib/digitGroups';
-import { themeColor } from '../../../styles/themeColors';
+import { themeColor, themeDeepColor } from '../../../styles/themeColors';
 import { useId, type CSSProperties, type ReactNode } from 'react';
 
 export const INK = themeColor.ink;
@@ -11,6 +11,9 @@ export const CORAL = themeColor.coral;
 export const SKY = themeColor.sky;
 export const PAPER_MUTED = themeColor.paperMuted;
 export const WHITE = '#ffffff';
+// A label in a hue takes its deep shade, which reads at 4.5:1 on the paper colours.
+export const VIOLET_TEXT = themeDeepColor.violet;
+export const CORAL_TEXT = themeDeepColor.coral;
 
 export function FigureBox(props: { width: number; height: number; children: ReactNode }) {
   const { width, height } = props;

@@ -23,6 +23,7 @@ import { after, test } from 'node:test';
 import { appIdentifier, buildDir } from '../e2e/drivers/host.mjs';
 import { foldLog, padStore, pressReturn, storeFile } from './storageHome.mjs';
 import {
+  copiesIn,
   copyLabel,
   learnerOf,
   PROGRESS_KEY,
@@ -47,12 +48,8 @@ function dataHome(name) {
   return { work, appData, windows: storageWindows(work, appData) };
 }
 
-const copiesIn = (appData) => readdirSync(path.join(appData, 'learner-backups'));
 /** The name of the copy taken last. */
-const newestCopy = (appData) =>
-  copiesIn(appData)
-    .toSorted((a, b) => copyLabel(a).sequence - copyLabel(b).sequence)
-    .at(-1);
+const newestCopy = (appData) => copiesIn(path.join(appData, 'learner-backups')).at(-1);
 /** The names in `folder` kept aside as damaged. */
 const keptAside = (folder) => readdirSync(folder).filter((name) => name.includes('.damaged-'));
 /** The peak memory of the process `pid` so far, in bytes. */
@@ -158,7 +155,8 @@ test('damage after the first session: its copy is put back, and home tells the f
   foldLog(appData);
   const damaged = Buffer.from(readFileSync(store)).fill(0xab, 0, 100);
   writeFileSync(store, damaged);
-  const copies = copiesIn(appData).map((name) => path.join(appData, 'learner-backups', name));
+  const backups = path.join(appData, 'learner-backups');
+  const copies = copiesIn(backups).map((name) => path.join(backups, name));
   for (const copy of copies) writeFileSync(copy, readFileSync(copy).subarray(0, 2048));
   const asideBefore = keptAside(storeFolder);
 

@@ -39,6 +39,7 @@ import {
   writeStore,
 } from './storageHome.mjs';
 import {
+  copiesIn,
   copyLabel,
   diskFullText,
   learnerOf,
@@ -64,8 +65,7 @@ const stored = { ...storedLearner };
 const storeFolder = path.dirname(storeFile(home.appData));
 const copiesFolder = path.join(home.appData, 'learner-backups');
 /** The copies, oldest taken first. */
-const copies = () =>
-  readdirSync(copiesFolder).toSorted((a, b) => copyLabel(a).sequence - copyLabel(b).sequence);
+const copies = () => copiesIn(copiesFolder);
 /** The names in `folder` kept aside as damaged. */
 const keptAside = (folder) => readdirSync(folder).filter((name) => name.includes('.damaged-'));
 /** The mark stored last, and the host's notice that the page has shown last. */

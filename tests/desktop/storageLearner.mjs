@@ -3,7 +3,7 @@
 // reads about the storage, copied as the page and the window show them.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { existsSync, writeFileSync } from 'node:fs';
+import { existsSync, readdirSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { curriculum } from '../e2e/drivers/learnerHarness.mjs';
 import { storedTexts, untilReleased } from './storageHome.mjs';
@@ -54,12 +54,20 @@ print(json.dumps({key: value.decode('utf-16-le') for key, value in db.execute('S
   return JSON.parse(execFileSync('python3', ['-c', read, file], { encoding: 'utf8' }));
 }
 
+const COPY_NAME = /^storage-(\d{6,})-(.+)\.sqlite$/;
+
 /** The order and moment a copy's name gives: `storage-<sequence>-<UTC time>.sqlite`. */
 export function copyLabel(name) {
-  const [, sequence, stamp] = /^storage-(\d{6,})-(.+)\.sqlite$/.exec(name);
+  const [, sequence, stamp] = COPY_NAME.exec(name);
   const takenAtMs = Date.parse(stamp.replace(/T(\d\d)-(\d\d)-(\d\d)/, 'T$1:$2:$3'));
   return { sequence: Number(sequence), takenAtMs };
 }
+
+/** The copies in `folder` (not the pins file beside them), oldest taken first. */
+export const copiesIn = (folder) =>
+  readdirSync(folder)
+    .filter((name) => COPY_NAME.test(name))
+    .toSorted((a, b) => copyLabel(a).sequence - copyLabel(b).sequence);
 
 // A lesson of grade 1 and one of grade 2 done, so home offers both grades.
 const lessons = Object.fromEntries(

@@ -41,9 +41,11 @@ export function ExploreStep({ step, lessonId, stepIndex, onContinue }: ExploreSt
   const content = step.noi_dung;
   if (!content) throw new Error(`Bước khám phá ${stepIndex} không có "noi_dung".`);
 
+  // On a short screen the picture gives up its height first, then the text
+  // scrolls in its own box: the way forward stays in view.
   return (
-    <section className="flex flex-col items-center gap-6">
-      <div className="flex items-start gap-3">
+    <section className="flex max-h-full min-h-0 flex-col items-center gap-6">
+      <div className="flex min-h-0 items-start gap-3 overflow-y-auto">
         <NarrationButton
           text={content.audio}
           lessonId={lessonId}
@@ -53,26 +55,28 @@ export function ExploreStep({ step, lessonId, stepIndex, onContinue }: ExploreSt
         />
         <MarkdownLite text={content.giai_thich} />
       </div>
-      {hasPicture ? (
-        <img
-          src={url}
-          alt={content.visual}
-          className="rounded-3xl shadow-lg"
-          style={{ maxWidth: width }}
-        />
-      ) : (
-        <div
-          data-testid="explore-placeholder"
-          className="flex items-center justify-center rounded-2xl border-2 border-dashed border-violet bg-paper p-3 text-center text-sm opacity-70"
-          style={{ width, height: 0.625 * width }}
-        >
-          {keepDigitGroups(content.visual)}
-        </div>
-      )}
+      <div className="flex min-h-24 shrink-[100] justify-center">
+        {hasPicture ? (
+          <img
+            src={url}
+            alt={content.visual}
+            className="max-h-full rounded-3xl shadow-lg"
+            style={{ maxWidth: width }}
+          />
+        ) : (
+          <div
+            data-testid="explore-placeholder"
+            className="flex max-h-full items-center justify-center overflow-hidden rounded-2xl border-2 border-dashed border-violet bg-paper p-3 text-center text-sm opacity-70"
+            style={{ width, height: 0.625 * width }}
+          >
+            {keepDigitGroups(content.visual)}
+          </div>
+        )}
+      </div>
       <button
         type="button"
         onClick={onContinue}
-        className="min-h-16 rounded-2xl bg-mint-deep px-8 text-xl font-bold text-white"
+        className="min-h-16 shrink-0 rounded-2xl bg-mint-deep px-8 text-xl font-bold text-white"
       >
         Tiếp tục →
       </button>

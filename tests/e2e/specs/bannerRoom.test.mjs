@@ -2,11 +2,11 @@
 // the save-fault banner (the disk full) and at the window's smallest size with
 // that banner and the later-release one, home's side bar and every step of a
 // lesson (a tall match_pairs item, its feedback after a wrong try, an explore
-// step with its picture, a test item, the summary) keep each button inside
-// the window below the banners and at least 44 px on each side. While a
-// lesson runs each banner is one line, a button that opens its whole text
-// over the screen, from the keyboard too; that text reads at 4.5:1, as do the
-// full banners and every lesson title on the map.
+// step with its picture and one of a long text, a test item, the summary)
+// keep each button inside the window below the banners and at least 44 px on
+// each side. While a lesson runs each banner is one line, a button that opens
+// its whole text over the screen, from the keyboard too; that text reads at
+// 4.5:1, as do the full banners and every lesson title on the map.
 import assert from 'node:assert/strict';
 import { mkdir } from 'node:fs/promises';
 import path from 'node:path';
@@ -52,14 +52,24 @@ const ITEM = {
   ],
 };
 // Played as lesson 1.1 of grade 1: its explore step (second, as there, so its
-// picture is found) has a long text, and a test item leads to a scored summary.
+// picture is found), then one whose text is three times as long as any
+// window, and a test item that leads to a scored summary.
+const EXPLORE = sampleLesson('1.1').cac_buoc[1];
+const LONG_EXPLORE = {
+  ...EXPLORE,
+  noi_dung: {
+    ...EXPLORE.noi_dung,
+    giai_thich: Array(3).fill(EXPLORE.noi_dung.giai_thich).join('\n\n'),
+  },
+};
 const LESSON = {
   lesson_id: '1.1',
   chu_de: 1,
   ten_bai: 'Nối số',
   cac_buoc: [
     { loai: 'khoi_dong', items: [ITEM] },
-    sampleLesson('1.1').cac_buoc[1],
+    EXPLORE,
+    LONG_EXPLORE,
     {
       loai: 'kiem_tra',
       items: [{ type: 'tap_count', audio: 'Có mấy chú thỏ?', image_hint: 'con thỏ', answer: 3 }],
@@ -214,10 +224,13 @@ for (const state of STATES) {
     }
 
     const onward = page.getByRole('button', { name: 'Tiếp tục →' });
-    await page.getByRole('img', { name: LESSON.cac_buoc[1].noi_dung.visual }).waitFor();
+    await page.getByRole('img', { name: EXPLORE.noi_dung.visual }).waitFor();
     await inLesson('the explore step');
     if (shots)
       await page.screenshot({ path: path.join(shots, `chromium-explore-banner-${name}.png`) });
+    await onward.click();
+    await page.getByTestId('explore-placeholder').waitFor();
+    await inLesson('the explore step of a long text');
     await onward.click();
 
     await page.locator('section [data-value="3"]').waitFor();

@@ -41,11 +41,12 @@ export function ExploreStep({ step, lessonId, stepIndex, onContinue }: ExploreSt
   const content = step.noi_dung;
   if (!content) throw new Error(`Bước khám phá ${stepIndex} không có "noi_dung".`);
 
-  // On a short screen the picture gives up its height first, then the text
-  // scrolls in its own box: the way forward stays in view.
+  // On a short screen the picture gives up its height first (down to 6 rem),
+  // then the text scrolls in its own box, leaving 13 rem for the picture, the
+  // button and the two gaps: the way forward stays in view.
   return (
-    <section className="flex max-h-full min-h-0 flex-col items-center gap-6">
-      <div className="flex min-h-0 items-start gap-3 overflow-y-auto">
+    <section className="flex h-full flex-col items-center justify-center-safe gap-6">
+      <div className="flex max-h-[calc(100%-13rem)] shrink-0 items-start gap-3 overflow-y-auto">
         <NarrationButton
           text={content.audio}
           lessonId={lessonId}
@@ -55,7 +56,7 @@ export function ExploreStep({ step, lessonId, stepIndex, onContinue }: ExploreSt
         />
         <MarkdownLite text={content.giai_thich} />
       </div>
-      <div className="flex min-h-24 shrink-[100] justify-center">
+      <div className="flex min-h-24 justify-center">
         {hasPicture ? (
           <img
             src={url}

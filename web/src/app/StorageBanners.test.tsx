@@ -176,11 +176,12 @@ describe('one-line banners', () => {
   test('while a lesson runs: each a button that opens and closes its whole text, still announced whole', async () => {
     vi.useRealTimers();
     const user = userEvent.setup();
-    render(
-      <WithStorageBanners compact>
+    const page = (compact: boolean) => (
+      <WithStorageBanners compact={compact}>
         <button type="button">Tiếp tục →</button>
-      </WithStorageBanners>,
+      </WithStorageBanners>
     );
+    const { rerender } = render(page(true));
     showBoth();
     expect(alerts()).toEqual([fullText, NEWER_RELEASE_MESSAGE]);
     const fault = screen.getByRole('button', { name: fullText });
@@ -201,6 +202,14 @@ describe('one-line banners', () => {
     await user.click(fault);
     await user.click(fault);
     expect(expanded()).toEqual(['false', 'false']);
+
+    // Left open when the lesson ends: the next lesson starts with it closed.
+    await user.click(fault);
+    rerender(page(false));
+    rerender(page(true));
+    expect(screen.getByRole('button', { name: fullText }).getAttribute('aria-expanded')).toBe(
+      'false',
+    );
   });
 
   test.each([

@@ -57,8 +57,10 @@ export function WithStorageBanners({
   const shown = fault !== null || readOnly;
   const shortWindow = useSyncExternalStore(subscribeShortWindow, isShortWindow);
   const oneLine = compact || (fault !== null && readOnly && shortWindow);
-  // One banner open at a time, so its text is never under the other's.
+  // One banner open at a time, so its text is never under the other's; the
+  // full banners close it, so the next lesson starts with none open.
   const [opened, setOpened] = useState<'fault' | 'release' | null>(null);
+  if (!oneLine && opened !== null) setOpened(null);
   const banner = (name: 'fault' | 'release', tone: string, text: ReactNode) =>
     oneLine ? (
       <OneLineBanner

@@ -20,20 +20,27 @@ interface AppProps {
 
 export function App(props: AppProps) {
   useStorageStatusChecks();
+  const [route, setRoute] = useState<RouterState>(() =>
+    initialRouterState(useProfileStore.getState().profiles.length),
+  );
+  // A lesson needs the window's height for its step and its way forward.
   return (
-    <WithStorageBanners>
-      <CurrentScreen {...props} />
+    <WithStorageBanners compact={route.screen === 'lesson'}>
+      <CurrentScreen {...props} route={route} setRoute={setRoute} />
     </WithStorageBanners>
   );
 }
 
-function CurrentScreen({ contentServerBaseUrl = configuredBaseUrl }: AppProps) {
+interface CurrentScreenProps extends AppProps {
+  route: RouterState;
+  setRoute: (next: RouterState) => void;
+}
+
+function CurrentScreen(props: CurrentScreenProps) {
+  const { contentServerBaseUrl = configuredBaseUrl, route, setRoute } = props;
   const startup = useStartup(contentServerBaseUrl);
   useAppConfigLoader(startup.state === 'ready');
   useFirstRunReset();
-  const [route, setRoute] = useState<RouterState>(() =>
-    initialRouterState(useProfileStore.getState().profiles.length),
-  );
 
   switch (startup.state) {
     case 'checking':

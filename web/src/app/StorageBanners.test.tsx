@@ -1,4 +1,5 @@
 import { act, render, screen } from '@testing-library/react';
+import userEvent from '@testing-library/user-event';
 import { fakeHost } from '../bridge/fake';
 import type { LearnerStorageHeld, LearnerStorageStatus } from '../bridge/commandTypes';
 import { EXPERIENCE_KEY } from '../stores/experienceStore';
@@ -161,5 +162,72 @@ describe('the later-release banner', () => {
     expect(alerts()).toEqual([]);
     act(() => browserStoreDeps.watch.getState().holdNewer(EXPERIENCE_KEY));
     expect(alerts()).toEqual([NEWER_RELEASE_MESSAGE]);
+  });
+});
+
+describe('one-line banners', () => {
+  const showFault = () => act(() => useStorageStatusStore.setState({ saving: 'disk_full' }));
+  const showBoth = () => {
+    showFault();
+    act(() => browserStoreDeps.watch.getState().holdNewer(EXPERIENCE_KEY));
+  };
+  const fullText = `${SAVE_FAULT_HEADING} ${SAVE_FAULT_REASONS.disk_full}`;
+
+  test('while a lesson runs: each a button that opens and closes its whole text, still announced whole', async () => {
+    vi.useRealTimers();
+    const user = userEvent.setup();
+    const page = (compact: boolean) => (
+      <WithStorageBanners compact={compact}>
+        <button type="button">Tiếp tục →</button>
+      </WithStorageBanners>
+    );
+    const { rerender } = render(page(true));
+    showBoth();
+    expect(alerts()).toEqual([fullText, NEWER_RELEASE_MESSAGE]);
+    const fault = screen.getByRole('button', { name: fullText });
+    const release = screen.getByRole('button', { name: NEWER_RELEASE_MESSAGE });
+    const expanded = () => [fault, release].map((b) => b.getAttribute('aria-expanded'));
+    expect(expanded()).toEqual(['false', 'false']);
+
+    // From the keyboard: the first stop of the page, opened with Enter.
+    await user.tab();
+    expect(document.activeElement).toBe(fault);
+    await user.keyboard('{Enter}');
+    expect(expanded()).toEqual(['true', 'false']);
+    // One open at a time: its text never lies under the other's.
+    await user.click(release);
+    expect(expanded()).toEqual(['false', 'true']);
+    await user.keyboard('{Escape}');
+    expect(expanded()).toEqual(['false', 'false']);
+    await user.click(fault);
+    await user.click(fault);
+    expect(expanded()).toEqual(['false', 'false']);
+
+    // Left open when the lesson ends: the next lesson starts with it closed.
+    await user.click(fault);
+    rerender(page(false));
+    rerender(page(true));
+    expect(screen.getByRole('button', { name: fullText }).getAttribute('aria-expanded')).toBe(
+      'false',
+    );
+  });
+
+  test.each([
+    ['a lesson, one banner', 1, true, false],
+    ['home, one banner, a short window', 0, false, true],
+    ['home, both banners, a tall window', 0, false, false],
+    ['home, both banners, a short window', 2, false, true],
+  ])('%s: %d of them on one line', (name, buttons, compact, short) => {
+    window.matchMedia = (query: string) =>
+      ({
+        matches: short && query.includes('max-height'),
+        addEventListener: () => undefined,
+        removeEventListener: () => undefined,
+      }) as unknown as MediaQueryList;
+    render(<WithStorageBanners compact={compact}>{null}</WithStorageBanners>);
+    if (name.includes('both')) showBoth();
+    else showFault();
+    expect(screen.queryAllByRole('button')).toHaveLength(buttons);
+    Reflect.deleteProperty(window, 'matchMedia');
   });
 });

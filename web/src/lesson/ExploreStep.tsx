@@ -41,9 +41,12 @@ export function ExploreStep({ step, lessonId, stepIndex, onContinue }: ExploreSt
   const content = step.noi_dung;
   if (!content) throw new Error(`Bước khám phá ${stepIndex} không có "noi_dung".`);
 
+  // On a short screen the picture gives up its height first (down to 6 rem),
+  // then the text scrolls in its own box, leaving 13 rem for the picture, the
+  // button and the two gaps: the way forward stays in view.
   return (
-    <section className="flex flex-col items-center gap-6">
-      <div className="flex items-start gap-3">
+    <section className="flex h-full flex-col items-center justify-center-safe gap-6">
+      <div className="flex max-h-[calc(100%-13rem)] shrink-0 items-start gap-3 overflow-y-auto">
         <NarrationButton
           text={content.audio}
           lessonId={lessonId}
@@ -53,26 +56,28 @@ export function ExploreStep({ step, lessonId, stepIndex, onContinue }: ExploreSt
         />
         <MarkdownLite text={content.giai_thich} />
       </div>
-      {hasPicture ? (
-        <img
-          src={url}
-          alt={content.visual}
-          className="rounded-3xl shadow-lg"
-          style={{ maxWidth: width }}
-        />
-      ) : (
-        <div
-          data-testid="explore-placeholder"
-          className="flex items-center justify-center rounded-2xl border-2 border-dashed border-violet bg-paper p-3 text-center text-sm opacity-70"
-          style={{ width, height: 0.625 * width }}
-        >
-          {keepDigitGroups(content.visual)}
-        </div>
-      )}
+      <div className="flex min-h-24 justify-center">
+        {hasPicture ? (
+          <img
+            src={url}
+            alt={content.visual}
+            className="max-h-full rounded-3xl shadow-lg"
+            style={{ maxWidth: width }}
+          />
+        ) : (
+          <div
+            data-testid="explore-placeholder"
+            className="flex max-h-full items-center justify-center overflow-hidden rounded-2xl border-2 border-dashed border-violet bg-paper p-3 text-center text-sm opacity-70"
+            style={{ width, height: 0.625 * width }}
+          >
+            {keepDigitGroups(content.visual)}
+          </div>
+        )}
+      </div>
       <button
         type="button"
         onClick={onContinue}
-        className="min-h-16 rounded-2xl bg-mint-deep px-8 text-xl font-bold text-white"
+        className="min-h-16 shrink-0 rounded-2xl bg-mint-deep px-8 text-xl font-bold text-white"
       >
         Tiếp tục →
       </button>

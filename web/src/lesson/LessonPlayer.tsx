@@ -59,7 +59,8 @@ export function LessonPlayer({ lesson, onFinish, onExit, onLessonChange }: Lesso
   const key = `${entry.stepIndex}-${entry.kind === 'item' ? entry.itemIndex : 'kham_pha'}-${reloadCount}`;
 
   return (
-    <main className="flex min-h-screen-area flex-col items-center bg-paper-muted p-4">
+    // As high as the room, so that a step's way forward is always in view.
+    <main className="flex h-screen-area flex-col items-center bg-paper-muted p-4">
       <header className="flex w-full max-w-[42rem] items-center gap-4">
         <button
           type="button"
@@ -96,7 +97,7 @@ export function LessonPlayer({ lesson, onFinish, onExit, onLessonChange }: Lesso
           </Suspense>
         )}
       </header>
-      <div className="flex w-full max-w-[42rem] flex-1 flex-col items-center justify-center">
+      <div className="flex min-h-0 w-full max-w-[42rem] flex-1 flex-col items-center justify-center-safe">
         {entry.kind === 'kham_pha' ? (
           <ExploreStep
             key={key}

@@ -37,7 +37,8 @@ export function LessonSummary(props: LessonSummaryProps) {
   );
 
   return (
-    <main className="flex min-h-screen-area flex-col items-center justify-center gap-5 bg-paper-muted p-6 text-center">
+    // As high as the room: on a short screen the picture gives up its height, not the buttons.
+    <main className="flex h-screen-area flex-col items-center justify-center-safe gap-5 bg-paper-muted p-6 text-center">
       {score === null ? (
         <h1 className="text-3xl font-bold">{NOTHING_ANSWERABLE}</h1>
       ) : (
@@ -80,11 +81,13 @@ function ScoreShown({
     <>
       <PlaySoundOnce path={celebrate} />
       {encouragementImage && (
-        <img
-          src={encouragementImage}
-          alt=""
-          className="h-72 w-72 rounded-3xl object-cover shadow-2xl"
-        />
+        <div className="flex h-72 min-h-24 justify-center">
+          <img
+            src={encouragementImage}
+            alt=""
+            className="aspect-square h-full rounded-3xl object-cover shadow-2xl"
+          />
+        </div>
       )}
       <h1 className="text-3xl font-bold">🎉 {praise}</h1>
       <p className="text-5xl" aria-label={`${stars} sao`}>

@@ -1,7 +1,7 @@
 import { act, render, screen } from '@testing-library/react';
 import { WithStorageBanners } from '../../app/StorageBanners';
 import { useStorageStatusStore } from '../../stores/storageStatusStore';
-import { fitScale, MIN_FIT_SCALE, ShortScreenFit } from './ShortScreenFit';
+import { fitScale, MIN_FIT_SCALE, ShortScreenFit, tapFloor } from './ShortScreenFit';
 
 // jsdom lays nothing out: the window, the banners' box and the item are given
 // sizes here. The item is 700 px high and starts 80 px below the room's top.
@@ -9,14 +9,20 @@ const ITEM_HEIGHT = 700;
 const ITEM_BELOW_ROOM_TOP = 80;
 const BANNER_HEIGHT = 240;
 
-function layOut(windowHeight: number) {
+function layOut(windowHeight: number, buttonSide = 0) {
   const inArea = (element: Element) => element.closest('[data-screen-area]');
   const banners = () => (useStorageStatusStore.getState().saving === 'ok' ? 0 : BANNER_HEIGHT);
   vi.stubGlobal('innerHeight', windowHeight);
   vi.spyOn(HTMLElement.prototype, 'offsetHeight', 'get').mockImplementation(function (
     this: HTMLElement,
   ) {
+    if (this.tagName === 'BUTTON') return buttonSide;
     return this.dataset.testid === 'short-screen-fit' ? ITEM_HEIGHT : 0;
+  });
+  vi.spyOn(HTMLElement.prototype, 'offsetWidth', 'get').mockImplementation(function (
+    this: HTMLElement,
+  ) {
+    return this.tagName === 'BUTTON' ? buttonSide : 0;
   });
   vi.spyOn(Element.prototype, 'clientHeight', 'get').mockImplementation(function (this: Element) {
     return this.hasAttribute('data-screen-area') ? windowHeight - banners() : 0;
@@ -85,6 +91,13 @@ test.each([
   expect(scaleShown()).toBeCloseTo(scale, 5);
 });
 
+test('the smallest window with the disk-full banner: the item stays large enough to tap its 64 px button', () => {
+  layOut(640, 64);
+  useStorageStatusStore.setState({ saving: 'disk_full' });
+  renderItemBelowBanners();
+  expect(scaleShown()).toBeCloseTo(44 / 64, 5);
+});
+
 test('a banner that comes while the item shows scales it down', () => {
   layOut(800);
   let resized = () => undefined as void;
@@ -119,4 +132,13 @@ test.each([
   ['an unmeasured box', NaN, 400, 1],
 ])('fitScale, %s: a box of %d px in %d px is drawn at %f', (_, natural, room, scale) => {
   expect(fitScale(natural, room)).toBeCloseTo(scale, 5);
+});
+
+test.each([
+  ['no tap target', [], MIN_FIT_SCALE],
+  ['a speaker of 64 px beside buttons of 80', [80, 64, 158], 44 / 64],
+  ['only large targets', [200, 150], MIN_FIT_SCALE],
+  ['a target already under 44 px, which no scale mends', [30, 80], 44 / 80],
+])('tapFloor, %s', (_, sides, floor) => {
+  expect(tapFloor(sides)).toBeCloseTo(floor, 5);
 });

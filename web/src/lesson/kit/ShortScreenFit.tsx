@@ -1,4 +1,11 @@
-import { useLayoutEffect, useRef, useState, type ReactNode } from 'react';
+import {
+  createContext,
+  useContext,
+  useLayoutEffect,
+  useRef,
+  useState,
+  type ReactNode,
+} from 'react';
 
 // The same height as the style sheet's short-screen variant, in rem.
 const SHORT_SCREEN_REM = 47.5;
@@ -9,15 +16,35 @@ const BOTTOM_SPACE = 16;
 // scrolls instead.
 export const MIN_FIT_SCALE = 0.4;
 
+// The smallest side, in pixels, of anything a child taps, as drawn.
+export const MIN_TAP_SIDE = 44;
+
+const TAP_TARGETS = 'button, [role="button"], input, select';
+
 /**
  * The scale that brings a box `natural` pixels high into `room` pixels: never
- * above 1, nor below MIN_FIT_SCALE (a room of nothing or less included). An
+ * above 1, nor below `floor` (a room of nothing or less included). An
  * unmeasured box or room leaves the box as it is.
  */
-export function fitScale(natural: number, room: number): number {
+export function fitScale(natural: number, room: number, floor = MIN_FIT_SCALE): number {
   if (!(natural > 0) || Number.isNaN(room)) return 1;
-  return Math.min(1, Math.max(MIN_FIT_SCALE, room / natural));
+  return Math.min(1, Math.max(floor, room / natural));
 }
+
+/**
+ * The lowest scale that leaves every tap target of `sides` (each target's
+ * shorter side as laid out) at least MIN_TAP_SIDE, and never under
+ * MIN_FIT_SCALE. A target laid out smaller than that is no scale's doing.
+ */
+export function tapFloor(sides: readonly number[]): number {
+  const scalable = sides.filter((side) => side >= MIN_TAP_SIDE);
+  return Math.max(MIN_FIT_SCALE, MIN_TAP_SIDE / Math.min(...scalable));
+}
+
+const ShortRoom = createContext(false);
+
+/** Whether the item is fitted to a short room: an item may then lay itself out more compactly. */
+export const useShortRoom = () => useContext(ShortRoom);
 
 /**
  * The height of the room the screen shows in, and how far below its top the
@@ -40,7 +67,7 @@ function roomOf(element: HTMLElement, area: HTMLElement | null) {
  */
 export function ShortScreenFit({ children }: { children: ReactNode }) {
   const box = useRef<HTMLDivElement>(null);
-  const [fit, setFit] = useState({ scale: 1, height: 0 });
+  const [fit, setFit] = useState({ scale: 1, height: 0, short: false });
 
   useLayoutEffect(() => {
     const element = box.current;
@@ -52,10 +79,11 @@ export function ShortScreenFit({ children }: { children: ReactNode }) {
       const room = roomOf(element, area);
       const rem = parseFloat(getComputedStyle(document.documentElement).fontSize) || 16;
       const short = room.height <= SHORT_SCREEN_REM * rem;
-      setFit({
-        scale: short ? fitScale(height, room.height - BOTTOM_SPACE - room.offset) : 1,
-        height,
-      });
+      const sides = [...element.querySelectorAll<HTMLElement>(TAP_TARGETS)].map((target) =>
+        Math.min(target.offsetWidth, target.offsetHeight),
+      );
+      const left = room.height - BOTTOM_SPACE - room.offset;
+      setFit({ scale: short ? fitScale(height, left, tapFloor(sides)) : 1, height, short });
     };
     const observer = new ResizeObserver(update);
     observer.observe(element);
@@ -69,7 +97,7 @@ export function ShortScreenFit({ children }: { children: ReactNode }) {
     };
   }, []);
 
-  const { scale, height } = fit;
+  const { scale, height, short } = fit;
   return (
     <div
       ref={box}
@@ -86,7 +114,7 @@ export function ShortScreenFit({ children }: { children: ReactNode }) {
           : undefined
       }
     >
-      {children}
+      <ShortRoom.Provider value={short}>{children}</ShortRoom.Provider>
     </div>
   );
 }

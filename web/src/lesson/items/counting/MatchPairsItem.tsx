@@ -2,6 +2,7 @@ import { useState } from 'react';
 import { formatNumber, groupLongNumbers } from '../../kit/formatNumber';
 import { ItemFrame } from '../../kit/ItemFrame';
 import type { ItemProps } from '../../kit/itemProps';
+import { useShortRoom } from '../../kit/ShortScreenFit';
 import { useAnswerCycle } from '../../kit/useAnswerCycle';
 import { useShuffled } from '../../kit/useShuffled';
 import type { ItemOf } from '../../types';
@@ -34,6 +35,9 @@ export function MatchPairsItem(props: ItemProps<'match_pairs'>) {
   const leftOrder = useShuffled(() => pairs.map((_, i) => i));
   const rightOrder = useShuffled(() => pairs.map((_, i) => i));
   const [board, setBoard] = useState(EMPTY_BOARD);
+  // In a short room more than three cards go two abreast, so the item is drawn
+  // large enough to tap.
+  const twoAbreast = useShortRoom() && pairs.length > 3;
 
   const tap = (side: Side, index: number) => {
     if (cycle.solved) return;
@@ -48,8 +52,8 @@ export function MatchPairsItem(props: ItemProps<'match_pairs'>) {
 
   return (
     <ItemFrame {...props} state={cycle.state}>
-      <div className="flex gap-10">
-        <div className="flex flex-col gap-3">
+      <div className={`flex ${twoAbreast ? 'gap-6' : 'gap-10'}`}>
+        <div className={twoAbreast ? 'grid grid-cols-2 gap-3' : 'flex flex-col gap-3'}>
           {leftOrder.map((i) => {
             const pair = pairs[i] as MatchPair;
             return (

@@ -8,9 +8,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <functional>
 #include <vector>
+
+#include "base/error_text.hpp"
 
 namespace quillamo::learner_data::testing {
 
@@ -19,6 +22,9 @@ class used_descriptors {
 public:
     void take()
     {
+        // The sanitizers check a virtual call's type the first time it is made,
+        // and that check needs a descriptor: the error text is made once before.
+        (void)errno_text(EMFILE);
         ::getrlimit(RLIMIT_NOFILE, &m_limit);
         const rlimit few{64, m_limit.rlim_max};
         ::setrlimit(RLIMIT_NOFILE, &few);

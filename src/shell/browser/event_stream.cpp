@@ -33,7 +33,19 @@ std::function<void()> event_stream::unpark(subscriber& who)
         return {};
     }
     who.m_parked = false;
+    ++m_waking;
     return who.m_wake;
+}
+
+void event_stream::wake(const std::vector<std::function<void()>>& wakes)
+{
+    for (const auto& call : wakes) {
+        call();
+        std::lock_guard lock(m_mutex);
+        if (--m_waking == 0) {
+            m_all_woken.notify_all();
+        }
+    }
 }
 
 void event_stream::publish(const std::string& message)
@@ -59,9 +71,7 @@ void event_stream::publish(const std::string& message)
             }
         }
     }
-    for (auto& wake : wakes) {
-        wake();
-    }
+    wake(wakes);
 }
 
 std::optional<std::string> event_stream::take(subscriber& who, const std::function<void()>& park)
@@ -86,15 +96,15 @@ std::optional<std::string> event_stream::take(subscriber& who, const std::functi
 
 void event_stream::close(subscriber& who)
 {
-    std::function<void()> wake;
+    std::vector<std::function<void()>> wakes;
     {
         std::lock_guard lock(m_mutex);
         who.m_closed = true;
-        wake = unpark(who);
+        if (auto call = unpark(who)) {
+            wakes.push_back(std::move(call));
+        }
     }
-    if (wake) {
-        wake();
-    }
+    wake(wakes);
 }
 
 void event_stream::close_all()
@@ -108,6 +118,10 @@ void event_stream::close_all()
     for (const auto& who : everyone) {
         close(*who);
     }
+    // A wake claimed on another thread (a publish, a peer's hang-up) may not
+    // have been made yet: its stream is still parked until it is.
+    std::unique_lock lock(m_mutex);
+    m_all_woken.wait(lock, [this] { return m_waking == 0; });
 }
 
 } // namespace quillamo::shell::browser

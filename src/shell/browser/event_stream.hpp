@@ -1,5 +1,6 @@
 #pragma once
 
+#include <condition_variable>
 #include <cstddef>
 #include <deque>
 #include <functional>
@@ -38,17 +39,23 @@ public:
     // max_pending_bytes waited for it). Empty when nothing is ready: `park` has then run
     // under the lock, so no message can slip past it.
     std::optional<std::string> take(subscriber& who, const std::function<void()>& park);
-    // Ends one stream (its peer left), or every stream now and later (shutdown).
+    // Ends one stream (its peer left), or every stream now and later
+    // (shutdown). close_all() returns once every parked stream has been woken,
+    // wakes made on other threads included.
     void close(subscriber& who);
     void close_all();
 
 private:
     // Clears `who`'s parking and answers the wake call to make outside the lock.
-    static std::function<void()> unpark(subscriber& who);
+    std::function<void()> unpark(subscriber& who);
+    // Makes wakes answered by unpark(), outside the lock.
+    void wake(const std::vector<std::function<void()>>& wakes);
 
     std::mutex m_mutex;
     std::vector<std::shared_ptr<subscriber>> m_subscribers;
     bool m_closed = false;
+    std::size_t m_waking = 0; // wakes answered by unpark() and not yet made
+    std::condition_variable m_all_woken;
 };
 
 } // namespace quillamo::shell::browser

@@ -33,7 +33,9 @@ std::function<void()> event_stream::unpark(subscriber& who)
         return {};
     }
     who.m_parked = false;
-    ++m_waking;
+    if (who.m_wake) {
+        ++m_waking;
+    }
     return who.m_wake;
 }
 

@@ -149,6 +149,14 @@ test('a window start follows no link, and beside the window no reading command c
     assert.equal((await window.report()).page.mounted, true);
     // The page has stored what the probe gave it: the web view is done writing.
     await untilStored(appData, mark);
+    // Its start found no store to copy: it takes the copy it owes at the
+    // page's next status check, shortly after the page stores, while the
+    // commands below would run.
+    const copies = path.join(appData, 'learner-backups');
+    await window.waitFor(
+      () => existsSync(copies) && readdirSync(copies).some((name) => name.endsWith('.sqlite')),
+      'the copy the window owes',
+    );
     assert.deepEqual(lostIn('window start'), []);
     // Kept aside before the notice of the store link kept aside is written.
     const [aside, ...more] = noticesAside();

@@ -108,9 +108,20 @@ for (const signal of ['SIGTERM', 'SIGINT', 'SIGHUP']) {
       for (const prefix of ['WebKitWebProces', 'WebKitNetworkPr', 'sleep']) {
         assert.notEqual(named(processes, prefix).length, 0, `a ${prefix} process`);
       }
-      for (const { name, blocked } of processes) {
-        assert.equal(BigInt(`0x${blocked}`) & stopSignalBits, 0n, `${name} blocks ${blocked}`);
-      }
+      // A thread blocks every signal for the moment it starts another, so the
+      // masks are read again until none holds a stop signal; a wait that ends
+      // names the processes still blocking one.
+      let blocking = processes;
+      const noneBlocks = () => {
+        blocking = processTree(window.pid).filter(
+          ({ blocked }) => (BigInt(`0x${blocked}`) & stopSignalBits) !== 0n,
+        );
+        return blocking.length === 0;
+      };
+      await window.waitFor(noneBlocks, 'no process blocking a stop signal').catch((error) => {
+        const offenders = blocking.map(({ name, blocked }) => `${name} blocks ${blocked}`);
+        assert.fail(`${error.message}: ${offenders.join(', ')}`);
+      });
 
       // A second one, while the first is being handled, changes nothing.
       process.kill(window.pid, signal);

@@ -3,12 +3,12 @@ import userEvent from '@testing-library/user-event';
 import { fakeHost } from '../bridge/fake';
 import type { LearnerStorageHeld, LearnerStorageStatus } from '../bridge/commandTypes';
 import { EXPERIENCE_KEY } from '../stores/experienceStore';
-import { profileScope } from '../stores/profileRegistry';
+import { profileScope } from '../stores/records/registryRecord';
 import { useProfileStore } from '../stores/profileStore';
-import { CONFIRM_PAUSE_MS } from '../stores/saveRecovery';
-import { useStorageStatusStore } from '../stores/storageStatusStore';
-import { browserStoreDeps, memoryStorage } from '../stores/storeDeps';
-import { storeText } from '../stores/storeText';
+import { CONFIRM_PAUSE_MS } from '../stores/keeping/saveRecovery';
+import { useStorageStatusStore } from '../stores/keeping/storageStatusStore';
+import { browserStoreDeps, memoryStorage } from '../stores/keeping/storeDeps';
+import { storeText } from '../stores/keeping/storeText';
 import {
   NEWER_RELEASE_MESSAGE,
   SAVE_FAULT_HEADING,

@@ -2,7 +2,7 @@
 // kept: saves that do not reach the disk, or records a later release wrote.
 import { useState, useSyncExternalStore, type ReactNode } from 'react';
 import { useReadOnlyRecords, useSaveFault } from '../stores/saveHealth';
-import type { UnsavedCause } from '../stores/storageWatch';
+import type { UnsavedCause } from '../stores/keeping/storageWatch';
 
 export const SAVE_FAULT_HEADING = 'Không lưu được tiến độ học của bé.';
 

@@ -6,9 +6,9 @@
 // a rejection, which is no news.
 import { useEffect } from 'react';
 import { learnerStorageHolds, learnerStorageStatus } from '../bridge/commands';
-import { recoverSaves } from '../stores/saveRecovery';
-import { useStorageStatusStore } from '../stores/storageStatusStore';
-import { browserStoreDeps, type StoreDeps } from '../stores/storeDeps';
+import { recoverSaves } from '../stores/keeping/saveRecovery';
+import { useStorageStatusStore } from '../stores/keeping/storageStatusStore';
+import { browserStoreDeps, type StoreDeps } from '../stores/keeping/storeDeps';
 
 export const STATUS_CHECK_EVERY_MS = 30_000;
 export const STATUS_CHECK_DURING_FAULT_MS = 5_000;

@@ -7,12 +7,12 @@ import {
   type AboutFieldKey,
   type ExperienceData,
   type SfxKind,
-} from './experienceRecord';
+} from './records/experienceRecord';
 import { createPersistedStore } from './persistedStore';
-import { browserStoreDeps, type StoreDeps } from './storeDeps';
+import { browserStoreDeps, type StoreDeps } from './keeping/storeDeps';
 
-export { ABOUT_FIELD_KEYS, DEFAULT_EXPERIENCE, EXPERIENCE_KEY } from './experienceRecord';
-export type { AboutFieldKey, ExperienceData, SfxKind } from './experienceRecord';
+export { ABOUT_FIELD_KEYS, DEFAULT_EXPERIENCE, EXPERIENCE_KEY } from './records/experienceRecord';
+export type { AboutFieldKey, ExperienceData, SfxKind } from './records/experienceRecord';
 
 export interface ExperienceActions {
   setMascot(url: string | null): void;

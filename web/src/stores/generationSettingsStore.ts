@@ -5,16 +5,16 @@ import {
   GENERATION_SETTINGS_KEY,
   GENERATION_SETTINGS_READERS,
   type GenerationSettingsData,
-} from './generationSettingsRecord';
+} from './records/generationSettingsRecord';
 import { createPersistedStore } from './persistedStore';
-import { browserStoreDeps, type StoreDeps } from './storeDeps';
+import { browserStoreDeps, type StoreDeps } from './keeping/storeDeps';
 
 export {
   DEFAULT_IMAGE_MODEL_ORDER,
   DEFAULT_LESSON_MODEL_ORDER,
   GENERATION_SETTINGS_KEY,
-} from './generationSettingsRecord';
-export type { ConnectionStatus, GenerationSettingsData } from './generationSettingsRecord';
+} from './records/generationSettingsRecord';
+export type { ConnectionStatus, GenerationSettingsData } from './records/generationSettingsRecord';
 
 export interface GenerationSettingsActions {
   setProjectId(id: string | null): void;

@@ -5,18 +5,18 @@ import {
   NOTHING_EQUIPPED,
   type InventoryData,
   type ShopCategory,
-} from './inventoryRecord';
+} from './records/inventoryRecord';
 import { createPersistedStore, type PersistedStore } from './persistedStore';
+import { INVENTORY_KEY } from './records/registryRecord';
 import {
-  INVENTORY_KEY,
   profileRegistry,
   activeProfileRecord,
   type ProfileRegistryService,
 } from './profileRegistry';
 import { useProgressStore, type ProgressStore } from './progressStore';
-import { browserStoreDeps, type StoreDeps } from './storeDeps';
+import { browserStoreDeps, type StoreDeps } from './keeping/storeDeps';
 
-export type { InventoryData, ShopCategory } from './inventoryRecord';
+export type { InventoryData, ShopCategory } from './records/inventoryRecord';
 
 export interface InventoryActions {
   buy(item: { id: string; price: number }): boolean;

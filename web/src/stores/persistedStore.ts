@@ -8,13 +8,12 @@
 // wrote is never written.
 import { create, type StateCreator, type StoreApi, type UseBoundStore } from 'zustand';
 import { persist, type PersistStorage, type StorageValue } from 'zustand/middleware';
-import { isPlainObject, keepsAllOf, readFields, type Readers } from './fieldReaders';
-import { createUnreadableKeeper, type RecordCondition } from './recordAside';
-import type { StoreDeps } from './storeDeps';
-import { isHeldNewer } from './storageWatch';
-import { removeText } from './storeText';
-
-export const RECORD_VERSION = 0;
+import type { Readers } from './records/fieldReaders';
+import { readRecord, RECORD_VERSION } from './records/readRecord';
+import { createUnreadableKeeper } from './keeping/recordAside';
+import type { StoreDeps } from './keeping/storeDeps';
+import { isHeldNewer } from './keeping/storageWatch';
+import { removeText } from './keeping/storeText';
 
 export interface PersistedStoreOptions<D extends object, A> {
   name: string;
@@ -28,41 +27,6 @@ export interface PersistedStoreOptions<D extends object, A> {
   /** Laid over the defaults when the record is there but cannot be read whole. */
   whenNotReadWhole?: Partial<D>;
   actions: StateCreator<D & A, [], [], A>;
-}
-
-function parseJson(textValue: string): unknown {
-  try {
-    return JSON.parse(textValue);
-  } catch {
-    return undefined;
-  }
-}
-
-export interface RecordRead<D> {
-  data: D;
-  condition: RecordCondition;
-}
-
-/** The data fields of a stored record (the defaults where it cannot be used), and what the read made of it. */
-export function readRecord<D extends object>(
-  textValue: string | null,
-  readers: Readers<D>,
-  defaults: D,
-): RecordRead<D> {
-  const unusable = (condition: RecordCondition) => ({ data: { ...defaults }, condition });
-  if (textValue === null) return unusable('absent');
-  const record = parseJson(textValue);
-  if (!isPlainObject(record)) return unusable('unreadable');
-  const { version, state } = record;
-  if (typeof version === 'number' && version > RECORD_VERSION) return unusable('newer');
-  if (!isPlainObject(state) || (version !== undefined && version !== RECORD_VERSION)) {
-    return unusable('unreadable');
-  }
-  const data = readFields(state, readers, defaults);
-  const whole = Object.keys(readers).every(
-    (key) => !(key in state) || keepsAllOf(data[key as keyof D], state[key]),
-  );
-  return { data, condition: whole ? 'sound' : 'unreadable' };
 }
 
 const pick = <D extends object>(state: D, defaults: D): D =>

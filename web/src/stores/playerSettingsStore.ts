@@ -5,10 +5,10 @@ import {
   PLAYER_SETTINGS_KEY,
   PLAYER_SETTINGS_READERS as READERS,
   type PlayerSettingsData,
-} from './playerSettingsRecord';
-import { browserStoreDeps, type StoreDeps } from './storeDeps';
+} from './records/playerSettingsRecord';
+import { browserStoreDeps, type StoreDeps } from './keeping/storeDeps';
 
-export { PLAYER_SETTINGS_KEY } from './playerSettingsRecord';
+export { PLAYER_SETTINGS_KEY } from './records/playerSettingsRecord';
 export const READING_RATES = [0.75, 1, 1.25, 1.5] as const;
 
 export interface PlayerSettingsActions {

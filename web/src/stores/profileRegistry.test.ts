@@ -1,6 +1,11 @@
 import { createTestStores } from '../testing/testStores';
-import { INVENTORY_KEY, profileScopedKey, PROFILES_KEY, PROGRESS_KEY } from './profileRegistry';
-import { asideKeys, UNREADABLE_INFIX } from './recordAside';
+import {
+  INVENTORY_KEY,
+  profileScopedKey,
+  PROFILES_KEY,
+  PROGRESS_KEY,
+} from './records/registryRecord';
+import { asideKeys, UNREADABLE_INFIX } from './keeping/recordAside';
 
 const progressOf = (id: string, state: object) => ({
   [profileScopedKey(PROGRESS_KEY, id)]: JSON.stringify({ state, version: 0 }),

@@ -1,17 +1,17 @@
 import { recordingStorage, statesAfterEachChange } from '../testing/recordingStorage';
 import { createTestStores, manualClock } from '../testing/testStores';
+import { createProfileRegistry } from './profileRegistry';
 import {
-  createProfileRegistry,
   INVENTORY_KEY,
   profileScopedKey,
   PROFILES_KEY,
   PROGRESS_KEY,
-} from './profileRegistry';
-import { UNREADABLE_INFIX } from './recordAside';
-import { recoverSaves } from './saveRecovery';
-import { readSeenDamage, SEEN_DAMAGE_KEY } from './seenDamage';
-import { createStorageWatch } from './storageWatch';
-import { memoryStorage, type KeyValueStorage } from './storeDeps';
+} from './records/registryRecord';
+import { UNREADABLE_INFIX } from './keeping/recordAside';
+import { recoverSaves } from './keeping/saveRecovery';
+import { readSeenDamage, SEEN_DAMAGE_KEY } from './keeping/seenDamage';
+import { createStorageWatch } from './keeping/storageWatch';
+import { memoryStorage, type KeyValueStorage } from './keeping/storeDeps';
 
 const recordOf = (id: string) => profileScopedKey(PROGRESS_KEY, id);
 const asideOf = (id: string) => `${recordOf(id)}${UNREADABLE_INFIX}2026-02-01T00:00:00.000Z`;

@@ -2,16 +2,11 @@
 // the per-profile stores from the new profile's keys.
 import { create, type StoreApi, type UseBoundStore } from 'zustand';
 import { useInventoryStore, type InventoryStore } from './inventoryStore';
-import {
-  MAX_PROFILES,
-  profileRegistry,
-  type ProfileRecord,
-  type ProfileRegistry,
-  type ProfileRegistryService,
-} from './profileRegistry';
+import { MAX_PROFILES, type ProfileRecord, type ProfileRegistry } from './records/registryRecord';
+import { profileRegistry, type ProfileRegistryService } from './profileRegistry';
 import { useProgressStore, type ProgressStore } from './progressStore';
 
-export type { ProfileRecord } from './profileRegistry';
+export type { ProfileRecord } from './records/registryRecord';
 
 export interface ProfileState extends ProfileRegistry {
   addProfile(name: string): string | null;

@@ -3,20 +3,20 @@ import { createPersistedStore, type PersistedStore } from './persistedStore';
 import {
   profileRegistry,
   activeProfileRecord,
-  PROGRESS_KEY,
   type ProfileRegistryService,
 } from './profileRegistry';
-import * as rules from './progressRules';
+import { PROGRESS_KEY } from './records/registryRecord';
+import * as rules from './records/progressRules';
 import {
   DEFAULT_PROGRESS,
   PROGRESS_READERS,
   type Difficulty,
   type ProgressData,
-} from './progressRules';
-import { browserStoreDeps, type StoreDeps } from './storeDeps';
+} from './records/progressRules';
+import { browserStoreDeps, type StoreDeps } from './keeping/storeDeps';
 
-export { starsForScore, COINS_PER_STAR, DAILY_QUEST_COINS } from './progressRules';
-export type { LessonProgress, ProgressData, Difficulty } from './progressRules';
+export { starsForScore, COINS_PER_STAR, DAILY_QUEST_COINS } from './records/progressRules';
+export type { LessonProgress, ProgressData, Difficulty } from './records/progressRules';
 
 export interface ProgressActions {
   /** Today's local date by the store's clock, the day every daily rule counts. */

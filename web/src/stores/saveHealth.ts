@@ -1,10 +1,10 @@
 // Whether what the child does now will still be there next time.
 import { useStore } from 'zustand';
-import { isProfileScope, profileScope } from './profileRegistry';
+import { isProfileScope, profileScope } from './records/registryRecord';
 import { useProfileStore } from './profileStore';
-import { useStorageStatusStore } from './storageStatusStore';
-import { browserStoreDeps } from './storeDeps';
-import { hasRefusedTexts, type UnsavedCause } from './storageWatch';
+import { useStorageStatusStore } from './keeping/storageStatusStore';
+import { browserStoreDeps } from './keeping/storeDeps';
+import { hasRefusedTexts, type UnsavedCause } from './keeping/storageWatch';
 
 /** A later release wrote a record the active profile or the whole page reads: those stores write nothing. */
 export function useReadOnlyRecords(): boolean {

@@ -8,14 +8,14 @@ import {
   profileScopedKey,
   PROFILES_KEY,
   PROGRESS_KEY,
-} from './profileRegistry';
-import { asideKeys, keepAside, UNREADABLE_INFIX } from './recordAside';
-import { recoverSaves } from './saveRecovery';
+} from './records/registryRecord';
+import { asideKeys, keepAside, UNREADABLE_INFIX } from './keeping/recordAside';
+import { recoverSaves } from './keeping/saveRecovery';
 import { EXPERIENCE_KEY } from './experienceStore';
 import { createProfileRegistry } from './profileRegistry';
 import { createProgressStore } from './progressStore';
-import { createStorageWatch } from './storageWatch';
-import { memoryStorage } from './storeDeps';
+import { createStorageWatch } from './keeping/storageWatch';
+import { memoryStorage } from './keeping/storeDeps';
 
 const registry = (...ids: string[]) =>
   JSON.stringify({

@@ -2,7 +2,7 @@
 // writes while `full` is set, writes of the keys `refuses` picks, and any
 // write that would take it past `quota` characters (keys and texts), as
 // local storage does.
-import { memoryStorage, type KeyValueStorage } from '../stores/storeDeps';
+import { memoryStorage, type KeyValueStorage } from '../stores/keeping/storeDeps';
 
 export function recordingStorage(initial: Record<string, string> = {}) {
   const inner = memoryStorage(initial);

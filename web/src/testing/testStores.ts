@@ -5,8 +5,8 @@ import { createInventoryStore } from '../stores/inventoryStore';
 import { createProfileRegistry } from '../stores/profileRegistry';
 import { createProfileStore } from '../stores/profileStore';
 import { createProgressStore } from '../stores/progressStore';
-import { memoryStorage, type KeyValueStorage } from '../stores/storeDeps';
-import { createStorageWatch } from '../stores/storageWatch';
+import { memoryStorage, type KeyValueStorage } from '../stores/keeping/storeDeps';
+import { createStorageWatch } from '../stores/keeping/storageWatch';
 
 export interface ManualClock extends Clock {
   set(localDate: string): void;

@@ -11,13 +11,13 @@ import {
   profileScopedKey,
   PROFILES_KEY,
   PROGRESS_KEY,
-} from '../stores/profileRegistry';
+} from '../stores/records/registryRecord';
 import { useProfileStore } from '../stores/profileStore';
-import { RESTORED_RECORDS_KEY } from '../stores/restoredRecords';
-import { SEEN_DAMAGE_KEY } from '../stores/seenDamage';
-import { useStorageStatusStore } from '../stores/storageStatusStore';
-import { browserStoreDeps } from '../stores/storeDeps';
-import { unreadableNotice } from '../stores/unreadableNotice';
+import { RESTORED_RECORDS_KEY } from '../stores/keeping/restoredRecords';
+import { SEEN_DAMAGE_KEY } from '../stores/keeping/seenDamage';
+import { useStorageStatusStore } from '../stores/keeping/storageStatusStore';
+import { browserStoreDeps } from '../stores/keeping/storeDeps';
+import { unreadableNotice } from '../stores/keeping/unreadableNotice';
 import { STORAGE_NOTICE_LABEL, StorageNotices } from './StorageNotices';
 import { findingSentence } from './storageNoticeTexts';
 

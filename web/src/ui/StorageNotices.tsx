@@ -9,9 +9,9 @@ import { useStore } from 'zustand';
 import { learnerStorageNoticeSeen } from '../bridge/commands';
 import { systemClock, type Clock } from '../lib/clock';
 import { useProfileStore } from '../stores/profileStore';
-import { useStorageStatusStore, useUnseenNotice } from '../stores/storageStatusStore';
-import { browserStoreDeps } from '../stores/storeDeps';
-import { unreadableNotice, type RecordFinding } from '../stores/unreadableNotice';
+import { useStorageStatusStore, useUnseenNotice } from '../stores/keeping/storageStatusStore';
+import { browserStoreDeps } from '../stores/keeping/storeDeps';
+import { unreadableNotice, type RecordFinding } from '../stores/keeping/unreadableNotice';
 import { Overlay } from './Overlay';
 import { findingSentence, storeNoticeText, type StoreNoticeText } from './storageNoticeTexts';
 

@@ -4,16 +4,16 @@
 // when, or that it started again.
 import type { LearnerStorageNotice } from '../bridge/commandTypes';
 import { formatTimeAndDateDmy } from '../lib/clock';
-import { EXPERIENCE_KEY } from '../stores/experienceRecord';
-import { GENERATION_SETTINGS_KEY } from '../stores/generationSettingsRecord';
-import { PLAYER_SETTINGS_KEY } from '../stores/playerSettingsRecord';
+import { EXPERIENCE_KEY } from '../stores/records/experienceRecord';
+import { GENERATION_SETTINGS_KEY } from '../stores/records/generationSettingsRecord';
+import { PLAYER_SETTINGS_KEY } from '../stores/records/playerSettingsRecord';
 import {
   INVENTORY_KEY,
   profileKeyParts,
   PROFILES_KEY,
   PROGRESS_KEY,
-} from '../stores/profileRegistry';
-import type { RecordFinding } from '../stores/unreadableNotice';
+} from '../stores/records/registryRecord';
+import type { RecordFinding } from '../stores/keeping/unreadableNotice';
 
 export interface StoreNoticeText {
   lead: string;

@@ -3,7 +3,7 @@
 // left out, so one malformed element never breaks the screen.
 import { fetchJsonCatalog } from '../content/fetchJsonCatalog';
 import { useFetchedOnce } from '../content/useFetchedOnce';
-import { isPlainObject } from '../stores/fieldReaders';
+import { isPlainObject } from '../stores/records/fieldReaders';
 
 export type EntryReader<T> = (source: Record<string, unknown>, index: number) => T;
 

@@ -1,6 +1,6 @@
 import { act, render, screen } from '@testing-library/react';
 import { WithStorageBanners } from '../../app/StorageBanners';
-import { useStorageStatusStore } from '../../stores/storageStatusStore';
+import { useStorageStatusStore } from '../../stores/keeping/storageStatusStore';
 import { fitScale, MIN_FIT_SCALE, ShortScreenFit, tapFloor } from './ShortScreenFit';
 
 // jsdom lays nothing out: the window, the banners' box and the item are given

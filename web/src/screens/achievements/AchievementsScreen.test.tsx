@@ -1,7 +1,7 @@
 import { render, screen, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { lessonsByGrade } from '../../content/curriculum';
-import { DEFAULT_PROGRESS } from '../../stores/progressRules';
+import { DEFAULT_PROGRESS } from '../../stores/records/progressRules';
 import { useInventoryStore } from '../../stores/inventoryStore';
 import { useProgressStore } from '../../stores/progressStore';
 import { serveShopCatalog } from '../../testing/shopFixture';

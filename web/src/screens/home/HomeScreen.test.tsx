@@ -4,10 +4,10 @@ import { fakeHost } from '../../bridge/fake';
 import { lessonsByGrade, type Grade } from '../../content/curriculum';
 import { heldLessonsOf } from '../../content/lessonAvailability';
 import { useProfileStore } from '../../stores/profileStore';
-import { DEFAULT_PROGRESS } from '../../stores/progressRules';
+import { DEFAULT_PROGRESS } from '../../stores/records/progressRules';
 import { useProgressStore, type LessonProgress } from '../../stores/progressStore';
 import { useExperienceStore } from '../../stores/experienceStore';
-import { useStorageStatusStore } from '../../stores/storageStatusStore';
+import { useStorageStatusStore } from '../../stores/keeping/storageStatusStore';
 import { HomeScreen } from './HomeScreen';
 
 vi.mock('../../bridge');

@@ -1,6 +1,6 @@
 import { act, render, screen, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
-import { DEFAULT_PROGRESS } from '../../stores/progressRules';
+import { DEFAULT_PROGRESS } from '../../stores/records/progressRules';
 import { useProgressStore } from '../../stores/progressStore';
 import { MinigameScreen } from './MinigameScreen';
 

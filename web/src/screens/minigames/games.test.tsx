@@ -1,6 +1,6 @@
 import { act, fireEvent, render, screen, within } from '@testing-library/react';
 import { localDateString } from '../../lib/clock';
-import { DEFAULT_PROGRESS } from '../../stores/progressRules';
+import { DEFAULT_PROGRESS } from '../../stores/records/progressRules';
 import { useProgressStore } from '../../stores/progressStore';
 import { CAP_LINE, type GameProps } from './minigames';
 import { MathMaze } from './MathMaze';

@@ -5,7 +5,7 @@ import { fakeHost } from '../../bridge/fake';
 import { lessonById } from '../../content/curriculum';
 import { DEFAULT_EXPERIENCE, useExperienceStore } from '../../stores/experienceStore';
 import { useProfileStore } from '../../stores/profileStore';
-import { DEFAULT_PROGRESS } from '../../stores/progressRules';
+import { DEFAULT_PROGRESS } from '../../stores/records/progressRules';
 import { useProgressStore } from '../../stores/progressStore';
 import { EnvironmentContext } from '../../ui/environment';
 import { readFailure } from '../../lib/failureKind';

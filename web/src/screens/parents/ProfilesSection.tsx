@@ -1,4 +1,4 @@
-import { MAX_PROFILES } from '../../stores/profileRegistry';
+import { MAX_PROFILES } from '../../stores/records/registryRecord';
 import { useProfileStore } from '../../stores/profileStore';
 import { ProfileEditor } from './ProfileEditor';
 import { themeDeepColor } from '../../styles/themeColors';

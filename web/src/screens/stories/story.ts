@@ -1,5 +1,5 @@
 import { readCatalogEntry, readText, type CatalogEntry } from '../../lib/catalogFilters';
-import { isPlainObject } from '../../stores/fieldReaders';
+import { isPlainObject } from '../../stores/records/fieldReaders';
 
 export interface Story extends CatalogEntry {
   /** The text of each page, in reading order. */

@@ -2,7 +2,7 @@
 // or one whose numbers lie outside what its drawing can show, reads as null
 // and is not drawn; the bounds also keep hostile content from hanging the page.
 import { isFiniteNumber } from '../../../lib/finite';
-import { isPlainObject } from '../../../stores/fieldReaders';
+import { isPlainObject } from '../../../stores/records/fieldReaders';
 import { readText } from '../../../lib/catalogFilters';
 
 export interface RectFigure {

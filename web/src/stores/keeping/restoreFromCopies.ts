@@ -8,10 +8,11 @@
 import type {
   LearnerStorageRecordCopies,
   LearnerStorageRecordCopy as RecordCopy,
-} from '../bridge/commandTypes';
-import { arrayOf, finite, isPlainObject, objectOf, type Reader } from './fieldReaders';
-import { PROFILES_KEY, registryListingEveryChild } from './profileRegistry';
-import { recordCondition } from './recordConditions';
+} from '../../bridge/commandTypes';
+import { arrayOf, finite, isPlainObject, objectOf, type Reader } from '../records/fieldReaders';
+import { PROFILES_KEY } from '../records/registryRecord';
+import { registryListingEveryChild } from './registryRebuild';
+import { recordCondition } from '../records/recordConditions';
 import { asideKeys, keepAside, UNREADABLE_INFIX } from './recordAside';
 import { inStoringOrder } from './resaveRecords';
 import { noteRestored } from './restoredRecords';

@@ -1,6 +1,6 @@
 // What the stores need from the outside world; tests pass their own.
-import { systemClock, type Clock } from '../lib/clock';
-import { systemRandom, type Random } from '../lib/random';
+import { systemClock, type Clock } from '../../lib/clock';
+import { systemRandom, type Random } from '../../lib/random';
 import { createStorageWatch, type StorageWatch } from './storageWatch';
 
 /** The part of local storage the stores use, key enumeration included. */

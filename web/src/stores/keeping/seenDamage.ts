@@ -6,7 +6,7 @@
 // copies whose text it matches, until it is turned into their names. Written
 // whole when the parent taps "Đã hiểu"; without it (unreadable, or a refused
 // write) the findings are told again at the next start.
-import { isPlainObject } from './fieldReaders';
+import { isPlainObject } from '../records/fieldReaders';
 import type { KeyValueStorage, StoreDeps } from './storeDeps';
 import { storeText } from './storeText';
 

@@ -1,5 +1,10 @@
-import { createTestStores } from '../testing/testStores';
-import { INVENTORY_KEY, PROFILES_KEY, PROGRESS_KEY, profileScopedKey } from './profileRegistry';
+import { createTestStores } from '../../testing/testStores';
+import {
+  INVENTORY_KEY,
+  PROFILES_KEY,
+  PROGRESS_KEY,
+  profileScopedKey,
+} from '../records/registryRecord';
 import { asideKeys, UNREADABLE_INFIX } from './recordAside';
 import { damageDigest, SEEN_DAMAGE_KEY } from './seenDamage';
 import { createUnreadableNotice } from './unreadableNotice';

@@ -2,9 +2,9 @@
 // and a store found damaged or missing at a start that the family has not been told of.
 // Kept in memory only; the host keeps the notice until it is marked seen.
 import { create } from 'zustand';
-import type { LearnerStorageNotice, LearnerStorageStatus } from '../bridge/commandTypes';
-import { isFiniteNumber } from '../lib/finite';
-import { isPlainObject } from './fieldReaders';
+import type { LearnerStorageNotice, LearnerStorageStatus } from '../../bridge/commandTypes';
+import { isFiniteNumber } from '../../lib/finite';
+import { isPlainObject } from '../records/fieldReaders';
 
 export type SavingState = LearnerStorageStatus['saving'];
 

@@ -11,11 +11,9 @@ import {
   storeSeenDamage,
   type AsideCopy,
 } from './seenDamage';
+import type { RecordCondition } from '../records/readRecord';
 import { storageKeys, type KeyValueStorage, type StoreDeps } from './storeDeps';
 import { removeText, storeText } from './storeText';
-
-/** What a read made of a stored record. */
-export type RecordCondition = 'absent' | 'sound' | 'unreadable' | 'newer';
 
 export const UNREADABLE_INFIX = ':unreadable:';
 export const MAX_ASIDE_COPIES = 3;

@@ -10,7 +10,7 @@
 // not hold, so each is made real through another text first. A record is
 // never removed to be written again: a stop between the two would leave the
 // disk without it.
-import { PROFILES_KEY } from './profileRegistry';
+import { PROFILES_KEY } from '../records/registryRecord';
 import { dropOlderCopies, UNREADABLE_INFIX } from './recordAside';
 import { SEEN_DAMAGE_KEY } from './seenDamage';
 import type { StoreDeps } from './storeDeps';

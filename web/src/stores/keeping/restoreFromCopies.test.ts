@@ -1,7 +1,7 @@
-import type { LearnerStorageRecordCopy } from '../bridge/commandTypes';
-import { createTestStores, manualClock } from '../testing/testStores';
-import { PLAYER_SETTINGS_KEY } from './playerSettingsRecord';
-import { profileScopedKey, PROFILES_KEY, PROGRESS_KEY } from './profileRegistry';
+import type { LearnerStorageRecordCopy } from '../../bridge/commandTypes';
+import { createTestStores, manualClock } from '../../testing/testStores';
+import { PLAYER_SETTINGS_KEY } from '../records/playerSettingsRecord';
+import { profileScopedKey, PROFILES_KEY, PROGRESS_KEY } from '../records/registryRecord';
 import { asideKeys } from './recordAside';
 import { restoreFromCopies, type AskCopies } from './restoreFromCopies';
 import { readRestoredRecords, RESTORED_RECORDS_KEY } from './restoredRecords';

@@ -4,7 +4,7 @@
 // its answer ends the fault. The host is never asked for what the storage
 // answers: on a full disk that may be a text the storage set back behind the
 // page.
-import type { LearnerStorageHeld } from '../bridge/commandTypes';
+import type { LearnerStorageHeld } from '../../bridge/commandTypes';
 import { removeAgain, resaveRecords, unconfirmedKeys } from './resaveRecords';
 import type { StoreDeps } from './storeDeps';
 import type { StorageWatch } from './storageWatch';

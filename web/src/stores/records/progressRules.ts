@@ -1,7 +1,7 @@
 // The progress record and its rules as transitions: each takes the current
 // data and today's date and returns the new data (or null for a refusal).
-import { daysBetween } from '../lib/clock';
-import { isFiniteNumber } from '../lib/finite';
+import { daysBetween } from '../../lib/clock';
+import { isFiniteNumber } from '../../lib/finite';
 import {
   arrayOf,
   bool,

@@ -9,7 +9,7 @@ import {
 } from './generationSettingsRecord';
 import type { Readers } from './fieldReaders';
 import { DEFAULT_INVENTORY, INVENTORY_READERS } from './inventoryRecord';
-import { readRecord } from './persistedStore';
+import { readRecord } from './readRecord';
 import {
   DEFAULT_PLAYER_SETTINGS,
   PLAYER_SETTINGS_KEY,
@@ -21,9 +21,9 @@ import {
   profileKeyParts,
   PROFILES_KEY,
   PROGRESS_KEY,
-} from './profileRegistry';
+} from './registryRecord';
 import { DEFAULT_PROGRESS, PROGRESS_READERS } from './progressRules';
-import type { RecordCondition } from './recordAside';
+import type { RecordCondition } from './readRecord';
 
 type Judge = (text: string | null) => RecordCondition;
 

@@ -1,7 +1,7 @@
 // @vitest-environment node
-import type { LearnerStorageHeld } from '../bridge/commandTypes';
-import { recordingStorage } from '../testing/recordingStorage';
-import { PROFILES_KEY } from './profileRegistry';
+import type { LearnerStorageHeld } from '../../bridge/commandTypes';
+import { recordingStorage } from '../../testing/recordingStorage';
+import { PROFILES_KEY } from '../records/registryRecord';
 import { CONFIRM_TRIES, recoverSaves, type SaveRecoveryHost } from './saveRecovery';
 import { createStorageWatch } from './storageWatch';
 import { removeText, storeText } from './storeText';

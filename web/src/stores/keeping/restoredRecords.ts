@@ -3,7 +3,7 @@
 // finding has one, recordAside.ts): the notice tells it from there until the
 // family taps "Đã hiểu", across starts. A finding without an entry here was
 // not put back.
-import { finite, isPlainObject, recordOf } from './fieldReaders';
+import { finite, isPlainObject, recordOf } from '../records/fieldReaders';
 import { asideCopies } from './recordAside';
 import type { StoreDeps } from './storeDeps';
 import { storeText } from './storeText';

@@ -1,7 +1,7 @@
 // Readers turn one stored value into a field of the right type, or undefined
 // when it has the wrong type, so a damaged field falls back to its default
 // instead of reaching a screen.
-import { isFiniteNumber } from '../lib/finite';
+import { isFiniteNumber } from '../../lib/finite';
 
 export type Reader<T> = (value: unknown) => T | undefined;
 export type Readers<T> = { [K in keyof T]: Reader<T[K]> };

@@ -1,0 +1,43 @@
+// A stored record is {"state": {...}, "version": 0}. Reading it never throws:
+// what cannot be used reads as the defaults, with what the read made of it.
+import { isPlainObject, keepsAllOf, readFields, type Readers } from './fieldReaders';
+
+/** What a read made of a stored record. */
+export type RecordCondition = 'absent' | 'sound' | 'unreadable' | 'newer';
+
+export const RECORD_VERSION = 0;
+
+function parseJson(textValue: string): unknown {
+  try {
+    return JSON.parse(textValue);
+  } catch {
+    return undefined;
+  }
+}
+
+export interface RecordRead<D> {
+  data: D;
+  condition: RecordCondition;
+}
+
+/** The data fields of a stored record (the defaults where it cannot be used), and what the read made of it. */
+export function readRecord<D extends object>(
+  textValue: string | null,
+  readers: Readers<D>,
+  defaults: D,
+): RecordRead<D> {
+  const unusable = (condition: RecordCondition) => ({ data: { ...defaults }, condition });
+  if (textValue === null) return unusable('absent');
+  const record = parseJson(textValue);
+  if (!isPlainObject(record)) return unusable('unreadable');
+  const { version, state } = record;
+  if (typeof version === 'number' && version > RECORD_VERSION) return unusable('newer');
+  if (!isPlainObject(state) || (version !== undefined && version !== RECORD_VERSION)) {
+    return unusable('unreadable');
+  }
+  const data = readFields(state, readers, defaults);
+  const whole = Object.keys(readers).every(
+    (key) => !(key in state) || keepsAllOf(data[key as keyof D], state[key]),
+  );
+  return { data, condition: whole ? 'sound' : 'unreadable' };
+}

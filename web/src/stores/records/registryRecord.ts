@@ -1,0 +1,111 @@
+// The registry's record: who the learners are and which one is active, and
+// the keys every child's records are stored under.
+import { isPlainObject, keepsAllOf } from './fieldReaders';
+import type { RecordCondition } from './readRecord';
+
+export const PROFILES_KEY = 'quillamo-profiles-raw';
+export const PROGRESS_KEY = 'quillamo-lop1-progress';
+export const INVENTORY_KEY = 'quillamo-lop1-inventory';
+export const MAX_PROFILES = 4;
+
+export interface ProfileRecord {
+  id: string;
+  name: string;
+  avatar: string | null;
+  createdAt: string;
+}
+
+export interface ProfileRegistry {
+  profiles: ProfileRecord[];
+  activeProfileId: string;
+}
+
+const PROFILE_KEY_PREFIX = 'profile:';
+
+export const profileScopedKey = (name: string, profileId: string): string =>
+  `${PROFILE_KEY_PREFIX}${profileId}:${name}`;
+
+/** What the records of one profile share: a later release's record makes all of them read-only. */
+export const profileScope = (profileId: string): string => profileScopedKey('', profileId);
+
+export const isProfileScope = (scope: string): boolean => scope.startsWith(PROFILE_KEY_PREFIX);
+
+/** The profile and the record's name in a per-profile key; null for any other key. */
+export function profileKeyParts(key: string): { profileId: string; name: string } | null {
+  if (!isProfileScope(key)) return null;
+  const end = key.indexOf(':', PROFILE_KEY_PREFIX.length);
+  if (end <= PROFILE_KEY_PREFIX.length) return null;
+  return { profileId: key.slice(PROFILE_KEY_PREFIX.length, end), name: key.slice(end + 1) };
+}
+
+export function readProfile(value: unknown): ProfileRecord | undefined {
+  if (!isPlainObject(value) || typeof value.id !== 'string') return undefined;
+  return {
+    // Fields a later release added stay with the profile when it is written again.
+    ...value,
+    id: value.id,
+    name: typeof value.name === 'string' ? value.name : '',
+    avatar: typeof value.avatar === 'string' ? value.avatar : null,
+    createdAt: typeof value.createdAt === 'string' ? value.createdAt : '',
+  };
+}
+
+/** Top-level fields of the stored registry that this release does not read. */
+export type UnknownFields = Readonly<Record<string, unknown>>;
+
+/**
+ * The stored registry (undefined when it is absent, unreadable or empty),
+ * whether it was read whole, and the top-level fields it does not know, which
+ * are no damage and go with it when it is written again.
+ */
+export function parseRegistry(textValue: string | null): {
+  registry: ProfileRegistry | undefined;
+  condition: RecordCondition;
+  unknownFields: UnknownFields;
+} {
+  const unreadable = { registry: undefined, condition: 'unreadable', unknownFields: {} } as const;
+  if (textValue === null) return { ...unreadable, condition: 'absent' };
+  let raw: unknown;
+  try {
+    raw = JSON.parse(textValue);
+  } catch {
+    raw = undefined;
+  }
+  if (!isPlainObject(raw) || !Array.isArray(raw.profiles)) return unreadable;
+  const profiles = raw.profiles.map(readProfile).filter((p) => p !== undefined);
+  if (profiles.length === 0) return unreadable;
+  const activeProfileId =
+    typeof raw.activeProfileId === 'string' ? raw.activeProfileId : profiles[0]!.id;
+  const registry = { profiles, activeProfileId };
+  const fields = Object.entries(raw);
+  const known = Object.fromEntries(fields.filter(([key]) => key in registry));
+  const unknownFields = Object.fromEntries(fields.filter(([key]) => !(key in registry)));
+  const whole = keepsAllOf(registry, known);
+  return { registry, condition: whole ? 'sound' : 'unreadable', unknownFields };
+}
+
+/**
+ * Name and picture of a child from a progress record (the single-child era's
+ * unprefixed one, or a profile's); `fallbackName` where it names no one.
+ */
+export function readLegacyChildIdentity(
+  textValue: string | null,
+  fallbackName = 'Bé 1',
+): {
+  name: string;
+  avatar: string | null;
+} {
+  let state: unknown;
+  try {
+    state = textValue === null ? undefined : (JSON.parse(textValue) as { state?: unknown })?.state;
+  } catch {
+    state = undefined;
+  }
+  const fields = isPlainObject(state) ? state : {};
+  const name =
+    typeof fields.childName === 'string' && fields.childName.trim() !== ''
+      ? fields.childName
+      : fallbackName;
+  const avatar = typeof fields.childAvatar === 'string' ? fields.childAvatar : null;
+  return { name, avatar };
+}

@@ -65,6 +65,20 @@ export default tseslint.config(
               from: './src/screens',
               message: 'Item renderers never import screens.',
             },
+            // The stores' layers: records (keys, defaults, readers) stand alone;
+            // what keeps them safe builds on records only; the stores on both.
+            {
+              target: './src/stores/records',
+              from: './src/stores',
+              except: ['./records'],
+              message: 'Records never import what keeps them or the stores.',
+            },
+            {
+              target: './src/stores/keeping',
+              from: './src/stores',
+              except: ['./records', './keeping'],
+              message: 'What keeps the records never imports the stores.',
+            },
           ],
         },
       ],

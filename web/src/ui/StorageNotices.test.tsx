@@ -221,7 +221,11 @@ test.each([
   [PROGRESS_KEY, null, /^Một phần dữ liệu khác của ứng dụng bị/],
 ])('the record %s, put back from a copy taken at %s, is told as "%s"', (key, from, text) => {
   const names: Record<string, string> = { 'p-a': 'Lan' };
-  const sentence = findingSentence({ key, restoredFromMs: from }, (id) => names[id], NOW);
+  const sentence = findingSentence(
+    { key, outcome: from === null ? { kind: 'notRestored' } : { kind: 'restored', fromMs: from } },
+    (id) => names[id],
+    NOW,
+  );
   if (typeof text === 'string') expect(sentence).toBe(text);
   else expect(sentence).toMatch(text);
 });

@@ -103,13 +103,13 @@ export function recordInFamilyWords(
 
 /** What the family is told of one record found damaged at `nowMs`. */
 export function findingSentence(
-  { key, restoredFromMs }: RecordFinding,
+  { key, outcome }: RecordFinding,
   nameOf: (profileId: string) => string | undefined,
   nowMs: number,
 ): string {
   const { name, doneSince } = recordInFamilyWords(key, nameOf);
-  if (restoredFromMs !== null) {
-    const { from, since } = fromCopy(restoredFromMs, nowMs);
+  if (outcome.kind === 'restored') {
+    const { from, since } = fromCopy(outcome.fromMs, nowMs);
     return `${name} bị hỏng và đã được lấy lại ${from}. ${doneSince} ${since} không còn.`;
   }
   const lost = `${name} bị hỏng và không lấy lại được từ bản sao lưu tự động nào, nên`;

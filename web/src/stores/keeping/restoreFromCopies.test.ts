@@ -172,7 +172,7 @@ describe('the faults on the way', () => {
     await restore();
     expect(storage.getItem(anProgress)).toBe(progress(100));
     expect(createUnreadableNotice(deps).findingsToTell()).toEqual([
-      { key: anProgress, restoredFromMs: YESTERDAY },
+      { key: anProgress, outcome: { kind: 'restored', fromMs: YESTERDAY } },
     ]);
   });
 

@@ -17,10 +17,21 @@ import {
 } from './seenDamage';
 import { browserStoreDeps, type StoreDeps } from './storeDeps';
 
-/** A record to tell of, and when the copy it came back from was taken (null where none brought it back). */
+/** What became of a record found damaged. */
+export type FindingOutcome =
+  /** Put back from the copy of the store taken at `fromMs`. */
+  | { kind: 'restored'; fromMs: number }
+  /** The copy taken at `fromMs` holds it whole, but storage refused it: put back at a start with room. */
+  | { kind: 'waitsForRoom'; fromMs: number }
+  /** No copy brought it back: what could be read is kept, the rest starts again. */
+  | { kind: 'notRestored' }
+  /** The note of what was done cannot be read. */
+  | { kind: 'unknown' };
+
+/** A record to tell of, and what became of it. */
 export interface RecordFinding {
   key: string;
-  restoredFromMs: number | null;
+  outcome: FindingOutcome;
 }
 
 export function createUnreadableNotice(deps: Pick<StoreDeps, 'storage' | 'watch'>) {
@@ -29,23 +40,24 @@ export function createUnreadableNotice(deps: Pick<StoreDeps, 'storage' | 'watch'
   const seenHere = createStore<{ seen: SeenDamage }>()(() => ({ seen: new Map() }));
 
   /**
-   * The records to tell of, each once, in the order of their keys, with the
-   * time of the copy each came back from (null where it did not): its latest
-   * finding tells.
+   * The records to tell of, each once, in the order of their keys, with what
+   * became of each: its latest finding tells.
    */
   const findingsToTell = (): RecordFinding[] => {
     const seen = joinSeen(readSeenDamage(storage), seenHere.getState().seen);
     const restored = readRestoredRecords(deps);
     const { unreadableKeys, unreadableSeen } = watch.getState();
-    const latest = new Map<string, number | null>(
-      unreadableKeys.slice(unreadableSeen).map((key) => [key, null]),
+    const notRestored: FindingOutcome = { kind: 'notRestored' };
+    const latest = new Map<string, FindingOutcome>(
+      unreadableKeys.slice(unreadableSeen).map((key) => [key, notRestored]),
     );
     for (const copy of asideCopies(storage).filter((c) => !isSeen(seen, c))) {
-      latest.set(copy.key, restored.get(copy.name) ?? null);
+      const fromMs = restored.get(copy.name);
+      latest.set(copy.key, fromMs === undefined ? notRestored : { kind: 'restored', fromMs });
     }
     return [...latest]
       .sort(([a], [b]) => (a < b ? -1 : 1))
-      .map(([key, restoredFromMs]) => ({ key, restoredFromMs }));
+      .map(([key, outcome]) => ({ key, outcome }));
   };
 
   /**

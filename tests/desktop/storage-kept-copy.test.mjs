@@ -18,9 +18,10 @@ import {
   progressState,
   PROFILE,
   PROGRESS_KEY,
+  putBackFrom,
+  RECORDS_BACK,
   REGISTRY_KEY,
   storageWindows,
-  timeAndDate,
 } from './storageLearner.mjs';
 
 const top = mkdtempSync(path.join(tmpdir(), 'quillamo-desktop-storage-kept-copy-'));
@@ -59,7 +60,8 @@ return JSON.stringify({ told, coins: JSON.parse(localStorage.getItem(${JSON.stri
   }
 
   const told = [
-    `Tiến độ của Bé Na bị hỏng và đã được lấy lại từ bản sao lưu tự động lúc ${timeAndDate(copyLabel(before).takenAtMs)}. Những gì bé học sau lúc đó không còn.`,
+    RECORDS_BACK,
+    `Tiến độ học của Bé Na ${putBackFrom(copyLabel(before).takenAtMs)}. Những gì bé học sau lúc đó không còn nữa.`,
   ];
   assert.deepEqual(starts, [
     { told, coins: 100 },

@@ -1,12 +1,13 @@
 // Records the page cannot read whole, through the real window (under Xvfb):
 // a family of two, An (100 coins) and Bình (200), started once so that the
 // copies of the store hold every record whole. A cut registry, a cut progress
-// record and one of the wrong shape all come back from that copy, each told
-// in a sentence with its time; a field the registry does not know is no
+// record and one of the wrong shape all come back from that copy, told
+// together under its time; a field the registry does not know is no
 // damage; a window stopped (SIGKILL) between keeping a damaged text aside and
 // writing the restored one leaves the next start to restore and tell it;
 // with no copy left, the registry is listed again from the children's
-// records and a progress record keeps what could be read.
+// records and a progress record keeps what could be read, and the notice
+// says what the child may have lost.
 //
 //   dbus-run-session -- xvfb-run -a -s "-screen 0 1600x1000x24 -noreset" node --test tests/desktop/storage-page-restore.test.mjs
 import assert from 'node:assert/strict';
@@ -20,10 +21,11 @@ import {
   copyLabel,
   progressKeyOf,
   progressState,
+  putBackFrom,
+  RECORDS_BACK,
   REGISTRY_KEY,
   stopWhenHeld,
   storageWindows,
-  timeAndDate,
 } from './storageLearner.mjs';
 
 const AN = 'p-1765000000000-1';
@@ -39,10 +41,6 @@ const progress = (name, coins) => ({
   state: { ...progressState(coins), childName: name },
   version: 0,
 });
-
-const NOT_PUT_BACK = 'bị hỏng và không lấy lại được từ bản sao lưu tự động nào, nên';
-const putBack = (name, takenAtMs, since) =>
-  `${name} bị hỏng và đã được lấy lại từ bản sao lưu tự động lúc ${timeAndDate(takenAtMs)}. ${since} sau lúc đó không còn.`;
 
 const work = mkdtempSync(path.join(tmpdir(), 'quillamo-desktop-page-restore-'));
 after(() => rmSync(work, { recursive: true, force: true }));
@@ -70,7 +68,7 @@ const picker = await within(60000, () => home() || document.querySelector('main 
 if (!home()) picker.click();
 if (!(await within(60000, home))) return 'no home';
 const box = storageNotice();
-const told = box && [...box.querySelectorAll('p')].map((p) => p.innerText.trim());
+const told = box && [...box.querySelectorAll('p, li')].map((line) => line.innerText.trim());
 ${understood ? "if (box) { button('Đã hiểu').click(); await within(60000, () => !storageNotice()); }" : ''}
 return JSON.stringify({ told, records: Object.fromEntries(Object.keys(localStorage).map((k) => [k, localStorage.getItem(k)])) });`,
   );
@@ -105,9 +103,12 @@ test('a cut registry, a cut progress record and one of the wrong shape: back fro
   assert.deepEqual(listed(records), ['An', 'Bình']);
   assert.deepEqual([coinsIn(records, AN), coinsIn(records, BINH)], [100, 200]);
   assert.deepEqual(told, [
-    putBack('Tiến độ của An', takenAtMs, 'Những gì bé học'),
-    putBack('Tiến độ của Bình', takenAtMs, 'Những gì bé học'),
-    putBack('Danh sách hồ sơ của các bé', takenAtMs, 'Những thay đổi'),
+    RECORDS_BACK,
+    `Những phần sau ${putBackFrom(takenAtMs)}:`,
+    'Danh sách hồ sơ của các bé',
+    'Tiến độ học của An',
+    'Tiến độ học của Bình',
+    'Những gì bé học và những thay đổi sau lúc đó đều không còn nữa.',
   ]);
   assert.ok(
     Object.entries(records).some(([k, v]) => k.includes(':unreadable:') && v === wrongShape),
@@ -158,7 +159,10 @@ return 'never held';`,
   const takenAtMs = newestCopyTime();
   const { told, records } = await start('after-stop', { understood: true });
   assert.equal(coinsIn(records, BINH), 200);
-  assert.deepEqual(told, [putBack('Tiến độ của Bình', takenAtMs, 'Những gì bé học')]);
+  assert.deepEqual(told, [
+    RECORDS_BACK,
+    `Tiến độ học của Bình ${putBackFrom(takenAtMs)}. Những gì bé học sau lúc đó không còn nữa.`,
+  ]);
   // Its damaged text kept aside once.
   const kept = Object.keys(records).filter((k) => k.startsWith(key) && records[k] === cut);
   assert.equal(kept.length, 1);
@@ -177,7 +181,10 @@ test('no copy holds them whole: every child listed from their records, the progr
   assert.deepEqual([an.coins, an.lessons], [0, wrongShape.lessons]);
   assert.equal(coinsIn(records, BINH), 200);
   assert.deepEqual(told, [
-    `Tiến độ của An ${NOT_PUT_BACK} phần còn đọc được vẫn được giữ, phần còn lại bắt đầu lại từ đầu.`,
-    `Danh sách hồ sơ của các bé ${NOT_PUT_BACK} đã được lập lại từ dữ liệu học tập của từng bé.`,
+    'Một phần dữ liệu học tập của bé phải bắt đầu lại.',
+    'Những phần sau bị hỏng và không lấy lại được từ bản sao lưu tự động nào:',
+    'Danh sách hồ sơ của các bé: đã được lập lại từ dữ liệu học tập của từng bé',
+    'Tiến độ học của An: bé có thể đã mất một số xu, sao và bài đã học',
+    'Phần còn đọc được vẫn được giữ.',
   ]);
 });

@@ -42,6 +42,13 @@ export const restoredNotice = (copiedAtMs, keptAsideIn) =>
 export const missingNotice = (copiedAtMs) =>
   `Không tìm thấy tệp dữ liệu học tập của bé nên tiến độ học đã được khôi phục từ bản sao lưu tự động lúc ${timeAndDate(copiedAtMs)}. Những gì bé học sau lúc đó không còn nữa.`;
 
+/** The line home's notice of records put back from copies opens on. */
+export const RECORDS_BACK = 'Dữ liệu học tập của bé đã được lấy lại.';
+
+/** What that notice says of records put back from the copy taken at `copiedAtMs`. */
+export const putBackFrom = (copiedAtMs) =>
+  `bị hỏng và đã được lấy lại từ bản sao lưu tự động lúc ${timeAndDate(copiedAtMs)}`;
+
 /** Home's notice of a damaged store with no sound copy. */
 export const unrestoredNotice = (keptAsideIn) =>
   `Dữ liệu học tập của bé bị hỏng và không có bản sao lưu nào khôi phục được, nên ứng dụng bắt đầu lại từ đầu. Tệp bị hỏng được giữ lại trong thư mục:\n${keptAsideIn}\nNgười rành máy tính có thể thử cứu dữ liệu từ đó.`;

@@ -12,8 +12,10 @@ import { readProfileRecords, samplePacks, waitForHome } from '../drivers/learner
 import { openScreen } from '../drivers/sampleHome.mjs';
 
 // The page's storage is not the data home's store here: no copy of it puts a record back.
-const NOT_PUT_BACK =
-  'bị hỏng và không lấy lại được từ bản sao lưu tự động nào, nên phần còn đọc được vẫn được giữ, phần còn lại bắt đầu lại từ đầu.';
+const NOT_PUT_BACK = 'bị hỏng và không lấy lại được từ bản sao lưu tự động nào';
+const STARTS_AGAIN = 'Một phần dữ liệu học tập của bé phải bắt đầu lại.';
+const LEARNING_LOST = 'bé có thể đã mất một số xu, sao và bài đã học';
+const KEPT = 'Phần còn đọc được vẫn được giữ.';
 const NEWER_RELEASE_MESSAGE =
   'Dữ liệu của bé được lưu bởi một phiên bản mới hơn của ứng dụng, nên phiên bản này không hiển thị và không lưu tiến độ của bé (những gì bé làm bây giờ sẽ không được giữ lại). Dữ liệu cũ vẫn còn nguyên. Hãy cài phiên bản mới nhất của ứng dụng rồi mở lại.';
 const NOTICE_LABEL = 'Thông báo về dữ liệu học tập của bé';
@@ -82,7 +84,7 @@ async function noticeShown() {
   const understood = notice.getByRole('button', { name: 'Đã hiểu' });
   assert.ok(await understood.evaluate((button) => button === document.activeElement));
   const told = await notice.evaluate((dialog) =>
-    [...dialog.querySelectorAll('p')].map((p) => p.textContent),
+    [...dialog.querySelectorAll('p, li')].map((line) => line.textContent),
   );
   return { notice, understood, told };
 }
@@ -98,8 +100,11 @@ test('a cut record and a huge number: kept aside before the next change, the par
   // Over home, which opens scrolled down to the next lesson.
   const first = await noticeShown();
   assert.deepEqual(first.told, [
-    `Tiến độ của ${childName} ${NOT_PUT_BACK}`,
-    `Tốc độ đọc đã chọn trong phần Cài đặt ${NOT_PUT_BACK}`,
+    STARTS_AGAIN,
+    `Những phần sau ${NOT_PUT_BACK}:`,
+    `Tiến độ học của ${childName}: ${LEARNING_LOST}`,
+    'Tốc độ đọc đã chọn trong phần Cài đặt: có thể cần chọn lại',
+    KEPT,
   ]);
 
   // The page closed without "Đã hiểu": the next start tells it again, from
@@ -168,7 +173,11 @@ test('the same damage found again at a later start: told again, and after "Đã 
   for (const finding of ['first', 'again']) {
     await reloadOver({ [keys.progress]: cut, [keys.inventory]: INVENTORY });
     const shown = await noticeShown();
-    assert.deepEqual(shown.told, [`Tiến độ của ${childName} ${NOT_PUT_BACK}`], `found ${finding}`);
+    assert.deepEqual(
+      shown.told,
+      [STARTS_AGAIN, `Tiến độ học của ${childName} ${NOT_PUT_BACK}, nên ${LEARNING_LOST}. ${KEPT}`],
+      `found ${finding}`,
+    );
     await shown.understood.click();
     await shown.notice.waitFor({ state: 'detached' });
     for (const start of [1, 2]) {

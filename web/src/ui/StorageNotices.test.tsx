@@ -3,8 +3,7 @@ import userEvent from '@testing-library/user-event';
 import { fakeHost } from '../bridge/fake';
 import type { LearnerStorageNotice } from '../bridge/commandTypes';
 import { useStorageStatusChecks } from '../app/useStorageStatusChecks';
-import { EXPERIENCE_KEY } from '../stores/experienceStore';
-import { GENERATION_SETTINGS_KEY } from '../stores/generationSettingsStore';
+import { formatTimeAndDateDmy } from '../lib/clock';
 import { PLAYER_SETTINGS_KEY } from '../stores/playerSettingsStore';
 import {
   INVENTORY_KEY,
@@ -19,7 +18,6 @@ import { useStorageStatusStore } from '../stores/keeping/storageStatusStore';
 import { browserStoreDeps } from '../stores/keeping/storeDeps';
 import { unreadableNotice } from '../stores/keeping/unreadableNotice';
 import { STORAGE_NOTICE_LABEL, StorageNotices } from './StorageNotices';
-import { findingSentence } from './storageNoticeTexts';
 
 vi.mock('../bridge');
 
@@ -182,57 +180,14 @@ const progressKey = profileScopedKey(PROGRESS_KEY, 'p-a');
 const inventoryKey = profileScopedKey(INVENTORY_KEY, 'p-a');
 const aside = (key: string) => `${key}:unreadable:2026-12-14T08:05:00.000Z`;
 
-const COPY_TIME = '08:05, 14/12/2026';
-test.each([
-  [
-    progressKey,
-    COPIED,
-    `Tiến độ của Lan bị hỏng và đã được lấy lại từ bản sao lưu tự động lúc ${COPY_TIME}. Những gì bé học sau lúc đó không còn.`,
-  ],
-  [
-    profileScopedKey(PROGRESS_KEY, 'p-gone'),
-    Date.UTC(1970, 0, 2),
-    'Tiến độ của một bé bị hỏng và đã được lấy lại từ bản sao lưu tự động gần nhất. Những gì bé học sau lần sao lưu đó không còn.',
-  ],
-  [
-    inventoryKey,
-    COPIED_AHEAD,
-    'Đồ đã mua trong cửa hàng của Lan bị hỏng và đã được lấy lại từ bản sao lưu tự động gần nhất (đồng hồ của máy lúc đó chỉ 17:45, 05/01/2027). Những món bé mua sau lần sao lưu đó không còn.',
-  ],
-  [
-    PROFILES_KEY,
-    COPIED,
-    `Danh sách hồ sơ của các bé bị hỏng và đã được lấy lại từ bản sao lưu tự động lúc ${COPY_TIME}. Những thay đổi sau lúc đó không còn.`,
-  ],
-  [
-    PROFILES_KEY,
-    null,
-    'Danh sách hồ sơ của các bé bị hỏng và không lấy lại được từ bản sao lưu tự động nào, nên đã được lập lại từ dữ liệu học tập của từng bé.',
-  ],
-  [
-    progressKey,
-    null,
-    'Tiến độ của Lan bị hỏng và không lấy lại được từ bản sao lưu tự động nào, nên phần còn đọc được vẫn được giữ, phần còn lại bắt đầu lại từ đầu.',
-  ],
-  [PLAYER_SETTINGS_KEY, COPIED, /^Tốc độ đọc đã chọn trong phần Cài đặt bị hỏng .* Những thay/],
-  [EXPERIENCE_KEY, null, /^Hình linh vật, âm thanh và lời giới thiệu đã chọn cho ứng dụng bị/],
-  [GENERATION_SETTINGS_KEY, null, /^Cỡ hình minh hoạ trong bài học và các cài đặt soạn bài bị/],
-  [`profile:p-a:${PLAYER_SETTINGS_KEY}`, null, /^Một phần dữ liệu khác của ứng dụng bị/],
-  [PROGRESS_KEY, null, /^Một phần dữ liệu khác của ứng dụng bị/],
-])('the record %s, put back from a copy taken at %s, is told as "%s"', (key, from, text) => {
-  const names: Record<string, string> = { 'p-a': 'Lan' };
-  const sentence = findingSentence(
-    { key, outcome: from === null ? { kind: 'notRestored' } : { kind: 'restored', fromMs: from } },
-    (id) => names[id],
-    NOW,
-  );
-  if (typeof text === 'string') expect(sentence).toBe(text);
-  else expect(sentence).toMatch(text);
-});
+/** The notice's lines as the parent reads them: its lead, sentences and listed records. */
+const lines = () =>
+  [...(dialog()?.querySelectorAll('p, li') ?? [])].map((line) => line.textContent);
 
-const paragraphs = () => [...(dialog()?.querySelectorAll('p') ?? [])].map((p) => p.textContent);
+const STARTS_AGAIN = 'Một phần dữ liệu học tập của bé phải bắt đầu lại.';
+const NOT_BACK = 'bị hỏng và không lấy lại được từ bản sao lưu tự động nào';
 
-test("records found unreadable: told after the host's notice, one sentence each, until closed", async () => {
+test("records found unreadable: told after the host's notice, what starts again first, until closed", async () => {
   const { watch } = browserStoreDeps;
   hostWithNotice(notice(null));
   render(<Home />);
@@ -240,17 +195,21 @@ test("records found unreadable: told after the host's notice, one sentence each,
   await screen.findByRole('dialog');
   expect(shownText()).toMatch(/^Dữ liệu học tập của bé bị hỏng/);
   await understood();
-  expect(paragraphs()).toEqual([
-    'Tốc độ đọc đã chọn trong phần Cài đặt bị hỏng và không lấy lại được từ bản sao lưu tự động nào, nên phần còn đọc được vẫn được giữ, phần còn lại bắt đầu lại từ đầu.',
+  expect(lines()).toEqual([
+    STARTS_AGAIN,
+    `Tốc độ đọc đã chọn trong phần Cài đặt ${NOT_BACK}, nên có thể cần chọn lại. Phần còn đọc được vẫn được giữ.`,
   ]);
   expect(document.activeElement).toBe(screen.getByRole('button', { name: 'Đã hiểu' }));
 
   // Kept aside meanwhile: the same record, told once; another found after it.
   act(() => localStorage.setItem(aside(PLAYER_SETTINGS_KEY), '{"state":'));
   act(() => watch.getState().noteUnreadable(progressKey));
-  expect(paragraphs()).toEqual([
-    expect.stringMatching(/^Tiến độ của Lan bị hỏng/),
-    expect.stringMatching(/^Tốc độ đọc đã chọn/),
+  expect(lines()).toEqual([
+    STARTS_AGAIN,
+    `Những phần sau ${NOT_BACK}:`,
+    'Tiến độ học của Lan: bé có thể đã mất một số xu, sao và bài đã học',
+    'Tốc độ đọc đã chọn trong phần Cài đặt: có thể cần chọn lại',
+    'Phần còn đọc được vẫn được giữ.',
   ]);
   await understood();
   expect(dialog()).toBeNull();
@@ -268,13 +227,14 @@ test('records put back or kept aside: told at each start until "Đã hiểu", th
     return render(<Home />);
   };
   const told = [
-    `Tiến độ của Lan bị hỏng và đã được lấy lại từ bản sao lưu tự động lúc ${COPY_TIME}. Những gì bé học sau lúc đó không còn.`,
-    expect.stringMatching(/^Danh sách hồ sơ của các bé bị hỏng và không lấy lại được/),
+    'Dữ liệu học tập của bé đã được lấy lại.',
+    `Tiến độ học của Lan bị hỏng và đã được lấy lại từ bản sao lưu tự động lúc ${formatTimeAndDateDmy(COPIED)}. Những gì bé học sau lúc đó không còn nữa.`,
+    `Danh sách hồ sơ của các bé ${NOT_BACK}, nên đã được lập lại từ dữ liệu học tập của từng bé.`,
   ];
   const first = render(<Home />);
-  expect(paragraphs()).toEqual(told);
+  expect(lines()).toEqual(told);
   const second = nextStart(first);
-  expect(paragraphs()).toEqual(told);
+  expect(lines()).toEqual(told);
   await understood();
   expect(dialog()).toBeNull();
   expect(localStorage.getItem(SEEN_DAMAGE_KEY)).not.toBeNull();
@@ -284,7 +244,8 @@ test('records put back or kept aside: told at each start until "Đã hiểu", th
   expect(dialog()).toBeNull();
   act(() => localStorage.setItem(aside(inventoryKey), '{"state":'));
   nextStart(third);
-  expect(paragraphs()).toEqual([
+  expect(lines()).toEqual([
+    STARTS_AGAIN,
     expect.stringMatching(/^Đồ đã mua trong cửa hàng của Lan bị hỏng/),
   ]);
 });

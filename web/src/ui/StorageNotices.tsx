@@ -2,7 +2,7 @@
 // time over the screen (home opens scrolled down to the next lesson, so a
 // notice in its flow would go unseen): a store the host found damaged or
 // missing at a start, then records the page could not read whole (their text
-// is kept aside), one sentence each. Each is told at every start until the
+// is kept aside), what came back first. Each is told at every start until the
 // parent taps "Đã hiểu".
 import type { ReactNode } from 'react';
 import { useStore } from 'zustand';
@@ -13,7 +13,8 @@ import { useStorageStatusStore, useUnseenNotice } from '../stores/keeping/storag
 import { browserStoreDeps } from '../stores/keeping/storeDeps';
 import { unreadableNotice, type RecordFinding } from '../stores/keeping/unreadableNotice';
 import { Overlay } from './Overlay';
-import { findingSentence, storeNoticeText, type StoreNoticeText } from './storageNoticeTexts';
+import { recordNoticeText, type RecordNoticeText } from './recordNoticeText';
+import { storeNoticeText, type StoreNoticeText } from './storageNoticeTexts';
 
 export const STORAGE_NOTICE_LABEL = 'Thông báo về dữ liệu học tập của bé';
 
@@ -46,13 +47,7 @@ function useShownNotice(clock: Clock): { id: string; body: ReactNode; seen: () =
   }
   if (unreadable.length === 0) return null;
   const nameOf = (id: string) => profiles.find((p) => p.id === id)?.name;
-  const body = (
-    <div className="flex flex-col gap-2">
-      {unreadable.map((finding) => (
-        <p key={finding.key}>{findingSentence(finding, nameOf, clock.now())}</p>
-      ))}
-    </div>
-  );
+  const body = <RecordNotice text={recordNoticeText(unreadable, nameOf, clock.now())} />;
   return { id: 'unreadable', body, seen: unreadableNotice.acknowledge };
 }
 
@@ -68,6 +63,29 @@ function StoreNotice({ text }: { text: StoreNoticeText }) {
       )}
       {text.tail}
     </p>
+  );
+}
+
+/** The lead in bold, then each outcome's sentence, or its opening, list and closing. */
+function RecordNotice({ text }: { text: RecordNoticeText }) {
+  return (
+    <div className="flex flex-col gap-2 text-left">
+      <p className="font-bold">{text.lead}</p>
+      {text.sections.map(({ opening, items, closing }) => (
+        <div key={opening}>
+          <p>{opening}</p>
+          {items.length > 0 && (
+            <ul className="list-disc pl-6">
+              {items.map((item, place) => (
+                // Two children of no known name read alike.
+                <li key={place}>{item}</li>
+              ))}
+            </ul>
+          )}
+          {closing !== null && <p>{closing}</p>}
+        </div>
+      ))}
+    </div>
   );
 }
 

@@ -1,19 +1,7 @@
-// What the storage notices over home say: the host's notice of a store it put
-// back (damaged, or missing), and the records the page could not read whole,
-// one sentence each, named in the family's words: what came back, and from
-// when, or that it started again.
+// What the host's notice over home says of a store it put back (damaged, or
+// missing), and how both notices name the copy something came back from.
 import type { LearnerStorageNotice } from '../bridge/commandTypes';
 import { formatTimeAndDateDmy } from '../lib/clock';
-import { EXPERIENCE_KEY } from '../stores/records/experienceRecord';
-import { GENERATION_SETTINGS_KEY } from '../stores/records/generationSettingsRecord';
-import { PLAYER_SETTINGS_KEY } from '../stores/records/playerSettingsRecord';
-import {
-  INVENTORY_KEY,
-  profileKeyParts,
-  PROFILES_KEY,
-  PROGRESS_KEY,
-} from '../stores/records/registryRecord';
-import type { RecordFinding } from '../stores/keeping/unreadableNotice';
 
 export interface StoreNoticeText {
   lead: string;
@@ -39,18 +27,18 @@ const NOTHING_PUT_BACK: Record<Cause, string> = {
 };
 
 /**
- * Which copy put something back, and since when what was done is gone: a
- * copy dated after `nowMs` shows that a clock was wrong, and one no clock
+ * The copy something came back from, and since when what was done is gone:
+ * a copy dated after `nowMs` shows that a clock was wrong, and one no clock
  * should show is told without its time.
  */
-function fromCopy(copiedAt: number, nowMs: number): { from: string; since: string } {
+export function copyWords(copiedAt: number, nowMs: number): { copy: string; since: string } {
   const shown = formatTimeAndDateDmy(copiedAt);
-  const newest = 'từ bản sao lưu tự động gần nhất';
-  if (shown === null) return { from: newest, since: 'sau lần sao lưu đó' };
+  const newest = 'bản sao lưu tự động gần nhất';
+  if (shown === null) return { copy: newest, since: 'sau lần sao lưu đó' };
   if (copiedAt > nowMs) {
-    return { from: `${newest} (đồng hồ của máy lúc đó chỉ ${shown})`, since: 'sau lần sao lưu đó' };
+    return { copy: `${newest} (đồng hồ của máy lúc đó chỉ ${shown})`, since: 'sau lần sao lưu đó' };
   }
-  return { from: `từ bản sao lưu tự động lúc ${shown}`, since: 'sau lúc đó' };
+  return { copy: `bản sao lưu tự động lúc ${shown}`, since: 'sau lúc đó' };
 }
 
 /** The notice of a store put back. */
@@ -66,54 +54,7 @@ export function storeNoticeText(notice: LearnerStorageNotice, nowMs: number): St
       tail: folder === null ? null : 'Người rành máy tính có thể thử cứu dữ liệu từ đó.',
     };
   }
-  const { from, since } = fromCopy(copiedAt, nowMs);
-  const lead = `${PUT_BACK[notice.cause]} ${from}. Những gì bé học ${since} không còn nữa.`;
+  const { copy, since } = copyWords(copiedAt, nowMs);
+  const lead = `${PUT_BACK[notice.cause]} từ ${copy}. Những gì bé học ${since} không còn nữa.`;
   return { lead: lead + keptAside, folder, tail: null };
-}
-
-/** A record in the family's words, and what of it a copy from earlier lacks. */
-interface RecordWords {
-  name: string;
-  doneSince: string;
-}
-
-const INSTALLATION_RECORDS: Readonly<Record<string, string>> = {
-  [PROFILES_KEY]: 'Danh sách hồ sơ của các bé',
-  [PLAYER_SETTINGS_KEY]: 'Tốc độ đọc đã chọn trong phần Cài đặt',
-  [EXPERIENCE_KEY]: 'Hình linh vật, âm thanh và lời giới thiệu đã chọn cho ứng dụng',
-  [GENERATION_SETTINGS_KEY]: 'Cỡ hình minh hoạ trong bài học và các cài đặt soạn bài',
-};
-
-/** What the record held, in the family's words; `nameOf` gives a child's name by profile. */
-export function recordInFamilyWords(
-  key: string,
-  nameOf: (profileId: string) => string | undefined,
-): RecordWords {
-  const parts = profileKeyParts(key);
-  const whose = parts && (nameOf(parts.profileId)?.trim() || 'một bé');
-  if (parts?.name === PROGRESS_KEY) {
-    return { name: `Tiến độ của ${whose}`, doneSince: 'Những gì bé học' };
-  }
-  if (parts?.name === INVENTORY_KEY) {
-    return { name: `Đồ đã mua trong cửa hàng của ${whose}`, doneSince: 'Những món bé mua' };
-  }
-  const name = INSTALLATION_RECORDS[key] ?? 'Một phần dữ liệu khác của ứng dụng';
-  return { name, doneSince: 'Những thay đổi' };
-}
-
-/** What the family is told of one record found damaged at `nowMs`. */
-export function findingSentence(
-  { key, outcome }: RecordFinding,
-  nameOf: (profileId: string) => string | undefined,
-  nowMs: number,
-): string {
-  const { name, doneSince } = recordInFamilyWords(key, nameOf);
-  if (outcome.kind === 'restored') {
-    const { from, since } = fromCopy(outcome.fromMs, nowMs);
-    return `${name} bị hỏng và đã được lấy lại ${from}. ${doneSince} ${since} không còn.`;
-  }
-  const lost = `${name} bị hỏng và không lấy lại được từ bản sao lưu tự động nào, nên`;
-  return key === PROFILES_KEY
-    ? `${lost} đã được lập lại từ dữ liệu học tập của từng bé.`
-    : `${lost} phần còn đọc được vẫn được giữ, phần còn lại bắt đầu lại từ đầu.`;
 }

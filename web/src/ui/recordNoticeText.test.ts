@@ -1,0 +1,209 @@
+import { formatTimeAndDateDmy } from '../lib/clock';
+import type { FindingOutcome, RecordFinding } from '../stores/keeping/unreadableNotice';
+import { EXPERIENCE_KEY } from '../stores/records/experienceRecord';
+import { GENERATION_SETTINGS_KEY } from '../stores/records/generationSettingsRecord';
+import { PLAYER_SETTINGS_KEY } from '../stores/records/playerSettingsRecord';
+import {
+  INVENTORY_KEY,
+  profileScopedKey,
+  PROFILES_KEY,
+  PROGRESS_KEY,
+} from '../stores/records/registryRecord';
+import { recordNoticeText } from './recordNoticeText';
+
+const NOW = new Date(2026, 11, 15, 9, 30).getTime();
+const COPIED = new Date(2026, 11, 14, 8, 5).getTime();
+const EARLIER = new Date(2026, 11, 10, 19, 40).getTime();
+const AHEAD = new Date(2027, 0, 5, 17, 45).getTime();
+// As the notice writes them, whatever the zone the tests run in.
+const [copied, earlier, ahead] = [COPIED, EARLIER, AHEAD].map(formatTimeAndDateDmy);
+
+const names: Record<string, string> = { 'p-a': 'Lan', 'p-b': ' Minh ' };
+const progress = (id: string) => profileScopedKey(PROGRESS_KEY, id);
+const inventory = (id: string) => profileScopedKey(INVENTORY_KEY, id);
+
+const restored = (fromMs: number): FindingOutcome => ({ kind: 'restored', fromMs });
+const waits = (fromMs: number): FindingOutcome => ({ kind: 'waitsForRoom', fromMs });
+const notRestored: FindingOutcome = { kind: 'notRestored' };
+const unknown: FindingOutcome = { kind: 'unknown' };
+const found = (...pairs: [string, FindingOutcome][]): RecordFinding[] =>
+  pairs.map(([key, outcome]) => ({ key, outcome }));
+
+const BACK = 'Dữ liệu học tập của bé đã được lấy lại.';
+const PART_BACK = 'Một phần dữ liệu học tập của bé đã được lấy lại.';
+const NOT_BACK = 'bị hỏng và không lấy lại được từ bản sao lưu tự động nào';
+const KEPT = 'Phần còn đọc được vẫn được giữ.';
+const LEARNING_LOST = 'bé có thể đã mất một số xu, sao và bài đã học';
+const REBUILT = 'đã được lập lại từ dữ liệu học tập của từng bé';
+const sentence = (opening: string) => ({ opening, items: [], closing: null });
+
+// Findings come in the order of their keys, as the page lists them.
+test.each([
+  [
+    'four records put back from one copy: the list and learning first, the time once',
+    found(
+      [PLAYER_SETTINGS_KEY, restored(COPIED)],
+      [inventory('p-a'), restored(COPIED)],
+      [progress('p-a'), restored(COPIED)],
+      [PROFILES_KEY, restored(COPIED)],
+    ),
+    BACK,
+    [
+      {
+        opening: `Những phần sau bị hỏng và đã được lấy lại từ bản sao lưu tự động lúc ${copied}:`,
+        items: [
+          'Danh sách hồ sơ của các bé',
+          'Tiến độ học của Lan',
+          'Đồ đã mua trong cửa hàng của Lan',
+          'Tốc độ đọc đã chọn trong phần Cài đặt',
+        ],
+        closing:
+          'Những gì bé học, những món bé mua và những thay đổi sau lúc đó đều không còn nữa.',
+      },
+    ],
+  ],
+  [
+    'one record put back: one sentence',
+    found([progress('p-a'), restored(COPIED)]),
+    BACK,
+    [
+      sentence(
+        `Tiến độ học của Lan bị hỏng và đã được lấy lại từ bản sao lưu tự động lúc ${copied}. Những gì bé học sau lúc đó không còn nữa.`,
+      ),
+    ],
+  ],
+  [
+    'put back from two copies, one dated after the clock now: each copy told once',
+    found(
+      [inventory('p-b'), restored(AHEAD)],
+      [progress('p-a'), restored(EARLIER)],
+      [progress('p-b'), restored(AHEAD)],
+    ),
+    BACK,
+    [
+      sentence(
+        `Tiến độ học của Lan bị hỏng và đã được lấy lại từ bản sao lưu tự động lúc ${earlier}. Những gì bé học sau lúc đó không còn nữa.`,
+      ),
+      {
+        opening: `Những phần sau bị hỏng và đã được lấy lại từ bản sao lưu tự động gần nhất (đồng hồ của máy lúc đó chỉ ${ahead}):`,
+        items: ['Tiến độ học của Minh', 'Đồ đã mua trong cửa hàng của Minh'],
+        closing: 'Những gì bé học và những món bé mua sau lần sao lưu đó đều không còn nữa.',
+      },
+    ],
+  ],
+  [
+    'put back from a copy no clock should show, of a child no longer listed',
+    found([inventory('p-gone'), restored(Date.UTC(1970, 0, 2))]),
+    BACK,
+    [
+      sentence(
+        'Đồ đã mua trong cửa hàng của một bé bị hỏng và đã được lấy lại từ bản sao lưu tự động gần nhất. Những món bé mua sau lần sao lưu đó không còn nữa.',
+      ),
+    ],
+  ],
+  [
+    'no copy: the list made again, and what the child may have lost',
+    found([progress('p-a'), notRestored], [PROFILES_KEY, notRestored]),
+    'Một phần dữ liệu học tập của bé phải bắt đầu lại.',
+    [
+      {
+        opening: `Những phần sau ${NOT_BACK}:`,
+        items: [`Danh sách hồ sơ của các bé: ${REBUILT}`, `Tiến độ học của Lan: ${LEARNING_LOST}`],
+        closing: KEPT,
+      },
+    ],
+  ],
+  [
+    'no copy for the list alone: the learning is whole',
+    found([PROFILES_KEY, notRestored]),
+    BACK,
+    [sentence(`Danh sách hồ sơ của các bé ${NOT_BACK}, nên ${REBUILT}.`)],
+  ],
+  [
+    'no copy for purchases and settings: told by what each holds',
+    found(
+      [EXPERIENCE_KEY, notRestored],
+      [inventory('p-a'), notRestored],
+      [GENERATION_SETTINGS_KEY, notRestored],
+      [`profile:p-a:${PLAYER_SETTINGS_KEY}`, notRestored],
+    ),
+    'Một phần dữ liệu học tập của bé phải bắt đầu lại.',
+    [
+      {
+        opening: `Những phần sau ${NOT_BACK}:`,
+        items: [
+          'Đồ đã mua trong cửa hàng của Lan: bé có thể đã mất một số món đã mua',
+          'Hình linh vật, âm thanh và lời giới thiệu đã chọn cho ứng dụng: có thể cần chọn lại',
+          'Cỡ hình minh hoạ trong bài học và các cài đặt soạn bài: có thể cần chọn lại',
+          'Một phần dữ liệu khác của ứng dụng: có thể đã trở về như lúc đầu',
+        ],
+        closing: KEPT,
+      },
+    ],
+  ],
+  [
+    'whole in a copy that storage refused: put back at a start with room',
+    found([progress('p-a'), waits(COPIED)]),
+    'Dữ liệu học tập của bé sẽ được lấy lại khi máy có thêm chỗ trống.',
+    [
+      sentence(
+        `Tiến độ học của Lan bị hỏng nhưng vẫn còn nguyên trong bản sao lưu tự động lúc ${copied}, và sẽ được lấy lại ở lần mở sau khi máy có thêm chỗ trống.`,
+      ),
+    ],
+  ],
+  [
+    'what was done not known: neither back nor lost',
+    found([PLAYER_SETTINGS_KEY, unknown], [progress('p-a'), unknown]),
+    'Một phần dữ liệu học tập của bé bị hỏng.',
+    [
+      {
+        opening: 'Những phần sau bị hỏng, và không rõ đã được lấy lại hay chưa:',
+        items: ['Tiến độ học của Lan', 'Tốc độ đọc đã chọn trong phần Cài đặt'],
+        closing: null,
+      },
+    ],
+  ],
+  [
+    'every outcome at once: what came back first',
+    found(
+      [PLAYER_SETTINGS_KEY, unknown],
+      [inventory('p-a'), notRestored],
+      [progress('p-a'), waits(COPIED)],
+      [progress('p-b'), restored(COPIED)],
+      [PROFILES_KEY, notRestored],
+    ),
+    PART_BACK,
+    [
+      sentence(
+        `Tiến độ học của Minh bị hỏng và đã được lấy lại từ bản sao lưu tự động lúc ${copied}. Những gì bé học sau lúc đó không còn nữa.`,
+      ),
+      sentence(
+        `Tiến độ học của Lan bị hỏng nhưng vẫn còn nguyên trong bản sao lưu tự động lúc ${copied}, và sẽ được lấy lại ở lần mở sau khi máy có thêm chỗ trống.`,
+      ),
+      {
+        opening: `Những phần sau ${NOT_BACK}:`,
+        items: [
+          `Danh sách hồ sơ của các bé: ${REBUILT}`,
+          'Đồ đã mua trong cửa hàng của Lan: bé có thể đã mất một số món đã mua',
+        ],
+        closing: KEPT,
+      },
+      sentence(
+        'Tốc độ đọc đã chọn trong phần Cài đặt bị hỏng, và không rõ đã được lấy lại hay chưa.',
+      ),
+    ],
+  ],
+  [
+    'waiting and lost, nothing back yet',
+    found([progress('p-a'), waits(COPIED)], [progress('p-b'), notRestored]),
+    'Một phần dữ liệu học tập của bé sẽ được lấy lại khi máy có thêm chỗ trống.',
+    [
+      sentence(
+        `Tiến độ học của Lan bị hỏng nhưng vẫn còn nguyên trong bản sao lưu tự động lúc ${copied}, và sẽ được lấy lại ở lần mở sau khi máy có thêm chỗ trống.`,
+      ),
+      sentence(`Tiến độ học của Minh ${NOT_BACK}, nên ${LEARNING_LOST}. ${KEPT}`),
+    ],
+  ],
+])('%s', (_, findings, lead, sections) => {
+  expect(recordNoticeText(findings, (id) => names[id], NOW)).toEqual({ lead, sections });
+});

@@ -72,7 +72,7 @@ function RecordNotice({ text }: { text: RecordNoticeText }) {
     <div className="flex flex-col gap-2 text-left">
       <p className="font-bold">{text.lead}</p>
       {text.sections.map(({ opening, items, closing }) => (
-        <div key={opening}>
+        <div key={opening} className="flex flex-col gap-1">
           <p>{opening}</p>
           {items.length > 0 && (
             <ul className="list-disc pl-6">

@@ -405,7 +405,7 @@ test("the save-fault and newer-release banners over home, and the notices of the
   await banners.nth(1).waitFor();
   for (const [told, lead] of [
     ['store notice', /^Dữ liệu học tập của bé bị hỏng/],
-    ['unreadable notice', /^Tốc độ đọc đã chọn trong phần Cài đặt/],
+    ['unreadable notice', /^Một phần dữ liệu học tập của bé phải/],
   ]) {
     await notice.getByText(lead).waitFor();
     await measure(told);
@@ -413,6 +413,8 @@ test("the save-fault and newer-release banners over home, and the notices of the
     measuredOn(told, /^Đã hiểu$/);
     // The folder the damaged files went to, on its own fill.
     if (told === 'store notice') measuredOn(told, /^\//);
+    // The record under the bold line that opens the notice.
+    else measuredOn(told, /^Tốc độ đọc đã chọn trong phần Cài đặt/);
     await notice.getByRole('button', { name: 'Đã hiểu' }).click();
   }
   await notice.waitFor({ state: 'detached' });

@@ -41,6 +41,10 @@ struct response {
     // blocking, and gives the answer. A shell runs it apart from short
     // answers, so they never wait behind it.
     std::function<response()> long_work = nullptr;
+    // With long work: requests whose long work has the same key share it.
+    // A shell runs theirs one after another, so the first does the check and
+    // the others find it done, without holding a thread meanwhile.
+    std::string long_work_key = {};
 
     // The length of the body, wherever it lies.
     std::uint64_t body_size() const { return stream ? stream->size() : body.size(); }

@@ -78,6 +78,7 @@ response answer_from(const holders& packs, std::size_t first, const std::string&
             later.long_work = [packs, i, path, warn] {
                 return answer_from(packs, i, path, warn, true);
             };
+            later.long_work_key = path;
             return later;
         }
         if (packs::check_pack_entry_once(p, *where)) {

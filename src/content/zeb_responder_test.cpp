@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <fstream>
+#include <set>
 #include <thread>
 
 namespace quillamo::content {
@@ -180,12 +181,16 @@ TEST_F(zeb_test, entries_are_checked_then_streamed)
     load("b", {{"long.bin", good}, {"edge.bin", edge}, {"empty.bin", ""}, {"one.bin", "1"}});
     std::vector<std::string> log;
     const auto warn = [&log](std::string_view line) { log.emplace_back(line); };
+    std::set<std::string> keys;
     for (const char* path : {"/long.bin", "/bad.bin"}) {
         const auto first = respond_zeb(m_packs, "GET", path, warn);
         ASSERT_TRUE(first.long_work) << path;
         EXPECT_FALSE(first.stream);
-        // Asked again before the check: long work again.
-        EXPECT_TRUE(respond_zeb(m_packs, "HEAD", path, warn).long_work) << path;
+        keys.insert(first.long_work_key);
+        // Asked again before the check: long work again, shared with the first.
+        const auto again = respond_zeb(m_packs, "HEAD", std::string(path) + "?v=2", warn);
+        EXPECT_TRUE(again.long_work) << path;
+        EXPECT_EQ(again.long_work_key, first.long_work_key) << path;
         EXPECT_TRUE(log.empty());
         const auto answer = first.long_work();
         EXPECT_FALSE(answer.long_work);
@@ -199,6 +204,7 @@ TEST_F(zeb_test, entries_are_checked_then_streamed)
             EXPECT_EQ(testing::read_body(answer), good);
         }
     }
+    EXPECT_EQ(keys.size(), 2U);
     for (const char* method : {"GET", "HEAD"}) {
         const auto streamed = respond_zeb(m_packs, method, "/long.bin");
         EXPECT_FALSE(streamed.long_work) << method;

@@ -21,7 +21,7 @@ void run_serve(const launch_options& options, app_state& state, const app_contex
                diagnostic_log& log)
 {
     shell::event_hub listeners;
-    shell::browser::work_queue loop;
+    shell::work_queue loop;
     shell::browser::event_stream streams;
     shell::browser::browser_shell host(app_data_dir_from_env(), loop, listeners, streams);
     bridge::task_runner tasks;

@@ -4,7 +4,7 @@
 #include <mutex>
 
 #include "shell/browser/event_stream.hpp"
-#include "shell/browser/work_queue.hpp"
+#include "shell/work_queue.hpp"
 #include "shell/event_hub.hpp"
 #include "shell/shell.hpp"
 

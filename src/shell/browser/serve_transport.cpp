@@ -7,15 +7,11 @@
 
 #include "bridge/page_json.hpp"
 #include "shell/browser/request_guard.hpp"
-#include "shell/browser/work_pool.hpp"
+#include "shell/pack_answers.hpp"
 
 namespace quillamo::shell::browser {
 
 namespace {
-
-// Threads for page files and pack content: reads, digests and decompression
-// (a pack entry is checked once, then read as its socket drains).
-constexpr std::size_t content_threads = 4;
 
 http_answer from_content(content::response answer)
 {
@@ -148,29 +144,13 @@ void serve_transport::impl::post_content(http_reply reply, std::function<http_an
     });
 }
 
-// Pack content asks for no token, so anyone may ask for it: its work waits
-// behind the page's and never holds every thread, so a flood of pack
-// requests, however costly, leaves the page's files and pictures a thread.
-// The first check of a long entry gives way to short answers: it runs as
-// long work, on fewer threads still, so one stays for short entries however
-// many long ones are being checked.
+// Pack content asks for no token: see post_pack_answer.
 void serve_transport::impl::post_pack_content(http_reply reply,
                                               std::function<content::response()> work)
 {
-    pool.post_later([this, reply = std::move(reply), work = std::move(work)] {
-        if (!reply.pending()) {
-            return;
-        }
-        auto answer = work();
-        if (!answer.long_work) {
-            return reply.send(from_content(std::move(answer)));
-        }
-        pool.post_long([reply, long_work = std::move(answer.long_work)] {
-            if (reply.pending()) {
-                reply.send(from_content(long_work()));
-            }
-        });
-    });
+    post_pack_answer(
+        pool, std::move(work), [reply] { return reply.pending(); },
+        [reply](content::response answer) { reply.send(from_content(std::move(answer))); });
 }
 
 void serve_transport::impl::serve_app(const http_request& request, http_reply reply)

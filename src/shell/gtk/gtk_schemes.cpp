@@ -1,11 +1,13 @@
 #include "shell/gtk/gtk_schemes.hpp"
 
+#include <memory>
 #include <string>
-#include <thread>
+#include <utility>
 
 #include "shell/gtk/gtk_body_stream.hpp"
 #include "shell/gtk/gtk_main_thread.hpp"
 #include "shell/handshake.hpp"
+#include "shell/pack_answers.hpp"
 
 namespace quillamo::shell::gtk {
 
@@ -14,6 +16,12 @@ namespace {
 // The page's own origin. The asset scheme names it so that the page may read
 // a profile picture's bytes (the certificate draws it from a data URL).
 constexpr const char* app_origin = handshake::desktop_origin.data();
+
+std::string method_of(WebKitURISchemeRequest* request)
+{
+    const char* method = webkit_uri_scheme_request_get_http_method(request);
+    return method != nullptr ? method : "GET";
+}
 
 // The URI's path and query: "zeb://localhost/a/b?v=1" -> "/a/b?v=1".
 std::string path_and_query(const char* uri)
@@ -73,60 +81,80 @@ void finish(WebKitURISchemeRequest* request, const content::response& answer, bo
 void on_app_request(WebKitURISchemeRequest* request, gpointer data)
 {
     const auto* routes = static_cast<const scheme_routes*>(data);
-    const char* method = webkit_uri_scheme_request_get_http_method(request);
-    const bool head = method != nullptr && std::string_view(method) == "HEAD";
     finish(request,
            respond_app_asset(routes->assets,
                              path_and_query(webkit_uri_scheme_request_get_uri(request)),
                              asset_encoding::identity, routes->access),
-           head);
+           method_of(request) == "HEAD");
 }
 
-// The responder may wait for the packs lock: never on the main thread. Each
-// request has a thread of its own, so long work (the first check of a long
-// pack entry) is done there too and holds up no other answer.
-// `allow_origin`, when given, is added as "Access-Control-Allow-Origin".
-void answer_on_worker(WebKitURISchemeRequest* request, const responder& respond,
-                      const char* allow_origin = nullptr)
-{
-    const char* raw_method = webkit_uri_scheme_request_get_http_method(request);
-    std::string method = raw_method != nullptr ? raw_method : "GET";
-    std::string target = path_and_query(webkit_uri_scheme_request_get_uri(request));
-    g_object_ref(request);
-    std::thread([request, &respond, allow_origin, method = std::move(method),
-                 target = std::move(target)] {
-        auto answer = respond(method, target);
-        if (answer.long_work) {
-            answer = answer.long_work();
-        }
-        if (allow_origin != nullptr) {
-            answer.headers.emplace_back("Access-Control-Allow-Origin", allow_origin);
-        }
-        invoke_on_main([request, answer = std::move(answer), head = method == "HEAD"] {
-            finish(request, answer, head);
-            g_object_unref(request);
-        });
-    }).detach();
-}
+// A request as the pool's threads see it. The last owner may be on any
+// thread, so the request is released on the main thread, as WebKit wants.
+struct asked_request {
+    explicit asked_request(WebKitURISchemeRequest* asked)
+        : request(WEBKIT_URI_SCHEME_REQUEST(g_object_ref(asked)),
+                  [](WebKitURISchemeRequest* held) {
+                      invoke_on_main([held] { g_object_unref(held); });
+                  }),
+          method(method_of(asked)), target(path_and_query(webkit_uri_scheme_request_get_uri(asked)))
+    {
+    }
+    std::shared_ptr<WebKitURISchemeRequest> request;
+    std::string method;
+    std::string target;
+};
 
-void on_zeb_request(WebKitURISchemeRequest* request, gpointer data)
+// Hands `answer` to WebKit on the main thread, without waiting.
+void hand_back(std::shared_ptr<const asked_request> asked, content::response answer)
 {
-    answer_on_worker(request, static_cast<const scheme_routes*>(data)->zeb);
-}
-
-void on_asset_request(WebKitURISchemeRequest* request, gpointer data)
-{
-    answer_on_worker(request, static_cast<const scheme_routes*>(data)->asset, app_origin);
+    invoke_on_main([asked = std::move(asked), answer = std::move(answer)] {
+        finish(asked->request.get(), answer, asked->method == "HEAD");
+    });
 }
 
 } // namespace
 
-void register_schemes(WebKitWebContext* context, const scheme_routes& routes)
+scheme_handlers::scheme_handlers(const scheme_routes& routes)
+    : m_routes(routes), m_pool(std::in_place, content_threads)
 {
-    auto* data = const_cast<scheme_routes*>(&routes);
-    webkit_web_context_register_uri_scheme(context, "app", on_app_request, data, nullptr);
-    webkit_web_context_register_uri_scheme(context, "zeb", on_zeb_request, data, nullptr);
-    webkit_web_context_register_uri_scheme(context, "asset", on_asset_request, data, nullptr);
+}
+
+scheme_handlers::~scheme_handlers() = default;
+
+void scheme_handlers::close()
+{
+    m_pool.reset();
+}
+
+// The responders may wait for the packs lock: never on the main thread.
+void scheme_handlers::on_zeb_request(WebKitURISchemeRequest* request, gpointer data)
+{
+    auto* self = static_cast<scheme_handlers*>(data);
+    auto asked = std::make_shared<const asked_request>(request);
+    post_pack_answer(
+        *self->m_pool,
+        [asked, &respond = self->m_routes.zeb] { return respond(asked->method, asked->target); },
+        [] { return true; },
+        [asked](content::response answer) { hand_back(asked, std::move(answer)); });
+}
+
+void scheme_handlers::on_asset_request(WebKitURISchemeRequest* request, gpointer data)
+{
+    auto* self = static_cast<scheme_handlers*>(data);
+    self->m_pool->post(
+        [asked = std::make_shared<const asked_request>(request), &respond = self->m_routes.asset] {
+            auto answer = respond(asked->method, asked->target);
+            answer.headers.emplace_back("Access-Control-Allow-Origin", app_origin);
+            hand_back(asked, std::move(answer));
+        });
+}
+
+void scheme_handlers::register_on(WebKitWebContext* context)
+{
+    auto* routes = const_cast<scheme_routes*>(&m_routes);
+    webkit_web_context_register_uri_scheme(context, "app", on_app_request, routes, nullptr);
+    webkit_web_context_register_uri_scheme(context, "zeb", on_zeb_request, this, nullptr);
+    webkit_web_context_register_uri_scheme(context, "asset", on_asset_request, this, nullptr);
     WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
     for (const char* scheme : {"app", "zeb", "asset"}) {
         webkit_security_manager_register_uri_scheme_as_secure(security, scheme);

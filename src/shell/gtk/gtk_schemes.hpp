@@ -1,11 +1,13 @@
 #pragma once
 
+#include <optional>
 #include <span>
 
 #include <webkit2/webkit2.h>
 
 #include "shell/app_assets.hpp"
 #include "shell/responder.hpp"
+#include "shell/work_pool.hpp"
 
 namespace quillamo::shell::gtk {
 
@@ -18,10 +20,34 @@ struct scheme_routes {
     bridge::command_access access = bridge::command_access::learner;
 };
 
-// Registers "app" (secure), "zeb" and "asset" (secure, CORS-enabled); asset
-// answers allow the origin "app://localhost". `routes` must outlive the
-// context. zeb and asset are answered on a worker thread and handed to WebKit
-// on the main thread.
-void register_schemes(WebKitWebContext* context, const scheme_routes& routes);
+// Answers the window's private schemes: "app" at once on the main thread,
+// "zeb" and "asset" on a bounded pool of threads (their responders block on
+// files and locks), each answer handed to WebKit on the main thread. Pack
+// requests wait behind pictures, and the first checks of long entries run
+// apart from short answers (post_pack_answer). Create, register and close on
+// the main thread; `routes` must outlive it.
+class scheme_handlers {
+public:
+    explicit scheme_handlers(const scheme_routes& routes);
+    ~scheme_handlers();
+    scheme_handlers(const scheme_handlers&) = delete;
+    scheme_handlers& operator=(const scheme_handlers&) = delete;
+
+    // Registers "app" (secure), "zeb" and "asset" (secure, CORS-enabled);
+    // asset answers allow the origin "app://localhost". This object must
+    // outlive the context.
+    void register_on(WebKitWebContext* context);
+    // Once the loop has ended (no request comes any more): the work under
+    // way ends and its threads are joined; the requests not yet answered are
+    // released, never answered.
+    void close();
+
+private:
+    static void on_zeb_request(WebKitURISchemeRequest* request, gpointer data);
+    static void on_asset_request(WebKitURISchemeRequest* request, gpointer data);
+
+    const scheme_routes& m_routes;
+    std::optional<work_pool> m_pool;
+};
 
 } // namespace quillamo::shell::gtk

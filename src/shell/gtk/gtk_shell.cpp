@@ -96,6 +96,8 @@ struct gtk_shell::impl {
     std::expected<std::filesystem::path, std::string> app_data;
     event_hub& listeners;
     scheme_routes routes;
+    // Made with the web view; closed once the loop has ended.
+    std::unique_ptr<scheme_handlers> schemes{};
     invoke_router* router = nullptr;
     // Null once the window is destroyed.
     GtkWidget* window = nullptr;
@@ -197,7 +199,8 @@ void gtk_shell::impl::open_page()
     webkit_memory_pressure_settings_free(pressure);
     webkit_web_context_set_cache_model(context, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
     g_object_unref(data);
-    register_schemes(context, routes);
+    schemes = std::make_unique<scheme_handlers>(routes);
+    schemes->register_on(context);
 
     WebKitUserContentManager* content = webkit_user_content_manager_new();
     const std::string link_script = embedded_file(routes.assets, handshake::link_click_script);
@@ -246,6 +249,10 @@ void gtk_shell::run()
         m_impl->check_storage();
     }
     gtk_main();
+    // No request comes any more: none is left on a thread of the pool.
+    if (m_impl->schemes) {
+        m_impl->schemes->close();
+    }
 }
 
 void gtk_shell::quit()

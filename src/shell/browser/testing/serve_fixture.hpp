@@ -16,7 +16,7 @@
 
 #include "shell/browser/request_guard.hpp"
 #include "shell/browser/serve_transport.hpp"
-#include "shell/browser/work_queue.hpp"
+#include "shell/work_queue.hpp"
 
 namespace quillamo::shell::browser::testing {
 

@@ -6,8 +6,10 @@
 #include <functional>
 #include <limits>
 #include <mutex>
+#include <string>
+#include <unordered_map>
 
-namespace quillamo::shell::browser {
+namespace quillamo::shell {
 
 // Work run by the threads that call run(): the main thread in --serve mode,
 // where no GUI loop exists, and the transport's pool for blocking work.
@@ -16,6 +18,9 @@ namespace quillamo::shell::browser {
 // at once: the others stay free for post()'s, however long the later work
 // takes. Long work runs on at most `long_threads` of those, so the rest stay
 // free for post_later()'s; it goes before post_later()'s when it has room.
+// Long work posted under a key while work of that key is queued or running
+// waits behind it without taking a thread, then runs on that thread: the
+// requests for one pack entry share its first check.
 class work_queue {
 public:
     work_queue() = default;
@@ -26,7 +31,7 @@ public:
 
     void post(std::function<void()> work);
     void post_later(std::function<void()> work);
-    void post_long(std::function<void()> work);
+    void post_long(std::string key, std::function<void()> work);
     // Runs posted work on the calling thread until stop().
     void run();
     void stop();
@@ -36,12 +41,17 @@ private:
     void push(lane& to, std::function<void()> work);
     // The lane whose front runs next on a free thread, or none.
     lane* next_lane();
+    // Runs `work`, then the work `waiting` under `key` meanwhile, until none
+    // is left or the queue stops (what is left then goes with the queue).
+    void run_keyed(const std::string& key, lane& waiting, std::function<void()> work);
 
     std::mutex m_mutex;
     std::condition_variable m_wake;
     lane m_work;
     lane m_later;
     lane m_long;
+    // Keys of long work queued or running, with the work waiting behind it.
+    std::unordered_map<std::string, lane> m_keyed;
     std::size_t m_later_threads = std::numeric_limits<std::size_t>::max();
     std::size_t m_long_threads = std::numeric_limits<std::size_t>::max();
     std::size_t m_later_running = 0; // post_later()'s and post_long()'s
@@ -49,4 +59,4 @@ private:
     bool m_stopped = false;
 };
 
-} // namespace quillamo::shell::browser
+} // namespace quillamo::shell

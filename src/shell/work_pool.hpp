@@ -2,16 +2,18 @@
 
 #include <cstddef>
 #include <functional>
+#include <string>
 #include <thread>
 #include <vector>
 
-#include "shell/browser/work_queue.hpp"
+#include "shell/work_queue.hpp"
 
-namespace quillamo::shell::browser {
+namespace quillamo::shell {
 
 // A fixed set of threads for short blocking work (file reads, decompression),
-// so the HTTP loop never blocks on it and a burst cannot spawn threads
-// without bound. The destructor drops work not yet started and joins.
+// so a transport's loop never blocks on it and a burst cannot spawn threads
+// without bound. The destructor stops, joins, then drops the work not yet
+// started on its own thread.
 class work_pool {
 public:
     explicit work_pool(std::size_t threads);
@@ -26,12 +28,16 @@ public:
     void post_later(std::function<void()> work) { m_queue.post_later(std::move(work)); }
     // Like post_later(), on one thread fewer still, so one of those stays for
     // post_later()'s however long this takes (a pool of two threads or fewer
-    // excepted).
-    void post_long(std::function<void()> work) { m_queue.post_long(std::move(work)); }
+    // excepted). Work of one key runs one at a time, waiting without a thread
+    // (work_queue::post_long).
+    void post_long(std::string key, std::function<void()> work)
+    {
+        m_queue.post_long(std::move(key), std::move(work));
+    }
 
 private:
     work_queue m_queue;
     std::vector<std::thread> m_threads;
 };
 
-} // namespace quillamo::shell::browser
+} // namespace quillamo::shell

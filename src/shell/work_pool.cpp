@@ -1,6 +1,6 @@
-#include "shell/browser/work_pool.hpp"
+#include "shell/work_pool.hpp"
 
-namespace quillamo::shell::browser {
+namespace quillamo::shell {
 
 namespace {
 
@@ -28,4 +28,4 @@ work_pool::~work_pool()
     }
 }
 
-} // namespace quillamo::shell::browser
+} // namespace quillamo::shell

@@ -1,6 +1,6 @@
-#include "shell/browser/work_queue.hpp"
+#include "shell/work_queue.hpp"
 
-namespace quillamo::shell::browser {
+namespace quillamo::shell {
 
 void work_queue::post(std::function<void()> work)
 {
@@ -12,9 +12,39 @@ void work_queue::post_later(std::function<void()> work)
     push(m_later, std::move(work));
 }
 
-void work_queue::post_long(std::function<void()> work)
+void work_queue::post_long(std::string key, std::function<void()> work)
 {
-    push(m_long, std::move(work));
+    {
+        std::lock_guard lock(m_mutex);
+        const auto [keyed, first] = m_keyed.try_emplace(key);
+        if (!first) {
+            keyed->second.push_back(std::move(work));
+            return;
+        }
+        // The map's elements stay where they are until erased.
+        m_long.push_back(
+            [this, key = std::move(key), waiting = &keyed->second,
+             work = std::move(work)]() mutable { run_keyed(key, *waiting, std::move(work)); });
+    }
+    m_wake.notify_one();
+}
+
+void work_queue::run_keyed(const std::string& key, lane& waiting, std::function<void()> work)
+{
+    while (true) {
+        work();
+        work = nullptr;
+        std::lock_guard lock(m_mutex);
+        if (m_stopped) {
+            return;
+        }
+        if (waiting.empty()) {
+            m_keyed.erase(key);
+            return;
+        }
+        work = std::move(waiting.front());
+        waiting.pop_front();
+    }
 }
 
 void work_queue::push(lane& to, std::function<void()> work)
@@ -77,4 +107,4 @@ void work_queue::stop()
     m_wake.notify_all();
 }
 
-} // namespace quillamo::shell::browser
+} // namespace quillamo::shell

@@ -83,8 +83,13 @@ function PackDownloadList({ baseUrl, onAllReady }: PackDownloadScreenProps) {
       </ul>
       <button
         type="button"
-        onClick={button.press === 'reopen' ? retryOpening : () => void downloadAll()}
+        onClick={
+          button.press === 'reopen'
+            ? retryOpening
+            : () => void downloadAll(button.label === 'Thử lại')
+        }
         disabled={button.press === null}
+        aria-busy={state.retrying || state.busy}
         className="rounded-2xl px-8 text-xl font-bold text-white shadow transition active:scale-95 disabled:opacity-50"
         style={{ background: themeDeepColor.violet }}
       >

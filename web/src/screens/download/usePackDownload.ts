@@ -3,6 +3,7 @@
 // time, stopping at the first failure.
 import { useCallback, useEffect, useRef, useState } from 'react';
 import { listen } from '../../bridge';
+import type { PackCatalogEntry } from '../../bridge/commandTypes';
 import {
   cachedPacksStatus,
   downloadPackCmd,
@@ -60,19 +61,26 @@ export function usePackDownload(baseUrl: string) {
     const shown = retry ? retryShown() : Promise.resolve();
     void (async () => {
       let answer: (s: PackDownloadState) => PackDownloadState;
+      let listed: PackCatalogEntry[] | null = null;
       try {
         const [catalog, cached] = await Promise.all([
           fetchPackCatalog({ baseUrl }),
           cachedPacksStatus(),
         ]);
         if (!current) return;
-        update((s) => ({ ...s, entries: catalog }));
+        listed = catalog;
         await allAnswered(
           catalog.filter((e) => cached.includes(e.grade)).map((e) => loadPack(e.grade)),
         );
         answer = (s) => ({ ...opened(s, catalog, cached), openingFailed: false, errorText: null });
       } catch (error) {
-        answer = (s) => ({ ...s, openingFailed: true, errorText: errorText(error) });
+        const entries = listed;
+        answer = (s) => ({
+          ...s,
+          entries: entries ?? s.entries,
+          openingFailed: true,
+          errorText: errorText(error),
+        });
       }
       await shown;
       update((s) => ({ ...answer(s), loading: false, retrying: false }));

@@ -155,11 +155,16 @@ const RENDERERS = Object.fromEntries(
   ITEM_TYPES.map((type) => [type, OWN_DRIVERS[type] ?? tapOption]),
 );
 
-/** The right-hand button of the pair of number `n`. */
-export function rightButtonOf(page, item, n) {
+/** The text of the right-hand button of the pair of number `n`, as the page writes it. */
+export function rightNameOf(item, n) {
   const pair = item.pairs.find((p) => p.number === n);
   const grouped = (digits) => digits.replace(/\B(?=(\d{3})+$)/g, '.');
-  const name = pair.sum_label?.replace(/\d{4,}/g, grouped) ?? grouped(String(n));
+  return pair.sum_label?.replace(/\d{4,}/g, grouped) ?? grouped(String(n));
+}
+
+/** The right-hand button of the pair of number `n`. */
+export function rightButtonOf(page, item, n) {
+  const name = rightNameOf(item, n);
   const pattern = name.replace(/[.+]/g, '\\$&').replace(/ /g, '\\s');
   return page.locator('section button:not([data-testid="match-card"])', {
     hasText: new RegExp(`^${pattern}$`),

@@ -1,12 +1,15 @@
-// Under the storage banners nothing the family taps hides: at 1200x800 with
-// the save-fault banner (the disk full) and at the window's smallest size with
-// that banner and the later-release one, home's side bar and every step of a
-// lesson (a tall match_pairs item, its feedback after a wrong try, an explore
-// step with its picture and one of a long text, a test item, the summary)
-// keep each button inside the window below the banners and at least 44 px on
-// each side. While a lesson runs each banner is one line, a button that opens
-// its whole text over the screen, from the keyboard too; that text reads at
-// 4.5:1, as do the full banners and every lesson title on the map.
+// Under the storage banners nothing the family taps hides: at 1200x800 and at
+// the window's smallest size, with the save-fault banner (the disk full) and
+// with that banner and the later-release one, home's buttons and every step
+// of a lesson (a tall match_pairs item, its feedback after a wrong try, an
+// explore step with its picture and one of a long text, a test item, the
+// summary) keep each button inside the window below the banners and at least
+// 44 px on each side, every button the test names among them. While a lesson
+// runs each banner is one line, a button that opens its whole text below the
+// lesson's top bar, from the keyboard too: the way out stays whole and
+// reachable, the other banner too, and a press outside closes the text and
+// does nothing else. That text reads at 4.5:1, as do the full banners and
+// every lesson title on the map.
 import assert from 'node:assert/strict';
 import { mkdir } from 'node:fs/promises';
 import path from 'node:path';
@@ -19,14 +22,18 @@ import {
   waitForHome,
 } from '../drivers/learnerHarness.mjs';
 import { expectWrong } from '../drivers/lessonWalkChoices.mjs';
-import { rightButtonOf } from '../drivers/lessonWalk.mjs';
+import { rightButtonOf, rightNameOf } from '../drivers/lessonWalk.mjs';
 import { textContrasts } from '../drivers/textContrast.mjs';
 
 // The GTK window's smallest size is 900x640 (src/shell/gtk/gtk_shell.cpp).
-const STATES = [
-  { width: 1200, height: 800, banners: 'the disk full' },
-  { width: 900, height: 640, banners: 'the disk full and a later release' },
+const SIZES = [
+  { width: 1200, height: 800 },
+  { width: 900, height: 640 },
 ];
+const STATES = [
+  { banners: 'the disk full', both: false },
+  { banners: 'the disk full and a later release', both: true },
+].flatMap((banners) => SIZES.map((size) => ({ ...size, ...banners })));
 const shots = process.env.QUILLAMO_SHOTS_DIR;
 const MIN_TAP_SIDE = 44;
 
@@ -86,6 +93,7 @@ before(async () => {
   packs = await samplePacksWith('g1', { 'lessons/1.1.json': JSON.stringify(LESSON) });
   host = await startHost({ packsDir: packs.dir, env: { QUILLAMO_STORAGE_FAULT: 'disk_full' } });
   ({ page } = await host.openPage());
+  await page.addInitScript(installMeasures);
   await waitForHome(page);
   await seedProgress(page, { tutorialShown: true });
   if (shots) await mkdir(shots, { recursive: true });
@@ -98,52 +106,208 @@ after(async () => {
 const faultBanner = () => page.getByRole('alert').filter({ hasText: /^Không lưu được tiến độ/ });
 
 /**
- * The buttons matched by `selector` that are drawn but reach outside the room
- * below the banners (or outside the window) or are under 44 px on a side, and
- * the room's height.
+ * What the test measures, put in the page at each load. `buttons`: the room
+ * below the banners, each drawn button matched by `selector` by its name (its
+ * label, or its text less what is hidden from a screen reader) and box, and
+ * the `names` not among them.
+ * `opened`: the opened banner text's box, the lesson's way out and progress
+ * bar, and at five points inside the way out and at the middle of each banner
+ * line, whether a tap there reaches it.
  */
-const misplaced = (selector) =>
-  page.evaluate(
-    ({ buttons, side }) => {
+function installMeasures() {
+  const boxOf = (element) => {
+    const { left, top, right, bottom } = element.getBoundingClientRect();
+    return { left, top, right, bottom };
+  };
+  const nameOf = (button) => {
+    if (button.hasAttribute('aria-label')) return button.getAttribute('aria-label');
+    const shown = button.cloneNode(true);
+    shown.querySelectorAll('[aria-hidden]:not([aria-hidden="false"])').forEach((e) => e.remove());
+    return shown.textContent.replace(/\s+/g, ' ').trim();
+  };
+  const reaches = (element, x, y) => element.contains(document.elementFromPoint(x, y));
+  window.bannerRoomMeasures = {
+    buttons: ({ selector, names }) => {
       const area = document.querySelector('[data-screen-area="below-banners"]');
-      if (area === null) return { room: 0, faults: ['(no banner)'] };
+      if (area === null) return null;
       const top = Math.max(0, area.getBoundingClientRect().top);
-      const bottom = Math.min(
-        window.innerHeight,
-        area.getBoundingClientRect().top + area.clientHeight,
-      );
-      const faults = [...document.querySelectorAll(buttons)]
+      const bottom = Math.min(window.innerHeight, top + area.clientHeight);
+      const buttons = [...document.querySelectorAll(selector)]
         .filter((button) => button.checkVisibility())
-        .flatMap((button) => {
-          const box = button.getBoundingClientRect();
-          const name = (button.getAttribute('aria-label') ?? button.textContent).slice(0, 30);
-          const at = `${name} at y ${Math.round(box.top)}-${Math.round(box.bottom)}`;
-          const outside =
-            box.top < top || box.bottom > bottom || box.left < 0 || box.right > window.innerWidth;
-          const small = Math.round(Math.min(box.width, box.height)) < side;
-          return [
-            ...(outside ? [`${at}: outside`] : []),
-            ...(small ? [`${at}: ${Math.round(box.width)}x${Math.round(box.height)}`] : []),
-          ];
-        });
-      return { room: Math.round(bottom - top), faults };
+        .map((button) => ({ name: nameOf(button), box: boxOf(button) }));
+      return {
+        room: { top, bottom, width: window.innerWidth },
+        buttons,
+        missing: names.filter((name) => !buttons.some((button) => button.name === name)),
+      };
     },
-    { buttons: selector, side: MIN_TAP_SIDE },
-  );
-
-/**
- * misplaced once the layout has settled with every button in place, or as it
- * stands after a minute (a guard against a hang).
- */
-async function settled(selector) {
-  for (const end = Date.now() + 60000; ; await new Promise((r) => setTimeout(r, 100))) {
-    const measured = await misplaced(selector);
-    if (measured.faults.length === 0 || Date.now() > end) return measured;
-  }
+    opened: ({ id }) => {
+      const text = document.getElementById(id);
+      const exit = document.querySelector('[aria-label="Thoát bài"]');
+      if (text === null || exit === null) return null;
+      const x = exit.getBoundingClientRect();
+      // Its corners as drawn: just inside the rounding.
+      const a = parseFloat(getComputedStyle(exit).borderTopLeftRadius) * (1 - Math.SQRT1_2) + 1;
+      const points = [
+        ['centre', (x.left + x.right) / 2, (x.top + x.bottom) / 2],
+        ['top left', x.left + a, x.top + a],
+        ['top right', x.right - a, x.top + a],
+        ['bottom left', x.left + a, x.bottom - a],
+        ['bottom right', x.right - a, x.bottom - a],
+      ];
+      return {
+        missing: [],
+        text: boxOf(text),
+        exit: boxOf(exit),
+        bar: boxOf(exit.parentElement.querySelector('[role="progressbar"]')),
+        exitMissed: points.filter(([, px, py]) => !reaches(exit, px, py)).map(([at]) => at),
+        linesMissed: [...document.querySelectorAll('[aria-expanded]')]
+          .filter((line) => {
+            const box = line.getBoundingClientRect();
+            return !reaches(line, (box.left + box.right) / 2, (box.top + box.bottom) / 2);
+          })
+          .map((line) => line.textContent.slice(0, 30)),
+      };
+    },
+  };
 }
 
-const inLesson = async (what) =>
-  assert.deepEqual((await settled('[data-screen-area] button')).faults, [], what);
+// Measured on each animation frame until this many frames running agree.
+const STILL_FRAMES = 10;
+// A guard against a layout that never settles: the measurement as it stands.
+const MOST_FRAMES = 600;
+
+/**
+ * `what` measured once the layout holds still with nothing it names missing
+ * (or as it stands when the guard runs out).
+ */
+async function stable(what, arg) {
+  const key = `${what}-${Math.random()}`;
+  const measured = await page.waitForFunction(
+    ({ what, arg, key, still, most }) => {
+      const runs = (window.bannerRoomRuns ??= {});
+      const run = (runs[key] ??= { last: '', same: 0, frames: 0 });
+      const now = window.bannerRoomMeasures[what](arg);
+      const text = JSON.stringify(now);
+      run.same = text === run.last ? run.same + 1 : 1;
+      run.last = text;
+      run.frames += 1;
+      const settled = now !== null && run.same >= still && now.missing.length === 0;
+      if (!settled && run.frames < most) return false;
+      delete runs[key];
+      return { now };
+    },
+    { what, arg, key, still: STILL_FRAMES, most: MOST_FRAMES },
+    { polling: 'raf', timeout: 0 },
+  );
+  return (await measured.jsonValue()).now;
+}
+const sized = (box) =>
+  `${Math.round(box.right - box.left)}x${Math.round(box.bottom - box.top)} at ${Math.round(box.left)},${Math.round(box.top)}`;
+
+/**
+ * Once settled: the buttons matched by `selector` that reach outside the room
+ * below the banners or the window (unless `placed` is false) or are under
+ * 44 px on a side, and the `names` not among them; and the smallest side.
+ */
+async function buttonFaults(selector, names, { placed = true } = {}) {
+  const measured = await stable('buttons', { selector, names });
+  if (measured === null) return { faults: ['(no banner)'], smallest: 0 };
+  const { room, buttons, missing } = measured;
+  const sides = buttons.map(({ box }) => Math.min(box.right - box.left, box.bottom - box.top));
+  const faults = buttons.flatMap(({ name, box }, i) => {
+    const at = `${name.slice(0, 30)} at y ${Math.round(box.top)}-${Math.round(box.bottom)}`;
+    const outside =
+      box.top < room.top || box.bottom > room.bottom || box.left < 0 || box.right > room.width;
+    return [
+      ...(placed && outside ? [`${at}: outside`] : []),
+      ...(Math.round(sides[i]) < MIN_TAP_SIDE ? [`${at}: ${sized(box)}`] : []),
+    ];
+  });
+  return {
+    faults: [...faults, ...missing.map((name) => `${name}: not found`)],
+    smallest: Math.round(Math.min(...sides)),
+  };
+}
+
+const inLesson = async (what, names) =>
+  assert.deepEqual(
+    (await buttonFaults('[data-screen-area] button', ['Thoát bài', ...names])).faults,
+    [],
+    what,
+  );
+
+// Home's side bar, every item of it.
+const SIDE_BAR = [
+  'Học',
+  'Mẹo học',
+  'Câu chuyện',
+  'Mini-game',
+  'Cửa hàng',
+  'Thành tích',
+  'Phụ huynh',
+  'Cài đặt',
+];
+// The summary's buttons, the next lesson open after three stars.
+const SUMMARY_BUTTONS = ['Về trang chủ', 'Bài tiếp theo ▶️'];
+// The match item's cards and numbers.
+const MATCH_BUTTONS = ITEM.pairs.flatMap((pair) => [
+  pair.label.replaceAll('**', ''),
+  rightNameOf(ITEM, pair.number),
+]);
+
+/**
+ * Each banner line opened in turn over the lesson's item, from the keyboard
+ * as from a tap: its text lies below the way out and the progress bar, which
+ * a tap reaches at its centre and corners, as it reaches every banner line;
+ * the lesson's buttons (`names`) and the text's own close stay in place; the
+ * text reads at 4.5:1. A tap on the way out then closes the text and no more.
+ */
+async function openedBannersLeaveTheWayOut(t, state, names) {
+  const lines = page.getByRole('alert').locator('button[aria-expanded]');
+  const exit = page.getByRole('button', { name: 'Thoát bài' });
+  await lines.first().focus();
+  await page.keyboard.press('Enter');
+  assert.equal(await lines.first().getAttribute('aria-expanded'), 'true');
+  await page.keyboard.press('Escape');
+  assert.equal(await lines.first().getAttribute('aria-expanded'), 'false');
+
+  const count = await lines.count();
+  assert.equal(count, state.both ? 2 : 1, 'a line for each banner');
+  for (let i = 0; i < count; i += 1) {
+    const line = lines.nth(i);
+    await line.click();
+    const text = page.locator(`#${await line.getAttribute('aria-controls')}`);
+    const opened = await stable('opened', { id: await text.getAttribute('id') });
+    t.diagnostic(
+      `banner ${i + 1} of ${count} open: text ${sized(opened.text)}; Thoát bài ${sized(opened.exit)}`,
+    );
+    assert.deepEqual(
+      { exitMissed: opened.exitMissed, linesMissed: opened.linesMissed },
+      { exitMissed: [], linesMissed: [] },
+    );
+    assert.ok(
+      opened.text.top >= Math.max(opened.exit.bottom, opened.bar.bottom),
+      'below the top bar',
+    );
+    assert.ok(opened.text.bottom <= state.height, 'in the window');
+    await inLesson('the item under an opened banner', [...names, 'Đóng']);
+    const contrasts = await textContrasts(text.locator('p, p *'));
+    assert.deepEqual(
+      contrasts.filter((m) => m.ratio < 4.5),
+      [],
+    );
+    if (shots)
+      await page.screenshot({
+        path: path.join(shots, `chromium-banner-open-${i + 1}-${state.width}x${state.height}.png`),
+      });
+
+    await exit.click();
+    await text.waitFor({ state: 'detached' });
+    assert.equal(await line.getAttribute('aria-expanded'), 'false');
+    assert.ok(await exit.isVisible(), 'still in the lesson');
+  }
+}
 
 test('the full banner and the lesson titles, held or not, read at 4.5:1', async (t) => {
   await page.setViewportSize({ width: 1200, height: 800 });
@@ -167,43 +331,33 @@ test('the full banner and the lesson titles, held or not, read at 4.5:1', async 
 
 for (const state of STATES) {
   const name = `${state.width}x${state.height}`;
-  const both = state.banners.includes('later release');
-  test(`${name}, ${state.banners}: home and every step of a lesson keep their buttons in the window, 44 px or more`, async (t) => {
+  test(`${name}, ${state.banners}: home and every step of a lesson keep their buttons in the window, 44 px or more; an opened banner leaves the way out`, async (t) => {
     await page.setViewportSize(state);
-    if (both) await page.evaluate(([key, text]) => localStorage.setItem(key, text), LATER_RECORD);
+    await page.evaluate(
+      ([key, text, both]) =>
+        both ? localStorage.setItem(key, text) : localStorage.removeItem(key),
+      [...LATER_RECORD, state.both],
+    );
     await page.reload();
     await waitForHome(page);
     await page
       .getByRole('alert')
-      .nth(both ? 1 : 0)
+      .nth(state.both ? 1 : 0)
       .waitFor();
-    const home = await settled('aside button');
+    assert.deepEqual((await buttonFaults('aside button', SIDE_BAR)).faults, [], 'home side bar');
+    const home = await buttonFaults('[data-screen-area] button', ['Phóng to', 'Lớp 1'], {
+      placed: false,
+    });
     assert.deepEqual(home.faults, [], 'home');
+    t.diagnostic(`smallest button on home: ${home.smallest} px`);
     if (shots)
       await page.screenshot({ path: path.join(shots, `chromium-home-banner-${name}.png`) });
 
     await page.locator('[data-lesson-id="1.1"]:enabled').click();
     const cards = page.getByTestId('match-card');
     await cards.last().waitFor();
-    await inLesson('the item');
-
-    // Each banner is one line now; its whole text opens over the lesson, from
-    // the keyboard as from a tap, and reads.
-    const opener = faultBanner().getByRole('button');
-    await opener.focus();
-    await page.keyboard.press('Enter');
-    assert.equal(await opener.getAttribute('aria-expanded'), 'true');
-    const opened = await opener.boundingBox();
-    assert.ok(opened.y + opened.height <= state.height, 'the open text is in the window');
-    const contrasts = await textContrasts(opener.locator('span'));
-    assert.deepEqual(
-      contrasts.filter((m) => m.ratio < 4.5),
-      [],
-    );
-    if (shots)
-      await page.screenshot({ path: path.join(shots, `chromium-banner-open-${name}.png`) });
-    await page.keyboard.press('Escape');
-    assert.equal(await opener.getAttribute('aria-expanded'), 'false');
+    await inLesson('the item', MATCH_BUTTONS);
+    await openedBannersLeaveTheWayOut(t, state, MATCH_BUTTONS);
 
     // A wrong match: the feedback comes in at the bottom.
     const numberOf = (text) =>
@@ -211,7 +365,7 @@ for (const state of STATES) {
     await cards.nth(0).click();
     await rightButtonOf(page, ITEM, numberOf(await cards.nth(1).textContent())).click();
     await expectWrong(page);
-    await inLesson('the item after a wrong try');
+    await inLesson('the item after a wrong try', MATCH_BUTTONS);
     const scale = await page
       .getByTestId('short-screen-fit')
       .evaluate((fit) => fit.style.transform || 'none');
@@ -225,21 +379,25 @@ for (const state of STATES) {
 
     const onward = page.getByRole('button', { name: 'Tiếp tục →' });
     await page.getByRole('img', { name: EXPLORE.noi_dung.visual }).waitFor();
-    await inLesson('the explore step');
+    await inLesson('the explore step', ['Tiếp tục →']);
     if (shots)
       await page.screenshot({ path: path.join(shots, `chromium-explore-banner-${name}.png`) });
     await onward.click();
     await page.getByTestId('explore-placeholder').waitFor();
-    await inLesson('the explore step of a long text');
+    await inLesson('the explore step of a long text', ['Tiếp tục →']);
     await onward.click();
 
     await page.locator('section [data-value="3"]').waitFor();
-    await inLesson('the test item');
+    await inLesson('the test item', ['3']);
     await page.locator('section [data-value="3"]').click();
 
     await page.getByRole('button', { name: 'Về trang chủ' }).waitFor();
     await page.getByRole('img', { name: '3 sao' }).or(page.getByLabel('3 sao')).waitFor();
-    await inLesson('the summary');
+    assert.deepEqual(
+      (await buttonFaults('[data-screen-area] button', SUMMARY_BUTTONS)).faults,
+      [],
+      'the summary',
+    );
     if (shots)
       await page.screenshot({ path: path.join(shots, `chromium-summary-banner-${name}.png`) });
     await page.getByRole('button', { name: 'Về trang chủ' }).click();

@@ -1,7 +1,7 @@
 // A family's first run: offline, the download screen says so in Vietnamese and
-// offers "Thử lại"; a first download cut short is taken up again at the next
-// start, the packs already fetched shown ready. No page load asks for a file
-// the host does not have.
+// offers "Thử lại", busy until its answer comes; a first download cut short is
+// taken up again at the next start, the packs already fetched shown ready. No
+// page load asks for a file the host does not have.
 import assert from 'node:assert/strict';
 import { mkdtemp, readFile, rm, writeFile, copyFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
@@ -29,7 +29,7 @@ function notFound(page) {
   return missing;
 }
 
-test('offline first run: the Vietnamese sentence, the technical text and "Thử lại"', async () => {
+test('offline first run: the Vietnamese sentence, the technical text and "Thử lại", busy while it tries', async () => {
   const host = await startHost();
   try {
     // Nothing listens on the discard port of loopback.
@@ -39,8 +39,22 @@ test('offline first run: the Vietnamese sentence, the technical text and "Thử 
     const alert = page.getByRole('alert');
     await alert.getByText(NETWORK_FAILURE, { exact: true }).waitFor();
     assert.match(await alert.textContent(), /error sending request for url/);
+    // "Thử lại" shows that it is trying until the answer comes, held here
+    // until the test has seen it.
+    let held;
+    const asked = new Promise((resolve) => (held = resolve));
+    await page.route(/\/fetch_pack_catalog\?/, (route) => held(route));
     await page.getByRole('button', { name: 'Thử lại', exact: true }).click();
+    const answer = await asked;
+    const trying = page.getByRole('button', { name: 'Đang thử lại…', exact: true });
+    assert.deepEqual(
+      [await trying.getAttribute('aria-busy'), await trying.isDisabled()],
+      ['true', true],
+    );
+    await answer.continue();
+    await page.getByRole('button', { name: 'Thử lại', exact: true }).waitFor();
     await alert.getByText(NETWORK_FAILURE, { exact: true }).waitFor();
+    await page.unroute(/\/fetch_pack_catalog\?/);
     await page.reload();
     await page.getByRole('heading', { name: '📦 Tải gói nội dung' }).waitFor();
     assert.deepEqual(missing, []);

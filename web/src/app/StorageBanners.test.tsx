@@ -15,6 +15,7 @@ import {
   SAVE_FAULT_REASONS,
   WithStorageBanners,
 } from './StorageBanners';
+import { BannerTextPlace } from '../ui/BannerTextPlace';
 import {
   STATUS_CHECK_AFTER_WRITES_MS,
   STATUS_CHECK_DURING_FAULT_MS,
@@ -210,6 +211,41 @@ describe('one-line banners', () => {
     expect(screen.getByRole('button', { name: fullText }).getAttribute('aria-expanded')).toBe(
       'false',
     );
+  });
+
+  test("the opened text lies below the screen's top bar; a press outside it only closes it", async () => {
+    vi.useRealTimers();
+    const user = userEvent.setup();
+    const exit = vi.fn();
+    render(
+      <WithStorageBanners compact>
+        <header>
+          <button type="button" onClick={exit}>
+            Thoát bài
+          </button>
+        </header>
+        <BannerTextPlace />
+      </WithStorageBanners>,
+    );
+    showBoth();
+    const fault = screen.getByRole('button', { name: fullText });
+    await user.click(fault);
+    const text = document.getElementById(fault.getAttribute('aria-controls')!)!;
+    expect(text.textContent).toBe(`${fullText}Đóng`);
+    expect(text.parentElement).toBe(screen.getByRole('banner').nextElementSibling);
+
+    // The way out, pressed while the text is open, closes the text and no more.
+    await user.click(screen.getByRole('button', { name: 'Thoát bài' }));
+    expect(fault.getAttribute('aria-expanded')).toBe('false');
+    expect(exit).not.toHaveBeenCalled();
+    await user.click(screen.getByRole('button', { name: 'Thoát bài' }));
+    expect(exit).toHaveBeenCalledOnce();
+
+    // Its own close control, back to the line that opened it.
+    await user.click(fault);
+    await user.click(screen.getByRole('button', { name: 'Đóng' }));
+    expect(fault.getAttribute('aria-expanded')).toBe('false');
+    expect(document.activeElement).toBe(fault);
   });
 
   test.each([

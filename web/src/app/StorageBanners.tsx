@@ -1,8 +1,12 @@
 // Tells the family, on every screen, when what the child does is not being
 // kept: saves that do not reach the disk, or records a later release wrote.
-import { useState, useSyncExternalStore, type ReactNode } from 'react';
+import { useCallback, useRef, useState, useSyncExternalStore, type ReactNode } from 'react';
+import { createPortal } from 'react-dom';
 import { useReadOnlyRecords, useSaveFault } from '../stores/saveHealth';
 import type { UnsavedCause } from '../stores/keeping/storageWatch';
+import { BannerTextPlaceContext } from '../ui/BannerTextPlace';
+import { OneLineBanner, OpenedBannerText } from './OneLineBanner';
+import { useBannerDismissal } from './useBannerDismissal';
 
 export const SAVE_FAULT_HEADING = 'Không lưu được tiến độ học của bé.';
 
@@ -36,6 +40,16 @@ function subscribeShortWindow(changed: () => void) {
 
 const isShortWindow = () => shortWindowQuery()?.matches ?? false;
 
+type BannerName = 'fault' | 'release';
+
+interface Banner {
+  name: BannerName;
+  tone: string;
+  text: ReactNode;
+}
+
+const openedTextId = (name: BannerName) => `storage-banner-text-${name}`;
+
 /**
  * The screen below the banners. While one shows, the banners take their own
  * rows and the screen fills the room left below them (its outer layout sizes
@@ -43,7 +57,8 @@ const isShortWindow = () => shortWindowQuery()?.matches ?? false;
  * scrolling there if it must; the elements stay the same either way, so the
  * screen keeps its state. `compact` (while a lesson runs), or both banners in
  * a short window, keep each banner to one line whose full text opens over the
- * screen, so the screen keeps its room.
+ * top of the screen, below the screen's own top bar where it marks one
+ * (BannerTextPlace), so the screen keeps its room and its way out.
  */
 export function WithStorageBanners({
   compact = false,
@@ -57,78 +72,73 @@ export function WithStorageBanners({
   const shown = fault !== null || readOnly;
   const shortWindow = useSyncExternalStore(subscribeShortWindow, isShortWindow);
   const oneLine = compact || (fault !== null && readOnly && shortWindow);
-  // One banner open at a time, so its text is never under the other's; the
-  // full banners close it, so the next lesson starts with none open.
-  const [opened, setOpened] = useState<'fault' | 'release' | null>(null);
-  if (!oneLine && opened !== null) setOpened(null);
-  const banner = (name: 'fault' | 'release', tone: string, text: ReactNode) =>
-    oneLine ? (
-      <OneLineBanner
-        tone={tone}
-        open={opened === name}
-        onOpen={(open) => setOpened(open ? name : null)}
-      >
-        {text}
-      </OneLineBanner>
-    ) : (
-      <p role="alert" className={`${BANNER} ${tone}`}>
-        {text}
-      </p>
-    );
-  return (
-    <div className={shown ? 'flex h-svh flex-col' : undefined}>
-      {fault !== null &&
-        banner(
-          'fault',
-          'bg-coral-deep',
-          <>
-            <strong>{SAVE_FAULT_HEADING}</strong> {SAVE_FAULT_REASONS[fault]}
-          </>,
-        )}
-      {readOnly && banner('release', 'bg-violet-deep', NEWER_RELEASE_MESSAGE)}
-      <div
-        data-screen-area={shown ? 'below-banners' : 'window'}
-        className={shown ? 'min-h-0 flex-1 overflow-y-auto [--screen-area:100%]' : undefined}
-      >
-        {children}
-      </div>
-    </div>
+  const banners: Banner[] = [];
+  if (fault !== null)
+    banners.push({
+      name: 'fault',
+      tone: 'bg-coral-deep',
+      text: (
+        <>
+          <strong>{SAVE_FAULT_HEADING}</strong> {SAVE_FAULT_REASONS[fault]}
+        </>
+      ),
+    });
+  if (readOnly)
+    banners.push({ name: 'release', tone: 'bg-violet-deep', text: NEWER_RELEASE_MESSAGE });
+  // One text open at a time; the full banners close it, so the next lesson
+  // starts with none open.
+  const [opened, setOpened] = useState<BannerName | null>(null);
+  const openBanner = oneLine ? banners.find((b) => b.name === opened) : undefined;
+  if (opened !== null && openBanner === undefined) setOpened(null);
+  const close = useCallback(() => setOpened(null), []);
+  useBannerDismissal(openBanner !== undefined, close);
+  const openers = useRef<Partial<Record<BannerName, HTMLButtonElement | null>>>({});
+  const [place, setPlace] = useState<HTMLElement | null>(null);
+
+  const openedText = openBanner && (
+    <OpenedBannerText
+      id={openedTextId(openBanner.name)}
+      tone={openBanner.tone}
+      onClose={() => {
+        close();
+        openers.current[openBanner.name]?.focus();
+      }}
+    >
+      {openBanner.text}
+    </OpenedBannerText>
   );
-}
-
-interface OneLineBannerProps {
-  tone: string;
-  open: boolean;
-  onOpen: (open: boolean) => void;
-  children: ReactNode;
-}
-
-/**
- * One line of the banner, a button that opens its whole text over the screen
- * below and closes it again (Escape too). The text is there once, cut short or
- * whole, so the alert still announces all of it.
- */
-function OneLineBanner({ tone, open, onOpen, children }: OneLineBannerProps) {
   return (
-    <div role="alert" className="relative h-11 shrink-0">
-      <button
-        type="button"
-        aria-expanded={open}
-        onClick={() => onOpen(!open)}
-        onKeyDown={(event) => {
-          if (event.key === 'Escape') onOpen(false);
-        }}
-        className={`absolute inset-x-0 top-0 flex min-h-11 w-full items-start gap-3 px-6 py-2.5 text-left text-white shadow focus-visible:outline-3 focus-visible:-outline-offset-4 focus-visible:outline-white ${tone} ${open ? 'z-20' : 'z-10'}`}
-      >
-        <span className={`min-w-0 flex-1 ${open ? '' : 'truncate'}`}>{children}</span>
-        <svg
-          aria-hidden="true"
-          viewBox="0 0 16 16"
-          className={`mt-1 size-4 shrink-0 ${open ? 'rotate-180' : ''}`}
+    <BannerTextPlaceContext.Provider value={setPlace}>
+      <div className={shown ? 'flex h-svh flex-col' : undefined}>
+        {banners.map(({ name, tone, text }) =>
+          oneLine ? (
+            <OneLineBanner
+              key={name}
+              tone={tone}
+              open={opened === name}
+              textId={openedTextId(name)}
+              onOpen={(open) => setOpened(open ? name : null)}
+              opener={(button) => {
+                openers.current[name] = button;
+              }}
+            >
+              {text}
+            </OneLineBanner>
+          ) : (
+            <p key={name} role="alert" className={`${BANNER} ${tone}`}>
+              {text}
+            </p>
+          ),
+        )}
+        {openedText && place === null && <div className="relative z-20 mx-4">{openedText}</div>}
+        <div
+          data-screen-area={shown ? 'below-banners' : 'window'}
+          className={shown ? 'min-h-0 flex-1 overflow-y-auto [--screen-area:100%]' : undefined}
         >
-          <path d="M3 6l5 5 5-5" fill="none" stroke="currentColor" strokeWidth="2.5" />
-        </svg>
-      </button>
-    </div>
+          {children}
+        </div>
+      </div>
+      {openedText && place !== null && createPortal(openedText, place)}
+    </BannerTextPlaceContext.Provider>
   );
 }

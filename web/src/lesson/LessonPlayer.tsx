@@ -1,5 +1,6 @@
 import { lazy, Suspense, useEffect, useLayoutEffect, useMemo, useRef, useState } from 'react';
 import { authoringMode } from '../bridge';
+import { BannerTextPlace } from '../ui/BannerTextPlace';
 import { stopAllAudio } from './audio';
 import { ExploreStep } from './ExploreStep';
 import { flattenScreens } from './flattenScreens';
@@ -97,6 +98,7 @@ export function LessonPlayer({ lesson, onFinish, onExit, onLessonChange }: Lesso
           </Suspense>
         )}
       </header>
+      <BannerTextPlace className="w-full max-w-[42rem]" />
       <div className="flex min-h-0 w-full max-w-[42rem] flex-1 flex-col items-center justify-center-safe">
         {entry.kind === 'kham_pha' ? (
           <ExploreStep

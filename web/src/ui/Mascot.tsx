@@ -54,10 +54,12 @@ export function ZoomableMascot({ size = 140 }: { size?: number }) {
         title="Phóng to"
         aria-label="Phóng to"
         onClick={() => setZoomed(true)}
-        className="absolute -top-1 -right-1 flex items-center justify-center rounded-full bg-white text-sm shadow"
-        style={{ width: 28, height: 28, minHeight: 28 }}
+        // A finger's width to tap; the small white badge drawn where it always was.
+        className="absolute -top-3 -right-3 flex size-11 min-h-11 items-center justify-center rounded-full"
       >
-        🔍
+        <span className="flex size-7 items-center justify-center rounded-full bg-white text-sm shadow">
+          🔍
+        </span>
       </button>
       {zoomed && (
         <div

@@ -1,13 +1,17 @@
-import { act, render, screen, waitFor, within } from '@testing-library/react';
+import { act, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { fakeHost } from '../../bridge/fake';
 import { heldLessonsOf } from '../../content/lessonAvailability';
 import { readFailure } from '../../lib/failureKind';
+import type { PackCatalogEntry } from '../../bridge/commandTypes';
 import { NO_SERVER_TEXT, PackDownloadScreen } from './PackDownloadScreen';
+import { RETRY_SHOWN_MS } from './usePackDownload';
 
 vi.mock('../../bridge');
 
-const entry = (grade: string) => ({
+afterEach(() => vi.useRealTimers());
+
+const entry = (grade: string): PackCatalogEntry => ({
   grade,
   sha256: 'ab'.repeat(32),
   size: 100,
@@ -95,25 +99,45 @@ test('no content server: says so, asks the host nothing, offers no button', () =
   expect(fakeHost.calls()).toEqual([]);
 });
 
-test('a catalog that cannot be fetched shows the host message, no cards and "Thử lại"', async () => {
+test('a catalog that cannot be fetched: the host message, no cards, "Thử lại" busy until its answer shows', async () => {
   host([], []);
-  let offline = true;
-  fakeHost.handle('fetch_pack_catalog', () => {
-    if (offline) throw 'Không kết nối được máy chủ';
-    return [entry('g1')];
-  });
+  const answers: (() => PackCatalogEntry[])[] = [
+    () => {
+      throw 'Không kết nối được máy chủ';
+    },
+    () => {
+      throw 'Không kết nối được máy chủ';
+    },
+  ];
+  let lateAnswer: (catalog: PackCatalogEntry[]) => void = () => undefined;
+  fakeHost.handle('fetch_pack_catalog', () =>
+    answers.length > 0 ? answers.shift()!() : new Promise((r) => (lateAnswer = r)),
+  );
   await open();
-  expect(screen.getByRole('alert').textContent).toBe(shownFailure('Không kết nối được máy chủ'));
+  const failure = shownFailure('Không kết nối được máy chủ');
+  expect(screen.getByRole('alert').textContent).toBe(failure);
   expect(screen.queryAllByRole('progressbar')).toEqual([]);
   expect(buttonNames()).toEqual(['Thử lại']);
 
-  // Still offline: the same screen again. Then the opening runs to its end.
-  await userEvent.click(screen.getByRole('button', { name: 'Thử lại' }));
-  await screen.findByRole('button', { name: 'Thử lại' });
+  vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout'] });
+  const trying = () => screen.getByRole('button', { name: 'Đang thử lại…' });
+  // Still offline, answered at once: the press still shows that it tried.
+  act(() => void fireEvent.click(screen.getByRole('button', { name: 'Thử lại' })));
+  await act(() => vi.advanceTimersByTimeAsync(0));
   expect(fakeHost.calls('fetch_pack_catalog')).toHaveLength(2);
-  offline = false;
-  await userEvent.click(screen.getByRole('button', { name: 'Thử lại' }));
-  await waitFor(() => expect(status('g1')).toBe('Chưa tải'));
+  expect(trying().getAttribute('aria-busy')).toBe('true');
+  expect(trying()).toHaveProperty('disabled', true);
+  expect(screen.getByRole('alert').textContent).toBe(failure);
+  await act(() => vi.advanceTimersByTimeAsync(RETRY_SHOWN_MS));
+  expect(buttonNames()).toEqual(['Thử lại']);
+  expect(screen.getByRole('alert').textContent).toBe(failure);
+
+  // Online again, answered late: busy until the answer comes, then the list.
+  act(() => void fireEvent.click(screen.getByRole('button', { name: 'Thử lại' })));
+  await act(() => vi.advanceTimersByTimeAsync(RETRY_SHOWN_MS * 5));
+  expect(trying()).toHaveProperty('disabled', true);
+  await act(async () => lateAnswer([entry('g1')]));
+  expect(status('g1')).toBe('Chưa tải');
   expect(screen.queryByRole('alert')).toBeNull();
   expect(screen.queryByRole('button', { name: 'Thử lại' })).toBeNull();
   expect(screen.getByRole('button', { name: 'Tải tất cả' })).toHaveProperty('disabled', false);
@@ -267,6 +291,12 @@ test('a network failure reads in Vietnamese, the technical text below, with "Th�
   const alert = await screen.findByRole('alert');
   expect(within(alert).getByText(readFailure(technical).sentence)).toBeTruthy();
   expect(within(alert).getByText(`Lỗi khi tải "g1": ${technical}`)).toBeTruthy();
+  // The download again: trying, its card downloading, until the answer shows.
   await userEvent.click(screen.getByRole('button', { name: 'Thử lại' }));
+  expect(screen.getByRole('button', { name: 'Đang thử lại…' }).getAttribute('aria-busy')).toBe(
+    'true',
+  );
   await waitFor(() => expect(fakeHost.calls('download_pack_cmd')).toHaveLength(2));
+  expect(status('g1')).toBe('⬇️ Đang tải...');
+  expect(screen.queryByRole('alert')).toBeNull();
 });

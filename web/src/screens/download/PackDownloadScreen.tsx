@@ -50,6 +50,7 @@ function PackDownloadList({ baseUrl, onAllReady }: PackDownloadScreenProps) {
     );
   }
   const button = mainButton(state);
+  const busy = state.retrying || state.busy;
   return (
     <DownloadPage>
       {state.errorText && (
@@ -83,9 +84,15 @@ function PackDownloadList({ baseUrl, onAllReady }: PackDownloadScreenProps) {
       </ul>
       <button
         type="button"
-        onClick={button.press === 'reopen' ? retryOpening : () => void downloadAll()}
+        onClick={
+          button.press === 'reopen'
+            ? retryOpening
+            : () => void downloadAll(button.label === 'Thử lại')
+        }
         disabled={button.press === null}
-        className="rounded-2xl px-8 text-xl font-bold text-white shadow transition active:scale-95 disabled:opacity-50"
+        aria-busy={busy}
+        // Busy, it reads as plainly as ever: what it is doing is the news.
+        className={`rounded-2xl px-8 text-xl font-bold text-white shadow transition active:scale-95 ${busy ? 'cursor-progress' : 'disabled:opacity-50'}`}
         style={{ background: themeDeepColor.violet }}
       >
         {button.label}

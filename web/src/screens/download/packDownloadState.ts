@@ -17,6 +17,8 @@ export interface PackDownloadState {
   /** The opening run (catalog, cache listing, loading) failed; it can be run again. */
   openingFailed: boolean;
   busy: boolean;
+  /** A "Thử lại" press runs and its answer is not yet shown. */
+  retrying: boolean;
   errorText: string | null;
 }
 
@@ -27,6 +29,7 @@ export const INITIAL_DOWNLOAD_STATE: PackDownloadState = {
   loading: true,
   openingFailed: false,
   busy: false,
+  retrying: false,
   errorText: null,
 };
 
@@ -44,7 +47,7 @@ export const allReady = (state: PackDownloadState): boolean =>
 
 /** The screen's one button: what it says, and what a press runs (null: disabled). */
 export interface MainButton {
-  label: 'Tải tất cả' | 'Đang tải tất cả...' | 'Thử lại';
+  label: 'Tải tất cả' | 'Đang tải tất cả...' | 'Thử lại' | 'Đang thử lại…';
   press: 'download' | 'reopen' | null;
 }
 
@@ -54,6 +57,7 @@ export interface MainButton {
  * also mend a cached pack that failed to load.
  */
 export function mainButton(state: PackDownloadState): MainButton {
+  if (state.retrying) return { label: 'Đang thử lại…', press: null };
   if (state.busy) return { label: 'Đang tải tất cả...', press: null };
   if (state.openingFailed && state.entries.length === 0)
     return { label: 'Thử lại', press: 'reopen' };

@@ -9,7 +9,7 @@ import {
   PROFILES_KEY,
   PROGRESS_KEY,
 } from './records/registryRecord';
-import { asideKeys, keepAside, UNREADABLE_INFIX } from './keeping/recordAside';
+import { asideKeys, keepAsideAs, newAsideName, UNREADABLE_INFIX } from './keeping/recordAside';
 import { recoverSaves } from './keeping/saveRecovery';
 import { EXPERIENCE_KEY } from './experienceStore';
 import { createProfileRegistry } from './profileRegistry';
@@ -154,7 +154,8 @@ describe('at most three copies per record', () => {
     const { storage, items } = recordingStorage(earlier);
     storage.full = true;
     const deps = { storage, watch: createStorageWatch() };
-    expect(keepAside(deps, progressKey, damaged, manualClock().now())).toBe(false);
+    const name = newAsideName(storage, progressKey, manualClock().now());
+    expect(keepAsideAs(deps, name, damaged)).toBe(false);
     expect(Object.fromEntries(items)).toEqual(earlier);
   });
 

@@ -1,8 +1,11 @@
 import type { LearnerStorageRecordCopy } from '../../bridge/commandTypes';
+import { recordingStorage, statesAfterEachChange } from '../../testing/recordingStorage';
 import { createTestStores, manualClock } from '../../testing/testStores';
-import { PLAYER_SETTINGS_KEY } from '../records/playerSettingsRecord';
+import { DEFAULT_PLAYER_SETTINGS, PLAYER_SETTINGS_KEY } from '../records/playerSettingsRecord';
+import { DEFAULT_PROGRESS } from '../records/progressRules';
 import { profileScopedKey, PROFILES_KEY, PROGRESS_KEY } from '../records/registryRecord';
-import { asideKeys } from './recordAside';
+import { asideKeys, UNREADABLE_INFIX } from './recordAside';
+import { resaveRecords, unconfirmedKeys } from './resaveRecords';
 import { restoreFromCopies, type AskCopies } from './restoreFromCopies';
 import { readRestoredRecords, RESTORED_RECORDS_KEY } from './restoredRecords';
 import { createStorageWatch } from './storageWatch';
@@ -14,8 +17,14 @@ const BINH = 'p-1765000100000-2';
 const anProgress = profileScopedKey(PROGRESS_KEY, AN);
 const binhProgress = profileScopedKey(PROGRESS_KEY, BINH);
 const record = (state: object, version = 0) => JSON.stringify({ state, version });
+// Records as the program writes them: every field.
 const progress = (coins: number) =>
-  record({ coins, lessons: { '1.1': { completed: true, bestScore: 1, stars: 3 } } });
+  record({
+    ...DEFAULT_PROGRESS,
+    releaseInitialized: true,
+    coins,
+    lessons: { '1.1': { completed: true, bestScore: 1, stars: 3 } },
+  });
 const registry = (...children: [string, string][]) =>
   JSON.stringify({
     profiles: children.map(([id, name]) => ({ id, name, avatar: null, createdAt: '2026-01-01' })),
@@ -26,7 +35,7 @@ const FAMILY = {
   [PROFILES_KEY]: registry([AN, 'An'], [BINH, 'Bình']),
   [anProgress]: progress(100),
   [binhProgress]: progress(200),
-  [PLAYER_SETTINGS_KEY]: record({ defaultReadingRate: 1.25 }),
+  [PLAYER_SETTINGS_KEY]: record({ ...DEFAULT_PLAYER_SETTINGS, defaultReadingRate: 1.25 }),
 };
 const YESTERDAY = new Date(2026, 11, 15, 18, 20).getTime();
 const LAST_WEEK = new Date(2026, 11, 9, 8, 0).getTime();
@@ -74,7 +83,7 @@ describe("An's progress record as the start finds it", () => {
     const [aside, ...more] = asideKeys(storage, anProgress);
     expect(more).toEqual([]);
     expect(storage.getItem(aside!)).toBe(damaged);
-    expect(readRestoredRecords(deps)).toEqual(new Map([[aside, YESTERDAY]]));
+    expect(readRestoredRecords(deps)?.restored).toEqual(new Map([[aside, YESTERDAY]]));
     const after = storesAfter(storage);
     expect(after.progress.getState().coins).toBe(100);
     expect(after.watch.getState().unreadableKeys).toEqual([]);
@@ -111,7 +120,7 @@ describe('which copy brings a cut record back', () => {
     const { storage, deps, restore } = startOver(cut, copies);
     await restore();
     expect(storage.getItem(anProgress)).toBe(progress(60));
-    expect([...readRestoredRecords(deps).values()]).toEqual([LAST_WEEK]);
+    expect([...readRestoredRecords(deps)!.restored.values()]).toEqual([LAST_WEEK]);
   });
 
   test.each([
@@ -123,7 +132,7 @@ describe('which copy brings a cut record back', () => {
     const { storage, deps, restore } = startOver(cut, answer);
     expect(await restore()).toEqual([]);
     expect(storage.getItem(anProgress)).toBe(cut[anProgress]);
-    expect(readRestoredRecords(deps).size).toBe(0);
+    expect(readRestoredRecords(deps)!.restored.size).toBe(0);
     const after = storesAfter(storage);
     expect(after.progress.getState().coins).toBe(0);
     expect(after.watch.getState().unreadableKeys).toEqual([anProgress]);
@@ -152,47 +161,60 @@ test('several damaged records: one question, each from its own newest whole copy
 
 describe('the faults on the way', () => {
   const cut = { ...FAMILY, [anProgress]: progress(100).slice(0, 40) };
+  const isAside = (key: string) => key.startsWith(anProgress + UNREADABLE_INFIX);
 
-  test('storage refusing the copy aside: the damaged record is not written over', async () => {
-    const { storage, restore } = startOver(cut);
-    storage.setItem = (key) => {
-      throw new DOMException(`no room for ${key}`, 'QuotaExceededError');
-    };
-    expect(await restore()).toEqual([]);
-    expect(storage.getItem(anProgress)).toBe(cut[anProgress]);
-  });
+  /** A start over `stored` whose storage refuses the writes `refuses` picks. */
+  function refusingStart(stored: Record<string, string>, refuses: (key: string) => boolean) {
+    const { storage } = recordingStorage(stored);
+    storage.refuses = refuses;
+    const deps = { storage, clock: manualClock('2026-12-16'), watch: createStorageWatch() };
+    const askCopies: AskCopies = () => Promise.resolve({ checked: true, copies: SOUND_COPIES });
+    return { storage, deps, restore: () => restoreFromCopies(deps, askCopies) };
+  }
 
-  test('storage refusing the note of the copy: the record comes back all the same, and is told with its time', async () => {
-    const { storage, deps, restore } = startOver(cut);
-    const take = storage.setItem;
-    storage.setItem = (key, value) => {
-      if (key === RESTORED_RECORDS_KEY) throw new DOMException('full', 'QuotaExceededError');
-      take(key, value);
-    };
-    await restore();
-    expect(storage.getItem(anProgress)).toBe(progress(100));
-    expect(createUnreadableNotice(deps).findingsToTell()).toEqual([
-      { key: anProgress, outcome: { kind: 'restored', fromMs: YESTERDAY } },
-    ]);
-  });
+  test.each([
+    ['the copy aside', isAside],
+    ['the text from the copy', (key: string) => key === anProgress],
+    ['the note of the copy', (key: string) => key === RESTORED_RECORDS_KEY],
+  ])(
+    'storage refusing %s: the record stays cut on disk, the stores read the copy, told it waits; stored with room',
+    async (_, refuses) => {
+      const { storage, deps, restore } = refusingStart(cut, refuses);
+      expect(await restore()).toEqual([]);
+      expect(storage.getItem(anProgress)).toBe(cut[anProgress]);
+      const notice = createUnreadableNotice(deps);
+      expect(notice.findingsToTell()).toEqual([
+        { key: anProgress, outcome: { kind: 'waitsForRoom', fromMs: YESTERDAY } },
+      ]);
+      // The stores of this run read what the copy holds, and write nothing over the cut text.
+      const stores = createTestStores({}, '2026-12-16', storage, deps.watch);
+      expect(stores.progress.getState().coins).toBe(100);
+      expect(storage.getItem(anProgress)).toBe(cut[anProgress]);
 
-  test('a stop after the copy aside, before the record: the next start puts it back and tells', async () => {
-    const first = startOver(cut);
-    const take = first.storage.setItem;
-    let left: Record<string, string> | undefined;
-    first.storage.setItem = (key, value) => {
-      if (key === anProgress) left ??= Object.fromEntries(first.storage.items);
-      else take(key, value);
-    };
+      storage.refuses = () => false;
+      expect(resaveRecords(deps, unconfirmedKeys(deps.watch, false))).toBe(true);
+      expect(storage.getItem(anProgress)).toBe(progress(100));
+      expect(notice.findingsToTell()).toEqual([
+        { key: anProgress, outcome: { kind: 'restored', fromMs: YESTERDAY } },
+      ]);
+    },
+  );
+
+  test('a stop at any step, or storage full: the next start with room puts it back, told once as put back', async () => {
+    const first = refusingStart(cut, () => false);
+    const left = statesAfterEachChange(first.storage);
     await first.restore();
-    expect(asideKeys(first.storage, anProgress)).toHaveLength(1);
-
-    const next = startOver(left!);
-    next.deps.clock.set('2026-12-17');
-    await next.restore();
-    expect(next.storage.getItem(anProgress)).toBe(progress(100));
-    const [aside, ...more] = asideKeys(next.storage, anProgress);
-    expect(more).toEqual([]);
-    expect(readRestoredRecords(next.deps)).toEqual(new Map([[aside, YESTERDAY]]));
+    const full = refusingStart(cut, () => true);
+    await full.restore();
+    for (const stored of [...left, Object.fromEntries(full.storage.items)]) {
+      const next = refusingStart(stored, () => false);
+      next.deps.clock.set('2026-12-17');
+      await next.restore();
+      expect(next.storage.getItem(anProgress)).toBe(progress(100));
+      expect(createUnreadableNotice(next.deps).findingsToTell()).toEqual([
+        { key: anProgress, outcome: { kind: 'restored', fromMs: YESTERDAY } },
+      ]);
+      expect(asideKeys(next.storage, anProgress)).toHaveLength(1);
+    }
   });
 });

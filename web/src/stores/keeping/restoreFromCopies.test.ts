@@ -3,7 +3,13 @@ import { recordingStorage, statesAfterEachChange } from '../../testing/recording
 import { createTestStores, manualClock } from '../../testing/testStores';
 import { DEFAULT_PLAYER_SETTINGS, PLAYER_SETTINGS_KEY } from '../records/playerSettingsRecord';
 import { DEFAULT_PROGRESS } from '../records/progressRules';
-import { profileScopedKey, PROFILES_KEY, PROGRESS_KEY } from '../records/registryRecord';
+import {
+  INVENTORY_KEY,
+  profileScopedKey,
+  PROFILES_KEY,
+  PROGRESS_KEY,
+} from '../records/registryRecord';
+import { DELETED_PROFILES_KEY } from './profileDeletions';
 import { asideKeys, UNREADABLE_INFIX } from './recordAside';
 import { resaveRecords, unconfirmedKeys } from './resaveRecords';
 import { restoreFromCopies, type AskCopies } from './restoreFromCopies';
@@ -157,6 +163,147 @@ test('several damaged records: one question, each from its own newest whole copy
   expect(await restore()).toEqual([anProgress, PLAYER_SETTINGS_KEY]);
   expect(asked).toHaveLength(1);
   expect(storage.getItem(PLAYER_SETTINGS_KEY)).toBe(FAMILY[PLAYER_SETTINGS_KEY]);
+});
+
+const without = (state: object, field: string) =>
+  Object.fromEntries(Object.entries(state).filter(([name]) => name !== field));
+const findings = (deps: Parameters<typeof createUnreadableNotice>[0]) =>
+  createUnreadableNotice(deps).findingsToTell();
+
+describe('the single-child records, damaged before their move into the first profile', () => {
+  // As the single-child release wrote them: named, without the release flag.
+  const LAN = record(
+    without(JSON.parse(progress(480)).state as object, 'releaseInitialized'),
+  ).replace('"Bé Bi"', '"Lan"');
+  const HAT = record({
+    ownedItemIds: ['hat'],
+    equipped: { look: 'hat', background: null, pet: null },
+  });
+  const SINGLE: Record<string, string> = { [PROGRESS_KEY]: LAN, [INVENTORY_KEY]: HAT };
+
+  test.each([
+    ['progress', PROGRESS_KEY],
+    ['purchases', INVENTORY_KEY],
+  ])(
+    '%s cut: back from the copy, then moved: Lan keeps 480 coins and the hat, told',
+    async (_, key) => {
+      const stored = { ...SINGLE, [key]: SINGLE[key]!.slice(0, 40) };
+      const { storage, deps, restore } = startOver(stored, [copy(YESTERDAY, SINGLE)]);
+      expect(await restore()).toEqual([key]);
+      const after = createTestStores({}, '2026-12-16', storage, deps.watch);
+      expect(after.profiles.getState().profiles.map((p) => p.name)).toEqual(['Lan']);
+      expect(after.progress.getState()).toMatchObject({ coins: 480, releaseInitialized: true });
+      expect(after.inventory.getState().ownedItemIds).toEqual(['hat']);
+      expect(findings(deps)).toEqual([{ key, outcome: { kind: 'restored', fromMs: YESTERDAY } }]);
+    },
+  );
+});
+
+describe("the registry absent beside the children's records", () => {
+  const children = without(FAMILY, PROFILES_KEY) as Record<string, string>;
+  const named = JSON.stringify({
+    profiles: [
+      { id: AN, name: 'An', avatar: 'an.png', createdAt: '2026-01-01' },
+      { id: BINH, name: 'Bình', avatar: 'binh.png', createdAt: '2026-01-02' },
+    ],
+    activeProfileId: AN,
+  });
+
+  test.each([
+    [
+      'the newest copy holding it',
+      [copy(YESTERDAY, { [PROFILES_KEY]: null }), copy(LAST_WEEK, { [PROFILES_KEY]: named })],
+      [
+        ['An', 'an.png'],
+        ['Bình', 'binh.png'],
+      ],
+      { kind: 'restored', fromMs: LAST_WEEK },
+    ],
+    [
+      'no copy holding it',
+      [copy(YESTERDAY, { [PROFILES_KEY]: '{"profiles":[' })],
+      [
+        ['Bé 1', null],
+        ['Bé 2', null],
+      ],
+      { kind: 'notRestored' },
+    ],
+  ])('%s: listed from there, and told so', async (_, copies, listed, outcome) => {
+    const { storage, deps, asked, restore } = startOver(children, copies);
+    await restore();
+    expect(asked).toEqual([[PROFILES_KEY]]);
+    const after = createTestStores({}, '2026-12-16', storage, deps.watch);
+    expect(after.profiles.getState().profiles.map((p) => [p.name, p.avatar])).toEqual(listed);
+    expect(after.progress.getState().coins).toBe(100);
+    expect(findings(after.deps)).toEqual([{ key: PROFILES_KEY, outcome }]);
+  });
+});
+
+test('a registry back from a copy taken before a deletion began lists that child no more', async () => {
+  const deleting = { [DELETED_PROFILES_KEY]: record({ ids: [BINH] }) };
+  const { storage, deps, restore } = startOver({ ...FAMILY, ...deleting, [PROFILES_KEY]: '{' });
+  expect(await restore()).toEqual([PROFILES_KEY]);
+  const after = createTestStores({}, '2026-12-16', storage, deps.watch);
+  expect(after.profiles.getState().profiles.map((p) => p.name)).toEqual(['An']);
+});
+
+describe('a record that lacks a field this release writes', () => {
+  const lacking = (field: string) =>
+    record(without(JSON.parse(progress(100)).state as object, field));
+
+  test.each(['coins', 'releaseInitialized'])(
+    'without %s: back from the newest copy that has it, told',
+    async (field) => {
+      const stored = { ...FAMILY, [anProgress]: lacking(field) };
+      const copies = [copy(YESTERDAY, stored), SOUND_COPIES[1]!];
+      const { storage, deps, restore } = startOver(stored, copies);
+      expect(await restore()).toEqual([anProgress]);
+      expect(storage.getItem(anProgress)).toBe(progress(60));
+      expect(findings(deps)).toEqual([
+        { key: anProgress, outcome: { kind: 'restored', fromMs: LAST_WEEK } },
+      ]);
+    },
+  );
+
+  test.each([
+    ['coins', { coins: 0, releaseInitialized: true }],
+    ['releaseInitialized', { coins: 100, releaseInitialized: true }],
+  ])(
+    'without %s, and no copy has it: kept, the field at its default, nothing told',
+    async (field, read) => {
+      const stored = { ...FAMILY, [anProgress]: lacking(field) };
+      const { storage, deps, restore } = startOver(stored, [copy(YESTERDAY, stored)]);
+      expect(await restore()).toEqual([]);
+      const after = createTestStores({}, '2026-12-16', storage, deps.watch);
+      expect(after.progress.getState()).toMatchObject({
+        ...read,
+        lessons: { '1.1': { stars: 3 } },
+      });
+      expect(findings(after.deps)).toEqual([]);
+      expect(asideKeys(storage, anProgress)).toEqual([]);
+    },
+  );
+});
+
+test('the note of what was put back cut: each finding then standing told of no known outcome, a later one as it is', async () => {
+  const cut = progress(100).slice(0, 40);
+  const first = startOver({ ...FAMILY, [anProgress]: cut });
+  await first.restore();
+  const note = first.storage.getItem(RESTORED_RECORDS_KEY)!;
+  const next = startOver({
+    ...Object.fromEntries(first.storage.items),
+    [RESTORED_RECORDS_KEY]: note.slice(0, 30),
+  });
+  expect(await next.restore()).toEqual([]);
+  expect(findings(next.deps)).toEqual([{ key: anProgress, outcome: { kind: 'unknown' } }]);
+
+  const later = startOver({ ...Object.fromEntries(next.storage.items), [binhProgress]: cut });
+  later.deps.clock.set('2026-12-17');
+  expect(await later.restore()).toEqual([binhProgress]);
+  expect(findings(later.deps)).toEqual([
+    { key: anProgress, outcome: { kind: 'unknown' } },
+    { key: binhProgress, outcome: { kind: 'restored', fromMs: YESTERDAY } },
+  ]);
 });
 
 describe('the faults on the way', () => {

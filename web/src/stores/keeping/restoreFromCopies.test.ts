@@ -265,6 +265,14 @@ describe('a record that lacks a field this release writes', () => {
     },
   );
 
+  test('not read whole as well: back from the newest copy read whole, lacking the field as it does', async () => {
+    const older = lacking('childName');
+    const stored = { ...FAMILY, [anProgress]: older.replace('"coins":100', '"coins":"một trăm"') };
+    const { storage, restore } = startOver(stored, [copy(YESTERDAY, { [anProgress]: older })]);
+    expect(await restore()).toEqual([anProgress]);
+    expect(storage.getItem(anProgress)).toBe(older);
+  });
+
   test.each([
     ['coins', { coins: 0, releaseInitialized: true }],
     ['releaseInitialized', { coins: 100, releaseInitialized: true }],

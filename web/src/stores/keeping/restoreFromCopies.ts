@@ -63,10 +63,10 @@ export function damagedRecords(deps: Pick<StoreDeps, 'storage'>): Damaged[] {
     const judged = key.includes(UNREADABLE_INFIX)
       ? undefined
       : judgeRecord(key, storage.getItem(key));
-    if (
-      judged?.condition === 'unreadable' ||
-      (judged?.condition === 'sound' && judged.lacking.length > 0)
-    ) {
+    // Any copy that reads whole serves a record that does not; one that
+    // lacks fields, only a copy that has them.
+    if (judged?.condition === 'unreadable') damaged.set(key, { key, lacking: [] });
+    if (judged?.condition === 'sound' && judged.lacking.length > 0) {
       damaged.set(key, { key, lacking: judged.lacking });
     }
   }

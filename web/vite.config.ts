@@ -38,6 +38,8 @@ export default defineConfig({
     globals: true,
     include: ['src/**/*.test.{ts,tsx}'],
     setupFiles: ['src/testing/setup.ts'],
+    // A family's clock is seldom UTC: a time told in UTC fails the tests.
+    env: { TZ: 'Asia/Ho_Chi_Minh' },
     // Component tests render whole screens; a busy machine must not fail them.
     testTimeout: 20_000,
   },

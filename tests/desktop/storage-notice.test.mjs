@@ -42,7 +42,7 @@ const SIZES = [
 ];
 const record = (state) => JSON.stringify({ state, version: 0 });
 // The name kept in the progress record lists the child again should the registry be lost.
-const progress = (fields) => ({ ...progressState(100), childName: NAME, ...fields });
+const progress = (fields) => ({ ...progressState(100), ...fields });
 const inventory = (ownedItemIds) => ({
   ownedItemIds,
   equipped: { look: 'hat', background: null, pet: null },

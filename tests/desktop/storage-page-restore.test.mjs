@@ -11,14 +11,14 @@
 //
 //   dbus-run-session -- xvfb-run -a -s "-screen 0 1600x1000x24 -noreset" node --test tests/desktop/storage-page-restore.test.mjs
 import assert from 'node:assert/strict';
-import { mkdirSync, mkdtempSync, readdirSync, rmSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 import { appIdentifier } from '../e2e/drivers/host.mjs';
 import { setRecords, storeFile, writeStore } from './storageHome.mjs';
 import {
-  copyLabel,
+  newestCopyTime,
   progressKeyOf,
   progressState,
   putBackFrom,
@@ -37,23 +37,14 @@ const registry = {
   ],
   activeProfileId: AN,
 };
-const progress = (name, coins) => ({
-  state: { ...progressState(coins), childName: name },
-  version: 0,
-});
+// As the stores write it: no child's name in it.
+const progress = (coins) => ({ state: progressState(coins), version: 0 });
 
 const work = mkdtempSync(path.join(tmpdir(), 'quillamo-desktop-page-restore-'));
 after(() => rmSync(work, { recursive: true, force: true }));
 const appData = path.join(work, 'data', appIdentifier);
 const backups = path.join(appData, 'learner-backups');
 const windows = storageWindows(work, appData);
-
-/** When the newest copy of the store was taken. */
-const newestCopyTime = () =>
-  readdirSync(backups)
-    .filter((name) => name.endsWith('.sqlite'))
-    .map(copyLabel)
-    .sort((a, b) => b.sequence - a.sequence)[0].takenAtMs;
 
 /**
  * A start that goes on with the active child to home, then answers what the
@@ -81,22 +72,22 @@ before(async () => {
   mkdirSync(path.dirname(storeFile(appData)), { recursive: true });
   writeStore(storeFile(appData), {
     [REGISTRY_KEY]: JSON.stringify(registry),
-    [progressKeyOf(AN)]: JSON.stringify(progress('An', 100)),
-    [progressKeyOf(BINH)]: JSON.stringify(progress('Bình', 200)),
+    [progressKeyOf(AN)]: JSON.stringify(progress(100)),
+    [progressKeyOf(BINH)]: JSON.stringify(progress(200)),
   });
   // A start on the sound records: its copy holds them all.
   await start('sound');
 });
 
 test('a cut registry, a cut progress record and one of the wrong shape: back from the copy, each told', async () => {
-  const takenAtMs = newestCopyTime();
+  const takenAtMs = newestCopyTime(appData);
   const wrongShape = JSON.stringify({
-    state: { ...progress('Bình', 200).state, coins: 'hai trăm', lessons: 3 },
+    state: { ...progress(200).state, coins: 'hai trăm', lessons: 3 },
     version: 0,
   });
   setRecords(appData, {
     [REGISTRY_KEY]: JSON.stringify(registry).slice(0, 20),
-    [progressKeyOf(AN)]: JSON.stringify(progress('An', 100)).slice(0, 40),
+    [progressKeyOf(AN)]: JSON.stringify(progress(100)).slice(0, 40),
     [progressKeyOf(BINH)]: wrongShape,
   });
   const { told, records } = await start('restored', { understood: true });
@@ -122,7 +113,7 @@ test('a cut registry, a cut progress record and one of the wrong shape: back fro
 });
 
 test('stopped (SIGKILL) between keeping the damaged text aside and writing the restored one: the next start restores and tells', async () => {
-  const cut = JSON.stringify(progress('Bình', 200)).slice(0, 40);
+  const cut = JSON.stringify(progress(200)).slice(0, 40);
   const key = progressKeyOf(BINH);
   // The start's restore run again over Bình's record cut meanwhile, the page
   // held at the restored record's write.
@@ -156,7 +147,7 @@ return 'never held';`,
     await window.close();
   }
   // The stopped start's copy holds Bình whole: the record was cut in its run.
-  const takenAtMs = newestCopyTime();
+  const takenAtMs = newestCopyTime(appData);
   const { told, records } = await start('after-stop', { understood: true });
   assert.equal(coinsIn(records, BINH), 200);
   assert.deepEqual(told, [
@@ -170,13 +161,13 @@ return 'never held';`,
 
 test('no copy holds them whole: every child listed from their records, the progress record keeps what it reads', async () => {
   rmSync(backups, { recursive: true, force: true });
-  const wrongShape = { ...progress('An', 100).state, coins: 'một trăm' };
+  const wrongShape = { ...progress(100).state, coins: 'một trăm' };
   setRecords(appData, {
     [REGISTRY_KEY]: JSON.stringify(registry).slice(0, 20),
     [progressKeyOf(AN)]: JSON.stringify({ state: wrongShape, version: 0 }),
   });
   const { told, records } = await start('no-copy');
-  assert.deepEqual(listed(records), ['An', 'Bình']);
+  assert.deepEqual(listed(records), ['Bé 1', 'Bé 2']);
   const an = JSON.parse(records[progressKeyOf(AN)]).state;
   assert.deepEqual([an.coins, an.lessons], [0, wrongShape.lessons]);
   assert.equal(coinsIn(records, BINH), 200);
@@ -184,7 +175,7 @@ test('no copy holds them whole: every child listed from their records, the progr
     'Một phần dữ liệu học tập của bé phải bắt đầu lại.',
     'Những phần sau bị hỏng và không lấy lại được từ bản sao lưu tự động nào:',
     'Danh sách hồ sơ của các bé: đã được lập lại từ dữ liệu học tập của từng bé',
-    'Tiến độ học của An: bé có thể đã mất một số xu, sao và bài đã học',
+    'Tiến độ học của Bé 1: bé có thể đã mất một số xu, sao và bài đã học',
     'Phần còn đọc được vẫn được giữ.',
   ]);
 });

@@ -9,6 +9,10 @@ import { curriculum } from '../e2e/drivers/learnerHarness.mjs';
 import { storedTexts, untilReleased } from './storageHome.mjs';
 import { launchWindow, seedLearner, webProcessesOf } from './window.mjs';
 
+// A family's clock is seldom UTC: the windows, and the times these tests
+// expect, run on Vietnam's, so a time told in UTC fails.
+process.env.TZ = 'Asia/Ho_Chi_Minh';
+
 export const PROFILE = 'p-storage';
 export const REGISTRY_KEY = 'quillamo-profiles-raw';
 export const PROGRESS_KEY = `profile:${PROFILE}:quillamo-lop1-progress`;
@@ -69,6 +73,13 @@ export function copyLabel(name) {
   const takenAtMs = Date.parse(stamp.replace(/T(\d\d)-(\d\d)-(\d\d)/, 'T$1:$2:$3'));
   return { sequence: Number(sequence), takenAtMs };
 }
+
+/** When the newest copy of the store under `appData` was taken. */
+export const newestCopyTime = (appData) =>
+  readdirSync(path.join(appData, 'learner-backups'))
+    .filter((name) => COPY_NAME.test(name))
+    .map(copyLabel)
+    .sort((a, b) => b.sequence - a.sequence)[0].takenAtMs;
 
 /** The copies in `folder` (not the pins file beside them), oldest taken first. */
 export const copiesIn = (folder) =>

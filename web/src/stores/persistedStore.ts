@@ -2,18 +2,19 @@
 // {"state": {...}, "version": 0} under one local-storage key. Reading never
 // throws: a record that is missing or unreadable loads the defaults, and each
 // field of the wrong type takes its default, so nothing of an earlier state
-// (another child's, say) survives a reload. A record not read whole is kept
+// (another child's, say) survives a reload. Fields this release does not
+// read are no damage and are written again with the record. A record not read whole is kept
 // aside and at once written over with what the store then holds (until its
 // copy is stored, each write waits as a refused write); one a later release
 // wrote is never written.
 import { create, type StateCreator, type StoreApi, type UseBoundStore } from 'zustand';
 import { persist, type PersistStorage, type StorageValue } from 'zustand/middleware';
-import type { Readers } from './records/fieldReaders';
+import type { Readers, UnknownFields } from './records/fieldReaders';
 import { readRecord, RECORD_VERSION } from './records/readRecord';
 import { createUnreadableKeeper } from './keeping/recordAside';
 import type { StoreDeps } from './keeping/storeDeps';
 import { isHeldNewer } from './keeping/storageWatch';
-import { removeText } from './keeping/storeText';
+import { removeText, textToRead } from './keeping/storeText';
 
 export interface PersistedStoreOptions<D extends object, A> {
   name: string;
@@ -24,8 +25,11 @@ export interface PersistedStoreOptions<D extends object, A> {
   keyOf?: (name: string) => string;
   /** The records that turn read-only together with this one (default: its key alone). */
   scopeOf?: (key: string) => string;
-  /** Laid over the defaults when the record is there but cannot be read whole. */
-  whenNotReadWhole?: Partial<D>;
+  /**
+   * What a stored record's fields read as where it does not give them: laid
+   * over every field when it cannot be read whole, else over those it lacks.
+   */
+  storedDefaults?: Partial<D>;
   actions: StateCreator<D & A, [], [], A>;
 }
 
@@ -40,22 +44,28 @@ export function createPersistedStore<D extends object, A>(
   options: PersistedStoreOptions<D, A>,
 ): PersistedStore<D, A> {
   const { defaults, readers } = options;
-  const { storage, watch } = options.deps;
+  const { watch } = options.deps;
   const keyOf = options.keyOf ?? ((name: string) => name);
   const scopeOf = options.scopeOf ?? ((key: string) => key);
   const unreadable = createUnreadableKeeper(options.deps);
+  const storedDefaults: Partial<D> = options.storedDefaults ?? {};
+  /** By key, the stored fields this release does not read, written again with the record. */
+  const unknownByKey = new Map<string, UnknownFields>();
   const recordStorage: PersistStorage<D> = {
     getItem: (name) => {
       const key = keyOf(name);
       // A text refused earlier in this run is what the store last held there.
-      const text = watch.getState().refusedTexts[key] ?? storage.getItem(key);
-      const { data, condition } = readRecord(text, readers, defaults);
+      const text = textToRead(options.deps, key);
+      const { data, condition, lacking, unknownFields } = readRecord(text, readers, defaults);
       if (condition === 'newer') watch.getState().holdNewer(scopeOf(key));
+      unknownByKey.set(key, unknownFields);
       const notWhole = condition === 'unreadable' || condition === 'newer';
-      const read = {
-        state: notWhole ? { ...data, ...options.whenNotReadWhole } : data,
-        version: RECORD_VERSION,
-      };
+      const notGiven = notWhole
+        ? storedDefaults
+        : Object.fromEntries(
+            lacking.filter((k) => k in storedDefaults).map((k) => [k, storedDefaults[k]]),
+          );
+      const read = { state: { ...data, ...notGiven }, version: RECORD_VERSION };
       // The store's first write, made now (or waiting, a refused write, until
       // the damaged text is kept aside): the damage stays only in its copy.
       if (unreadable.read(key, text, condition)) recordStorage.setItem(name, read);
@@ -64,7 +74,7 @@ export function createPersistedStore<D extends object, A>(
     setItem: (name, value: StorageValue<D>) => {
       const key = keyOf(name);
       if (isHeldNewer(watch, scopeOf(key))) return;
-      const state = pick(value.state, defaults);
+      const state = { ...unknownByKey.get(key), ...pick(value.state, defaults) };
       unreadable.write(key, JSON.stringify({ state, version: value.version }));
     },
     removeItem: (name) => removeText(options.deps, keyOf(name)),

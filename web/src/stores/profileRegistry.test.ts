@@ -6,6 +6,10 @@ import {
   PROGRESS_KEY,
 } from './records/registryRecord';
 import { asideKeys, UNREADABLE_INFIX } from './keeping/recordAside';
+import { DEFAULT_INVENTORY } from './records/inventoryRecord';
+import { DEFAULT_PROGRESS } from './records/progressRules';
+import { statesAfterEachChange } from '../testing/recordingStorage';
+import { memoryStorage } from './keeping/storeDeps';
 
 const progressOf = (id: string, state: object) => ({
   [profileScopedKey(PROGRESS_KEY, id)]: JSON.stringify({ state, version: 0 }),
@@ -15,11 +19,11 @@ const profile = (id: string, name: string) => ({ id, name, avatar: null, created
 // Two children whose ids hold their times: Bình's made before An's.
 const AN = 'p-1765000000000-7';
 const BINH = 'p-1764000000000-3';
+// Their records as the stores write them: no child's name in them.
 const family = {
-  ...progressOf(AN, { childName: 'An', childAvatar: 'an.png', coins: 100 }),
-  // The store's default name names no one.
-  ...progressOf(BINH, { childName: 'Bé Bi', coins: 200 }),
-  [profileScopedKey(INVENTORY_KEY, BINH)]: JSON.stringify({ state: {}, version: 0 }),
+  ...progressOf(AN, { ...DEFAULT_PROGRESS, releaseInitialized: true, coins: 100 }),
+  ...progressOf(BINH, { ...DEFAULT_PROGRESS, releaseInitialized: true, coins: 200 }),
+  [profileScopedKey(INVENTORY_KEY, BINH)]: JSON.stringify({ state: DEFAULT_INVENTORY, version: 0 }),
   // A copy aside is no child's record.
   [`${profileScopedKey(PROGRESS_KEY, 'p-9-9')}${UNREADABLE_INFIX}2026-01-01T00:00:00.000Z`]: '{',
 };
@@ -27,7 +31,7 @@ const family = {
 describe('a registry not read whole, or none at all, while children have records', () => {
   const rebuilt = [
     [BINH, 'Bé 1', null],
-    [AN, 'An', 'an.png'],
+    [AN, 'Bé 2', null],
   ];
   test.each([
     ['cut', '{"profiles":[{"id":"p-1765', rebuilt],
@@ -80,4 +84,52 @@ test('fields the registry does not know are no damage, and stay when it is writt
     profiles: [{ id: AN, name: 'An Nhiên', colour: 'blue' }, { name: 'Bình' }],
   });
   expect(asideKeys(storage, PROFILES_KEY)).toEqual([]);
+});
+
+describe('the children a rebuilt registry lists', () => {
+  const listedIds = (stored: Record<string, string>) =>
+    createTestStores(stored)
+      .profiles.getState()
+      .profiles.map((p) => p.id);
+
+  test('only ids of records the stores write: 3,000 forged keys list no one more, and start at once', () => {
+    const forged = Object.fromEntries(
+      Array.from({ length: 3000 }, (_, i) => [`profile:f${i}:x`, '{}']),
+    );
+    const started = performance.now();
+    expect(listedIds({ ...family, ...forged })).toEqual([BINH, AN]);
+    // The figure the change is measured by; nothing waits on it.
+    console.info(`a start over 3,000 forged keys: ${Math.round(performance.now() - started)} ms`);
+  });
+
+  test("at most four, the first by their ids' times", () => {
+    const ids = [1, 2, 3, 4, 5, 6].map((n) => `p-176500000000${n}-1`);
+    const records = Object.assign({}, ...ids.map((id) => progressOf(id, DEFAULT_PROGRESS)));
+    expect(listedIds(records)).toEqual(ids.slice(0, 4));
+    const cutRegistry = {
+      ...records,
+      [PROFILES_KEY]: JSON.stringify({ profiles: [profile(ids[5]!, 'Sáu')] }).slice(0, -3),
+    };
+    expect(listedIds(cutRegistry)).toEqual(ids.slice(0, 4));
+  });
+
+  test('never one whose deletion had begun: a stop at any step, then the registry lost', () => {
+    const registry = JSON.stringify({
+      profiles: [profile(AN, 'An'), profile(BINH, 'Bình')],
+      activeProfileId: AN,
+    });
+    const storage = memoryStorage({ ...family, [PROFILES_KEY]: registry });
+    const { profiles } = createTestStores({}, '2026-03-01', storage);
+    const left = statesAfterEachChange(storage);
+    expect(profiles.getState().deleteProfile(BINH)).toBe(true);
+    expect(left.length).toBeGreaterThan(3);
+    for (const stopped of left.slice(1)) {
+      for (const lost of [undefined, '{"profiles":[{"id"']) {
+        const stored = Object.fromEntries(
+          Object.entries({ ...stopped, [PROFILES_KEY]: lost }).filter(([, t]) => t !== undefined),
+        ) as Record<string, string>;
+        expect(listedIds(stored)).toEqual([AN]);
+      }
+    }
+  });
 });

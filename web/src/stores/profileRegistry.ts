@@ -14,10 +14,11 @@ import {
   type UnknownFields,
 } from './records/registryRecord';
 import { createUnreadableKeeper } from './keeping/recordAside';
-import { unlistedIds, withUnlistedChildren } from './keeping/registryRebuild';
+import { noteDeletion } from './keeping/profileDeletions';
+import { unlistedIds, withoutDeleted, withUnlistedChildren } from './keeping/registryRebuild';
 import { forgetSeenDamage } from './keeping/seenDamage';
 import { browserStoreDeps, storageKeys, type StoreDeps } from './keeping/storeDeps';
-import { removeOnceStored, removeText, storeText } from './keeping/storeText';
+import { removeOnceStored, removeText, storeText, textToRead } from './keeping/storeText';
 
 export interface ProfileRegistryService {
   load(): ProfileRegistry;
@@ -25,10 +26,13 @@ export interface ProfileRegistryService {
   save(registry: ProfileRegistry): boolean;
   currentProfileId(): string;
   /**
-   * Removes every key of a child the registry no longer lists: at once, or,
-   * while the registry waits as a refused write, once the re-store stored it.
+   * Deletes a child: notes that its deletion begins, stores `remaining` (the
+   * registry without it; waiting as a refused write until the note is
+   * stored), then removes every key of the child: at once, or, while the
+   * registry waits as a refused write, once the re-store stored it. A stop
+   * at any step never lists the child again.
    */
-  removeProfileData(profileId: string): void;
+  deleteProfile(remaining: ProfileRegistry, profileId: string): void;
   newProfileId(): string;
   today(): string;
 }
@@ -76,11 +80,11 @@ export function createProfileRegistry(deps: StoreDeps): ProfileRegistryService {
   // re-store has stored the copies.
   const migrate = (legacy: readonly string[]): ProfileRegistry => {
     // A move stopped before its registry was stored left its copies under one id: it goes on there.
-    const [stoppedMove, ...others] = unlistedIds(undefined, storage);
+    const [stoppedMove, ...others] = unlistedIds(undefined, deps);
     const id = stoppedMove !== undefined && others.length === 0 ? stoppedMove : newProfileId();
-    const identity = readLegacyChildIdentity(storage.getItem(PROGRESS_KEY));
+    const identity = readLegacyChildIdentity(textToRead(deps, PROGRESS_KEY));
     const copied = legacy
-      .map((key) => storeText(deps, profileScopedKey(key, id), storage.getItem(key)!))
+      .map((key) => storeText(deps, profileScopedKey(key, id), textToRead(deps, key)!))
       .every(Boolean);
     const registry = {
       profiles: [{ id, name: identity.name, avatar: identity.avatar, createdAt: today() }],
@@ -93,18 +97,22 @@ export function createProfileRegistry(deps: StoreDeps): ProfileRegistryService {
 
   const load = () => {
     if (memory) return memory;
-    const text = storage.getItem(PROFILES_KEY);
+    // A text a restore could not store yet is what the registry holds.
+    const text = textToRead(deps, PROFILES_KEY);
     const { registry: read, condition, unknownFields: unknown } = parseRegistry(text);
     let writeOver = unreadable.read(PROFILES_KEY, text, condition);
     // The single-child records, while there is no registry, are moved into the first profile.
-    const legacy = [PROGRESS_KEY, INVENTORY_KEY].filter((key) => storage.getItem(key) !== null);
+    const legacy = [PROGRESS_KEY, INVENTORY_KEY].filter((key) => textToRead(deps, key) !== null);
     if (condition === 'absent' && legacy.length > 0) return migrate(legacy);
     // Not read whole, or not there: no child's records are left unlisted.
-    const registry = condition === 'sound' ? read : withUnlistedChildren(read, storage, today());
+    const registry =
+      condition === 'sound' && read
+        ? withoutDeleted(read, deps)
+        : withUnlistedChildren(read, deps, today());
     if (!registry) return migrate(legacy);
     if (registry !== read) {
       // Told even when there was no registry, so no copy aside to tell of.
-      deps.watch.getState().noteUnreadable(PROFILES_KEY);
+      if (condition !== 'sound') deps.watch.getState().noteUnreadable(PROFILES_KEY);
       writeOver = true;
     }
     memory = registry;
@@ -117,7 +125,8 @@ export function createProfileRegistry(deps: StoreDeps): ProfileRegistryService {
     load,
     save,
     currentProfileId: () => load().activeProfileId,
-    removeProfileData: (profileId) => {
+    deleteProfile: (remaining, profileId) => {
+      save(remaining, noteDeletion(deps, profileId));
       const owned = keyOwner(
         profileId,
         load().profiles.map((p) => p.id),

@@ -65,11 +65,9 @@ export function createProfileStore(
         if (profiles.length <= 1) return false;
         const remaining = profiles.filter((p) => p.id !== id);
         const nextActive = activeProfileId === id ? remaining[0]!.id : activeProfileId;
-        // The registry without the child is stored first: a stop before the
-        // removals leaves only records nothing names. Refused, it waits for
-        // the re-store, and the removals after it.
-        commit({ profiles: remaining, activeProfileId: nextActive });
-        registry.removeProfileData(id);
+        const next = { profiles: remaining, activeProfileId: nextActive };
+        registry.deleteProfile(next, id);
+        set(next);
         if (nextActive !== activeProfileId) rehydrateProfileStores();
         return true;
       },

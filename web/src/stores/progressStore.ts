@@ -51,9 +51,9 @@ export function createProgressStore(
     readers: PROGRESS_READERS,
     deps,
     ...activeProfileRecord(registry),
-    // A record that cannot be read whole is no first run: the once-per-profile
-    // reset would wipe the purchases, which were read fine.
-    whenNotReadWhole: { releaseInitialized: true },
+    // A stored record is no first run, whole or not, with the flag or
+    // without: the once-per-profile reset would wipe what was read fine.
+    storedDefaults: { releaseInitialized: true },
     actions: (set, get) => {
       // Applies a transition that may refuse (null) and reports whether it did not.
       const apply = (next: ProgressData | null) => {

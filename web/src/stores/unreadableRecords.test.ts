@@ -9,8 +9,10 @@ import {
   PROFILES_KEY,
   PROGRESS_KEY,
 } from './records/registryRecord';
-import { asideKeys, keepAside, UNREADABLE_INFIX } from './keeping/recordAside';
+import { asideKeys, keepAsideAs, newAsideName, UNREADABLE_INFIX } from './keeping/recordAside';
 import { recoverSaves } from './keeping/saveRecovery';
+import { damagedRecords } from './keeping/restoreFromCopies';
+import { DEFAULT_PROGRESS } from './records/progressRules';
 import { EXPERIENCE_KEY } from './experienceStore';
 import { createProfileRegistry } from './profileRegistry';
 import { createProgressStore } from './progressStore';
@@ -154,7 +156,8 @@ describe('at most three copies per record', () => {
     const { storage, items } = recordingStorage(earlier);
     storage.full = true;
     const deps = { storage, watch: createStorageWatch() };
-    expect(keepAside(deps, progressKey, damaged, manualClock().now())).toBe(false);
+    const name = newAsideName(storage, progressKey, manualClock().now());
+    expect(keepAsideAs(deps, name, damaged)).toBe(false);
     expect(Object.fromEntries(items)).toEqual(earlier);
   });
 
@@ -165,6 +168,67 @@ describe('at most three copies per record', () => {
     profiles.getState().setActiveProfile('p-a');
     expect(asideTexts(storage, progressKey)).toEqual(['{one', '{two']);
   });
+});
+
+describe('fields this release does not know, at any depth', () => {
+  const LATER_PROGRESS = JSON.stringify({
+    state: {
+      ...DEFAULT_PROGRESS,
+      releaseInitialized: true,
+      coins: 555,
+      lessons: { '1.1': { completed: true, bestScore: 0.5, stars: 1, completedAt: '2026-02-01' } },
+      duaTinhNhamBestScore: { de: 4, vua: 0, kho: 0, sieu: 9 },
+      gems: 3,
+    },
+    version: 0,
+  });
+  const LATER_INVENTORY = JSON.stringify({
+    state: {
+      ownedItemIds: ['hat'],
+      equipped: { look: 'hat', background: null, pet: null, hand: 'kite' },
+    },
+    version: 0,
+  });
+
+  test('are no damage: nothing kept aside or told, nothing asked of the copies, the coins stay', () => {
+    const { progress, storage, watch } = storesOver(LATER_PROGRESS, {
+      [inventoryKey]: LATER_INVENTORY,
+    });
+    expect(damagedRecords({ storage })).toEqual([]);
+    expect(watch.getState().unreadableKeys).toEqual([]);
+    expect(asideKeys(storage, progressKey)).toEqual([]);
+    expect(progress.getState().coins).toBe(555);
+    expect(storage.getItem(progressKey)).toBe(LATER_PROGRESS);
+  });
+
+  test('stay when the stores write their records again', () => {
+    const { progress, inventory, stored } = storesOver(LATER_PROGRESS, {
+      [inventoryKey]: LATER_INVENTORY,
+    });
+    progress.getState().recordResult('1.1', 1);
+    progress.getState().submitDuaTinhNhamScore('de', 5);
+    inventory.getState().equip('pet', 'cat');
+    expect(stored(progressKey)).toMatchObject({
+      state: {
+        gems: 3,
+        coins: 575,
+        lessons: { '1.1': { stars: 3, completedAt: '2026-02-01' } },
+        duaTinhNhamBestScore: { de: 5, sieu: 9 },
+      },
+    });
+    expect(stored(inventoryKey)).toMatchObject({
+      state: { equipped: { pet: 'cat', hand: 'kite' } },
+    });
+  });
+});
+
+test('a stored progress record without the release flag counts as started: nothing is reset', () => {
+  const state = { ...DEFAULT_PROGRESS, coins: 480 } as Partial<typeof DEFAULT_PROGRESS>;
+  delete state.releaseInitialized;
+  const { progress, inventory, watch } = storesOver(JSON.stringify({ state, version: 0 }));
+  expect(progress.getState()).toMatchObject({ coins: 480, releaseInitialized: true });
+  expect(inventory.getState().ownedItemIds).toEqual(['hat']);
+  expect(watch.getState().unreadableKeys).toEqual([]);
 });
 
 describe('a record a later release wrote', () => {

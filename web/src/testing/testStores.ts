@@ -30,10 +30,10 @@ export function createTestStores(
   initial: Record<string, string> = {},
   date = '2026-03-01',
   storage: KeyValueStorage & { readonly items: Map<string, string> } = memoryStorage(initial),
+  watch = createStorageWatch(),
 ) {
   const clock = manualClock(date);
   let draws = 0;
-  const watch = createStorageWatch();
   const deps = { storage, clock, watch, random: () => (draws++ % 1000) / 1000 };
   const registry = createProfileRegistry(deps);
   const progress = createProgressStore(deps, registry);

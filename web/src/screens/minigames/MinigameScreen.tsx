@@ -22,7 +22,10 @@ interface RunningGame {
 }
 
 function RaceBest() {
-  const best = useProgressStore((s) => Math.max(...Object.values(s.duaTinhNhamBestScore), 0));
+  // Only this release's difficulties: a later release's stays in the record, unread.
+  const best = useProgressStore(({ duaTinhNhamBestScore: { de, vua, kho } }) =>
+    Math.max(de, vua, kho, 0),
+  );
   return best > 0 ? (
     <p className="font-bold" style={{ color: themeDeepColor.sun }}>
       {`🏆 Kỷ lục: ${formatNumber(best)} câu`}

@@ -27,16 +27,25 @@ export function asideKeys(storage: KeyValueStorage, key: string): string[] {
     .sort();
 }
 
-/** Every copy kept aside, in the order of their names. */
-export function asideCopies(storage: KeyValueStorage): AsideCopy[] {
-  const copies: AsideCopy[] = [];
-  for (const name of storageKeys(storage).sort()) {
+/**
+ * Every copy kept aside, and every one of `waiting` (the refused writes, by
+ * key) that waits to be (its text waiting then), in the order of their names.
+ */
+export function asideCopies(
+  storage: KeyValueStorage,
+  waiting: Readonly<Record<string, string>> = {},
+): AsideCopy[] {
+  const names = new Set([...storageKeys(storage), ...Object.keys(waiting)]);
+  return [...names].sort().flatMap((name) => {
     const at = name.indexOf(UNREADABLE_INFIX);
-    const text = at > 0 ? storage.getItem(name) : null;
-    if (text !== null) copies.push({ key: name.slice(0, at), name, text });
-  }
-  return copies;
+    const text = at > 0 ? (waiting[name] ?? storage.getItem(name)) : null;
+    return text === null ? [] : [{ key: name.slice(0, at), name, text }];
+  });
 }
+
+/** The copies kept aside, and those that wait as refused writes to be. */
+export const heldAsideCopies = ({ storage, watch }: Deps): AsideCopy[] =>
+  asideCopies(storage, watch.getState().refusedTexts);
 
 /**
  * Turns the earlier release's digests in the acknowledged findings into the
@@ -50,10 +59,10 @@ function digestsToNames(deps: Deps): boolean {
 }
 
 // A stopped re-store may leave a space after a copy's text.
-const sameText = (a: string, b: string) => a.replace(/ $/, '') === b.replace(/ $/, '');
+export const sameText = (a: string, b: string) => a.replace(/ $/, '') === b.replace(/ $/, '');
 
 /** A name no copy of `key` holds yet, from the time `nowMs`. */
-function newAsideName(storage: KeyValueStorage, key: string, nowMs: number): string {
+export function newAsideName(storage: KeyValueStorage, key: string, nowMs: number): string {
   const stamp = key + UNREADABLE_INFIX + new Date(nowMs).toISOString();
   let name = stamp;
   for (let n = 2; storage.getItem(name) !== null; n += 1) name = `${stamp}-${n}`;
@@ -85,7 +94,7 @@ export function dropOlderCopies(deps: Deps, name: string): void {
  * that cannot be stored yet waits as a refused write, for the re-store to
  * store it before the record. False when it is not stored.
  */
-function keepAsideAs(deps: Deps, name: string, text: string): boolean {
+export function keepAsideAs(deps: Deps, name: string, text: string): boolean {
   if (!digestsToNames(deps)) {
     deps.watch.getState().refusedWrite(name, text);
     return false;
@@ -93,15 +102,6 @@ function keepAsideAs(deps: Deps, name: string, text: string): boolean {
   if (!storeText(deps, name, text)) return false;
   dropOlderCopies(deps, name);
   return true;
-}
-
-/**
- * Keeps `text` aside for `key` under a new name; a copy of the same text goes
- * (the text stays, under the new name), and the oldest of the others when
- * there would be more than three. False when storage refused the copy.
- */
-export function keepAside(deps: Deps, key: string, text: string, nowMs: number): boolean {
-  return keepAsideAs(deps, newAsideName(deps.storage, key, nowMs), text);
 }
 
 /**
@@ -114,8 +114,16 @@ export function createUnreadableKeeper(deps: Pick<StoreDeps, 'storage' | 'clock'
   /** By record key: the unreadable text found there and the name its copy waits to be stored under. */
   const pending = new Map<string, { text: string; name: string }>();
 
-  /** Whether the record's text found unreadable is kept aside (by this keeper, or by the re-store). */
+  /**
+   * Whether the record's text found unreadable is kept aside (by this keeper,
+   * or by the re-store), and every copy aside of it that waits as a refused
+   * write (a restore's) is stored.
+   */
   const keptAside = (key: string): boolean => {
+    const waiting = Object.entries(watch.getState().refusedTexts).filter(([name]) =>
+      name.startsWith(key + UNREADABLE_INFIX),
+    );
+    if (!waiting.every(([name, text]) => keepAsideAs(deps, name, text))) return false;
     const copy = pending.get(key);
     if (copy === undefined) return true;
     const stored =

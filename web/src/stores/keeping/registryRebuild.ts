@@ -1,17 +1,21 @@
 // A registry that lists every child whose records are stored, for when the
-// one read (or put back from a copy) does not.
+// one read (or put back from a copy) does not: at most four children, never
+// one whose deletion has begun.
 import { localDateString } from '../../lib/clock';
 import { DEFAULT_PROGRESS } from '../records/progressRules';
-import { UNREADABLE_INFIX } from './recordAside';
+import { profileOfRecord } from '../records/recordConditions';
 import {
+  MAX_PROFILES,
   parseRegistry,
   PROGRESS_KEY,
-  profileKeyParts,
   profileScopedKey,
   readLegacyChildIdentity,
   type ProfileRegistry,
 } from '../records/registryRecord';
-import { storageKeys, type KeyValueStorage, type StoreDeps } from './storeDeps';
+import { deletedProfiles } from './profileDeletions';
+import { storageKeys, type StoreDeps } from './storeDeps';
+
+type Deps = Pick<StoreDeps, 'storage' | 'watch'>;
 
 /** The time in an id this release makes (`p-<ms>-<n>`); undefined for any other id. */
 function idTime(id: string): number | undefined {
@@ -23,37 +27,53 @@ function idTime(id: string): number | undefined {
 const byIdTime = (a: string, b: string): number =>
   (idTime(a) ?? Infinity) - (idTime(b) ?? Infinity) || a.localeCompare(b);
 
-/** The ids with records stored (aside copies do not count) that `registry` does not list, by their times. */
-export function unlistedIds(
-  registry: ProfileRegistry | undefined,
-  storage: KeyValueStorage,
-): string[] {
-  const listed = new Set(registry?.profiles.map((p) => p.id));
+/**
+ * The ids with records of the stores' own stored (not aside copies, not
+ * keys no store writes) that `registry` does not list and whose deletion has
+ * not begun, by their times.
+ */
+export function unlistedIds(registry: ProfileRegistry | undefined, deps: Deps): string[] {
+  const skipped = new Set([
+    ...(registry?.profiles.map((p) => p.id) ?? []),
+    ...deletedProfiles(deps),
+  ]);
   const unlisted = new Set<string>();
-  for (const key of storageKeys(storage)) {
-    const id = key.includes(UNREADABLE_INFIX) ? undefined : profileKeyParts(key)?.profileId;
-    if (id !== undefined && !listed.has(id)) unlisted.add(id);
+  for (const key of storageKeys(deps.storage)) {
+    const id = profileOfRecord(key);
+    if (id !== undefined && !skipped.has(id)) unlisted.add(id);
   }
   return [...unlisted].sort(byIdTime);
 }
 
+/** `registry` without the children whose deletion has begun (itself when there are none, or none would be left). */
+export function withoutDeleted(registry: ProfileRegistry, deps: Deps): ProfileRegistry {
+  const deleted = deletedProfiles(deps);
+  const profiles = registry.profiles.filter((p) => !deleted.has(p.id));
+  if (profiles.length === registry.profiles.length || profiles.length === 0) return registry;
+  const active = profiles.some((p) => p.id === registry.activeProfileId);
+  return { profiles, activeProfileId: active ? registry.activeProfileId : profiles[0]!.id };
+}
+
 /**
- * `registry` (undefined when none could be read) with each child it does not
- * list whose records are stored (aside copies do not count), after it in the
- * order of their ids' times, named by their progress record ("Bé <n>" where
- * it names no one but the store's default); undefined while it lists no one.
+ * `registry` (undefined when none could be read), without the children whose
+ * deletion has begun, with each child it does not list whose records are
+ * stored after it in the order of their ids' times, up to four children,
+ * named by their progress record ("Bé <n>" where it names no one but the
+ * store's default); undefined while it lists no one.
  */
 export function withUnlistedChildren(
   registry: ProfileRegistry | undefined,
-  storage: KeyValueStorage,
+  deps: Deps,
   today: string,
 ): ProfileRegistry | undefined {
-  const unlisted = unlistedIds(registry, storage);
-  if (unlisted.length === 0) return registry;
-  const profiles = [...(registry?.profiles ?? [])];
-  for (const id of unlisted) {
+  const kept = registry && withoutDeleted(registry, deps);
+  const listed = kept?.profiles ?? [];
+  const added = unlistedIds(kept, deps).slice(0, Math.max(0, MAX_PROFILES - listed.length));
+  if (added.length === 0) return kept;
+  const profiles = [...listed];
+  for (const id of added) {
     const fallback = `Bé ${profiles.length + 1}`;
-    const progress = storage.getItem(profileScopedKey(PROGRESS_KEY, id));
+    const progress = deps.storage.getItem(profileScopedKey(PROGRESS_KEY, id));
     const { name, avatar } = readLegacyChildIdentity(progress, fallback);
     const time = idTime(id);
     profiles.push({
@@ -63,18 +83,19 @@ export function withUnlistedChildren(
       createdAt: time === undefined ? today : localDateString(time),
     });
   }
-  return { profiles, activeProfileId: registry?.activeProfileId ?? profiles[0]!.id };
+  return { profiles, activeProfileId: kept?.activeProfileId ?? profiles[0]!.id };
 }
 
 /**
- * The text of a registry read whole, with each child it does not list whose
- * records are stored added (a copy from before a child was added lacks them).
+ * The text of a registry read whole, without the children whose deletion has
+ * begun, with each child it does not list whose records are stored added (a
+ * copy from before a child was added lacks them).
  */
 export function registryListingEveryChild(
   text: string,
-  { storage, clock }: Pick<StoreDeps, 'storage' | 'clock'>,
+  deps: Pick<StoreDeps, 'storage' | 'watch' | 'clock'>,
 ): string {
   const { registry, unknownFields } = parseRegistry(text);
-  const listing = withUnlistedChildren(registry, storage, localDateString(clock.now()));
+  const listing = withUnlistedChildren(registry, deps, localDateString(deps.clock.now()));
   return listing === registry ? text : JSON.stringify({ ...unknownFields, ...listing });
 }

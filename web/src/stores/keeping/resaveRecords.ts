@@ -12,6 +12,7 @@
 // disk without it.
 import { PROFILES_KEY } from '../records/registryRecord';
 import { dropOlderCopies, UNREADABLE_INFIX } from './recordAside';
+import { RESTORED_RECORDS_KEY } from './restoredRecords';
 import { SEEN_DAMAGE_KEY } from './seenDamage';
 import type { StoreDeps } from './storeDeps';
 import type { StorageWatch } from './storageWatch';
@@ -21,13 +22,14 @@ type Deps = Pick<StoreDeps, 'storage' | 'watch'>;
 /**
  * Where a key comes in the re-store: the acknowledged findings first (a
  * copy stored before them could pass for acknowledged), then the copies
- * kept aside, before the records they were taken from, and the registry of
+ * kept aside and the note of the records put back from copies, before the
+ * records they tell of, and the registry of
  * profiles last, so that a stop between two writes never leaves it naming a
  * child whose records are not stored yet.
  */
 function storingRank(key: string): number {
   if (key === SEEN_DAMAGE_KEY) return 0;
-  if (key.includes(UNREADABLE_INFIX)) return 1;
+  if (key.includes(UNREADABLE_INFIX) || key === RESTORED_RECORDS_KEY) return 1;
   return key === PROFILES_KEY ? 3 : 2;
 }
 

@@ -1,8 +1,17 @@
 import type { LearnerStorageRecordCopy } from '../../bridge/commandTypes';
+import { recordingStorage, statesAfterEachChange } from '../../testing/recordingStorage';
 import { createTestStores, manualClock } from '../../testing/testStores';
-import { PLAYER_SETTINGS_KEY } from '../records/playerSettingsRecord';
-import { profileScopedKey, PROFILES_KEY, PROGRESS_KEY } from '../records/registryRecord';
-import { asideKeys } from './recordAside';
+import { DEFAULT_PLAYER_SETTINGS, PLAYER_SETTINGS_KEY } from '../records/playerSettingsRecord';
+import { DEFAULT_PROGRESS } from '../records/progressRules';
+import {
+  INVENTORY_KEY,
+  profileScopedKey,
+  PROFILES_KEY,
+  PROGRESS_KEY,
+} from '../records/registryRecord';
+import { DELETED_PROFILES_KEY } from './profileDeletions';
+import { asideKeys, UNREADABLE_INFIX } from './recordAside';
+import { resaveRecords, unconfirmedKeys } from './resaveRecords';
 import { restoreFromCopies, type AskCopies } from './restoreFromCopies';
 import { readRestoredRecords, RESTORED_RECORDS_KEY } from './restoredRecords';
 import { createStorageWatch } from './storageWatch';
@@ -14,8 +23,14 @@ const BINH = 'p-1765000100000-2';
 const anProgress = profileScopedKey(PROGRESS_KEY, AN);
 const binhProgress = profileScopedKey(PROGRESS_KEY, BINH);
 const record = (state: object, version = 0) => JSON.stringify({ state, version });
+// Records as the program writes them: every field.
 const progress = (coins: number) =>
-  record({ coins, lessons: { '1.1': { completed: true, bestScore: 1, stars: 3 } } });
+  record({
+    ...DEFAULT_PROGRESS,
+    releaseInitialized: true,
+    coins,
+    lessons: { '1.1': { completed: true, bestScore: 1, stars: 3 } },
+  });
 const registry = (...children: [string, string][]) =>
   JSON.stringify({
     profiles: children.map(([id, name]) => ({ id, name, avatar: null, createdAt: '2026-01-01' })),
@@ -26,7 +41,7 @@ const FAMILY = {
   [PROFILES_KEY]: registry([AN, 'An'], [BINH, 'Bình']),
   [anProgress]: progress(100),
   [binhProgress]: progress(200),
-  [PLAYER_SETTINGS_KEY]: record({ defaultReadingRate: 1.25 }),
+  [PLAYER_SETTINGS_KEY]: record({ ...DEFAULT_PLAYER_SETTINGS, defaultReadingRate: 1.25 }),
 };
 const YESTERDAY = new Date(2026, 11, 15, 18, 20).getTime();
 const LAST_WEEK = new Date(2026, 11, 9, 8, 0).getTime();
@@ -74,7 +89,7 @@ describe("An's progress record as the start finds it", () => {
     const [aside, ...more] = asideKeys(storage, anProgress);
     expect(more).toEqual([]);
     expect(storage.getItem(aside!)).toBe(damaged);
-    expect(readRestoredRecords(deps)).toEqual(new Map([[aside, YESTERDAY]]));
+    expect(readRestoredRecords(deps)?.restored).toEqual(new Map([[aside, YESTERDAY]]));
     const after = storesAfter(storage);
     expect(after.progress.getState().coins).toBe(100);
     expect(after.watch.getState().unreadableKeys).toEqual([]);
@@ -111,7 +126,7 @@ describe('which copy brings a cut record back', () => {
     const { storage, deps, restore } = startOver(cut, copies);
     await restore();
     expect(storage.getItem(anProgress)).toBe(progress(60));
-    expect([...readRestoredRecords(deps).values()]).toEqual([LAST_WEEK]);
+    expect([...readRestoredRecords(deps)!.restored.values()]).toEqual([LAST_WEEK]);
   });
 
   test.each([
@@ -123,7 +138,7 @@ describe('which copy brings a cut record back', () => {
     const { storage, deps, restore } = startOver(cut, answer);
     expect(await restore()).toEqual([]);
     expect(storage.getItem(anProgress)).toBe(cut[anProgress]);
-    expect(readRestoredRecords(deps).size).toBe(0);
+    expect(readRestoredRecords(deps)!.restored.size).toBe(0);
     const after = storesAfter(storage);
     expect(after.progress.getState().coins).toBe(0);
     expect(after.watch.getState().unreadableKeys).toEqual([anProgress]);
@@ -150,49 +165,211 @@ test('several damaged records: one question, each from its own newest whole copy
   expect(storage.getItem(PLAYER_SETTINGS_KEY)).toBe(FAMILY[PLAYER_SETTINGS_KEY]);
 });
 
+const without = (state: object, field: string) =>
+  Object.fromEntries(Object.entries(state).filter(([name]) => name !== field));
+const findings = (deps: Parameters<typeof createUnreadableNotice>[0]) =>
+  createUnreadableNotice(deps).findingsToTell();
+
+describe('the single-child records, damaged before their move into the first profile', () => {
+  // As the single-child release wrote them: named, without the release flag.
+  const LAN = record(
+    without(JSON.parse(progress(480)).state as object, 'releaseInitialized'),
+  ).replace('"Bé Bi"', '"Lan"');
+  const HAT = record({
+    ownedItemIds: ['hat'],
+    equipped: { look: 'hat', background: null, pet: null },
+  });
+  const SINGLE: Record<string, string> = { [PROGRESS_KEY]: LAN, [INVENTORY_KEY]: HAT };
+
+  test.each([
+    ['progress', PROGRESS_KEY],
+    ['purchases', INVENTORY_KEY],
+  ])(
+    '%s cut: back from the copy, then moved: Lan keeps 480 coins and the hat, told',
+    async (_, key) => {
+      const stored = { ...SINGLE, [key]: SINGLE[key]!.slice(0, 40) };
+      const { storage, deps, restore } = startOver(stored, [copy(YESTERDAY, SINGLE)]);
+      expect(await restore()).toEqual([key]);
+      const after = createTestStores({}, '2026-12-16', storage, deps.watch);
+      expect(after.profiles.getState().profiles.map((p) => p.name)).toEqual(['Lan']);
+      expect(after.progress.getState()).toMatchObject({ coins: 480, releaseInitialized: true });
+      expect(after.inventory.getState().ownedItemIds).toEqual(['hat']);
+      expect(findings(deps)).toEqual([{ key, outcome: { kind: 'restored', fromMs: YESTERDAY } }]);
+    },
+  );
+});
+
+describe("the registry absent beside the children's records", () => {
+  const children = without(FAMILY, PROFILES_KEY) as Record<string, string>;
+  const named = JSON.stringify({
+    profiles: [
+      { id: AN, name: 'An', avatar: 'an.png', createdAt: '2026-01-01' },
+      { id: BINH, name: 'Bình', avatar: 'binh.png', createdAt: '2026-01-02' },
+    ],
+    activeProfileId: AN,
+  });
+
+  test.each([
+    [
+      'the newest copy holding it',
+      [copy(YESTERDAY, { [PROFILES_KEY]: null }), copy(LAST_WEEK, { [PROFILES_KEY]: named })],
+      [
+        ['An', 'an.png'],
+        ['Bình', 'binh.png'],
+      ],
+      { kind: 'restored', fromMs: LAST_WEEK },
+    ],
+    [
+      'no copy holding it',
+      [copy(YESTERDAY, { [PROFILES_KEY]: '{"profiles":[' })],
+      [
+        ['Bé 1', null],
+        ['Bé 2', null],
+      ],
+      { kind: 'notRestored' },
+    ],
+  ])('%s: listed from there, and told so', async (_, copies, listed, outcome) => {
+    const { storage, deps, asked, restore } = startOver(children, copies);
+    await restore();
+    expect(asked).toEqual([[PROFILES_KEY]]);
+    const after = createTestStores({}, '2026-12-16', storage, deps.watch);
+    expect(after.profiles.getState().profiles.map((p) => [p.name, p.avatar])).toEqual(listed);
+    expect(after.progress.getState().coins).toBe(100);
+    expect(findings(after.deps)).toEqual([{ key: PROFILES_KEY, outcome }]);
+  });
+});
+
+test('a registry back from a copy taken before a deletion began lists that child no more', async () => {
+  const deleting = { [DELETED_PROFILES_KEY]: record({ ids: [BINH] }) };
+  const { storage, deps, restore } = startOver({ ...FAMILY, ...deleting, [PROFILES_KEY]: '{' });
+  expect(await restore()).toEqual([PROFILES_KEY]);
+  const after = createTestStores({}, '2026-12-16', storage, deps.watch);
+  expect(after.profiles.getState().profiles.map((p) => p.name)).toEqual(['An']);
+});
+
+describe('a record that lacks a field this release writes', () => {
+  const lacking = (field: string) =>
+    record(without(JSON.parse(progress(100)).state as object, field));
+
+  test.each(['coins', 'releaseInitialized'])(
+    'without %s: back from the newest copy that has it, told',
+    async (field) => {
+      const stored = { ...FAMILY, [anProgress]: lacking(field) };
+      const copies = [copy(YESTERDAY, stored), SOUND_COPIES[1]!];
+      const { storage, deps, restore } = startOver(stored, copies);
+      expect(await restore()).toEqual([anProgress]);
+      expect(storage.getItem(anProgress)).toBe(progress(60));
+      expect(findings(deps)).toEqual([
+        { key: anProgress, outcome: { kind: 'restored', fromMs: LAST_WEEK } },
+      ]);
+    },
+  );
+
+  test('not read whole as well: back from the newest copy read whole, lacking the field as it does', async () => {
+    const older = lacking('childName');
+    const stored = { ...FAMILY, [anProgress]: older.replace('"coins":100', '"coins":"một trăm"') };
+    const { storage, restore } = startOver(stored, [copy(YESTERDAY, { [anProgress]: older })]);
+    expect(await restore()).toEqual([anProgress]);
+    expect(storage.getItem(anProgress)).toBe(older);
+  });
+
+  test.each([
+    ['coins', { coins: 0, releaseInitialized: true }],
+    ['releaseInitialized', { coins: 100, releaseInitialized: true }],
+  ])(
+    'without %s, and no copy has it: kept, the field at its default, nothing told',
+    async (field, read) => {
+      const stored = { ...FAMILY, [anProgress]: lacking(field) };
+      const { storage, deps, restore } = startOver(stored, [copy(YESTERDAY, stored)]);
+      expect(await restore()).toEqual([]);
+      const after = createTestStores({}, '2026-12-16', storage, deps.watch);
+      expect(after.progress.getState()).toMatchObject({
+        ...read,
+        lessons: { '1.1': { stars: 3 } },
+      });
+      expect(findings(after.deps)).toEqual([]);
+      expect(asideKeys(storage, anProgress)).toEqual([]);
+    },
+  );
+});
+
+test('the note of what was put back cut: each finding then standing told of no known outcome, a later one as it is', async () => {
+  const cut = progress(100).slice(0, 40);
+  const first = startOver({ ...FAMILY, [anProgress]: cut });
+  await first.restore();
+  const note = first.storage.getItem(RESTORED_RECORDS_KEY)!;
+  const next = startOver({
+    ...Object.fromEntries(first.storage.items),
+    [RESTORED_RECORDS_KEY]: note.slice(0, 30),
+  });
+  expect(await next.restore()).toEqual([]);
+  expect(findings(next.deps)).toEqual([{ key: anProgress, outcome: { kind: 'unknown' } }]);
+
+  const later = startOver({ ...Object.fromEntries(next.storage.items), [binhProgress]: cut });
+  later.deps.clock.set('2026-12-17');
+  expect(await later.restore()).toEqual([binhProgress]);
+  expect(findings(later.deps)).toEqual([
+    { key: anProgress, outcome: { kind: 'unknown' } },
+    { key: binhProgress, outcome: { kind: 'restored', fromMs: YESTERDAY } },
+  ]);
+});
+
 describe('the faults on the way', () => {
   const cut = { ...FAMILY, [anProgress]: progress(100).slice(0, 40) };
+  const isAside = (key: string) => key.startsWith(anProgress + UNREADABLE_INFIX);
 
-  test('storage refusing the copy aside: the damaged record is not written over', async () => {
-    const { storage, restore } = startOver(cut);
-    storage.setItem = (key) => {
-      throw new DOMException(`no room for ${key}`, 'QuotaExceededError');
-    };
-    expect(await restore()).toEqual([]);
-    expect(storage.getItem(anProgress)).toBe(cut[anProgress]);
-  });
+  /** A start over `stored` whose storage refuses the writes `refuses` picks. */
+  function refusingStart(stored: Record<string, string>, refuses: (key: string) => boolean) {
+    const { storage } = recordingStorage(stored);
+    storage.refuses = refuses;
+    const deps = { storage, clock: manualClock('2026-12-16'), watch: createStorageWatch() };
+    const askCopies: AskCopies = () => Promise.resolve({ checked: true, copies: SOUND_COPIES });
+    return { storage, deps, restore: () => restoreFromCopies(deps, askCopies) };
+  }
 
-  test('storage refusing the note of the copy: the record comes back all the same, and is told with its time', async () => {
-    const { storage, deps, restore } = startOver(cut);
-    const take = storage.setItem;
-    storage.setItem = (key, value) => {
-      if (key === RESTORED_RECORDS_KEY) throw new DOMException('full', 'QuotaExceededError');
-      take(key, value);
-    };
-    await restore();
-    expect(storage.getItem(anProgress)).toBe(progress(100));
-    expect(createUnreadableNotice(deps).findingsToTell()).toEqual([
-      { key: anProgress, outcome: { kind: 'restored', fromMs: YESTERDAY } },
-    ]);
-  });
+  test.each([
+    ['the copy aside', isAside],
+    ['the text from the copy', (key: string) => key === anProgress],
+    ['the note of the copy', (key: string) => key === RESTORED_RECORDS_KEY],
+  ])(
+    'storage refusing %s: the record stays cut on disk, the stores read the copy, told it waits; stored with room',
+    async (_, refuses) => {
+      const { storage, deps, restore } = refusingStart(cut, refuses);
+      expect(await restore()).toEqual([]);
+      expect(storage.getItem(anProgress)).toBe(cut[anProgress]);
+      const notice = createUnreadableNotice(deps);
+      expect(notice.findingsToTell()).toEqual([
+        { key: anProgress, outcome: { kind: 'waitsForRoom', fromMs: YESTERDAY } },
+      ]);
+      // The stores of this run read what the copy holds, and write nothing over the cut text.
+      const stores = createTestStores({}, '2026-12-16', storage, deps.watch);
+      expect(stores.progress.getState().coins).toBe(100);
+      expect(storage.getItem(anProgress)).toBe(cut[anProgress]);
 
-  test('a stop after the copy aside, before the record: the next start puts it back and tells', async () => {
-    const first = startOver(cut);
-    const take = first.storage.setItem;
-    let left: Record<string, string> | undefined;
-    first.storage.setItem = (key, value) => {
-      if (key === anProgress) left ??= Object.fromEntries(first.storage.items);
-      else take(key, value);
-    };
+      storage.refuses = () => false;
+      expect(resaveRecords(deps, unconfirmedKeys(deps.watch, false))).toBe(true);
+      expect(storage.getItem(anProgress)).toBe(progress(100));
+      expect(notice.findingsToTell()).toEqual([
+        { key: anProgress, outcome: { kind: 'restored', fromMs: YESTERDAY } },
+      ]);
+    },
+  );
+
+  test('a stop at any step, or storage full: the next start with room puts it back, told once as put back', async () => {
+    const first = refusingStart(cut, () => false);
+    const left = statesAfterEachChange(first.storage);
     await first.restore();
-    expect(asideKeys(first.storage, anProgress)).toHaveLength(1);
-
-    const next = startOver(left!);
-    next.deps.clock.set('2026-12-17');
-    await next.restore();
-    expect(next.storage.getItem(anProgress)).toBe(progress(100));
-    const [aside, ...more] = asideKeys(next.storage, anProgress);
-    expect(more).toEqual([]);
-    expect(readRestoredRecords(next.deps)).toEqual(new Map([[aside, YESTERDAY]]));
+    const full = refusingStart(cut, () => true);
+    await full.restore();
+    for (const stored of [...left, Object.fromEntries(full.storage.items)]) {
+      const next = refusingStart(stored, () => false);
+      next.deps.clock.set('2026-12-17');
+      await next.restore();
+      expect(next.storage.getItem(anProgress)).toBe(progress(100));
+      expect(createUnreadableNotice(next.deps).findingsToTell()).toEqual([
+        { key: anProgress, outcome: { kind: 'restored', fromMs: YESTERDAY } },
+      ]);
+      expect(asideKeys(next.storage, anProgress)).toHaveLength(1);
+    }
   });
 });

@@ -1,19 +1,21 @@
 // At a start, before any store reads storage: each record the page's own
 // reader cannot read whole comes back from the newest copy of the store (the
 // host takes one at every start) in which it reads whole, after its damaged
-// text is kept aside. A record that reads whole now, is absent, or was
-// written by a later release is never touched; a record no copy holds whole
-// is left to its store, which keeps what it can read. A start with sound
-// records asks the host nothing.
+// text is kept aside; so does one that lacks fields this release writes,
+// from a copy that has them, and the registry, absent beside children's
+// records. A record that reads whole now, is absent, or was written by a
+// later release is never touched; a record no copy holds whole is left to
+// its store, which keeps what it can read. A start with sound records asks
+// the host nothing.
 import type {
   LearnerStorageRecordCopies,
   LearnerStorageRecordCopy as RecordCopy,
 } from '../../bridge/commandTypes';
 import { arrayOf, finite, isPlainObject, objectOf, type Reader } from '../records/fieldReaders';
-import { PROFILES_KEY } from '../records/registryRecord';
+import { INVENTORY_KEY, PROFILES_KEY, PROGRESS_KEY } from '../records/registryRecord';
 import { registryListingEveryChild } from './registryRebuild';
-import { recordCondition } from '../records/recordConditions';
-import { asideKeys, keepAside, UNREADABLE_INFIX } from './recordAside';
+import { judgeRecord, profileOfRecord } from '../records/recordConditions';
+import { keepAsideAs, newAsideName, UNREADABLE_INFIX } from './recordAside';
 import { inStoringOrder } from './resaveRecords';
 import { noteRestored } from './restoredRecords';
 import { storageKeys, type StoreDeps } from './storeDeps';
@@ -41,23 +43,58 @@ const readCopies = objectOf<LearnerStorageRecordCopies>(
   { checked: false, copies: [] },
 );
 
-/** The records (not their copies aside) the page's readers cannot read whole, the registry last. */
-export function damagedKeys(deps: Pick<StoreDeps, 'storage'>): string[] {
-  const { storage } = deps;
-  const damaged = storageKeys(storage)
-    .filter((key) => !key.includes(UNREADABLE_INFIX))
-    .filter((key) => recordCondition(key, storage.getItem(key)) === 'unreadable');
-  return inStoringOrder(damaged);
+/**
+ * A record to put back from a copy, should one hold it whole: one the page's
+ * reader cannot read whole, one that lacks fields this release writes (put
+ * back only from a copy that has them), or the registry, absent beside
+ * children's records (not while the single-child records wait to be moved).
+ */
+interface Damaged {
+  key: string;
+  lacking: readonly string[];
 }
 
-/** The text of `key` in the newest of `copies` (newest first) in which it reads whole, with that copy's time. */
+/** The records (not their copies aside) to put back from a copy, should one hold them whole, the registry last. */
+export function damagedRecords(deps: Pick<StoreDeps, 'storage'>): Damaged[] {
+  const { storage } = deps;
+  const keys = storageKeys(storage);
+  const damaged = new Map<string, Damaged>();
+  for (const key of keys) {
+    const judged = key.includes(UNREADABLE_INFIX)
+      ? undefined
+      : judgeRecord(key, storage.getItem(key));
+    // Any copy that reads whole serves a record that does not; one that
+    // lacks fields, only a copy that has them.
+    if (judged?.condition === 'unreadable') damaged.set(key, { key, lacking: [] });
+    if (judged?.condition === 'sound' && judged.lacking.length > 0) {
+      damaged.set(key, { key, lacking: judged.lacking });
+    }
+  }
+  const registryMissing =
+    storage.getItem(PROFILES_KEY) === null &&
+    keys.some((key) => profileOfRecord(key) !== undefined) &&
+    storage.getItem(PROGRESS_KEY) === null &&
+    storage.getItem(INVENTORY_KEY) === null;
+  if (registryMissing) damaged.set(PROFILES_KEY, { key: PROFILES_KEY, lacking: [] });
+  return inStoringOrder(damaged.keys()).map((key) => damaged.get(key)!);
+}
+
+/**
+ * The text of `key` in the newest of `copies` (newest first) in which it
+ * reads whole and has each of the fields `lacking`, with that copy's time.
+ */
 export function newestWholeCopy(
-  key: string,
+  { key, lacking }: Damaged,
   copies: readonly RecordCopy[],
 ): { text: string; takenAtMs: number } | undefined {
   for (const copy of copies) {
     const text = copy.records[key] ?? null;
-    if (text !== null && recordCondition(key, text) === 'sound') {
+    const judged = judgeRecord(key, text);
+    if (
+      text !== null &&
+      judged?.condition === 'sound' &&
+      !judged.lacking.some((field) => lacking.includes(field))
+    ) {
       return { text, takenAtMs: copy.taken_at_ms };
     }
   }
@@ -66,37 +103,48 @@ export function newestWholeCopy(
 
 /**
  * Puts back each damaged record a copy holds whole: its damaged text kept
- * aside first (if storage refuses that, the record stays as it is), then
- * when that copy was taken, then the copy's text. Answers the keys put back;
- * a host that rejects, or cannot read the copies, puts back none.
+ * aside first (an absent registry's as an empty text), when that copy was
+ * taken noted, then the copy's text stored. A text storage refuses waits, as
+ * a refused write, to be stored once there is room (the copy aside before the
+ * record, which is never written over before it): the stores read it from
+ * there meanwhile. Answers the keys put back; a host that rejects, or cannot
+ * read the copies, puts back none.
  */
 export async function restoreFromCopies(
   deps: Pick<StoreDeps, 'storage' | 'clock' | 'watch'>,
   askCopies: AskCopies,
 ): Promise<string[]> {
-  const { storage, clock } = deps;
-  const keys = damagedKeys(deps).slice(-MAX_KEYS_ASKED);
-  if (keys.length === 0) return [];
+  const { storage, clock, watch } = deps;
+  const damaged = damagedRecords(deps).slice(-MAX_KEYS_ASKED);
+  if (damaged.length === 0) return [];
   let answer: unknown;
   try {
-    answer = await askCopies({ keys });
+    answer = await askCopies({ keys: damaged.map(({ key }) => key) });
   } catch {
     return [];
   }
   const { checked, copies } = readCopies(answer) ?? { checked: false, copies: [] };
   if (!checked) return [];
-  const restored: string[] = [];
-  for (const key of keys) {
-    const copy = newestWholeCopy(key, copies);
-    const damaged = storage.getItem(key);
-    if (copy === undefined || damaged === null) continue;
-    if (!keepAside(deps, key, damaged, clock.now())) continue;
-    // The copy of that text is the only one left aside: keepAside drops others of the same text.
-    const aside = asideKeys(storage, key).find((name) => storage.getItem(name) === damaged);
-    if (aside !== undefined) noteRestored(deps, aside, copy.takenAtMs);
+  const found = damaged.flatMap((record) => {
+    const copy = newestWholeCopy(record, copies);
+    return copy === undefined ? [] : [{ ...record, copy }];
+  });
+  if (found.length === 0) return [];
+  const asideNames = found.map(({ key }) => newAsideName(storage, key, clock.now()));
+  // Noted first, so that a stop never leaves a record put back untold: until
+  // its text is stored, the record holds the one kept aside, which tells
+  // that it waits.
+  const noted = noteRestored(
+    deps,
+    found.map(({ copy }, i) => [asideNames[i]!, copy.takenAtMs]),
+  );
+  return found.flatMap(({ key, copy }, i) => {
+    const kept = keepAsideAs(deps, asideNames[i]!, storage.getItem(key) ?? '');
     // A registry from before a child was added still lists them.
     const text = key === PROFILES_KEY ? registryListingEveryChild(copy.text, deps) : copy.text;
-    if (storeText(deps, key, text)) restored.push(key);
-  }
-  return restored;
+    if (noted && kept) return storeText(deps, key, text) ? [key] : [];
+    // Stored by the re-store once its copy aside and the note are.
+    watch.getState().refusedWrite(key, text);
+    return [];
+  });
 }

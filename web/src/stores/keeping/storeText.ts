@@ -18,6 +18,10 @@ export function storeText({ storage, watch }: Deps, key: string, text: string): 
   return true;
 }
 
+/** What a store reads at `key`: the text a write refused earlier in this run waits with, else the stored one. */
+export const textToRead = ({ storage, watch }: Deps, key: string): string | null =>
+  watch.getState().refusedTexts[key] ?? storage.getItem(key);
+
 /** The text `key` held, for the note of its removal; null for a key nothing holds. */
 const heldText = ({ storage, watch }: Deps, key: string): string | null =>
   storage.getItem(key) ?? watch.getState().unconfirmed[key]?.text ?? null;

@@ -1,11 +1,12 @@
 // Which records the family is told could not be read, derived from what is
 // stored: the records found unreadable in this run, and every copy kept aside
-// whose finding the family has not acknowledged (seenDamage.ts), each with
-// the time of the copy of the store it came back from, if it did
-// (restoredRecords.ts). A start closed before "Đã hiểu" so tells it again at
-// the next, from its copy aside.
+// (or waiting to be) whose finding the family has not acknowledged
+// (seenDamage.ts), each with the time of the copy of the store it came back
+// from, if it did (restoredRecords.ts), or waits to, while the record still
+// holds the text kept aside. A start closed before "Đã hiểu" so tells it
+// again at the next, from its copy aside.
 import { createStore } from 'zustand/vanilla';
-import { asideCopies } from './recordAside';
+import { heldAsideCopies, sameText } from './recordAside';
 import { readRestoredRecords } from './restoredRecords';
 import {
   isSeen,
@@ -13,6 +14,7 @@ import {
   namesOf,
   readSeenDamage,
   storeSeenDamage,
+  type AsideCopy,
   type SeenDamage,
 } from './seenDamage';
 import { browserStoreDeps, type StoreDeps } from './storeDeps';
@@ -45,15 +47,23 @@ export function createUnreadableNotice(deps: Pick<StoreDeps, 'storage' | 'watch'
    */
   const findingsToTell = (): RecordFinding[] => {
     const seen = joinSeen(readSeenDamage(storage), seenHere.getState().seen);
-    const restored = readRestoredRecords(deps);
+    const note = readRestoredRecords(deps);
     const { unreadableKeys, unreadableSeen } = watch.getState();
     const notRestored: FindingOutcome = { kind: 'notRestored' };
+    const outcomeOf = (copy: AsideCopy): FindingOutcome => {
+      if (note === undefined || note.unknown.has(copy.name)) return { kind: 'unknown' };
+      const fromMs = note.restored.get(copy.name);
+      if (fromMs === undefined) return notRestored;
+      const stored = storage.getItem(copy.key) ?? '';
+      return sameText(stored, copy.text)
+        ? { kind: 'waitsForRoom', fromMs }
+        : { kind: 'restored', fromMs };
+    };
     const latest = new Map<string, FindingOutcome>(
       unreadableKeys.slice(unreadableSeen).map((key) => [key, notRestored]),
     );
-    for (const copy of asideCopies(storage).filter((c) => !isSeen(seen, c))) {
-      const fromMs = restored.get(copy.name);
-      latest.set(copy.key, fromMs === undefined ? notRestored : { kind: 'restored', fromMs });
+    for (const copy of heldAsideCopies(deps).filter((c) => !isSeen(seen, c))) {
+      latest.set(copy.key, outcomeOf(copy));
     }
     return [...latest]
       .sort(([a], [b]) => (a < b ? -1 : 1))
@@ -65,7 +75,7 @@ export function createUnreadableNotice(deps: Pick<StoreDeps, 'storage' | 'watch'
    * its name. Entries of copies no longer stored, and digests, go.
    */
   const acknowledge = () => {
-    const seen = namesOf(asideCopies(storage));
+    const seen = namesOf(heldAsideCopies(deps));
     // A refused write is told again at a later start; nothing else depends on it.
     storeSeenDamage(deps, seen);
     seenHere.setState({ seen: joinSeen(seenHere.getState().seen, seen) });

@@ -39,11 +39,21 @@ export const recordOf =
     return out;
   };
 
-/** An object whose unreadable or missing members take their defaults. */
+/**
+ * An object whose unreadable or missing members take their defaults; members
+ * it does not know (a later release's) stay, to be written again with it.
+ */
 export const objectOf =
   <T extends object>(readers: Readers<T>, defaults: T): Reader<T> =>
   (v) =>
-    isPlainObject(v) ? readFields(v, readers, defaults) : undefined;
+    isPlainObject(v) ? { ...v, ...readFields(v, readers, defaults) } : undefined;
+
+/** Fields of a stored object that this release does not read. */
+export type UnknownFields = Readonly<Record<string, unknown>>;
+
+/** The fields of `source` not among `known`: no damage, and written again with it. */
+export const unknownFieldsOf = (source: Record<string, unknown>, known: object): UnknownFields =>
+  Object.fromEntries(Object.entries(source).filter(([key]) => !Object.hasOwn(known, key)));
 
 /** Every field of `defaults`, read from `source` where readable. */
 export function readFields<T extends object>(

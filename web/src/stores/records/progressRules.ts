@@ -68,12 +68,13 @@ export const DEFAULT_PROGRESS: ProgressData = {
   releaseInitialized: false,
 };
 
+// Members a later release added to an entry stay with it.
 const lessonProgress: Reader<LessonProgress> = (v) =>
   isPlainObject(v) &&
   typeof v.completed === 'boolean' &&
   isFiniteNumber(v.bestScore) &&
   isFiniteNumber(v.stars)
-    ? { completed: v.completed, bestScore: v.bestScore, stars: v.stars }
+    ? { ...v, completed: v.completed, bestScore: v.bestScore, stars: v.stars }
     : undefined;
 
 export const PROGRESS_READERS: Readers<ProgressData> = {
@@ -132,7 +133,7 @@ export function recordResult(
     coins: state.coins + gained * COINS_PER_STAR,
     streakDays: nextStreak(state, today),
     lastPlayedDate: today,
-    lessons: { ...state.lessons, [lessonId]: { completed: true, bestScore, stars } },
+    lessons: { ...state.lessons, [lessonId]: { ...previous, completed: true, bestScore, stars } },
   };
 }
 

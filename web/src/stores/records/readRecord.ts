@@ -1,6 +1,13 @@
 // A stored record is {"state": {...}, "version": 0}. Reading it never throws:
 // what cannot be used reads as the defaults, with what the read made of it.
-import { isPlainObject, keepsAllOf, readFields, type Readers } from './fieldReaders';
+import {
+  isPlainObject,
+  keepsAllOf,
+  readFields,
+  unknownFieldsOf,
+  type Readers,
+  type UnknownFields,
+} from './fieldReaders';
 
 /** What a read made of a stored record. */
 export type RecordCondition = 'absent' | 'sound' | 'unreadable' | 'newer';
@@ -18,6 +25,10 @@ function parseJson(textValue: string): unknown {
 export interface RecordRead<D> {
   data: D;
   condition: RecordCondition;
+  /** The fields this release writes that the stored state lacks (they read as their defaults). */
+  lacking: (keyof D)[];
+  /** The stored state's fields this release does not read: no damage, written again with it. */
+  unknownFields: UnknownFields;
 }
 
 /** The data fields of a stored record (the defaults where it cannot be used), and what the read made of it. */
@@ -26,7 +37,12 @@ export function readRecord<D extends object>(
   readers: Readers<D>,
   defaults: D,
 ): RecordRead<D> {
-  const unusable = (condition: RecordCondition) => ({ data: { ...defaults }, condition });
+  const unusable = (condition: RecordCondition) => ({
+    data: { ...defaults },
+    condition,
+    lacking: [],
+    unknownFields: {},
+  });
   if (textValue === null) return unusable('absent');
   const record = parseJson(textValue);
   if (!isPlainObject(record)) return unusable('unreadable');
@@ -36,8 +52,12 @@ export function readRecord<D extends object>(
     return unusable('unreadable');
   }
   const data = readFields(state, readers, defaults);
-  const whole = Object.keys(readers).every(
-    (key) => !(key in state) || keepsAllOf(data[key as keyof D], state[key]),
-  );
-  return { data, condition: whole ? 'sound' : 'unreadable' };
+  const fields = Object.keys(readers) as (keyof D & string)[];
+  const whole = fields.every((key) => !(key in state) || keepsAllOf(data[key], state[key]));
+  return {
+    data,
+    condition: whole ? 'sound' : 'unreadable',
+    lacking: fields.filter((key) => !Object.hasOwn(state, key)),
+    unknownFields: unknownFieldsOf(state, readers),
+  };
 }

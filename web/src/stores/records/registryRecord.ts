@@ -1,6 +1,6 @@
 // The registry's record: who the learners are and which one is active, and
 // the keys every child's records are stored under.
-import { isPlainObject, keepsAllOf } from './fieldReaders';
+import { isPlainObject, keepsAllOf, unknownFieldsOf, type UnknownFields } from './fieldReaders';
 import type { RecordCondition } from './readRecord';
 
 export const PROFILES_KEY = 'quillamo-profiles-raw';
@@ -50,8 +50,7 @@ export function readProfile(value: unknown): ProfileRecord | undefined {
   };
 }
 
-/** Top-level fields of the stored registry that this release does not read. */
-export type UnknownFields = Readonly<Record<string, unknown>>;
+export type { UnknownFields } from './fieldReaders';
 
 /**
  * The stored registry (undefined when it is absent, unreadable or empty),
@@ -77,9 +76,8 @@ export function parseRegistry(textValue: string | null): {
   const activeProfileId =
     typeof raw.activeProfileId === 'string' ? raw.activeProfileId : profiles[0]!.id;
   const registry = { profiles, activeProfileId };
-  const fields = Object.entries(raw);
-  const known = Object.fromEntries(fields.filter(([key]) => key in registry));
-  const unknownFields = Object.fromEntries(fields.filter(([key]) => !(key in registry)));
+  const unknownFields = unknownFieldsOf(raw, registry);
+  const known = Object.fromEntries(Object.entries(raw).filter(([key]) => key in registry));
   const whole = keepsAllOf(registry, known);
   return { registry, condition: whole ? 'sound' : 'unreadable', unknownFields };
 }

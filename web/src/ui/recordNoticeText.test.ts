@@ -73,6 +73,18 @@ test.each([
     ],
   ],
   [
+    "the single-child release's records, under no profile: the one child's",
+    found([INVENTORY_KEY, restored(COPIED)], [PROGRESS_KEY, restored(COPIED)]),
+    BACK,
+    [
+      {
+        opening: `Những phần sau bị hỏng và đã được lấy lại từ bản sao lưu tự động lúc ${copied}:`,
+        items: ['Tiến độ học của bé', 'Đồ đã mua trong cửa hàng của bé'],
+        closing: 'Những gì bé học và những món bé mua sau lúc đó đều không còn nữa.',
+      },
+    ],
+  ],
+  [
     'put back from two copies, one dated after the clock now: each copy told once',
     found(
       [inventory('p-b'), restored(AHEAD)],

@@ -46,8 +46,10 @@ export function recordWords(
     };
   }
   const parts = profileKeyParts(key);
-  const whose = parts && (nameOf(parts.profileId)?.trim() || 'một bé');
-  if (parts?.name === PROGRESS_KEY) {
+  // The single-child release kept its one child's records under no profile.
+  const recordName = parts ? parts.name : key;
+  const whose = parts ? nameOf(parts.profileId)?.trim() || 'một bé' : 'bé';
+  if (recordName === PROGRESS_KEY) {
     return {
       name: `Tiến độ học của ${whose}`,
       rank: 1,
@@ -55,7 +57,7 @@ export function recordWords(
       withoutCopy: 'bé có thể đã mất một số xu, sao và bài đã học',
     };
   }
-  if (parts?.name === INVENTORY_KEY) {
+  if (recordName === INVENTORY_KEY) {
     return {
       name: `Đồ đã mua trong cửa hàng của ${whose}`,
       rank: 2,

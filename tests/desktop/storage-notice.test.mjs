@@ -36,6 +36,7 @@ const CHILD = 'p-1765000000000-1';
 const NAME = 'Nguyễn Hoàng Bảo Ngọc Phương Thảo Anh Vy';
 const PLAYER_SETTINGS_KEY = 'quillamo-lop1-player-settings';
 const EXPERIENCE_KEY = 'quillamo-lop1-experience';
+const GENERATION_SETTINGS_KEY = 'quillamo-lop1-settings';
 const SIZES = [
   [900, 640],
   [1200, 800],
@@ -214,10 +215,11 @@ test('five records and a name of 40 characters: the notice fits at 900x640 and 1
   assert.equal(back.text.match(TIME).length, 1);
   assertFits(back, 'five records back');
 
-  // No copy: the child's records of the wrong shape, so the name still reads.
+  // No copy: five records, the children's list whole, so the name still reads.
   rmSync(backups, { recursive: true, force: true });
   setRecords(appData, {
-    ...cut([REGISTRY_KEY, PLAYER_SETTINGS_KEY, EXPERIENCE_KEY]),
+    ...cut([PLAYER_SETTINGS_KEY, EXPERIENCE_KEY]),
+    [GENERATION_SETTINGS_KEY]: '{"state":{"illustr',
     [progressKeyOf(CHILD)]: record(progress({ coins: 'một trăm' })),
     [inventoryKeyOf(CHILD)]: record(inventory('hat')),
   });
@@ -225,11 +227,11 @@ test('five records and a name of 40 characters: the notice fits at 900x640 and 1
   assert.deepEqual(lost.lines, [
     'Một phần dữ liệu học tập của bé phải bắt đầu lại.',
     'Những phần sau bị hỏng và không lấy lại được từ bản sao lưu tự động nào:',
-    'Danh sách hồ sơ của các bé: đã được lập lại từ dữ liệu học tập của từng bé',
     `Tiến độ học của ${NAME}: bé có thể đã mất một số xu, sao và bài đã học`,
     `Đồ đã mua trong cửa hàng của ${NAME}: bé có thể đã mất một số món đã mua`,
     'Tốc độ đọc đã chọn trong phần Cài đặt: có thể cần chọn lại',
     'Hình linh vật, âm thanh và lời giới thiệu đã chọn cho ứng dụng: có thể cần chọn lại',
+    'Cỡ hình minh hoạ trong bài học và các cài đặt soạn bài: có thể cần chọn lại',
     'Phần còn đọc được vẫn được giữ.',
   ]);
   assertFits(lost, 'five records, no copy');

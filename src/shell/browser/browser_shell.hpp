@@ -4,9 +4,9 @@
 #include <mutex>
 
 #include "shell/browser/event_stream.hpp"
-#include "shell/work_queue.hpp"
 #include "shell/event_hub.hpp"
 #include "shell/shell.hpp"
+#include "shell/work_queue.hpp"
 
 namespace quillamo::shell::browser {
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -254,7 +255,8 @@ TEST_F(learner_storage_test, AMissingStoreIsToldAsMissing)
 
 // The first run has no store to copy at its start: the copy is taken at a
 // status call once the web view has written a sound store (while it keeps
-// writing), and only once.
+// writing), and only once. It is dated by when the store was last written,
+// not later: writes still held back are not in it.
 TEST_F(learner_storage_test, TheFirstRunGetsACopyOnceItsStoreIsSound)
 {
     ASSERT_EQ(open_gate(), std::nullopt);
@@ -265,10 +267,18 @@ TEST_F(learner_storage_test, TheFirstRunGetsACopyOnceItsStoreIsSound)
     learner_data::testing::put_items(webview, {{"quillamo-profiles-raw", "{}"}});
     ASSERT_EQ(sqlite3_exec(webview, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
     learner_data::testing::put_items(webview, {{"pending", "x"}});
+    const std::int64_t written_ms = now_ms() - 3600 * 1000;
+    const timespec written{written_ms / 1000, written_ms % 1000 * 1'000'000};
+    for (const auto& file : {paths.database, learner_data::wal_file(paths.database)}) {
+        const std::array<timespec, 2> times{written, written};
+        ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), times.data(), 0), 0) << file;
+    }
     status();
     ASSERT_EQ(copies(), 1u);
-    EXPECT_EQ(learner_data::testing::read_items(learner_data::list_copies(paths.copies)[0].file),
+    const auto first = learner_data::list_copies(paths.copies)[0];
+    EXPECT_EQ(learner_data::testing::read_items(first.file),
               (learner_data::testing::items{{"quillamo-profiles-raw", "{}"}}));
+    EXPECT_EQ(first.taken_at_ms, written_ms);
     ASSERT_EQ(sqlite3_exec(webview, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
     status();
     EXPECT_EQ(copies(), 1u);

@@ -250,7 +250,36 @@ void gtk_shell::run()
 
 void gtk_shell::quit()
 {
-    invoke_on_main([] { gtk_main_quit(); });
+    invoke_on_main([] {
+        // A stop signal may come while end_page runs the loop on its own.
+        if (gtk_main_level() > 0) {
+            gtk_main_quit();
+        }
+    });
+}
+
+bool gtk_shell::end_page(const std::function<bool()>& let_go, std::chrono::milliseconds limit)
+{
+    constexpr std::chrono::milliseconds step{20};
+    m_impl->view = nullptr;
+    if (m_impl->window != nullptr) {
+        g_signal_handlers_disconnect_by_func(m_impl->window,
+                                             reinterpret_cast<gpointer>(gtk_main_quit), nullptr);
+        gtk_widget_destroy(m_impl->window);
+    }
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+        // The web view's processes are told to end their work through the loop.
+        while (g_main_context_iteration(nullptr, FALSE)) {
+        }
+        if (let_go()) {
+            return true;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(step);
+    }
 }
 
 std::expected<std::filesystem::path, std::string> gtk_shell::app_data_dir() const

@@ -117,7 +117,8 @@ std::expected<std::vector<copy_pin>, pins_fault> read_pins(int folder)
     return pins;
 }
 
-std::expected<void, std::string> write_pins(int folder, const std::vector<copy_pin>& pins)
+std::expected<std::optional<std::string>, std::string> write_pins(int folder,
+                                                                  const std::vector<copy_pin>& pins)
 {
     nlohmann::ordered_json listed = nlohmann::ordered_json::array();
     for (const auto& pin : pins) {
@@ -125,7 +126,7 @@ std::expected<void, std::string> write_pins(int folder, const std::vector<copy_p
             {{"copy", pin.copy}, {"key", pin.key}, {"damaged_sha256", pin.damaged_sha256}});
     }
     const nlohmann::ordered_json document = {{"pins", std::move(listed)}};
-    return atomic_write_in(folder, pins_file_name, document.dump(), pins_mode);
+    return atomic_write_in_over_folder(folder, pins_file_name, document.dump(), pins_mode);
 }
 
 bool pins_on_change(std::string_view key, std::string_view before)

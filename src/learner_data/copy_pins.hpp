@@ -47,8 +47,10 @@ struct pins_fault {
 
 // The pins in the open copies folder `folder`; none when the file is missing.
 std::expected<std::vector<copy_pin>, pins_fault> read_pins(int folder);
-// Writes the pins atomically (0600), over whatever is at that name.
-std::expected<void, std::string> write_pins(int folder, const std::vector<copy_pin>& pins);
+// Writes the pins atomically (0600), over whatever is at that name; a folder
+// there is moved aside (atomic_write_in_over_folder), whose new name it answers.
+std::expected<std::optional<std::string>, std::string>
+write_pins(int folder, const std::vector<copy_pin>& pins);
 
 // Whether the record under `key` that held `before` in a copy pins that copy
 // when its text changes: it held a JSON object there, and is no record the

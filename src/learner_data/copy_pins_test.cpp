@@ -190,7 +190,7 @@ TEST(copy_pins, AChangedRecordPinsItsCopyWhenItHeldAnObjectThere)
 
 // A pins file that is no pins file keeps every copy at the start that finds
 // it, which writes its own pins over it: the next start drops by them. A
-// link there is replaced, never followed.
+// link there is replaced, never followed; a folder there is moved aside whole.
 TEST_F(copy_pins_test, APinsFileThatIsNoneIsWrittenOverAndDropsNothingThatStart)
 {
     const auto pin_file = [&](const std::string& copy, const std::string& sha) {
@@ -199,9 +199,10 @@ TEST_F(copy_pins_test, APinsFileThatIsNoneIsWrittenOverAndDropsNothingThatStart)
     };
     const std::string first_copy = copy_name(1, first_start);
     const auto digest = sha256_hex(progress(100));
+    enum class kind { file, link, folder };
     const struct {
         std::string what, text;
-        bool link = false;
+        kind is = kind::file;
     } cases[] = {
         {"not JSON", "{\"pins\":[{"},
         {"another form", R"({"pins":{}})"},
@@ -209,18 +210,23 @@ TEST_F(copy_pins_test, APinsFileThatIsNoneIsWrittenOverAndDropsNothingThatStart)
         {"no digest", pin_file(first_copy, "abc")},
         {"binary", std::string("\0\xff\xfe{", 4)},
         {"over its bound", pin_file(first_copy, digest) + std::string(1024 * 1024, ' ')},
-        {"a link to a pins file", pin_file(first_copy, digest), true},
+        {"a link to a pins file", pin_file(first_copy, digest), kind::link},
+        {"a folder holding a pins file", pin_file(first_copy, digest), kind::folder},
     };
-    for (const auto& [what, text, link] : cases) {
+    for (const auto& [what, text, is] : cases) {
         SCOPED_TRACE(what);
         const quillamo::testing::temp_folder home;
         paths = store_paths_in(home.path());
         store({{progress_key, progress(100)}});
         start(first_start);
         const auto file = paths.copies / pins_file_name;
-        const auto outside = home.path() / "outside.json";
-        write_bytes(link ? outside : file, text);
-        if (link) {
+        const auto outside =
+            is == kind::folder ? file / "inside.json" : home.path() / "outside.json";
+        if (is == kind::folder) {
+            std::filesystem::create_directory(file);
+        }
+        write_bytes(is == kind::file ? file : outside, text);
+        if (is == kind::link) {
             std::filesystem::create_symlink(outside, file);
         }
         start(first_start + hour_ms);
@@ -229,8 +235,11 @@ TEST_F(copy_pins_test, APinsFileThatIsNoneIsWrittenOverAndDropsNothingThatStart)
         EXPECT_EQ(file_bytes(file), R"({"pins":[]})");
         start(first_start + 2 * hour_ms);
         EXPECT_EQ(copy_times(), std::vector<std::int64_t>{first_start + 2 * hour_ms});
-        if (link) {
+        if (is == kind::link) {
             EXPECT_EQ(file_bytes(outside), text);
+        }
+        if (is == kind::folder) {
+            EXPECT_EQ(file_bytes(paths.copies / "kept-copies.json.folder-1" / "inside.json"), text);
         }
     }
 }

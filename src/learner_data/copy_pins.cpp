@@ -148,12 +148,17 @@ pins_after_copy(store_connection& store, int folder, const std::vector<store_cop
         if (!own || !held) {
             return std::unexpected(!own ? own.error() : held.error());
         }
-        if (!copy_there || std::ranges::none_of(*held, [&pin](const std::string& text) {
-                return holds_pinned_text(pin, text);
-            })) {
+        const auto& text = own->at(pin.key);
+        // The page keeps a few texts aside, dropping the oldest: a damage
+        // found again and again may drop the pinned text while the copy is
+        // still the only one that holds the record whole.
+        const bool aside_stands = held->size() > (text ? 1U : 0U);
+        if (!copy_there ||
+            (!aside_stands && std::ranges::none_of(*held, [&pin](const auto& held_text) {
+                return holds_pinned_text(pin, held_text);
+            }))) {
             continue;
         }
-        const auto& text = own->at(pin.key);
         if (text && holds_pinned_text(pin, *text)) {
             in_place.insert(pin.key);
         } else {

@@ -9,6 +9,7 @@
 #include "base/sha256.hpp"
 #include "bridge/testing/test_app_handle.hpp"
 #include "learner_data/copy_pins.hpp"
+#include "learner_data/copy_records.hpp"
 #include "learner_data/store_preparation.hpp"
 #include "learner_data/testing/start_times.hpp"
 #include "learner_data/testing/store_fixture.hpp"
@@ -127,6 +128,36 @@ TEST_F(copy_pins_test, TheCopyFromBeforeACutStaysWhileThePageKeepsTheTextAside)
     EXPECT_EQ(pinned_times(), std::vector<std::int64_t>{first_start + 3 * hour_ms});
     EXPECT_EQ(copy_times(),
               (std::vector<std::int64_t>{first_start + 4 * hour_ms, first_start + 3 * hour_ms}));
+}
+
+// The record cut at a new place before each of six starts of one day, the
+// page keeping each cut text aside (three at most, the oldest dropped) and
+// putting back the newest copy that holds the record whole: the copy from
+// before the first cut stays for every start, while the copies stay few.
+TEST_F(copy_pins_test, SixCutsInARowStillFindTheCopyFromBeforeTheFirst)
+{
+    store({{progress_key, progress(100)}});
+    start(first_start);
+    std::vector<std::string> aside;
+    for (int cut = 1; cut <= 6; ++cut) {
+        SCOPED_TRACE(cut);
+        const std::int64_t at = first_start + cut * hour_ms;
+        store({{progress_key, progress(100).substr(0, 20 + 5 * cut)}});
+        start(at);
+        aside.push_back(progress_key + ":unreadable:" + std::to_string(cut));
+        store({{aside.back(), progress(100).substr(0, 20 + 5 * cut)}});
+        if (aside.size() > 3) {
+            remove_key(aside.front());
+            aside.erase(aside.begin());
+        }
+        const auto copies = records_in_copies(paths, {progress_key}, at);
+        ASSERT_TRUE(copies);
+        EXPECT_TRUE(std::ranges::any_of(*copies, [](const copy_records& copy) {
+            return copy.records.at(progress_key) == progress(100);
+        }));
+        EXPECT_LE(copies->size(), 2U);
+        store({{progress_key, progress(100)}});
+    }
 }
 
 // Three records changed at every start, several starts a day over a week:

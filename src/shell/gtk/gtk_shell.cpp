@@ -100,6 +100,8 @@ struct gtk_shell::impl {
     // Null once the window is destroyed.
     GtkWidget* window = nullptr;
     WebKitWebView* view = nullptr;
+    // Whether a web view was made: only then do its processes hold website data.
+    bool page_opened = false;
     storage_gate gate{};
     // Shown until the gate lets the page open.
     std::unique_ptr<storage_screen> storage{};
@@ -214,6 +216,7 @@ void gtk_shell::impl::open_page()
     // graphics caches, well over half of its memory on home.
     WebKitSettings* settings = webkit_settings_new_with_settings(
         "hardware-acceleration-policy", WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER, nullptr);
+    page_opened = true;
     view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context,
                                         "user-content-manager", content, "website-policies",
                                         policies, "settings", settings, nullptr));
@@ -266,6 +269,9 @@ bool gtk_shell::end_page(const std::function<bool()>& let_go, std::chrono::milli
         g_signal_handlers_disconnect_by_func(m_impl->window,
                                              reinterpret_cast<gpointer>(gtk_main_quit), nullptr);
         gtk_widget_destroy(m_impl->window);
+    }
+    if (!m_impl->page_opened) {
+        return true;
     }
     const auto deadline = std::chrono::steady_clock::now() + limit;
     for (;;) {

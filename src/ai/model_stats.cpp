@@ -214,6 +214,8 @@ private:
     std::size_t m_count = 0;
 };
 
+constexpr unsigned model_stats_mode = 0644;
+
 } // namespace
 
 std::optional<std::filesystem::path> model_stats_path(const app_handle& app)
@@ -307,8 +309,12 @@ void record_model_outcome(app_handle& app, model_stats_store& stats, const std::
     try {
         if (const auto path = model_stats_path(app)) {
             stats.write_if_latest(counted.version, [&] {
+                // A failed write is ignored; a folder at the file's name is moved aside.
                 (void)create_data_folder(path->parent_path());
-                (void)atomic_write(*path, json.dump(2)); // a failed write is ignored
+                if (const auto folder = open_folder_beneath(path->parent_path(), {})) {
+                    (void)atomic_write_in_over_folder(folder->get(), path->filename().string(),
+                                                      json.dump(2), model_stats_mode);
+                }
             });
         }
     } catch (...) {

@@ -93,9 +93,10 @@ model_stats_map load_model_stats(const app_handle& app);
 nlohmann::ordered_json model_stats_to_json(const model_stats_map& map);
 
 // Counts one outcome of an image model, writes the whole map to
-// "model_stats.json" (two-space indentation, through a temporary file) and
-// sends it in the event "model-stats". Never fails: a folder that cannot be
-// resolved, created or written, or an event that cannot be sent, is ignored.
+// "model_stats.json" (two-space indentation, through a temporary file; a
+// folder at that name is moved aside) and sends it in the event
+// "model-stats". Never fails: a folder that cannot be resolved, created or
+// written, or an event that cannot be sent, is ignored.
 void record_model_outcome(app_handle& app, model_stats_store& stats, const std::string& model,
                           bool success);
 

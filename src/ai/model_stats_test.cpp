@@ -132,6 +132,25 @@ TEST(ModelStats, OnlyASmallRegularFileIsRead)
     EXPECT_EQ(read_file(outside).value_or(""), stats);
 }
 
+// A folder at the file's name is no statistics: the next record moves it
+// aside, kept whole, and writes the file; a folder there again goes beside it.
+TEST(ModelStats, AFolderAtTheFileIsMovedAside)
+{
+    temp_folder dir;
+    test_app_handle app(dir.path());
+    const auto file = dir.path() / "model_stats.json";
+    model_stats_store store;
+    for (const auto* aside : {"model_stats.json.folder-1", "model_stats.json.folder-2"}) {
+        std::filesystem::remove(file);
+        std::filesystem::create_directory(file);
+        std::ofstream(file / "inside") << "kept";
+        EXPECT_TRUE(load_model_stats(app).empty());
+        record_model_outcome(app, store, "m", true);
+        EXPECT_EQ(load_model_stats(app), store.snapshot()) << aside;
+        EXPECT_EQ(read_file(dir.path() / aside / "inside").value_or(""), "kept");
+    }
+}
+
 // A statistics file of 200 MB (sparse) is refused by its size: the read
 // holds no more than a small file. The figure is printed.
 TEST(ModelStats, AHugeFileIsNotReadWhole)

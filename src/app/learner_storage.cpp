@@ -55,13 +55,6 @@ constexpr saving injected_fault()
 }
 #endif
 
-std::int64_t now_ms()
-{
-    return std::chrono::duration_cast<std::chrono::milliseconds>(
-               std::chrono::system_clock::now().time_since_epoch())
-        .count();
-}
-
 // "14:05:32": the moment `ms` on the family's clock.
 std::string clock_text(std::int64_t ms)
 {
@@ -107,10 +100,12 @@ storage_fault room_fault(const learner_data::room_report& room,
 }
 
 // The copy a start owes when it found no sound store to copy: taken once the
-// store is there and sound, while the web view writes it. True once taken.
+// store is there and sound, while the web view writes it (so timed by when
+// the store was last written, not later). True once taken.
 bool take_owed_copy(const learner_data::store_paths& paths, diagnostic_log& log)
 {
-    const auto look = learner_data::look_at_store(paths, now_ms());
+    const auto look =
+        learner_data::look_at_store(paths, learner_data::last_written_ms(paths, now_ms()));
     if (!look) {
         log.warn(fmt::format("[learner_storage] chưa sao lưu được: {}", look.error()));
         return false;
@@ -130,6 +125,13 @@ bool take_owed_copy(const learner_data::store_paths& paths, diagnostic_log& log)
 
 } // namespace
 
+std::int64_t now_ms()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
 std::string megabytes_text(std::uint64_t bytes)
 {
     const std::uint64_t tenths = bytes * 10 / bytes_per_mb;
@@ -141,6 +143,11 @@ learner_data::room_report saving_now(const std::filesystem::path& app_data)
 {
     return learner_data::check_room(learner_data::store_paths_in(app_data),
                                     learner_data::running_room_bytes, injected_fault());
+}
+
+bool learner_store_let_go(const std::filesystem::path& app_data)
+{
+    return !learner_data::store_open_elsewhere(learner_data::store_paths_in(app_data));
 }
 
 std::optional<storage_fault> open_learner_storage(const std::filesystem::path& app_data,

@@ -53,6 +53,9 @@ inline constexpr std::string_view store_still_busy_line =
 inline constexpr std::string_view still_unchecked_line =
     "Đã kiểm tra lại lúc {}: vẫn chưa kiểm tra được dữ liệu.";
 
+// The clock's moment now, in ms since 1970: what copies are dated by.
+std::int64_t now_ms();
+
 // `bytes` in MB (MiB) as the fault screen writes it: at most one decimal,
 // cut down, after a comma ("0,5", "16").
 std::string megabytes_text(std::uint64_t bytes);
@@ -72,6 +75,14 @@ struct storage_fault {
     std::string still_line;
 };
 
+// How long a start waits for the storage to be let go by the helper
+// processes of a run that just ended, and a run's end for its own.
+inline constexpr std::chrono::milliseconds learner_store_release_wait = std::chrono::seconds(10);
+
+// Whether no other process (the web view's helpers) holds the learner
+// storage under `app_data` open.
+bool learner_store_let_go(const std::filesystem::path& app_data);
+
 // The storage gate: a wait (at most `release_wait`) until no other process
 // holds the storage open, the room check against the opening bound, then
 // learner_data::prepare_store. Answers the fault to show instead of the
@@ -82,7 +93,7 @@ struct storage_fault {
 // owed to `state`. What it finds and does goes to `log`.
 std::optional<storage_fault>
 open_learner_storage(const std::filesystem::path& app_data, app_state& state, diagnostic_log& log,
-                     std::chrono::milliseconds release_wait = std::chrono::seconds(10));
+                     std::chrono::milliseconds release_wait = learner_store_release_wait);
 
 // The window's gate, run again at each "Thử lại": open_learner_storage,
 // whose fault keeps its still_line only when it is of the kind this gate

@@ -81,7 +81,7 @@ std::expected<json, std::string> record_copies_json(const std::filesystem::path&
                                                     const std::vector<std::string>& keys)
 {
     const auto found =
-        learner_data::records_in_copies(learner_data::store_paths_in(app_data), keys);
+        learner_data::records_in_copies(learner_data::store_paths_in(app_data), keys, now_ms());
     if (!found) {
         return std::unexpected(found.error());
     }

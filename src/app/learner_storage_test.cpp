@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -254,7 +255,8 @@ TEST_F(learner_storage_test, AMissingStoreIsToldAsMissing)
 
 // The first run has no store to copy at its start: the copy is taken at a
 // status call once the web view has written a sound store (while it keeps
-// writing), and only once.
+// writing), and only once. It is dated by when the store was last written,
+// not later: writes still held back are not in it.
 TEST_F(learner_storage_test, TheFirstRunGetsACopyOnceItsStoreIsSound)
 {
     ASSERT_EQ(open_gate(), std::nullopt);
@@ -265,10 +267,18 @@ TEST_F(learner_storage_test, TheFirstRunGetsACopyOnceItsStoreIsSound)
     learner_data::testing::put_items(webview, {{"quillamo-profiles-raw", "{}"}});
     ASSERT_EQ(sqlite3_exec(webview, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
     learner_data::testing::put_items(webview, {{"pending", "x"}});
+    const std::int64_t written_ms = now_ms() - 3600 * 1000;
+    const timespec written{written_ms / 1000, written_ms % 1000 * 1'000'000};
+    for (const auto& file : {paths.database, learner_data::wal_file(paths.database)}) {
+        const std::array<timespec, 2> times{written, written};
+        ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), times.data(), 0), 0) << file;
+    }
     status();
     ASSERT_EQ(copies(), 1u);
-    EXPECT_EQ(learner_data::testing::read_items(learner_data::list_copies(paths.copies)[0].file),
+    const auto first = learner_data::list_copies(paths.copies)[0];
+    EXPECT_EQ(learner_data::testing::read_items(first.file),
               (learner_data::testing::items{{"quillamo-profiles-raw", "{}"}}));
+    EXPECT_EQ(first.taken_at_ms, written_ms);
     ASSERT_EQ(sqlite3_exec(webview, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
     status();
     EXPECT_EQ(copies(), 1u);
@@ -337,47 +347,56 @@ TEST_F(learner_storage_test, RecordsMustBeTextsByKey)
 
 // Three copies taken a day apart, the newest a file that is no database: the
 // two others are read back, newest first, with null where a copy lacks a key.
+// Copies planted at a high sequence go by their moment: one dated between the
+// two comes between them, one dated ahead of now is left out.
 TEST_F(learner_storage_test, TheCopiesAreAskedForTheTextsOfRecords)
 {
     using learner_data::testing::day_ms;
-    using learner_data::testing::first_start;
     const auto record_copies = [this](const json& keys) {
         return run("learner_storage_record_copies", json{{"keys", keys}}.dump());
     };
+    const std::int64_t start = now_ms() - 3 * day_ms;
     const std::string progress = "profile:p1:quillamo-lop1-progress";
     // No copies folder yet.
     EXPECT_EQ(record_copies({progress})->dump(), R"({"checked":true,"copies":[]})");
 
     write_items(paths.database, {{progress, R"({"coins":480})"}});
-    ASSERT_TRUE(learner_data::prepare_store(paths, first_start));
+    ASSERT_TRUE(learner_data::prepare_store(paths, start));
     sqlite3* webview = learner_data::testing::open_store(paths.database);
     learner_data::testing::put_value(webview, progress,
                                      learner_data::testing::utf16le(uR"({"coins":"Bé Na"})"));
     learner_data::testing::put_items(webview, {{"quillamo-profiles-raw", "{}"}});
     sqlite3_close(webview);
-    ASSERT_TRUE(learner_data::prepare_store(paths, first_start + day_ms));
-    write_bytes(paths.copies / learner_data::copy_name(3, first_start + 2 * day_ms),
+    ASSERT_TRUE(learner_data::prepare_store(paths, start + day_ms));
+    write_bytes(paths.copies / learner_data::copy_name(3, start + 2 * day_ms),
                 std::string(4096, 'x'));
     // A link named as a copy is no copy, and is not followed.
-    std::filesystem::create_symlink(paths.copies / learner_data::copy_name(1, first_start),
-                                    paths.copies /
-                                        learner_data::copy_name(4, first_start + 3 * day_ms));
+    std::filesystem::create_symlink(paths.copies / learner_data::copy_name(1, start),
+                                    paths.copies / learner_data::copy_name(4, start + 3 * day_ms));
+    write_items(paths.copies / learner_data::copy_name(999999, start + day_ms / 2),
+                {{progress, R"({"coins":1})"}});
+    write_items(paths.copies / learner_data::copy_name(999998, now_ms() + 20 * day_ms),
+                {{progress, R"({"coins":2})"}});
 
-    const json expected{{"checked", true},
-                        {"copies",
-                         {{{"taken_at_ms", first_start + day_ms},
-                           {"records",
-                            {{progress, R"({"coins":"Bé Na"})"},
-                             {"quillamo-profiles-raw", "{}"},
-                             {"gone", nullptr}}}},
-                          {{"taken_at_ms", first_start},
-                           {"records",
-                            {{progress, R"({"coins":480})"},
-                             {"quillamo-profiles-raw", nullptr},
-                             {"gone", nullptr}}}}}}};
+    const json expected{
+        {"checked", true},
+        {"copies",
+         {{{"taken_at_ms", start + day_ms},
+           {"records",
+            {{progress, R"({"coins":"Bé Na"})"},
+             {"quillamo-profiles-raw", "{}"},
+             {"gone", nullptr}}}},
+          {{"taken_at_ms", start + day_ms / 2},
+           {"records",
+            {{progress, R"({"coins":1})"}, {"quillamo-profiles-raw", nullptr}, {"gone", nullptr}}}},
+          {{"taken_at_ms", start},
+           {"records",
+            {{progress, R"({"coins":480})"},
+             {"quillamo-profiles-raw", nullptr},
+             {"gone", nullptr}}}}}}};
     EXPECT_EQ(json::parse(record_copies({progress, "quillamo-profiles-raw", "gone"})->dump()),
               expected);
-    EXPECT_EQ(record_copies(json::array())->at("copies").size(), 2u);
+    EXPECT_EQ(record_copies(json::array())->at("copies").size(), 3u);
     // A folder that cannot be listed (every descriptor in use) is no answer of no copies.
     EXPECT_TRUE(learner_data::testing::holds_without_descriptors([&] {
         const auto failed = record_copies({progress});

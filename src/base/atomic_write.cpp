@@ -5,6 +5,7 @@
 #include "base/open_beneath.hpp"
 
 #include <cerrno>
+#include <cstdio>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -184,6 +185,32 @@ std::expected<void, std::string> atomic_write_in(int folder, std::string_view na
 {
     return fill_and_place(make_temp_in(folder, name), name,
                           std::as_bytes(std::span(text.data(), text.size())), mode);
+}
+
+std::expected<std::optional<std::string>, std::string>
+atomic_write_in_over_folder(int folder, std::string_view name, std::string_view text, unsigned mode)
+{
+    // Far more than any run leaves: a folder put back at the name each time.
+    constexpr int most_asides = 1000;
+    const std::string target(name);
+    std::optional<std::string> aside;
+    struct stat info {};
+    if (::fstatat(folder, target.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+        S_ISDIR(info.st_mode)) {
+        for (int n = 1; !aside && n <= most_asides; ++n) {
+            std::string candidate = target + ".folder-" + std::to_string(n);
+            if (::renameat2(folder, target.c_str(), folder, candidate.c_str(), RENAME_NOREPLACE) ==
+                0) {
+                aside = std::move(candidate);
+            } else if (errno != EEXIST) {
+                return std::unexpected(errno_text(errno));
+            }
+        }
+    }
+    if (auto written = atomic_write_in(folder, name, text, mode); !written) {
+        return std::unexpected(written.error());
+    }
+    return aside;
 }
 
 std::expected<void, std::string>

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <expected>
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -49,6 +50,13 @@ void discard_temp(temp_file& temp);
 // atomic_write into the file `name` of the open folder `folder`.
 std::expected<void, std::string> atomic_write_in(int folder, std::string_view name,
                                                  std::string_view text, unsigned mode);
+
+// atomic_write_in, where a folder found at `name` (no file can be renamed
+// over one) is first moved aside, kept whole, to "<name>.folder-<n>" beside
+// it (the first n from 1 not taken). Answers the name it was moved to, if any.
+std::expected<std::optional<std::string>, std::string>
+atomic_write_in_over_folder(int folder, std::string_view name, std::string_view text,
+                            unsigned mode);
 
 // Whether a file name has the form make_temp_beside gives.
 bool is_temp_file_name(std::string_view name);

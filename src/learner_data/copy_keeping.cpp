@@ -45,16 +45,20 @@ settle_pins(store_connection& fresh, int folder, const std::vector<store_copy>& 
     if (!pinned) {
         return std::unexpected(pinned.error());
     }
+    std::optional<std::string> folder_aside;
     if (!pins || *pinned != *pins) {
-        if (auto written = write_pins(folder, *pinned); !written) {
+        auto written = write_pins(folder, *pinned);
+        if (!written) {
             return std::unexpected(written.error());
         }
+        folder_aside = *written;
         reached(keep_step::pins_written);
     }
     if (!pins) {
         // The pins it held are unknown: the copies go from the next start on.
-        return std::unexpected(fmt::format("{} was no pins file ({}): written anew", pins_file_name,
-                                           pins.error().reason));
+        return std::unexpected(fmt::format(
+            "{} was no pins file ({}): written anew{}", pins_file_name, pins.error().reason,
+            folder_aside ? fmt::format(", the folder there kept as {}", *folder_aside) : ""));
     }
     return pinned;
 }

@@ -117,7 +117,8 @@ std::expected<std::vector<copy_pin>, pins_fault> read_pins(int folder)
     return pins;
 }
 
-std::expected<void, std::string> write_pins(int folder, const std::vector<copy_pin>& pins)
+std::expected<std::optional<std::string>, std::string> write_pins(int folder,
+                                                                  const std::vector<copy_pin>& pins)
 {
     nlohmann::ordered_json listed = nlohmann::ordered_json::array();
     for (const auto& pin : pins) {
@@ -125,7 +126,7 @@ std::expected<void, std::string> write_pins(int folder, const std::vector<copy_p
             {{"copy", pin.copy}, {"key", pin.key}, {"damaged_sha256", pin.damaged_sha256}});
     }
     const nlohmann::ordered_json document = {{"pins", std::move(listed)}};
-    return atomic_write_in(folder, pins_file_name, document.dump(), pins_mode);
+    return atomic_write_in_over_folder(folder, pins_file_name, document.dump(), pins_mode);
 }
 
 bool pins_on_change(std::string_view key, std::string_view before)
@@ -147,12 +148,17 @@ pins_after_copy(store_connection& store, int folder, const std::vector<store_cop
         if (!own || !held) {
             return std::unexpected(!own ? own.error() : held.error());
         }
-        if (!copy_there || std::ranges::none_of(*held, [&pin](const std::string& text) {
-                return holds_pinned_text(pin, text);
-            })) {
+        const auto& text = own->at(pin.key);
+        // The page keeps a few texts aside, dropping the oldest: a damage
+        // found again and again may drop the pinned text while the copy is
+        // still the only one that holds the record whole.
+        const bool aside_stands = held->size() > (text ? 1U : 0U);
+        if (!copy_there ||
+            (!aside_stands && std::ranges::none_of(*held, [&pin](const auto& held_text) {
+                return holds_pinned_text(pin, held_text);
+            }))) {
             continue;
         }
-        const auto& text = own->at(pin.key);
         if (text && holds_pinned_text(pin, *text)) {
             in_place.insert(pin.key);
         } else {

@@ -4,8 +4,8 @@
 // page's reader can tell whether a record reads whole, so a record whose
 // text changed since the newest earlier copy, where it was a JSON object,
 // pins that copy: the keep rule does not drop it while the store holds the
-// new text under the record's key, or under a key the page kept it aside
-// in. One pin a key at most (a newer pin of a key replaces one kept only
+// new text under the record's key, or any text under a key the page kept
+// the record's texts aside in. One pin a key at most (a newer pin of a key replaces one kept only
 // aside), so the copies kept are the keep rule's and at most one for each
 // record key.
 
@@ -47,8 +47,10 @@ struct pins_fault {
 
 // The pins in the open copies folder `folder`; none when the file is missing.
 std::expected<std::vector<copy_pin>, pins_fault> read_pins(int folder);
-// Writes the pins atomically (0600), over whatever is at that name.
-std::expected<void, std::string> write_pins(int folder, const std::vector<copy_pin>& pins);
+// Writes the pins atomically (0600), over whatever is at that name; a folder
+// there is moved aside (atomic_write_in_over_folder), whose new name it answers.
+std::expected<std::optional<std::string>, std::string>
+write_pins(int folder, const std::vector<copy_pin>& pins);
 
 // Whether the record under `key` that held `before` in a copy pins that copy
 // when its text changes: it held a JSON object there, and is no record the
@@ -58,8 +60,8 @@ bool pins_on_change(std::string_view key, std::string_view before);
 // The pins after this start, whose fresh copy `fresh` (open as `store`) is
 // in the open folder `folder` beside the copies `earlier` (the fresh one
 // left out): a pin stays while its copy is there and the fresh copy holds
-// its text (one trailing space ignored) under its key or one of its keys
-// kept aside ("<key>:unreadable:<time>"). Each record whose text changed
+// its text (one trailing space ignored) under its key, or holds any text
+// under a key kept aside ("<key>:unreadable:<time>"). Each record whose text changed
 // since `compared` (the newest earlier copy this start orders with its own)
 // pins `compared`, unless a pin of its key stays with its text in place.
 std::expected<std::vector<copy_pin>, std::string>

@@ -9,6 +9,7 @@
 #include "base/sha256.hpp"
 #include "bridge/testing/test_app_handle.hpp"
 #include "learner_data/copy_pins.hpp"
+#include "learner_data/copy_records.hpp"
 #include "learner_data/store_preparation.hpp"
 #include "learner_data/testing/start_times.hpp"
 #include "learner_data/testing/store_fixture.hpp"
@@ -129,6 +130,36 @@ TEST_F(copy_pins_test, TheCopyFromBeforeACutStaysWhileThePageKeepsTheTextAside)
               (std::vector<std::int64_t>{first_start + 4 * hour_ms, first_start + 3 * hour_ms}));
 }
 
+// The record cut at a new place before each of six starts of one day, the
+// page keeping each cut text aside (three at most, the oldest dropped) and
+// putting back the newest copy that holds the record whole: the copy from
+// before the first cut stays for every start, while the copies stay few.
+TEST_F(copy_pins_test, SixCutsInARowStillFindTheCopyFromBeforeTheFirst)
+{
+    store({{progress_key, progress(100)}});
+    start(first_start);
+    std::vector<std::string> aside;
+    for (int cut = 1; cut <= 6; ++cut) {
+        SCOPED_TRACE(cut);
+        const std::int64_t at = first_start + cut * hour_ms;
+        store({{progress_key, progress(100).substr(0, 20 + 5 * cut)}});
+        start(at);
+        aside.push_back(progress_key + ":unreadable:" + std::to_string(cut));
+        store({{aside.back(), progress(100).substr(0, 20 + 5 * cut)}});
+        if (aside.size() > 3) {
+            remove_key(aside.front());
+            aside.erase(aside.begin());
+        }
+        const auto copies = records_in_copies(paths, {progress_key}, at);
+        ASSERT_TRUE(copies);
+        EXPECT_TRUE(std::ranges::any_of(*copies, [](const copy_records& copy) {
+            return copy.records.at(progress_key) == progress(100);
+        }));
+        EXPECT_LE(copies->size(), 2U);
+        store({{progress_key, progress(100)}});
+    }
+}
+
 // Three records changed at every start, several starts a day over a week:
 // the copies are the keep rule's three and at most one more for each
 // record, and each record has one pin at most.
@@ -190,7 +221,7 @@ TEST(copy_pins, AChangedRecordPinsItsCopyWhenItHeldAnObjectThere)
 
 // A pins file that is no pins file keeps every copy at the start that finds
 // it, which writes its own pins over it: the next start drops by them. A
-// link there is replaced, never followed.
+// link there is replaced, never followed; a folder there is moved aside whole.
 TEST_F(copy_pins_test, APinsFileThatIsNoneIsWrittenOverAndDropsNothingThatStart)
 {
     const auto pin_file = [&](const std::string& copy, const std::string& sha) {
@@ -199,9 +230,10 @@ TEST_F(copy_pins_test, APinsFileThatIsNoneIsWrittenOverAndDropsNothingThatStart)
     };
     const std::string first_copy = copy_name(1, first_start);
     const auto digest = sha256_hex(progress(100));
+    enum class kind { file, link, folder };
     const struct {
         std::string what, text;
-        bool link = false;
+        kind is = kind::file;
     } cases[] = {
         {"not JSON", "{\"pins\":[{"},
         {"another form", R"({"pins":{}})"},
@@ -209,18 +241,23 @@ TEST_F(copy_pins_test, APinsFileThatIsNoneIsWrittenOverAndDropsNothingThatStart)
         {"no digest", pin_file(first_copy, "abc")},
         {"binary", std::string("\0\xff\xfe{", 4)},
         {"over its bound", pin_file(first_copy, digest) + std::string(1024 * 1024, ' ')},
-        {"a link to a pins file", pin_file(first_copy, digest), true},
+        {"a link to a pins file", pin_file(first_copy, digest), kind::link},
+        {"a folder holding a pins file", pin_file(first_copy, digest), kind::folder},
     };
-    for (const auto& [what, text, link] : cases) {
+    for (const auto& [what, text, is] : cases) {
         SCOPED_TRACE(what);
         const quillamo::testing::temp_folder home;
         paths = store_paths_in(home.path());
         store({{progress_key, progress(100)}});
         start(first_start);
         const auto file = paths.copies / pins_file_name;
-        const auto outside = home.path() / "outside.json";
-        write_bytes(link ? outside : file, text);
-        if (link) {
+        const auto outside =
+            is == kind::folder ? file / "inside.json" : home.path() / "outside.json";
+        if (is == kind::folder) {
+            std::filesystem::create_directory(file);
+        }
+        write_bytes(is == kind::file ? file : outside, text);
+        if (is == kind::link) {
             std::filesystem::create_symlink(outside, file);
         }
         start(first_start + hour_ms);
@@ -229,8 +266,11 @@ TEST_F(copy_pins_test, APinsFileThatIsNoneIsWrittenOverAndDropsNothingThatStart)
         EXPECT_EQ(file_bytes(file), R"({"pins":[]})");
         start(first_start + 2 * hour_ms);
         EXPECT_EQ(copy_times(), std::vector<std::int64_t>{first_start + 2 * hour_ms});
-        if (link) {
+        if (is == kind::link) {
             EXPECT_EQ(file_bytes(outside), text);
+        }
+        if (is == kind::folder) {
+            EXPECT_EQ(file_bytes(paths.copies / "kept-copies.json.folder-1" / "inside.json"), text);
         }
     }
 }

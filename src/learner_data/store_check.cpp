@@ -1,5 +1,6 @@
 #include "learner_data/store_check.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <sys/stat.h>
 
@@ -19,6 +20,14 @@ store_look damaged(std::string why)
     look.state = store_state::damaged;
     look.damage = std::move(why);
     return look;
+}
+
+std::int64_t modified_ms(const struct stat& info)
+{
+    constexpr std::int64_t ms_per_second = 1000;
+    constexpr std::int64_t ns_per_ms = 1'000'000;
+    return static_cast<std::int64_t>(info.st_mtim.tv_sec) * ms_per_second +
+           info.st_mtim.tv_nsec / ns_per_ms;
 }
 
 } // namespace
@@ -61,6 +70,18 @@ std::expected<store_look, std::string> look_at_store(const store_paths& paths, s
         look.notes.push_back(fmt::format("no copy taken: {}", kept.error()));
     }
     return look;
+}
+
+std::int64_t last_written_ms(const store_paths& paths, std::int64_t now_ms)
+{
+    std::optional<std::int64_t> latest;
+    for (const auto& file : {paths.database, wal_file(paths.database)}) {
+        struct stat info {};
+        if (::lstat(file.c_str(), &info) == 0) {
+            latest = std::max(latest.value_or(0), modified_ms(info));
+        }
+    }
+    return std::min(latest.value_or(now_ms), now_ms);
 }
 
 } // namespace quillamo::learner_data

@@ -31,4 +31,10 @@ struct store_look {
 // log. Fails when the store could not be checked (busy, unreadable).
 std::expected<store_look, std::string> look_at_store(const store_paths& paths, std::int64_t now_ms);
 
+// The moment the store's database or its log was last written, at most
+// `now_ms` (`now_ms` when neither is there). A copy of the store the web view
+// has open, read after this moment, holds everything written up to it, but
+// not the writes the web view still holds back: it is timed by this moment.
+std::int64_t last_written_ms(const store_paths& paths, std::int64_t now_ms);
+
 } // namespace quillamo::learner_data

@@ -232,7 +232,7 @@ print(json.dumps({key: rows[key].decode('utf-16-le') if key in rows else None fo
 }
 
 /** Whether any process (a web view's process of a window just closed) has a file of `folder` open. */
-function heldOpen(folder) {
+export function heldOpen(folder) {
   for (const pid of readdirSync('/proc').filter((name) => /^\d+$/.test(name))) {
     let fds = [];
     try {

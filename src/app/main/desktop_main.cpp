@@ -53,6 +53,13 @@ void run_desktop(int argc, char** argv, const launch_options& options, app_state
     host.run();
     // A release build is ended and puts its version back before the process ends.
     state.release_builds->stop_all();
+    // The copy owed at the end holds the page's last stores, and the next
+    // start finds the storage let go.
+    if (const auto data = host.app_data_dir();
+        data && !host.end_page([&data] { return learner_store_let_go(*data); },
+                               learner_store_release_wait)) {
+        log.warn("[learner_storage] web view vẫn còn giữ dữ liệu học tập lúc thoát");
+    }
     if (state.learner_store_copy_at_end) {
         state.learner_store_copy_at_end();
     }

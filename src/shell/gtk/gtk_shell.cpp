@@ -102,6 +102,8 @@ struct gtk_shell::impl {
     // Null once the window is destroyed.
     GtkWidget* window = nullptr;
     WebKitWebView* view = nullptr;
+    // Whether a web view was made: only then do its processes hold website data.
+    bool page_opened = false;
     storage_gate gate{};
     // Shown until the gate lets the page open.
     std::unique_ptr<storage_screen> storage{};
@@ -217,6 +219,7 @@ void gtk_shell::impl::open_page()
     // graphics caches, well over half of its memory on home.
     WebKitSettings* settings = webkit_settings_new_with_settings(
         "hardware-acceleration-policy", WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER, nullptr);
+    page_opened = true;
     view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context,
                                         "user-content-manager", content, "website-policies",
                                         policies, "settings", settings, nullptr));
@@ -257,7 +260,39 @@ void gtk_shell::run()
 
 void gtk_shell::quit()
 {
-    invoke_on_main([] { gtk_main_quit(); });
+    invoke_on_main([] {
+        // A stop signal may come while end_page runs the loop on its own.
+        if (gtk_main_level() > 0) {
+            gtk_main_quit();
+        }
+    });
+}
+
+bool gtk_shell::end_page(const std::function<bool()>& let_go, std::chrono::milliseconds limit)
+{
+    constexpr std::chrono::milliseconds step{20};
+    m_impl->view = nullptr;
+    if (m_impl->window != nullptr) {
+        g_signal_handlers_disconnect_by_func(m_impl->window,
+                                             reinterpret_cast<gpointer>(gtk_main_quit), nullptr);
+        gtk_widget_destroy(m_impl->window);
+    }
+    if (!m_impl->page_opened) {
+        return true;
+    }
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+        // The web view's processes are told to end their work through the loop.
+        while (g_main_context_iteration(nullptr, FALSE)) {
+        }
+        if (let_go()) {
+            return true;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(step);
+    }
 }
 
 std::expected<std::filesystem::path, std::string> gtk_shell::app_data_dir() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -50,6 +51,11 @@ public:
     void run();
     // Ends run() as closing the window does; callable from any thread.
     void quit();
+    // After run(): ends the window and its web view, when still there, and,
+    // when a web view was made, runs the loop until `let_go()` holds, at most
+    // `limit`: the web view's helper processes write the page's last stores
+    // to the website data after the view is gone. Answers whether it held.
+    bool end_page(const std::function<bool()>& let_go, std::chrono::milliseconds limit);
 
     std::expected<std::filesystem::path, std::string> app_data_dir() const override;
     void emit(std::string_view event, const nlohmann::ordered_json& payload) override;

@@ -135,18 +135,28 @@ async function measure(packs, run) {
     }
     await sleep(5);
   }
-  const report = reported() ? JSON.parse(readFileSync(window.file, 'utf8')) : {};
+  const report = reported() ? JSON.parse(readFileSync(window.file, 'utf8')) : null;
+  // The page notes each small answer as it comes, so the times show even
+  // when the flood never settles.
+  const seen = window.notes().filter((text) => text.startsWith('small '));
   await window.close();
-  const result = report.scenario ?? { small: [], settled: '?', floodMs: '?' };
-  const times = result.small.map((ask) =>
-    ask.ms === undefined
-      ? `no answer (${ask.pending} pending)`
-      : `${ask.ms} ms (${ask.pending} pending${ask.ok ? '' : ', WRONG'})`,
-  );
+  const result = report?.scenario;
+  const times = result?.small
+    ? result.small.map((ask) =>
+        ask.ms === undefined
+          ? `no answer (${ask.pending} pending)`
+          : `${ask.ms} ms (${ask.pending} pending${ask.ok ? '' : ', WRONG'})`,
+      )
+    : seen.map((text) => `${text.slice('small '.length)} ms`);
+  const flood = !report
+    ? 'the flood had not settled after 180 s'
+    : result?.error
+      ? `the scenario failed: ${result.error}`
+      : `${result.settled} of the flood settled in ${result.floodMs} ms`;
   console.log(
     `run ${run}: threads ${before} before, peak ${peakThreads}; peak memory ${megabytes(hwm)} MB ` +
       `(anonymous ${megabytes(anon)} MB), web process ${megabytes(webHwm)} MB; ` +
-      `small entry ${times.join(', ')}; ${result.settled} of the flood settled in ${result.floodMs} ms`,
+      `small entry ${times.join(', ') || 'never answered'}; ${flood}`,
   );
 }
 

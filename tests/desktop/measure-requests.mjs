@@ -3,9 +3,11 @@
 // checked yet (their first check is long work), and, while they are pending,
 // a small entry a few times. Printed per run: the process's threads before
 // and at most during the flood, its peak memory (VmHWM, resident, and the
-// peak of its anonymous part, where the web view queues bodies), the small
-// entry's answer times as the page sees them and how long the flood took to settle. Goal: under 200
-// threads, memory bounded, the small entry within 1 s. Not a check.
+// peak of its anonymous part, where the web view queues bodies for the
+// page), the web process's peak memory (it keeps every picture asked for:
+// 2,000 addresses of 3 MiB), the small entry's answer times as the page sees
+// them and how long the flood took to settle. Goal: under 200 threads,
+// memory bounded, the small entry within 1 s. Not a check.
 //
 //   node tests/desktop/measure-requests.mjs [runs]   (default 1; starts Xvfb itself)
 // Assumes scripts/build.sh has run; QUILLAMO_BUILD_DIR picks another build folder.
@@ -89,6 +91,22 @@ function status(pid) {
   }
 }
 
+/** The web process the window started, once it runs. */
+function webProcess(pid) {
+  try {
+    const children = readFileSync(`/proc/${pid}/task/${pid}/children`, 'utf8').split(' ');
+    return children.find((child) => {
+      try {
+        return readFileSync(`/proc/${child}/comm`, 'utf8').startsWith('WebKitWebProces');
+      } catch {
+        return false;
+      }
+    });
+  } catch {
+    return undefined;
+  }
+}
+
 async function measure(packs, run) {
   const scenario = path.join(work, 'scenario.js');
   writeFileSync(scenario, SCENARIO);
@@ -102,6 +120,8 @@ async function measure(packs, run) {
   let peakThreads = 0;
   let hwm = 0;
   let anon = 0;
+  let webHwm = 0;
+  let web;
   const reported = () => existsSync(window.file);
   for (const deadline = Date.now() + 180000; !reported() && Date.now() < deadline;) {
     const now = status(window.pid);
@@ -110,21 +130,33 @@ async function measure(packs, run) {
       peakThreads = Math.max(peakThreads, now.threads);
       hwm = Math.max(hwm, now.hwm);
       anon = Math.max(anon, now.anon);
+      web ??= webProcess(window.pid);
+      webHwm = Math.max(webHwm, (web && status(web)?.hwm) || 0);
     }
     await sleep(5);
   }
-  const report = reported() ? JSON.parse(readFileSync(window.file, 'utf8')) : {};
+  const report = reported() ? JSON.parse(readFileSync(window.file, 'utf8')) : null;
+  // The page notes each small answer as it comes, so the times show even
+  // when the flood never settles.
+  const seen = window.notes().filter((text) => text.startsWith('small '));
   await window.close();
-  const result = report.scenario ?? { small: [], settled: '?', floodMs: '?' };
-  const times = result.small.map((ask) =>
-    ask.ms === undefined
-      ? `no answer (${ask.pending} pending)`
-      : `${ask.ms} ms (${ask.pending} pending${ask.ok ? '' : ', WRONG'})`,
-  );
+  const result = report?.scenario;
+  const times = result?.small
+    ? result.small.map((ask) =>
+        ask.ms === undefined
+          ? `no answer (${ask.pending} pending)`
+          : `${ask.ms} ms (${ask.pending} pending${ask.ok ? '' : ', WRONG'})`,
+      )
+    : seen.map((text) => `${text.slice('small '.length)} ms`);
+  const flood = !report
+    ? 'the flood had not settled after 180 s'
+    : result?.error
+      ? `the scenario failed: ${result.error}`
+      : `${result.settled} of the flood settled in ${result.floodMs} ms`;
   console.log(
     `run ${run}: threads ${before} before, peak ${peakThreads}; peak memory ${megabytes(hwm)} MB ` +
-      `(anonymous ${megabytes(anon)} MB); ` +
-      `small entry ${times.join(', ')}; ${result.settled} of the flood settled in ${result.floodMs} ms`,
+      `(anonymous ${megabytes(anon)} MB), web process ${megabytes(webHwm)} MB; ` +
+      `small entry ${times.join(', ') || 'never answered'}; ${flood}`,
   );
 }
 

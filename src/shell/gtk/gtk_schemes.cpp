@@ -6,6 +6,7 @@
 
 #include "shell/gtk/gtk_body_stream.hpp"
 #include "shell/gtk/gtk_main_thread.hpp"
+#include "shell/gtk/gtk_page_fence.hpp"
 #include "shell/handshake.hpp"
 #include "shell/pack_answers.hpp"
 
@@ -35,15 +36,20 @@ std::string path_and_query(const char* uri)
     return path == std::string_view::npos ? "/" : std::string(text.substr(path));
 }
 
+// Bytes of long bodies handed to the page and not yet confirmed taken:
+// a short answer given meanwhile waits behind these at most.
+constexpr std::uint64_t page_budget = 16 * 1024 * 1024;
+
 // The answer's body as a stream: a streamed body is read as the web view
-// takes it, off the main thread.
-GInputStream* body_stream(const content::response& answer, bool head)
+// takes it, off the main thread, paced by `pacer`.
+GInputStream* body_stream(const content::response& answer, bool head,
+                          const std::shared_ptr<body_pacer>& pacer)
 {
     if (head) {
         return g_memory_input_stream_new();
     }
     if (answer.stream) {
-        return body_input_stream(answer.stream);
+        return body_input_stream(answer.stream, pacer);
     }
     GBytes* bytes = g_bytes_new(answer.body.data(), answer.body.size());
     GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
@@ -51,9 +57,10 @@ GInputStream* body_stream(const content::response& answer, bool head)
     return stream;
 }
 
-void finish(WebKitURISchemeRequest* request, const content::response& answer, bool head)
+void finish(WebKitURISchemeRequest* request, const content::response& answer, bool head,
+            const std::shared_ptr<body_pacer>& pacer)
 {
-    GInputStream* stream = body_stream(answer, head);
+    GInputStream* stream = body_stream(answer, head, pacer);
     WebKitURISchemeResponse* response =
         webkit_uri_scheme_response_new(stream, head ? 0 : static_cast<gint64>(answer.body_size()));
     webkit_uri_scheme_response_set_status(response, static_cast<guint>(answer.status), nullptr);
@@ -78,59 +85,69 @@ void finish(WebKitURISchemeRequest* request, const content::response& answer, bo
     g_object_unref(stream);
 }
 
-void on_app_request(WebKitURISchemeRequest* request, gpointer data)
-{
-    const auto* routes = static_cast<const scheme_routes*>(data);
-    finish(request,
-           respond_app_asset(routes->assets,
-                             path_and_query(webkit_uri_scheme_request_get_uri(request)),
-                             asset_encoding::identity, routes->access),
-           method_of(request) == "HEAD");
-}
-
 // A request as the pool's threads see it. The last owner may be on any
 // thread, so the request is released on the main thread, as WebKit wants.
 struct asked_request {
-    explicit asked_request(WebKitURISchemeRequest* asked)
+    asked_request(WebKitURISchemeRequest* asked, std::shared_ptr<body_pacer> paced_by)
         : request(WEBKIT_URI_SCHEME_REQUEST(g_object_ref(asked)),
                   [](WebKitURISchemeRequest* held) {
                       invoke_on_main([held] { g_object_unref(held); });
                   }),
-          method(method_of(asked)), target(path_and_query(webkit_uri_scheme_request_get_uri(asked)))
+          method(method_of(asked)),
+          target(path_and_query(webkit_uri_scheme_request_get_uri(asked))),
+          pacer(std::move(paced_by))
     {
     }
     std::shared_ptr<WebKitURISchemeRequest> request;
     std::string method;
     std::string target;
+    std::shared_ptr<body_pacer> pacer;
 };
 
 // Hands `answer` to WebKit on the main thread, without waiting.
 void hand_back(std::shared_ptr<const asked_request> asked, content::response answer)
 {
     invoke_on_main([asked = std::move(asked), answer = std::move(answer)] {
-        finish(asked->request.get(), answer, asked->method == "HEAD");
+        finish(asked->request.get(), answer, asked->method == "HEAD", asked->pacer);
     });
 }
 
 } // namespace
 
 scheme_handlers::scheme_handlers(const scheme_routes& routes)
-    : m_routes(routes), m_pool(std::in_place, content_threads)
+    : m_routes(routes), m_pool(std::in_place, content_threads),
+      m_pacer(std::make_shared<body_pacer>(page_budget))
 {
 }
 
 scheme_handlers::~scheme_handlers() = default;
 
+void scheme_handlers::pace_for(WebKitWebView* view)
+{
+    m_pacer->pace_with(page_fence(view));
+}
+
 void scheme_handlers::close()
 {
     m_pool.reset();
+    m_pacer->stop();
+}
+
+void scheme_handlers::on_app_request(WebKitURISchemeRequest* request, gpointer data)
+{
+    const auto* self = static_cast<const scheme_handlers*>(data);
+    finish(request,
+           respond_app_asset(self->m_routes.assets,
+                             path_and_query(webkit_uri_scheme_request_get_uri(request)),
+                             asset_encoding::identity, self->m_routes.access),
+           method_of(request) == "HEAD", self->m_pacer);
 }
 
 // The responders may wait for the packs lock: never on the main thread.
 void scheme_handlers::on_zeb_request(WebKitURISchemeRequest* request, gpointer data)
 {
     auto* self = static_cast<scheme_handlers*>(data);
-    auto asked = std::make_shared<const asked_request>(request);
+    auto asked = std::make_shared<const asked_request>(request, self->m_pacer);
     post_pack_answer(
         *self->m_pool,
         [asked, &respond = self->m_routes.zeb] { return respond(asked->method, asked->target); },
@@ -141,18 +158,17 @@ void scheme_handlers::on_zeb_request(WebKitURISchemeRequest* request, gpointer d
 void scheme_handlers::on_asset_request(WebKitURISchemeRequest* request, gpointer data)
 {
     auto* self = static_cast<scheme_handlers*>(data);
-    self->m_pool->post(
-        [asked = std::make_shared<const asked_request>(request), &respond = self->m_routes.asset] {
-            auto answer = respond(asked->method, asked->target);
-            answer.headers.emplace_back("Access-Control-Allow-Origin", app_origin);
-            hand_back(asked, std::move(answer));
-        });
+    self->m_pool->post([asked = std::make_shared<const asked_request>(request, self->m_pacer),
+                        &respond = self->m_routes.asset] {
+        auto answer = respond(asked->method, asked->target);
+        answer.headers.emplace_back("Access-Control-Allow-Origin", app_origin);
+        hand_back(asked, std::move(answer));
+    });
 }
 
 void scheme_handlers::register_on(WebKitWebContext* context)
 {
-    auto* routes = const_cast<scheme_routes*>(&m_routes);
-    webkit_web_context_register_uri_scheme(context, "app", on_app_request, routes, nullptr);
+    webkit_web_context_register_uri_scheme(context, "app", on_app_request, this, nullptr);
     webkit_web_context_register_uri_scheme(context, "zeb", on_zeb_request, this, nullptr);
     webkit_web_context_register_uri_scheme(context, "asset", on_asset_request, this, nullptr);
     WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);

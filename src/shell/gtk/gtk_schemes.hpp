@@ -1,11 +1,13 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <span>
 
 #include <webkit2/webkit2.h>
 
 #include "shell/app_assets.hpp"
+#include "shell/body_pacer.hpp"
 #include "shell/responder.hpp"
 #include "shell/work_pool.hpp"
 
@@ -24,7 +26,8 @@ struct scheme_routes {
 // "zeb" and "asset" on a bounded pool of threads (their responders block on
 // files and locks), each answer handed to WebKit on the main thread. Pack
 // requests wait behind pictures, and the first checks of long entries run
-// apart from short answers (post_pack_answer). Create, register and close on
+// apart from short answers (post_pack_answer). Long bodies go to the page
+// no faster than it takes them (body_pacer). Create, register and close on
 // the main thread; `routes` must outlive it.
 class scheme_handlers {
 public:
@@ -37,17 +40,23 @@ public:
     // asset answers allow the origin "app://localhost". This object must
     // outlive the context.
     void register_on(WebKitWebContext* context);
+    // Paces long bodies by what `view` has taken (body_pacer); until then
+    // they go as fast as they are read.
+    void pace_for(WebKitWebView* view);
     // Once the loop has ended (no request comes any more): the work under
     // way ends and its threads are joined; the requests not yet answered are
-    // released, never answered.
+    // released, never answered, and the reads waiting for the page go.
     void close();
 
 private:
+    static void on_app_request(WebKitURISchemeRequest* request, gpointer data);
     static void on_zeb_request(WebKitURISchemeRequest* request, gpointer data);
     static void on_asset_request(WebKitURISchemeRequest* request, gpointer data);
 
     const scheme_routes& m_routes;
     std::optional<work_pool> m_pool;
+    // Shared with the body streams, which may outlive this object.
+    std::shared_ptr<body_pacer> m_pacer;
 };
 
 } // namespace quillamo::shell::gtk

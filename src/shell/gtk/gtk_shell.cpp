@@ -227,6 +227,7 @@ void gtk_shell::impl::open_page()
     g_object_unref(policies);
     g_object_unref(content);
     g_object_unref(context);
+    schemes->pace_for(view);
     connect_ipc(webkit_web_view_get_user_content_manager(view), view, *router);
     g_signal_connect(view, "decide-policy", G_CALLBACK(on_decide_policy), nullptr);
 

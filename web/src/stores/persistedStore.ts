@@ -30,6 +30,8 @@ export interface PersistedStoreOptions<D extends object, A> {
    * over every field when it cannot be read whole, else over those it lacks.
    */
   storedDefaults?: Partial<D>;
+  /** What the fields of an absent record read as, beside the defaults (none by default). */
+  absentDefaults?: () => Partial<D>;
   actions: StateCreator<D & A, [], [], A>;
 }
 
@@ -60,11 +62,14 @@ export function createPersistedStore<D extends object, A>(
       if (condition === 'newer') watch.getState().holdNewer(scopeOf(key));
       unknownByKey.set(key, unknownFields);
       const notWhole = condition === 'unreadable' || condition === 'newer';
-      const notGiven = notWhole
-        ? storedDefaults
-        : Object.fromEntries(
-            lacking.filter((k) => k in storedDefaults).map((k) => [k, storedDefaults[k]]),
-          );
+      const notGiven =
+        condition === 'absent'
+          ? (options.absentDefaults?.() ?? {})
+          : notWhole
+            ? storedDefaults
+            : Object.fromEntries(
+                lacking.filter((k) => k in storedDefaults).map((k) => [k, storedDefaults[k]]),
+              );
       const read = { state: { ...data, ...notGiven }, version: RECORD_VERSION };
       // The store's first write, made now (or waiting, a refused write, until
       // the damaged text is kept aside): the damage stays only in its copy.

@@ -5,7 +5,7 @@ import {
   activeProfileRecord,
   type ProfileRegistryService,
 } from './profileRegistry';
-import { PROGRESS_KEY } from './records/registryRecord';
+import { INVENTORY_KEY, profileScopedKey, PROGRESS_KEY } from './records/registryRecord';
 import * as rules from './records/progressRules';
 import {
   DEFAULT_PROGRESS,
@@ -14,6 +14,7 @@ import {
   type ProgressData,
 } from './records/progressRules';
 import { browserStoreDeps, type StoreDeps } from './keeping/storeDeps';
+import { textToRead } from './keeping/storeText';
 
 export { starsForScore, COINS_PER_STAR, DAILY_QUEST_COINS } from './records/progressRules';
 export type { LessonProgress, ProgressData, Difficulty } from './records/progressRules';
@@ -54,6 +55,11 @@ export function createProgressStore(
     // A stored record is no first run, whole or not, with the flag or
     // without: the once-per-profile reset would wipe what was read fine.
     storedDefaults: { releaseInitialized: true },
+    // Nor is a child's whose purchases are stored while the progress record is missing.
+    absentDefaults: () =>
+      textToRead(deps, profileScopedKey(INVENTORY_KEY, registry.currentProfileId())) === null
+        ? {}
+        : { releaseInitialized: true },
     actions: (set, get) => {
       // Applies a transition that may refuse (null) and reports whether it did not.
       const apply = (next: ProgressData | null) => {

@@ -231,6 +231,18 @@ test('a stored progress record without the release flag counts as started: nothi
   expect(watch.getState().unreadableKeys).toEqual([]);
 });
 
+test.each([
+  [
+    'purchases stored: started, so the first-run reset leaves them',
+    { [inventoryKey]: INVENTORY },
+    true,
+  ],
+  ['nothing stored: a first run', {}, false],
+])('the progress record missing, %s', (_, records, started) => {
+  const { progress } = createTestStores({ [PROFILES_KEY]: registry('p-a'), ...records });
+  expect(progress.getState().releaseInitialized).toBe(started);
+});
+
 describe('a record a later release wrote', () => {
   const NEWER = GOOD_PROGRESS.replace('"version":0', '"version":1');
 

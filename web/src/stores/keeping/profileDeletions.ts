@@ -3,7 +3,8 @@
 // is removed never lists the child again, whether the registry is rebuilt
 // from the children's records or comes back from a copy taken before. An id
 // goes from the note once none of its records is stored.
-import { arrayOf, isPlainObject, text } from '../records/fieldReaders';
+import { arrayOf, text } from '../records/fieldReaders';
+import { storedState } from '../records/readRecord';
 import { profileOfRecord } from '../records/recordConditions';
 import { storageKeys, type StoreDeps } from './storeDeps';
 import { storeText, textToRead } from './storeText';
@@ -16,13 +17,7 @@ const readIds = arrayOf(text);
 
 /** The ids whose deletion has begun; none when the note is absent or cannot be read. */
 export function deletedProfiles(deps: Deps): ReadonlySet<string> {
-  let record: unknown;
-  try {
-    record = JSON.parse(textToRead(deps, DELETED_PROFILES_KEY) ?? 'null');
-  } catch {
-    record = null;
-  }
-  const ids = isPlainObject(record) && isPlainObject(record.state) ? record.state.ids : undefined;
+  const ids = storedState(textToRead(deps, DELETED_PROFILES_KEY))?.ids;
   return new Set(readIds(ids) ?? []);
 }
 

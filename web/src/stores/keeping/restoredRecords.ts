@@ -5,10 +5,11 @@
 // stored: until it is, the record still holds the text kept aside, which
 // tells that it waits. A finding without an entry here was not put back;
 // one that stood while this note could not be read is of no known outcome.
-import { arrayOf, finite, isPlainObject, recordOf, text } from '../records/fieldReaders';
+import { arrayOf, finite, recordOf, text } from '../records/fieldReaders';
+import { storedState } from '../records/readRecord';
 import { heldAsideCopies } from './recordAside';
 import type { StoreDeps } from './storeDeps';
-import { storeText } from './storeText';
+import { storeText, textToRead } from './storeText';
 
 export const RESTORED_RECORDS_KEY = 'quillamo-restored-records';
 
@@ -28,20 +29,13 @@ const readNames = arrayOf(text);
  * What is stored (or waits to be, should storage have refused it); nothing
  * when there is no note, undefined when it cannot be read.
  */
-export function readRestoredRecords({ storage, watch }: Deps): RestoredRecords | undefined {
-  const stored =
-    watch.getState().refusedTexts[RESTORED_RECORDS_KEY] ?? storage.getItem(RESTORED_RECORDS_KEY);
+export function readRestoredRecords(deps: Deps): RestoredRecords | undefined {
+  const stored = textToRead(deps, RESTORED_RECORDS_KEY);
   if (stored === null) return { restored: new Map(), unknown: new Set() };
-  let record: unknown;
-  try {
-    record = JSON.parse(stored);
-  } catch {
-    return undefined;
-  }
-  const state = isPlainObject(record) ? record.state : undefined;
-  const restored = isPlainObject(state) ? readTakenAt(state.restored) : undefined;
-  const unknown = isPlainObject(state) ? readNames(state.unknown ?? []) : undefined;
-  if (restored === undefined || unknown === undefined) return undefined;
+  const state = storedState(stored);
+  const restored = readTakenAt(state?.restored);
+  const unknown = readNames(state?.unknown ?? []);
+  if (state === undefined || restored === undefined || unknown === undefined) return undefined;
   return { restored: new Map(Object.entries(restored)), unknown: new Set(unknown) };
 }
 

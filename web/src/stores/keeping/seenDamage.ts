@@ -7,6 +7,7 @@
 // whole when the parent taps "Đã hiểu"; without it (unreadable, or a refused
 // write) the findings are told again at the next start.
 import { isPlainObject } from '../records/fieldReaders';
+import { storedState } from '../records/readRecord';
 import type { KeyValueStorage, StoreDeps } from './storeDeps';
 import { storeText } from './storeText';
 
@@ -47,14 +48,8 @@ const digestMatches = (entries: ReadonlySet<string>, text: string): boolean =>
 
 /** What the stored record says was seen; nothing when it is missing or unreadable. */
 export function readSeenDamage(storage: KeyValueStorage): SeenDamage {
-  let record: unknown;
-  try {
-    record = JSON.parse(storage.getItem(SEEN_DAMAGE_KEY) ?? 'null');
-  } catch {
-    record = null;
-  }
   const seen = new Map<string, Set<string>>();
-  const byKey = isPlainObject(record) && isPlainObject(record.state) ? record.state.seen : null;
+  const byKey = storedState(storage.getItem(SEEN_DAMAGE_KEY))?.seen;
   if (!isPlainObject(byKey)) return seen;
   for (const [key, entries] of Object.entries(byKey)) {
     if (!Array.isArray(entries)) continue;

@@ -22,6 +22,12 @@ function parseJson(textValue: string): unknown {
   }
 }
 
+/** The `state` of a stored `{"state": {...}}` record; undefined when it is absent or has none. */
+export function storedState(textValue: string | null): Record<string, unknown> | undefined {
+  const record = textValue === null ? undefined : parseJson(textValue);
+  return isPlainObject(record) && isPlainObject(record.state) ? record.state : undefined;
+}
+
 export interface RecordRead<D> {
   data: D;
   condition: RecordCondition;

@@ -1,7 +1,7 @@
 // The registry's record: who the learners are and which one is active, and
 // the keys every child's records are stored under.
 import { isPlainObject, keepsAllOf, unknownFieldsOf, type UnknownFields } from './fieldReaders';
-import type { RecordCondition } from './readRecord';
+import { storedState, type RecordCondition } from './readRecord';
 
 export const PROFILES_KEY = 'quillamo-profiles-raw';
 export const PROGRESS_KEY = 'quillamo-lop1-progress';
@@ -93,13 +93,7 @@ export function readLegacyChildIdentity(
   name: string;
   avatar: string | null;
 } {
-  let state: unknown;
-  try {
-    state = textValue === null ? undefined : (JSON.parse(textValue) as { state?: unknown })?.state;
-  } catch {
-    state = undefined;
-  }
-  const fields = isPlainObject(state) ? state : {};
+  const fields = storedState(textValue) ?? {};
   const name =
     typeof fields.childName === 'string' && fields.childName.trim() !== ''
       ? fields.childName

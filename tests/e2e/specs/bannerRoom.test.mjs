@@ -9,7 +9,11 @@
 // lesson's top bar, from the keyboard too: the way out stays whole and
 // reachable, the other banner too, and a press outside closes the text and
 // does nothing else. That text reads at 4.5:1, as do the full banners and
-// every lesson title on the map.
+// every lesson title on the map. It is a named dialog, read whole, that takes
+// the focus and gives it back to its line however it closes (or to the other
+// line, pressed meanwhile); the mascot's zoom over home is a modal dialog that
+// takes the focus, closes at Escape and gives the focus back to "Phóng to". A
+// layout that never holds still fails, naming what moved.
 import assert from 'node:assert/strict';
 import { mkdir } from 'node:fs/promises';
 import path from 'node:path';
@@ -21,6 +25,7 @@ import {
   seedProgress,
   waitForHome,
 } from '../drivers/learnerHarness.mjs';
+import { focusAwayFrom } from '../drivers/focus.mjs';
 import { expectWrong } from '../drivers/lessonWalkChoices.mjs';
 import { rightButtonOf, rightNameOf } from '../drivers/lessonWalk.mjs';
 import { textContrasts } from '../drivers/textContrast.mjs';
@@ -174,33 +179,57 @@ function installMeasures() {
 
 // Measured on each animation frame until this many frames running agree.
 const STILL_FRAMES = 10;
-// A guard against a layout that never settles: the measurement as it stands.
+// A layout still moving after this many frames fails the test.
 const MOST_FRAMES = 600;
 
 /**
- * `what` measured once the layout holds still with nothing it names missing
- * (or as it stands when the guard runs out).
+ * `what` measured once the layout holds still with nothing it names missing;
+ * once it holds still, a name still missing is the caller's to report. A
+ * layout that never holds still fails, naming the measures that changed the
+ * last time it moved.
  */
 async function stable(what, arg) {
   const key = `${what}-${Math.random()}`;
   const measured = await page.waitForFunction(
     ({ what, arg, key, still, most }) => {
+      // Each value that differs between two readings, by its path in them.
+      const changes = (before, after, at = '') => {
+        if (before === after) return [];
+        if (typeof before !== 'object' || typeof after !== 'object' || !before || !after)
+          return [
+            `${at.replace(/^\./, '') || '(the whole reading)'}: ${JSON.stringify(before)} -> ${JSON.stringify(after)}`,
+          ];
+        const keys = new Set([...Object.keys(before), ...Object.keys(after)]);
+        // A button goes by its name rather than its place in the list.
+        const step = (k) =>
+          typeof after[k]?.name === 'string' ? `[${after[k].name.slice(0, 30)}]` : `.${k}`;
+        return [...keys].flatMap((k) => changes(before[k], after[k], `${at}${step(k)}`));
+      };
       const runs = (window.bannerRoomRuns ??= {});
-      const run = (runs[key] ??= { last: '', same: 0, frames: 0 });
+      const run = (runs[key] ??= { last: '', same: 0, frames: 0, moved: null });
       const now = window.bannerRoomMeasures[what](arg);
       const text = JSON.stringify(now);
+      if (run.frames > 0 && text !== run.last)
+        run.moved = { frame: run.frames + 1, changes: changes(JSON.parse(run.last), now) };
       run.same = text === run.last ? run.same + 1 : 1;
       run.last = text;
       run.frames += 1;
-      const settled = now !== null && run.same >= still && now.missing.length === 0;
-      if (!settled && run.frames < most) return false;
+      const held = run.same >= still;
+      if (!(held && now !== null && now.missing.length === 0) && run.frames < most) return false;
       delete runs[key];
-      return { now };
+      return { now, held, moved: run.moved };
     },
     { what, arg, key, still: STILL_FRAMES, most: MOST_FRAMES },
     { polling: 'raf', timeout: 0 },
   );
-  return (await measured.jsonValue()).now;
+  const { now, held, moved } = await measured.jsonValue();
+  if (!held)
+    assert.fail(
+      `${what} ${JSON.stringify(arg)} never held still for ${STILL_FRAMES} frames in ${MOST_FRAMES}; ` +
+        `at frame ${moved.frame} it moved: ${moved.changes.slice(0, 8).join('; ')}` +
+        (moved.changes.length > 8 ? `; and ${moved.changes.length - 8} more` : ''),
+    );
+  return now;
 }
 const sized = (box) =>
   `${Math.round(box.right - box.left)}x${Math.round(box.bottom - box.top)} at ${Math.round(box.left)},${Math.round(box.top)}`;
@@ -266,18 +295,23 @@ const MATCH_BUTTONS = ITEM.pairs.flatMap((pair) => [
 async function openedBannersLeaveTheWayOut(t, state, names) {
   const lines = page.getByRole('alert').locator('button[aria-expanded]');
   const exit = page.getByRole('button', { name: 'Thoát bài' });
+  const textOf = async (line) => page.locator(`#${await line.getAttribute('aria-controls')}`);
   await lines.first().focus();
   await page.keyboard.press('Enter');
   assert.equal(await lines.first().getAttribute('aria-expanded'), 'true');
+  const firstText = await textOf(lines.first());
+  assert.equal(await focusAwayFrom(firstText), null, 'the opened text takes the focus');
+  assert.equal(await firstText.getAttribute('role'), 'dialog');
   await page.keyboard.press('Escape');
   assert.equal(await lines.first().getAttribute('aria-expanded'), 'false');
+  assert.equal(await focusAwayFrom(lines.first()), null, 'the focus back on its line');
 
   const count = await lines.count();
   assert.equal(count, state.both ? 2 : 1, 'a line for each banner');
   for (let i = 0; i < count; i += 1) {
     const line = lines.nth(i);
     await line.click();
-    const text = page.locator(`#${await line.getAttribute('aria-controls')}`);
+    const text = await textOf(line);
     const opened = await stable('opened', { id: await text.getAttribute('id') });
     t.diagnostic(
       `banner ${i + 1} of ${count} open: text ${sized(opened.text)}; Thoát bài ${sized(opened.exit)}`,
@@ -305,6 +339,7 @@ async function openedBannersLeaveTheWayOut(t, state, names) {
     await exit.click();
     await text.waitFor({ state: 'detached' });
     assert.equal(await line.getAttribute('aria-expanded'), 'false');
+    assert.equal(await focusAwayFrom(line), null, 'the focus back on its line');
     assert.ok(await exit.isVisible(), 'still in the lesson');
   }
 }
@@ -329,21 +364,25 @@ test('the full banner and the lesson titles, held or not, read at 4.5:1', async 
   );
 });
 
+/** Home at `state`'s size, under its banners. */
+async function homeUnder(state) {
+  await page.setViewportSize(state);
+  await page.evaluate(
+    ([key, text, both]) => (both ? localStorage.setItem(key, text) : localStorage.removeItem(key)),
+    [...LATER_RECORD, state.both],
+  );
+  await page.reload();
+  await waitForHome(page);
+  await page
+    .getByRole('alert')
+    .nth(state.both ? 1 : 0)
+    .waitFor();
+}
+
 for (const state of STATES) {
   const name = `${state.width}x${state.height}`;
   test(`${name}, ${state.banners}: home and every step of a lesson keep their buttons in the window, 44 px or more; an opened banner leaves the way out`, async (t) => {
-    await page.setViewportSize(state);
-    await page.evaluate(
-      ([key, text, both]) =>
-        both ? localStorage.setItem(key, text) : localStorage.removeItem(key),
-      [...LATER_RECORD, state.both],
-    );
-    await page.reload();
-    await waitForHome(page);
-    await page
-      .getByRole('alert')
-      .nth(state.both ? 1 : 0)
-      .waitFor();
+    await homeUnder(state);
     assert.deepEqual((await buttonFaults('aside button', SIDE_BAR)).faults, [], 'home side bar');
     const home = await buttonFaults('[data-screen-area] button', ['Phóng to', 'Lớp 1'], {
       placed: false,
@@ -404,3 +443,47 @@ for (const state of STATES) {
     await waitForHome(page);
   });
 }
+
+test('900x640, both banners, home: the mascot zoom and an opened banner text are dialogs that take the focus and give it back', async () => {
+  await homeUnder({ width: 900, height: 640, both: true });
+  const zoomButton = page.getByRole('button', { name: 'Phóng to' });
+  const zoom = page.getByRole('dialog', { name: 'Linh vật của bé' });
+  await zoomButton.click();
+  await zoom.waitFor();
+  assert.equal(await zoom.getAttribute('aria-modal'), 'true');
+  assert.ok(await zoom.evaluate((dialog) => dialog.contains(document.activeElement)));
+  if (shots) await page.screenshot({ path: path.join(shots, 'chromium-mascot-zoom-900x640.png') });
+  await page.keyboard.press('Escape');
+  await zoom.waitFor({ state: 'detached' });
+  assert.equal(await focusAwayFrom(zoomButton), null, 'the focus back on "Phóng to"');
+
+  const [fault, release] = [0, 1].map((i) =>
+    page.getByRole('alert').locator('button[aria-expanded]').nth(i),
+  );
+  const text = page.getByRole('dialog', { name: 'Thông báo về việc lưu tiến độ học của bé' });
+  const opens = async (line) => {
+    await text.waitFor();
+    assert.equal(await text.getAttribute('id'), await line.getAttribute('aria-controls'));
+    assert.equal(await focusAwayFrom(text), null, 'the focus on the opened text');
+    // Read whole: described by the banner's own words.
+    const words = await text.evaluate(
+      (dialog) => document.getElementById(dialog.getAttribute('aria-describedby'))?.textContent,
+    );
+    assert.equal(words, await line.textContent());
+  };
+  const closes = async (line) => {
+    await text.waitFor({ state: 'detached' });
+    assert.equal(await focusAwayFrom(line), null, 'the focus back on its line');
+  };
+  await fault.click();
+  await opens(fault);
+  await text.getByRole('button', { name: 'Đóng' }).click();
+  await closes(fault);
+  // The other line pressed while a text is open: its own text, and back to it.
+  await fault.click();
+  await opens(fault);
+  await release.click();
+  await opens(release);
+  await page.keyboard.press('Escape');
+  await closes(release);
+});

@@ -1,5 +1,6 @@
 // A storage banner kept to one line, and its whole text once opened.
 import type { ReactNode, Ref } from 'react';
+import { useDialogFocus } from '../ui/useDialogFocus';
 import { BANNER_PART } from './useBannerDismissal';
 
 export interface OneLineBannerProps {
@@ -48,6 +49,9 @@ export function OneLineBanner({
   );
 }
 
+/** The opened text's name: both banners tell whether what the child does is kept. */
+export const OPENED_BANNER_LABEL = 'Thông báo về việc lưu tiến độ học của bé';
+
 export interface OpenedBannerTextProps {
   id: string;
   tone: string;
@@ -55,15 +59,34 @@ export interface OpenedBannerTextProps {
   children: ReactNode;
 }
 
-/** A banner's whole text, over the top of the screen below, with its own way to close. */
-export function OpenedBannerText({ id, tone, onClose, children }: OpenedBannerTextProps) {
+/**
+ * A banner's whole text, over the top of the screen below, with its own way to
+ * close. It takes the focus, so a screen reader reads it, and gives it back to
+ * its line however it closes (Escape and a press outside are the banners'
+ * own). Each banner's text is one dialog of its own: opened from the other
+ * line, it takes the focus again and gives it back to that line.
+ */
+export function OpenedBannerText(props: OpenedBannerTextProps) {
+  return <BannerTextDialog key={props.id} {...props} />;
+}
+
+function BannerTextDialog({ id, tone, onClose, children }: OpenedBannerTextProps) {
+  const dialog = useDialogFocus<HTMLDivElement>();
+  const wordsId = `${id}-words`;
   return (
     <div
+      ref={dialog}
       id={id}
+      role="dialog"
+      aria-label={OPENED_BANNER_LABEL}
+      aria-describedby={wordsId}
+      tabIndex={-1}
       {...{ [BANNER_PART]: '' }}
-      className={`absolute inset-x-0 top-2 flex max-h-[50svh] items-start gap-4 overflow-y-auto rounded-2xl px-6 py-4 text-white shadow-lg ${tone}`}
+      className={`absolute inset-x-0 top-2 flex max-h-[50svh] items-start gap-4 overflow-y-auto rounded-2xl px-6 py-4 text-white shadow-lg focus-visible:outline-3 focus-visible:-outline-offset-4 focus-visible:outline-white ${tone}`}
     >
-      <p className="m-0 min-w-0 flex-1">{children}</p>
+      <p id={wordsId} className="m-0 min-w-0 flex-1">
+        {children}
+      </p>
       <button
         type="button"
         onClick={onClose}

@@ -2,7 +2,7 @@ import { fireEvent, render, screen, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { useExperienceStore } from '../stores/experienceStore';
 import { useInventoryStore } from '../stores/inventoryStore';
-import { MascotFigure, ZoomableMascot } from './Mascot';
+import { MASCOT_ZOOM_LABEL, MascotFigure, ZoomableMascot } from './Mascot';
 
 vi.mock('../bridge');
 
@@ -30,17 +30,38 @@ test('a look replaces the mascot picture; a missing picture leaves its place emp
   expect(screen.queryByText('🙂')).toBeNull();
 });
 
+const zoom = () => screen.queryByRole('dialog', { name: MASCOT_ZOOM_LABEL });
+
 test.each([
   [800, 420],
   [600, 360],
-])('zoomed on a window %s px high the figure is %s px; "Đóng" closes', async (height, size) => {
-  window.innerHeight = height;
-  render(<ZoomableMascot size={96} />);
-  await userEvent.click(screen.getByRole('button', { name: 'Phóng to' }));
-  const overlay = screen.getByTestId('mascot-zoom');
-  expect(within(overlay).getByTestId('mascot-figure').style.width).toBe(`${size}px`);
-  await userEvent.click(within(overlay).getByTestId('mascot-figure'));
-  expect(screen.queryByTestId('mascot-zoom')).not.toBeNull();
-  await userEvent.click(screen.getByRole('button', { name: 'Đóng' }));
-  expect(screen.queryByTestId('mascot-zoom')).toBeNull();
-});
+])(
+  'zoomed on a window %s px high the figure is %s px; a tap on it keeps it open',
+  async (height, size) => {
+    window.innerHeight = height;
+    render(<ZoomableMascot size={96} />);
+    await userEvent.click(screen.getByRole('button', { name: 'Phóng to' }));
+    const figure = within(zoom()!).getByTestId('mascot-figure');
+    expect(figure.style.width).toBe(`${size}px`);
+    await userEvent.click(figure);
+    expect(zoom()).not.toBeNull();
+  },
+);
+
+test.each([
+  ['"Đóng"', () => userEvent.click(screen.getByRole('button', { name: 'Đóng' }))],
+  ['Escape', () => userEvent.keyboard('{Escape}')],
+  ['a tap beside it', () => userEvent.click(zoom()!.parentElement!)],
+])(
+  'the zoom is a modal dialog that takes the focus; %s closes it, back to "Phóng to"',
+  async (_, close) => {
+    render(<ZoomableMascot size={96} />);
+    const opener = screen.getByRole('button', { name: 'Phóng to' });
+    await userEvent.click(opener);
+    expect(zoom()?.getAttribute('aria-modal')).toBe('true');
+    expect(zoom()!.contains(document.activeElement)).toBe(true);
+    await close();
+    expect(zoom()).toBeNull();
+    expect(document.activeElement).toBe(opener);
+  },
+);

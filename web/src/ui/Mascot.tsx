@@ -5,6 +5,9 @@ import { useExperienceStore } from '../stores/experienceStore';
 import { useInventoryStore } from '../stores/inventoryStore';
 import { ImageWithFallback } from './ImageWithFallback';
 import { ColorButton } from './ColorButton';
+import { Overlay } from './Overlay';
+
+export const MASCOT_ZOOM_LABEL = 'Linh vật của bé';
 
 export function MascotFigure({ size }: { size: number }) {
   const equipped = useInventoryStore((s) => s.equipped);
@@ -62,18 +65,12 @@ export function ZoomableMascot({ size = 140 }: { size?: number }) {
         </span>
       </button>
       {zoomed && (
-        <div
-          data-testid="mascot-zoom"
-          className="fixed inset-0 z-40 flex flex-col items-center justify-center gap-4 bg-black/50"
-          onClick={() => setZoomed(false)}
-        >
-          <div onClick={(e) => e.stopPropagation()}>
-            <MascotFigure size={Math.min(420, 0.6 * window.innerHeight)} />
-          </div>
+        <Overlay label={MASCOT_ZOOM_LABEL} onClose={() => setZoomed(false)} z="z-40" bare>
+          <MascotFigure size={Math.min(420, 0.6 * window.innerHeight)} />
           <ColorButton color="violet" onClick={() => setZoomed(false)}>
             Đóng
           </ColorButton>
-        </div>
+        </Overlay>
       )}
     </div>
   );

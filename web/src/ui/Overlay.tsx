@@ -8,11 +8,16 @@ export interface OverlayProps {
   z: string;
   /** A wider card, for a longer text. */
   wide?: boolean;
+  /** What it holds straight on the dimmed window, with no card around it. */
+  bare?: boolean;
   children: ReactNode;
 }
 
-/** A full-window dimmed overlay holding one white card. */
-export function Overlay({ label, onClose, z, wide = false, children }: OverlayProps) {
+const cardOf = (wide: boolean) =>
+  `${wide ? 'max-w-xl' : 'max-w-md'} rounded-3xl bg-white p-8 text-center shadow`;
+
+/** A full-window dimmed overlay holding one white card (or, `bare`, its content alone). */
+export function Overlay({ label, onClose, z, wide = false, bare = false, children }: OverlayProps) {
   const dialog = useDialogFocus<HTMLDivElement>(onClose);
   return (
     <div
@@ -26,7 +31,7 @@ export function Overlay({ label, onClose, z, wide = false, children }: OverlayPr
         aria-modal="true"
         aria-label={label}
         tabIndex={-1}
-        className={`flex ${wide ? 'max-w-xl' : 'max-w-md'} flex-col items-center gap-4 rounded-3xl bg-white p-8 text-center shadow outline-none`}
+        className={`flex flex-col items-center gap-4 outline-none ${bare ? '' : cardOf(wide)}`}
         onClick={(e) => e.stopPropagation()}
       >
         {children}

@@ -1,6 +1,7 @@
 // What every dialog does with the keyboard: it takes the focus when it opens
 // (its element marked data-autofocus, else the dialog itself), closes on
-// Escape when it has a way to close, and gives the focus back to what opened it.
+// Escape when it has a way to close, and gives the focus back to what opened it
+// when it closes with the focus inside.
 import { useEffect, useLayoutEffect, useRef } from 'react';
 
 export function useDialogFocus<T extends HTMLElement>(onClose?: () => void) {
@@ -23,7 +24,11 @@ export function useDialogFocus<T extends HTMLElement>(onClose?: () => void) {
     document.addEventListener('keydown', onKeyDown);
     return () => {
       document.removeEventListener('keydown', onKeyDown);
-      if (opener?.isConnected) opener.focus();
+      // Only a focus that went with the dialog goes back: one moved on to
+      // another control (the line of another banner, say) stays there.
+      const now = document.activeElement;
+      const lost = now === null || now === document.body || node?.contains(now);
+      if (lost && opener?.isConnected) opener.focus();
     };
   }, []);
 

@@ -62,7 +62,7 @@ function start(stored: Record<string, string>, refuses: (key: string) => boolean
   );
   const stores = () => createTestStores({}, '2026-12-16', storage, deps.watch);
   const notice = createUnreadableNotice(deps);
-  const told = () => notice.findingsToTell().map(({ key }) => key);
+  const told = () => notice.findingsToTell().map(({ key, damage }) => [key, damage]);
   return { storage, deps, log, left, found, stores, notice, told };
 }
 
@@ -72,7 +72,10 @@ const asideTexts = (storage: Parameters<typeof asideKeys>[0], key: string) =>
 test('a child not active: its cut progress kept aside and written over at the start, told at once and once only', () => {
   const first = start(FAMILY);
   expect(first.found).toEqual([anProgress, binhInventory]);
-  const told = [anProgress, binhInventory];
+  const told = [
+    [anProgress, 'nothingRead'],
+    [binhInventory, 'nothingRead'],
+  ];
   expect(first.told()).toEqual(told);
   expect(asideTexts(first.storage, anProgress)).toEqual([FAMILY[anProgress]]);
   expect(JSON.parse(first.storage.getItem(anProgress)!).state).toMatchObject({
@@ -126,7 +129,10 @@ test('a child whose records a later release wrote: nothing written, the damage n
   const stored = { ...FAMILY, [anInventory]: newer };
   const { storage, found, told } = start(stored);
   expect(found).toEqual([anProgress, binhInventory]);
-  expect(told()).toEqual([anProgress, binhInventory]);
+  expect(told()).toEqual([
+    [anProgress, 'nothingRead'],
+    [binhInventory, 'nothingRead'],
+  ]);
   expect(storage.getItem(anProgress)).toBe(FAMILY[anProgress]);
   expect(storage.getItem(anInventory)).toBe(newer);
   expect(asideKeys(storage, anProgress)).toEqual([]);
@@ -136,7 +142,10 @@ test('storage refusing the copy aside: the record stays cut, its store reads it 
   const isAside = (key: string) => key.includes(UNREADABLE_INFIX);
   const { storage, deps, log, stores, told } = start(FAMILY, isAside);
   expect(storage.getItem(anProgress)).toBe(FAMILY[anProgress]);
-  expect(told()).toEqual([anProgress, binhInventory]);
+  expect(told()).toEqual([
+    [anProgress, 'nothingRead'],
+    [binhInventory, 'nothingRead'],
+  ]);
   const loaded = stores();
   loaded.profiles.getState().setActiveProfile(AN);
   expect(loaded.progress.getState().coins).toBe(0);
@@ -156,7 +165,10 @@ test('a stop at any step of the judging: the next start keeps the cut text once 
   expect(left.length).toBeGreaterThan(2);
   for (const stored of left) {
     const next = start(stored);
-    expect(next.told()).toEqual([anProgress, binhInventory]);
+    expect(next.told()).toEqual([
+      [anProgress, 'nothingRead'],
+      [binhInventory, 'nothingRead'],
+    ]);
     expect(asideTexts(next.storage, anProgress)).toEqual([FAMILY[anProgress]]);
     expect(JSON.parse(next.storage.getItem(anProgress)!).state.coins).toBe(0);
   }

@@ -57,8 +57,19 @@ const understood = () => userEvent.click(screen.getByRole('button', { name: 'Đ�
 beforeEach(() => {
   fakeHost.reset();
   localStorage.clear();
-  useStorageStatusStore.setState({ saving: 'ok', notice: null, seenNoticeIds: [] });
-  browserStoreDeps.watch.setState({ unreadableKeys: [], unreadableSeen: 0 });
+  useStorageStatusStore.setState({
+    saving: 'ok',
+    savingKnown: false,
+    notice: null,
+    seenNoticeIds: [],
+  });
+  browserStoreDeps.watch.setState({
+    unreadableKeys: [],
+    unreadableSeen: 0,
+    unsaved: null,
+    unconfirmed: {},
+    refusedTexts: {},
+  });
   unreadableNotice.seenHere.setState({ seen: new Map() });
   useProfileStore.setState({
     profiles: [{ id: 'p-a', name: 'Lan', avatar: null, createdAt: '2026-01-01' }],
@@ -252,3 +263,29 @@ test('records put back or kept aside: told at each start until "Đã hiểu", th
     expect.stringMatching(/^Đồ đã mua trong cửa hàng của Lan bị hỏng/),
   ]);
 });
+
+test.each([
+  [
+    'the disk full',
+    'disk_full',
+    'Dữ liệu học tập của bé sẽ được lấy lại khi máy có thêm chỗ trống.',
+  ],
+  [
+    'the disk with room: the page storage full',
+    'ok',
+    'Dữ liệu học tập của bé vẫn còn nguyên trong bản sao lưu tự động, nhưng chưa lấy lại được.',
+  ],
+] as const)(
+  'a record a copy holds that storage refused, %s as the host says',
+  async (_, saving, lead) => {
+    localStorage.setItem(progressKey, '{"state":');
+    localStorage.setItem(aside(progressKey), '{"state":');
+    const restored = { [aside(progressKey)]: COPIED };
+    localStorage.setItem(RESTORED_RECORDS_KEY, JSON.stringify({ state: { restored }, version: 0 }));
+    fakeHost.setStorageStatus({ saving, notice: null });
+    render(<Home />);
+    await act(async () => undefined);
+    expect(lines()[0]).toBe(lead);
+    expect(lines()[1]?.includes('Ổ đĩa của máy vẫn còn chỗ trống')).toBe(saving === 'ok');
+  },
+);

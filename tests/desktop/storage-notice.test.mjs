@@ -3,8 +3,12 @@
 // so that the copies of the store hold every record whole. Four records cut:
 // the notice opens on what came back and tells the copy's time once; five
 // cut, and five with no copy left: it fits the window at 900x640 and at
-// 1200x800 without scrolling, its button in the window. Screenshots are left
-// in the build folder as storage-records-notice-*.png.
+// 1200x800 without scrolling, its button in the window. Two children on a
+// data home of their own, with no copy: the one not active is told of at the
+// first start, her cut text kept aside there; then a record that start's copy
+// holds whole, which the page's storage refuses, is told without sending the
+// family to free disk space. Screenshots are left in the build folder as
+// storage-records-notice-*.png and storage-told-*.png.
 //
 //   dbus-run-session -- xvfb-run -a -s "-screen 0 1600x1000x24 -noreset" node --test tests/desktop/storage-notice.test.mjs
 import assert from 'node:assert/strict';
@@ -14,16 +18,19 @@ import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 import { appIdentifier, buildDir } from '../e2e/drivers/host.mjs';
-import { pressReturn, setRecords, storeFile, writeStore } from './storageHome.mjs';
+import { curriculum } from '../e2e/drivers/learnerHarness.mjs';
+import { fillQuota, pressReturn, setRecords, storeFile, writeStore } from './storageHome.mjs';
 import {
   copyLabel,
   inventoryKeyOf,
   progressKeyOf,
   progressState,
   putBackFrom,
+  recordsIn,
   RECORDS_BACK,
   REGISTRY_KEY,
   storageWindows,
+  timeAndDate,
 } from './storageLearner.mjs';
 import { xdotool } from './window.mjs';
 
@@ -70,19 +77,20 @@ const appData = path.join(work, 'data', appIdentifier);
 const backups = path.join(appData, 'learner-backups');
 const windows = storageWindows(work, appData, { TZ: ZONE });
 
-/** When the newest copy of the store was taken. */
-const newestCopyTime = () =>
-  readdirSync(backups)
+/** When the newest copy of the store under `data` was taken. */
+const newestCopyTime = (data = appData) =>
+  readdirSync(path.join(data, 'learner-backups'))
     .filter((name) => name.endsWith('.sqlite'))
     .map(copyLabel)
     .sort((a, b) => b.sequence - a.sequence)[0].takenAtMs;
 
 /**
- * A start that waits for the notice over home and, at each of SIZES the test
- * sets, measures it and notes "measured <size>"; then answers its lines, its
- * text, the measures and the zone, once the test has closed it.
+ * A start of `windows` that waits for the notice over home (and, with
+ * `settled`, for that text in it) and, at each of SIZES the test sets,
+ * measures it and notes "measured <size>"; then answers its lines, its text,
+ * the measures and the zone, once the test has closed it.
  */
-const noticeScenario = (name) =>
+const noticeScenario = (windows, name, settled) =>
   windows.scenario(
     name,
     `const home = () => document.querySelector('[data-lesson-id]');
@@ -90,6 +98,8 @@ const picker = await within(60000, () => home() || document.querySelector('main 
 if (picker && !home()) picker.click();
 const box = await within(60000, () => storageNotice());
 if (!box) return JSON.stringify({ lines: null });
+const settled = ${JSON.stringify(settled ?? '')};
+if (!(await within(60000, () => box.innerText.includes(settled)))) return JSON.stringify({ text: box.innerText });
 const frames = () => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
 const measured = {};
 for (const [width, height] of ${JSON.stringify(SIZES)}) {
@@ -123,12 +133,15 @@ return JSON.stringify({ lines, text, measured, closed, offset: new Date().getTim
   );
 
 /**
- * Runs a start on `noticeScenario`, sets each of SIZES and takes a
- * screenshot there (`<build>/<name>-<size>.png`), then presses Return on the
- * focused "Đã hiểu"; answers what the scenario answered.
+ * Runs a start of `windows` (the single child's by default) on
+ * `noticeScenario`, sets each of SIZES and takes a screenshot there
+ * (`<build>/<name>-<size>.png`), then presses Return on the focused "Đã
+ * hiểu"; answers what the scenario answered.
  */
-async function noticeShown(name) {
-  const window = windows.launch(noticeScenario(name), { QUILLAMO_DESKTOP_PROBE_HOLD_MS: '600000' });
+async function noticeShown(name, { on = windows, settled } = {}) {
+  const window = on.launch(noticeScenario(on, name, settled), {
+    QUILLAMO_DESKTOP_PROBE_HOLD_MS: '600000',
+  });
   try {
     const id = await window.windowId();
     for (const [width, height] of SIZES) {
@@ -229,10 +242,88 @@ test('five records and a name of 40 characters: the notice fits at 900x640 and 1
     'Những phần sau bị hỏng và không lấy lại được từ bản sao lưu tự động nào:',
     `Tiến độ học của ${NAME}: bé có thể đã mất một số xu, sao và bài đã học`,
     `Đồ đã mua trong cửa hàng của ${NAME}: bé có thể đã mất một số món đã mua`,
-    'Tốc độ đọc đã chọn trong phần Cài đặt: có thể cần chọn lại',
-    'Hình linh vật, âm thanh và lời giới thiệu đã chọn cho ứng dụng: có thể cần chọn lại',
-    'Cỡ hình minh hoạ trong bài học và các cài đặt soạn bài: có thể cần chọn lại',
+    // Cut texts: nothing of them could be read.
+    'Tốc độ đọc đã chọn trong phần Cài đặt: đã trở về như lúc đầu, cần chọn lại',
+    'Hình linh vật, âm thanh và lời giới thiệu đã chọn cho ứng dụng: đã trở về như lúc đầu, cần chọn lại',
+    'Cỡ hình minh hoạ trong bài học và các cài đặt soạn bài: đã trở về như lúc đầu, cần chọn lại',
     'Phần còn đọc được vẫn được giữ.',
   ]);
   assertFits(lost, 'five records, no copy');
+});
+
+// Two children on a data home of their own, with no copy at first: Bình
+// active, her progress holding every lesson of three grades, so that the
+// text a copy holds of it outgrows the room left in the page's storage.
+const [AN, BINH] = ['p-1765000000000-1', 'p-1765000100000-2'];
+const everyLesson = Object.fromEntries(
+  ['1', '2', '3'].flatMap((grade) =>
+    curriculum[grade].flatMap((topic) =>
+      topic.lessons.map((l) => [l.id, { completed: true, bestScore: 1, stars: 3 }]),
+    ),
+  ),
+);
+// Its certificates shown: none opens over the notice.
+const binhProgress = record(progress({ lessons: everyLesson, certificateShownGrades: [1, 2, 3] }));
+const two = (() => {
+  const dir = path.join(work, 'two-children');
+  const data = path.join(dir, 'data', appIdentifier);
+  mkdirSync(path.dirname(storeFile(data)), { recursive: true });
+  return { data, on: storageWindows(dir, data, { TZ: ZONE }) };
+})();
+
+test("two children, no copy, Bình active: the first notice names An's lost progress, kept aside at that start", async () => {
+  const anCut = record(progress({ coins: 100, totalStars: 9 })).slice(0, 30);
+  const binhCut = record(inventory(['hat'])).slice(0, 25);
+  writeStore(storeFile(two.data), {
+    [REGISTRY_KEY]: JSON.stringify({
+      profiles: [
+        { id: AN, name: 'An', avatar: null, createdAt: '2026-01-01' },
+        { id: BINH, name: 'Bình', avatar: null, createdAt: '2026-01-01' },
+      ],
+      activeProfileId: BINH,
+    }),
+    [progressKeyOf(AN)]: anCut,
+    [progressKeyOf(BINH)]: binhProgress,
+    [inventoryKeyOf(BINH)]: binhCut,
+  });
+  const shown = await noticeShown('storage-told-two-children', { on: two.on });
+  const records = recordsIn(storeFile(two.data));
+  const aside = Object.keys(records).filter((k) =>
+    k.startsWith(`${progressKeyOf(AN)}:unreadable:`),
+  );
+  console.log(
+    `two children: the first notice names ${['An', 'Bình'].filter((name) => shown.text.includes(name)).join(' and ')}; An's progress kept aside ${aside.length} time(s), her record ${records[progressKeyOf(AN)] === anCut ? 'still cut' : 'written over'}`,
+  );
+  assert.deepEqual(shown.lines, [
+    'Một phần dữ liệu học tập của bé phải bắt đầu lại.',
+    'Những phần sau bị hỏng và không lấy lại được từ bản sao lưu tự động nào:',
+    'Tiến độ học của An: sao, xu và các bài đã học đều bắt đầu lại từ đầu',
+    'Đồ đã mua trong cửa hàng của Bình: các món đã mua không còn nữa',
+  ]);
+  assertFits(shown, 'two children, no copy');
+  assert.deepEqual(
+    aside.map((key) => records[key]),
+    [anCut],
+  );
+  assert.equal(JSON.parse(records[progressKeyOf(AN)]).state.coins, 0);
+});
+
+test("Bình's progress back from that start's copy, the page's storage refusing it, the disk with room: told what is full, never to free disk space", async () => {
+  const takenAtMs = newestCopyTime(two.data);
+  setRecords(two.data, { [progressKeyOf(BINH)]: binhProgress.slice(0, 40) });
+  fillQuota(storeFile(two.data), 1000);
+  assert.ok(binhProgress.length > 2000);
+  const shown = await noticeShown('storage-told-quota', {
+    on: two.on,
+    settled: 'Ổ đĩa của máy vẫn còn chỗ trống',
+  });
+  console.log(
+    `a restore refused by the page's storage: ${JSON.stringify(shown.lines ?? shown.text)}`,
+  );
+  assert.deepEqual(shown.lines, [
+    'Dữ liệu học tập của bé vẫn còn nguyên trong bản sao lưu tự động, nhưng chưa lấy lại được.',
+    `Tiến độ học của Bình bị hỏng nhưng vẫn còn nguyên trong bản sao lưu tự động lúc ${timeAndDate(takenAtMs)}. Phần bộ nhớ ứng dụng dành cho dữ liệu học tập đã đầy nên chưa lấy lại được; ứng dụng sẽ thử lại ở mỗi lần mở. Ổ đĩa của máy vẫn còn chỗ trống, nên xoá bớt tệp trên máy không giúp được.`,
+  ]);
+  assert.ok(!shown.text.includes('máy có thêm chỗ trống'), shown.text);
+  assertFits(shown, 'a restore refused, the disk with room');
 });

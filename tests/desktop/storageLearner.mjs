@@ -40,11 +40,11 @@ function timeAndDate(ms) {
 
 /** Home's notice of a damaged store put back from the copy taken at `copiedAtMs`. */
 export const restoredNotice = (copiedAtMs, keptAsideIn) =>
-  `Dữ liệu học tập của bé bị hỏng nên đã được khôi phục từ bản sao lưu tự động lúc ${timeAndDate(copiedAtMs)}. Những gì bé học sau lúc đó không còn nữa. Tệp bị hỏng được giữ lại trong thư mục:\n${keptAsideIn}`;
+  `Dữ liệu học tập của bé đã được lấy lại từ bản sao lưu tự động lúc ${timeAndDate(copiedAtMs)}, vì tệp dữ liệu bị hỏng. Những gì bé học sau lúc đó không còn nữa. Tệp bị hỏng được giữ lại trong thư mục:\n${keptAsideIn}`;
 
 /** Home's notice of a missing store put back from the copy taken at `copiedAtMs`. */
 export const missingNotice = (copiedAtMs) =>
-  `Không tìm thấy tệp dữ liệu học tập của bé nên tiến độ học đã được khôi phục từ bản sao lưu tự động lúc ${timeAndDate(copiedAtMs)}. Những gì bé học sau lúc đó không còn nữa.`;
+  `Dữ liệu học tập của bé đã được lấy lại từ bản sao lưu tự động lúc ${timeAndDate(copiedAtMs)}, vì không tìm thấy tệp dữ liệu. Những gì bé học sau lúc đó không còn nữa.`;
 
 /** The line home's notice of records put back from copies opens on. */
 export const RECORDS_BACK = 'Dữ liệu học tập của bé đã được lấy lại.';
@@ -55,7 +55,7 @@ export const putBackFrom = (copiedAtMs) =>
 
 /** Home's notice of a damaged store with no sound copy. */
 export const unrestoredNotice = (keptAsideIn) =>
-  `Dữ liệu học tập của bé bị hỏng và không có bản sao lưu nào khôi phục được, nên ứng dụng bắt đầu lại từ đầu. Tệp bị hỏng được giữ lại trong thư mục:\n${keptAsideIn}\nNgười rành máy tính có thể thử cứu dữ liệu từ đó.`;
+  `Dữ liệu học tập của bé phải bắt đầu lại từ đầu, vì tệp dữ liệu bị hỏng và không có bản sao lưu nào khôi phục được. Tệp bị hỏng được giữ lại trong thư mục:\n${keptAsideIn}\nNgười rành máy tính có thể thử cứu dữ liệu từ đó.`;
 
 /** Every record of the storage file (or copy) `file`, key to text, read through SQLite without writing. */
 export function recordsIn(file) {

@@ -14,10 +14,11 @@ import { openScreen } from '../drivers/sampleHome.mjs';
 // The page's storage is not the data home's store here: no copy of it puts a record back.
 const NOT_PUT_BACK = 'bị hỏng và không lấy lại được từ bản sao lưu tự động nào';
 const STARTS_AGAIN = 'Một phần dữ liệu học tập của bé phải bắt đầu lại.';
-const LEARNING_LOST = 'bé có thể đã mất một số xu, sao và bài đã học';
-const KEPT = 'Phần còn đọc được vẫn được giữ.';
-const NEWER_RELEASE_MESSAGE =
-  'Dữ liệu của bé được lưu bởi một phiên bản mới hơn của ứng dụng, nên phiên bản này không hiển thị và không lưu tiến độ của bé (những gì bé làm bây giờ sẽ không được giữ lại). Dữ liệu cũ vẫn còn nguyên. Hãy cài phiên bản mới nhất của ứng dụng rồi mở lại.';
+// Cut records: nothing of them could be read, so nothing is said kept.
+const LEARNING_ANEW = 'sao, xu và các bài đã học đều bắt đầu lại từ đầu';
+/** The banner while a later release's progress record of the child `name` is held. */
+const newerReleaseMessage = (name) =>
+  `Một phiên bản mới hơn của ứng dụng đã lưu tiến độ học của ${name}, nên phiên bản này không hiển thị và không lưu phần đó, và cũng không lưu đồ đã mua trong cửa hàng của ${name} (những gì bé làm bây giờ sẽ không được giữ lại). Dữ liệu cũ vẫn còn nguyên. Hãy cài phiên bản mới nhất của ứng dụng rồi mở lại.`;
 const NOTICE_LABEL = 'Thông báo về dữ liệu học tập của bé';
 const PLAYER_SETTINGS_KEY = 'quillamo-lop1-player-settings';
 
@@ -102,9 +103,9 @@ test('a cut record and a huge number: kept aside before the next change, the par
   assert.deepEqual(first.told, [
     STARTS_AGAIN,
     `Những phần sau ${NOT_PUT_BACK}:`,
-    `Tiến độ học của ${childName}: ${LEARNING_LOST}`,
-    'Tốc độ đọc đã chọn trong phần Cài đặt: có thể cần chọn lại',
-    KEPT,
+    `Tiến độ học của ${childName}: ${LEARNING_ANEW}`,
+    // Its rate too large to read, its theme the default: nothing of it kept.
+    'Tốc độ đọc đã chọn trong phần Cài đặt: đã trở về như lúc đầu, cần chọn lại',
   ]);
 
   // The page closed without "Đã hiểu": the next start tells it again, from
@@ -151,7 +152,7 @@ test('a record of a later release: never written, and the family asked to update
   const newer = progressRecord(1);
   await reloadOver({ [keys.progress]: newer, [keys.inventory]: INVENTORY });
   const keptBefore = asideOf(await storedItems(), keys.progress);
-  const banner = page.getByRole('alert').filter({ hasText: NEWER_RELEASE_MESSAGE });
+  const banner = page.getByRole('alert').filter({ hasText: newerReleaseMessage(childName) });
   await banner.waitFor();
 
   // The child starts the first lesson through the tutorial, which tries to note it.
@@ -175,7 +176,7 @@ test('the same damage found again at a later start: told again, and after "Đã 
     const shown = await noticeShown();
     assert.deepEqual(
       shown.told,
-      [STARTS_AGAIN, `Tiến độ học của ${childName} ${NOT_PUT_BACK}, nên ${LEARNING_LOST}. ${KEPT}`],
+      [STARTS_AGAIN, `Tiến độ học của ${childName} ${NOT_PUT_BACK}, nên ${LEARNING_ANEW}.`],
       `found ${finding}`,
     );
     await shown.understood.click();

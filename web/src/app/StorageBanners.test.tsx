@@ -3,18 +3,19 @@ import userEvent from '@testing-library/user-event';
 import { fakeHost } from '../bridge/fake';
 import type { LearnerStorageHeld, LearnerStorageStatus } from '../bridge/commandTypes';
 import { EXPERIENCE_KEY } from '../stores/experienceStore';
-import { profileScope } from '../stores/records/registryRecord';
+import { PLAYER_SETTINGS_KEY } from '../stores/records/playerSettingsRecord';
+import {
+  INVENTORY_KEY,
+  profileScope,
+  profileScopedKey,
+  PROGRESS_KEY,
+} from '../stores/records/registryRecord';
 import { useProfileStore } from '../stores/profileStore';
 import { CONFIRM_PAUSE_MS } from '../stores/keeping/saveRecovery';
 import { useStorageStatusStore } from '../stores/keeping/storageStatusStore';
 import { browserStoreDeps, memoryStorage } from '../stores/keeping/storeDeps';
 import { storeText } from '../stores/keeping/storeText';
-import {
-  NEWER_RELEASE_MESSAGE,
-  SAVE_FAULT_HEADING,
-  SAVE_FAULT_REASONS,
-  WithStorageBanners,
-} from './StorageBanners';
+import { SAVE_FAULT_HEADING, SAVE_FAULT_REASONS, WithStorageBanners } from './StorageBanners';
 import { BannerTextPlace } from '../ui/BannerTextPlace';
 import {
   STATUS_CHECK_AFTER_WRITES_MS,
@@ -151,18 +152,68 @@ describe('the save-fault banner', () => {
   });
 });
 
+const LATER = 'Một phiên bản mới hơn của ứng dụng đã lưu';
+const UPDATE = 'Dữ liệu cũ vẫn còn nguyên. Hãy cài phiên bản mới nhất của ứng dụng rồi mở lại.';
+const EXPERIENCE_NEWER = `${LATER} hình linh vật, âm thanh và lời giới thiệu đã chọn cho ứng dụng, nên phiên bản này không hiển thị và không lưu phần đó (những thay đổi bây giờ sẽ không được giữ lại). Tiến độ học của bé không bị ảnh hưởng. ${UPDATE}`;
+
 describe('the later-release banner', () => {
+  const progressOf = (id: string) => profileScopedKey(PROGRESS_KEY, id);
+  const inventoryOf = (id: string) => profileScopedKey(INVENTORY_KEY, id);
+  const LATER_RECORD = JSON.stringify({ state: { coins: 480 }, version: 1 });
+  const OURS = JSON.stringify({ state: { ownedItemIds: ['hat'] }, version: 0 });
+  beforeEach(() => {
+    localStorage.clear();
+    useProfileStore.setState({
+      profiles: [
+        { id: 'p-a', name: 'Lan', avatar: null, createdAt: '2026-01-01' },
+        { id: 'p-b', name: 'Minh', avatar: null, createdAt: '2026-01-01' },
+      ],
+      activeProfileId: 'p-a',
+    });
+  });
+
   test('shows for the active profile or a global store, not for another profile', async () => {
-    useProfileStore.setState({ activeProfileId: 'p-a' });
     render(<WithStorageBanners>{null}</WithStorageBanners>);
     act(() => browserStoreDeps.watch.getState().holdNewer(profileScope('p-b')));
     expect(alerts()).toEqual([]);
     act(() => useProfileStore.setState({ activeProfileId: 'p-b' }));
-    expect(alerts()).toEqual([NEWER_RELEASE_MESSAGE]);
+    expect(alerts()).toEqual([
+      expect.stringContaining(`${LATER} những phần sau: tiến độ học của Minh`),
+    ]);
     act(() => useProfileStore.setState({ activeProfileId: 'p-a' }));
     expect(alerts()).toEqual([]);
     act(() => browserStoreDeps.watch.getState().holdNewer(EXPERIENCE_KEY));
-    expect(alerts()).toEqual([NEWER_RELEASE_MESSAGE]);
+    expect(alerts()).toEqual([EXPERIENCE_NEWER]);
+  });
+
+  test.each([
+    [
+      "the reading speed alone: the child's learning untouched",
+      [PLAYER_SETTINGS_KEY],
+      {},
+      `${LATER} tốc độ đọc đã chọn trong phần Cài đặt, nên phiên bản này không hiển thị và không lưu phần đó (những thay đổi bây giờ sẽ không được giữ lại). Tiến độ học của bé không bị ảnh hưởng. ${UPDATE}`,
+    ],
+    [
+      "the child's progress: the purchases read, but not saved either",
+      [profileScope('p-a')],
+      { [progressOf('p-a')]: LATER_RECORD, [inventoryOf('p-a')]: OURS },
+      `${LATER} tiến độ học của Lan, nên phiên bản này không hiển thị và không lưu phần đó, và cũng không lưu đồ đã mua trong cửa hàng của Lan (những gì bé làm bây giờ sẽ không được giữ lại). ${UPDATE}`,
+    ],
+    [
+      "both of the child's records and a setting; another child's not in view",
+      [EXPERIENCE_KEY, profileScope('p-a'), profileScope('p-b')],
+      {
+        [progressOf('p-a')]: LATER_RECORD,
+        [inventoryOf('p-a')]: LATER_RECORD,
+        [progressOf('p-b')]: LATER_RECORD,
+      },
+      `${LATER} những phần sau: tiến độ học của Lan; đồ đã mua trong cửa hàng của Lan; hình linh vật, âm thanh và lời giới thiệu đã chọn cho ứng dụng. Phiên bản này không hiển thị và không lưu những phần đó (những gì bé làm bây giờ sẽ không được giữ lại). ${UPDATE}`,
+    ],
+  ])('%s', (_, scopes, stored, text) => {
+    for (const [key, record] of Object.entries(stored)) localStorage.setItem(key, record);
+    for (const scope of scopes) browserStoreDeps.watch.getState().holdNewer(scope);
+    render(<WithStorageBanners>{null}</WithStorageBanners>);
+    expect(alerts()).toEqual([text]);
   });
 });
 
@@ -184,9 +235,9 @@ describe('one-line banners', () => {
     );
     const { rerender } = render(page(true));
     showBoth();
-    expect(alerts()).toEqual([fullText, NEWER_RELEASE_MESSAGE]);
+    expect(alerts()).toEqual([fullText, EXPERIENCE_NEWER]);
     const fault = screen.getByRole('button', { name: fullText });
-    const release = screen.getByRole('button', { name: NEWER_RELEASE_MESSAGE });
+    const release = screen.getByRole('button', { name: EXPERIENCE_NEWER });
     const expanded = () => [fault, release].map((b) => b.getAttribute('aria-expanded'));
     expect(expanded()).toEqual(['false', 'false']);
 

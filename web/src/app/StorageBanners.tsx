@@ -2,9 +2,17 @@
 // kept: saves that do not reach the disk, or records a later release wrote.
 import { useCallback, useRef, useState, useSyncExternalStore, type ReactNode } from 'react';
 import { createPortal } from 'react-dom';
+import { useStore } from 'zustand';
+import { useProfileStore } from '../stores/profileStore';
+import { judgeRecord } from '../stores/records/recordConditions';
 import { useReadOnlyRecords, useSaveFault } from '../stores/saveHealth';
+import { browserStoreDeps } from '../stores/keeping/storeDeps';
 import type { UnsavedCause } from '../stores/keeping/storageWatch';
+import { textToRead } from '../stores/keeping/storeText';
 import { BannerTextPlaceContext } from '../ui/BannerTextPlace';
+import { heldRecords, newerReleaseText } from '../ui/newerReleaseText';
+import { capitalized } from '../ui/sentenceParts';
+import { APP_STORAGE_FULL } from '../ui/storageNoticeTexts';
 import { OneLineBanner, OpenedBannerText } from './OneLineBanner';
 import { useBannerDismissal } from './useBannerDismissal';
 
@@ -16,12 +24,20 @@ export const SAVE_FAULT_REASONS: Record<UnsavedCause, string> = {
   read_only:
     'Thư mục dữ liệu của ứng dụng đang chỉ cho đọc, không cho ghi. Hãy cho phép ghi vào thư mục này (hoặc nhờ người rành máy tính giúp). Những gì bé học từ lúc này có thể mất khi tắt ứng dụng.',
   // The page's own storage is full.
-  refused:
-    'Phần bộ nhớ ứng dụng dành cho dữ liệu học tập đã đầy nên lần lưu vừa rồi không ghi được. Những gì bé học từ lúc này có thể mất khi tắt ứng dụng.',
+  refused: `${capitalized(APP_STORAGE_FULL)} nên lần lưu vừa rồi không ghi được. Những gì bé học từ lúc này có thể mất khi tắt ứng dụng.`,
 };
 
-export const NEWER_RELEASE_MESSAGE =
-  'Dữ liệu của bé được lưu bởi một phiên bản mới hơn của ứng dụng, nên phiên bản này không hiển thị và không lưu tiến độ của bé (những gì bé làm bây giờ sẽ không được giữ lại). Dữ liệu cũ vẫn còn nguyên. Hãy cài phiên bản mới nhất của ứng dụng rồi mở lại.';
+/** What the newer-release banner says of the records held read-only that the family sees. */
+function useNewerReleaseText(shown: boolean): string {
+  const activeId = useProfileStore((s) => s.activeProfileId);
+  const profiles = useProfileStore((s) => s.profiles);
+  const scopes = useStore(browserStoreDeps.watch, (s) => s.newerScopes);
+  if (!shown) return '';
+  const isNewer = (key: string) =>
+    judgeRecord(key, textToRead(browserStoreDeps, key))?.condition === 'newer';
+  const nameOf = (id: string) => profiles.find((p) => p.id === id)?.name;
+  return newerReleaseText(heldRecords(scopes, activeId, isNewer), nameOf);
+}
 
 const BANNER = 'm-0 shrink-0 px-6 py-3 text-white shadow';
 
@@ -69,6 +85,7 @@ export function WithStorageBanners({
 }) {
   const fault = useSaveFault();
   const readOnly = useReadOnlyRecords();
+  const newerRelease = useNewerReleaseText(readOnly);
   const shown = fault !== null || readOnly;
   const shortWindow = useSyncExternalStore(subscribeShortWindow, isShortWindow);
   const oneLine = compact || (fault !== null && readOnly && shortWindow);
@@ -83,8 +100,7 @@ export function WithStorageBanners({
         </>
       ),
     });
-  if (readOnly)
-    banners.push({ name: 'release', tone: 'bg-violet-deep', text: NEWER_RELEASE_MESSAGE });
+  if (readOnly) banners.push({ name: 'release', tone: 'bg-violet-deep', text: newerRelease });
   // One text open at a time; the full banners close it, so the next lesson
   // starts with none open.
   const [opened, setOpened] = useState<BannerName | null>(null);

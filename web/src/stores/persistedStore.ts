@@ -10,7 +10,7 @@
 import { create, type StateCreator, type StoreApi, type UseBoundStore } from 'zustand';
 import { persist, type PersistStorage, type StorageValue } from 'zustand/middleware';
 import type { Readers, UnknownFields } from './records/fieldReaders';
-import { readRecord, RECORD_VERSION } from './records/readRecord';
+import { dataFields, readRecord, RECORD_VERSION, recordText } from './records/readRecord';
 import { createUnreadableKeeper } from './keeping/recordAside';
 import type { StoreDeps } from './keeping/storeDeps';
 import { isHeldNewer } from './keeping/storageWatch';
@@ -34,9 +34,6 @@ export interface PersistedStoreOptions<D extends object, A> {
   absentDefaults?: () => Partial<D>;
   actions: StateCreator<D & A, [], [], A>;
 }
-
-const pick = <D extends object>(state: D, defaults: D): D =>
-  Object.fromEntries(Object.keys(defaults).map((k) => [k, state[k as keyof D]])) as D;
 
 export type PersistedStore<D, A> = UseBoundStore<
   StoreApi<D & A> & { persist: { rehydrate: () => Promise<void> | void } }
@@ -79,8 +76,7 @@ export function createPersistedStore<D extends object, A>(
     setItem: (name, value: StorageValue<D>) => {
       const key = keyOf(name);
       if (isHeldNewer(watch, scopeOf(key))) return;
-      const state = { ...unknownByKey.get(key), ...pick(value.state, defaults) };
-      unreadable.write(key, JSON.stringify({ state, version: value.version }));
+      unreadable.write(key, recordText(value.state, defaults, unknownByKey.get(key)));
     },
     removeItem: (name) => removeText(options.deps, keyOf(name)),
   };
@@ -94,7 +90,7 @@ export function createPersistedStore<D extends object, A>(
         name: options.name,
         version: RECORD_VERSION,
         storage: recordStorage,
-        partialize: (state) => pick(state as D, defaults) as unknown as D & A,
+        partialize: (state) => dataFields(state as D, defaults) as unknown as D & A,
         merge: (persisted, current) => ({ ...current, ...(persisted as D) }),
       },
     ),

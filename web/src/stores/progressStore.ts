@@ -10,6 +10,7 @@ import * as rules from './records/progressRules';
 import {
   DEFAULT_PROGRESS,
   PROGRESS_READERS,
+  STORED_PROGRESS_DEFAULTS,
   type Difficulty,
   type ProgressData,
 } from './records/progressRules';
@@ -52,9 +53,7 @@ export function createProgressStore(
     readers: PROGRESS_READERS,
     deps,
     ...activeProfileRecord(registry),
-    // A stored record is no first run, whole or not, with the flag or
-    // without: the once-per-profile reset would wipe what was read fine.
-    storedDefaults: { releaseInitialized: true },
+    storedDefaults: STORED_PROGRESS_DEFAULTS,
     // Nor is a child's whose purchases are stored while the progress record is missing.
     absentDefaults: () =>
       textToRead(deps, profileScopedKey(INVENTORY_KEY, registry.currentProfileId())) === null

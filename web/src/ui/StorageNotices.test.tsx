@@ -57,8 +57,19 @@ const understood = () => userEvent.click(screen.getByRole('button', { name: 'Đ�
 beforeEach(() => {
   fakeHost.reset();
   localStorage.clear();
-  useStorageStatusStore.setState({ saving: 'ok', notice: null, seenNoticeIds: [] });
-  browserStoreDeps.watch.setState({ unreadableKeys: [], unreadableSeen: 0 });
+  useStorageStatusStore.setState({
+    saving: 'ok',
+    savingKnown: false,
+    notice: null,
+    seenNoticeIds: [],
+  });
+  browserStoreDeps.watch.setState({
+    unreadableKeys: [],
+    unreadableSeen: 0,
+    unsaved: null,
+    unconfirmed: {},
+    refusedTexts: {},
+  });
   unreadableNotice.seenHere.setState({ seen: new Map() });
   useProfileStore.setState({
     profiles: [{ id: 'p-a', name: 'Lan', avatar: null, createdAt: '2026-01-01' }],
@@ -72,42 +83,42 @@ test.each([
   [
     'a damaged store put back from a copy',
     notice(COPIED),
-    `Dữ liệu học tập của bé bị hỏng nên đã được khôi phục từ bản sao lưu tự động lúc 08:05, 14/12/2026. Những gì bé học sau lúc đó không còn nữa. Tệp bị hỏng được giữ lại trong thư mục:${FOLDER}`,
+    `Dữ liệu học tập của bé đã được lấy lại từ bản sao lưu tự động lúc 08:05, 14/12/2026, vì tệp dữ liệu bị hỏng. Những gì bé học sau lúc đó không còn nữa. Tệp bị hỏng được giữ lại trong thư mục:${FOLDER}`,
   ],
   [
     'a damaged store put back from a copy dated after the clock now',
     notice(COPIED_AHEAD),
-    `Dữ liệu học tập của bé bị hỏng nên đã được khôi phục từ bản sao lưu tự động gần nhất (đồng hồ của máy lúc đó chỉ 17:45, 05/01/2027). Những gì bé học sau lần sao lưu đó không còn nữa. Tệp bị hỏng được giữ lại trong thư mục:${FOLDER}`,
+    `Dữ liệu học tập của bé đã được lấy lại từ bản sao lưu tự động gần nhất (đồng hồ của máy lúc đó chỉ 17:45, 05/01/2027), vì tệp dữ liệu bị hỏng. Những gì bé học sau lần sao lưu đó không còn nữa. Tệp bị hỏng được giữ lại trong thư mục:${FOLDER}`,
   ],
   [
     'a damaged store and no copy left to put back',
     notice(null),
-    `Dữ liệu học tập của bé bị hỏng và không có bản sao lưu nào khôi phục được, nên ứng dụng bắt đầu lại từ đầu. Tệp bị hỏng được giữ lại trong thư mục:${FOLDER}Người rành máy tính có thể thử cứu dữ liệu từ đó.`,
+    `Dữ liệu học tập của bé phải bắt đầu lại từ đầu, vì tệp dữ liệu bị hỏng và không có bản sao lưu nào khôi phục được. Tệp bị hỏng được giữ lại trong thư mục:${FOLDER}Người rành máy tính có thể thử cứu dữ liệu từ đó.`,
   ],
   [
     'a damaged store, nothing kept aside',
     { ...notice(COPIED), kept_aside_in: null },
-    'Dữ liệu học tập của bé bị hỏng nên đã được khôi phục từ bản sao lưu tự động lúc 08:05, 14/12/2026. Những gì bé học sau lúc đó không còn nữa.',
+    'Dữ liệu học tập của bé đã được lấy lại từ bản sao lưu tự động lúc 08:05, 14/12/2026, vì tệp dữ liệu bị hỏng. Những gì bé học sau lúc đó không còn nữa.',
   ],
   [
     'a missing store put back from a copy',
     notice(COPIED, 'n-1', 'missing'),
-    'Không tìm thấy tệp dữ liệu học tập của bé nên tiến độ học đã được khôi phục từ bản sao lưu tự động lúc 08:05, 14/12/2026. Những gì bé học sau lúc đó không còn nữa.',
+    'Dữ liệu học tập của bé đã được lấy lại từ bản sao lưu tự động lúc 08:05, 14/12/2026, vì không tìm thấy tệp dữ liệu. Những gì bé học sau lúc đó không còn nữa.',
   ],
   [
     'a missing store put back from a copy dated after the clock now',
     notice(COPIED_AHEAD, 'n-1', 'missing'),
-    'Không tìm thấy tệp dữ liệu học tập của bé nên tiến độ học đã được khôi phục từ bản sao lưu tự động gần nhất (đồng hồ của máy lúc đó chỉ 17:45, 05/01/2027). Những gì bé học sau lần sao lưu đó không còn nữa.',
+    'Dữ liệu học tập của bé đã được lấy lại từ bản sao lưu tự động gần nhất (đồng hồ của máy lúc đó chỉ 17:45, 05/01/2027), vì không tìm thấy tệp dữ liệu. Những gì bé học sau lần sao lưu đó không còn nữa.',
   ],
   [
     'a missing store, and no copy',
     notice(null, 'n-1', 'missing'),
-    'Không tìm thấy tệp dữ liệu học tập của bé và cũng không có bản sao lưu nào, nên ứng dụng bắt đầu lại từ đầu.',
+    'Dữ liệu học tập của bé phải bắt đầu lại từ đầu, vì không tìm thấy tệp dữ liệu và cũng không có bản sao lưu nào.',
   ],
   [
     'a missing store the host names a folder for',
     { ...notice(COPIED, 'n-1', 'missing'), kept_aside_in: FOLDER },
-    'Không tìm thấy tệp dữ liệu học tập của bé nên tiến độ học đã được khôi phục từ bản sao lưu tự động lúc 08:05, 14/12/2026. Những gì bé học sau lúc đó không còn nữa.',
+    'Dữ liệu học tập của bé đã được lấy lại từ bản sao lưu tự động lúc 08:05, 14/12/2026, vì không tìm thấy tệp dữ liệu. Những gì bé học sau lúc đó không còn nữa.',
   ],
 ])('%s: told over home, the focus on its button', async (_, told, text) => {
   hostWithNotice(told);
@@ -118,7 +129,7 @@ test.each([
 });
 
 test.each([
-  ['without a cause: damaged', { cause: undefined }, /^Dữ liệu học tập của bé bị hỏng nên/],
+  ['without a cause: damaged', { cause: undefined }, /, vì tệp dữ liệu bị hỏng\./],
   ['of a cause not known: no news', { cause: 'moved' }, null],
   ['without the folder: no news', { kept_aside_in: undefined }, null],
 ])("the host's notice %s", async (_, fields, told) => {
@@ -193,7 +204,9 @@ test("records found unreadable: told after the host's notice, what starts again 
   render(<Home />);
   act(() => watch.getState().noteUnreadable(PLAYER_SETTINGS_KEY));
   await screen.findByRole('dialog');
-  expect(shownText()).toMatch(/^Dữ liệu học tập của bé bị hỏng/);
+  expect(shownText()).toMatch(
+    /^Dữ liệu học tập của bé phải bắt đầu lại từ đầu, vì tệp dữ liệu bị hỏng/,
+  );
   await understood();
   expect(lines()).toEqual([
     STARTS_AGAIN,
@@ -201,14 +214,15 @@ test("records found unreadable: told after the host's notice, what starts again 
   ]);
   expect(document.activeElement).toBe(screen.getByRole('button', { name: 'Đã hiểu' }));
 
-  // Kept aside meanwhile: the same record, told once; another found after it.
+  // Kept aside meanwhile, none of it readable: the same record, told once,
+  // as it is; another found after it.
   act(() => localStorage.setItem(aside(PLAYER_SETTINGS_KEY), '{"state":'));
   act(() => watch.getState().noteUnreadable(progressKey));
   expect(lines()).toEqual([
     STARTS_AGAIN,
     `Những phần sau ${NOT_BACK}:`,
     'Tiến độ học của Lan: bé có thể đã mất một số xu, sao và bài đã học',
-    'Tốc độ đọc đã chọn trong phần Cài đặt: có thể cần chọn lại',
+    'Tốc độ đọc đã chọn trong phần Cài đặt: đã trở về như lúc đầu, cần chọn lại',
     'Phần còn đọc được vẫn được giữ.',
   ]);
   await understood();
@@ -249,3 +263,29 @@ test('records put back or kept aside: told at each start until "Đã hiểu", th
     expect.stringMatching(/^Đồ đã mua trong cửa hàng của Lan bị hỏng/),
   ]);
 });
+
+test.each([
+  [
+    'the disk full',
+    'disk_full',
+    'Dữ liệu học tập của bé sẽ được lấy lại khi máy có thêm chỗ trống.',
+  ],
+  [
+    'the disk with room: the page storage full',
+    'ok',
+    'Dữ liệu học tập của bé vẫn còn nguyên trong bản sao lưu tự động, nhưng chưa lấy lại được.',
+  ],
+] as const)(
+  'a record a copy holds that storage refused, %s as the host says',
+  async (_, saving, lead) => {
+    localStorage.setItem(progressKey, '{"state":');
+    localStorage.setItem(aside(progressKey), '{"state":');
+    const restored = { [aside(progressKey)]: COPIED };
+    localStorage.setItem(RESTORED_RECORDS_KEY, JSON.stringify({ state: { restored }, version: 0 }));
+    fakeHost.setStorageStatus({ saving, notice: null });
+    render(<Home />);
+    await act(async () => undefined);
+    expect(lines()[0]).toBe(lead);
+    expect(lines()[1]?.includes('Ổ đĩa của máy vẫn còn chỗ trống')).toBe(saving === 'ok');
+  },
+);

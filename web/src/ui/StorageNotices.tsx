@@ -13,7 +13,7 @@ import { useStorageStatusStore, useUnseenNotice } from '../stores/keeping/storag
 import { browserStoreDeps } from '../stores/keeping/storeDeps';
 import { unreadableNotice, type RecordFinding } from '../stores/keeping/unreadableNotice';
 import { Overlay } from './Overlay';
-import { recordNoticeText, type RecordNoticeText } from './recordNoticeText';
+import { recordNoticeText, type RecordNoticeText, type WhereFull } from './recordNoticeText';
 import { storeNoticeText, type StoreNoticeText } from './storageNoticeTexts';
 
 export const STORAGE_NOTICE_LABEL = 'Thông báo về dữ liệu học tập của bé';
@@ -28,11 +28,24 @@ function useUnreadableRecords(): RecordFinding[] {
   return JSON.parse(told) as RecordFinding[];
 }
 
+/**
+ * What lacks room for a text storage refused: the disk while the host says
+ * it is full, else the page's own storage (the host's first answer tells
+ * whether the disk has room).
+ */
+function useWhereFull(): WhereFull {
+  const saving = useStorageStatusStore((s) => s.saving);
+  const known = useStorageStatusStore((s) => s.savingKnown);
+  if (saving === 'disk_full') return 'disk';
+  return known && saving === 'ok' ? 'appStorageDiskFree' : 'appStorage';
+}
+
 function useShownNotice(clock: Clock): { id: string; body: ReactNode; seen: () => void } | null {
   const notice = useUnseenNotice();
   const markSeen = useStorageStatusStore((s) => s.markNoticeSeen);
   const unreadable = useUnreadableRecords();
   const profiles = useProfileStore((s) => s.profiles);
+  const where = useWhereFull();
   if (notice !== null) {
     const seen = () => {
       markSeen(notice.id);
@@ -47,7 +60,7 @@ function useShownNotice(clock: Clock): { id: string; body: ReactNode; seen: () =
   }
   if (unreadable.length === 0) return null;
   const nameOf = (id: string) => profiles.find((p) => p.id === id)?.name;
-  const body = <RecordNotice text={recordNoticeText(unreadable, nameOf, clock.now())} />;
+  const body = <RecordNotice text={recordNoticeText(unreadable, nameOf, clock.now(), where)} />;
   return { id: 'unreadable', body, seen: unreadableNotice.acknowledge };
 }
 

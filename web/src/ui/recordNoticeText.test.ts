@@ -1,5 +1,9 @@
 import { formatTimeAndDateDmy } from '../lib/clock';
-import type { FindingOutcome, RecordFinding } from '../stores/keeping/unreadableNotice';
+import type {
+  FindingOutcome,
+  FoundDamage,
+  RecordFinding,
+} from '../stores/keeping/unreadableNotice';
 import { EXPERIENCE_KEY } from '../stores/records/experienceRecord';
 import { GENERATION_SETTINGS_KEY } from '../stores/records/generationSettingsRecord';
 import { PLAYER_SETTINGS_KEY } from '../stores/records/playerSettingsRecord';
@@ -9,7 +13,7 @@ import {
   PROFILES_KEY,
   PROGRESS_KEY,
 } from '../stores/records/registryRecord';
-import { recordNoticeText } from './recordNoticeText';
+import { recordNoticeText, type WhereFull } from './recordNoticeText';
 
 const NOW = new Date(2026, 11, 15, 9, 30).getTime();
 const COPIED = new Date(2026, 11, 14, 8, 5).getTime();
@@ -26,14 +30,16 @@ const restored = (fromMs: number): FindingOutcome => ({ kind: 'restored', fromMs
 const waits = (fromMs: number): FindingOutcome => ({ kind: 'waitsForRoom', fromMs });
 const notRestored: FindingOutcome = { kind: 'notRestored' };
 const unknown: FindingOutcome = { kind: 'unknown' };
-const found = (...pairs: [string, FindingOutcome][]): RecordFinding[] =>
-  pairs.map(([key, outcome]) => ({ key, outcome }));
+/** Records found damaged (some of each read, unless told otherwise) and what became of them. */
+const found = (...told: [string, FindingOutcome, FoundDamage?][]): RecordFinding[] =>
+  told.map(([key, outcome, damage = 'partlyRead']) => ({ key, outcome, damage }));
 
 const BACK = 'Dữ liệu học tập của bé đã được lấy lại.';
 const PART_BACK = 'Một phần dữ liệu học tập của bé đã được lấy lại.';
 const NOT_BACK = 'bị hỏng và không lấy lại được từ bản sao lưu tự động nào';
 const KEPT = 'Phần còn đọc được vẫn được giữ.';
 const LEARNING_LOST = 'bé có thể đã mất một số xu, sao và bài đã học';
+const LEARNING_ANEW = 'sao, xu và các bài đã học đều bắt đầu lại từ đầu';
 const REBUILT = 'đã được lập lại từ dữ liệu học tập của từng bé';
 const sentence = (opening: string) => ({ opening, items: [], closing: null });
 
@@ -217,5 +223,142 @@ test.each([
     ],
   ],
 ])('%s', (_, findings, lead, sections) => {
-  expect(recordNoticeText(findings, (id) => names[id], NOW)).toEqual({ lead, sections });
+  expect(recordNoticeText(findings, (id) => names[id], NOW, 'disk')).toEqual({ lead, sections });
+});
+
+const STARTS_AGAIN = 'Một phần dữ liệu học tập của bé phải bắt đầu lại.';
+const told = (findings: RecordFinding[], where: WhereFull = 'appStorageDiskFree') =>
+  recordNoticeText(findings, (id) => names[id], NOW, where);
+
+describe('no copy: what the child lost, as it is', () => {
+  test.each([
+    [
+      'nothing of either record read: what starts again, nothing said kept',
+      found(
+        [inventory('p-b'), notRestored, 'nothingRead'],
+        [progress('p-a'), notRestored, 'nothingRead'],
+      ),
+      [
+        {
+          opening: `Những phần sau ${NOT_BACK}:`,
+          items: [
+            `Tiến độ học của Lan: ${LEARNING_ANEW}`,
+            'Đồ đã mua trong cửa hàng của Minh: các món đã mua không còn nữa',
+          ],
+          closing: null,
+        },
+      ],
+    ],
+    [
+      'one record, nothing of it read',
+      found([progress('p-a'), notRestored, 'nothingRead']),
+      [sentence(`Tiến độ học của Lan ${NOT_BACK}, nên ${LEARNING_ANEW}.`)],
+    ],
+    [
+      'one record read in part, one not at all: kept where read',
+      found(
+        [PLAYER_SETTINGS_KEY, notRestored, 'nothingRead'],
+        [progress('p-a'), notRestored, 'partlyRead'],
+      ),
+      [
+        {
+          opening: `Những phần sau ${NOT_BACK}:`,
+          items: [
+            `Tiến độ học của Lan: ${LEARNING_LOST}`,
+            'Tốc độ đọc đã chọn trong phần Cài đặt: đã trở về như lúc đầu, cần chọn lại',
+          ],
+          closing: KEPT,
+        },
+      ],
+    ],
+  ])('%s', (_, findings, sections) => {
+    expect(told(findings)).toEqual({ lead: STARTS_AGAIN, sections });
+  });
+});
+
+describe("a children's list that was not there: told as missing", () => {
+  test.each([
+    [
+      'listed again from the records',
+      found([PROFILES_KEY, notRestored, 'missing']),
+      [
+        sentence(
+          `Danh sách hồ sơ của các bé bị mất và không lấy lại được từ bản sao lưu tự động nào, nên ${REBUILT}.`,
+        ),
+      ],
+    ],
+    [
+      'back from a copy',
+      found([PROFILES_KEY, restored(COPIED), 'missing']),
+      [
+        sentence(
+          `Danh sách hồ sơ của các bé bị mất và đã được lấy lại từ bản sao lưu tự động lúc ${copied}. Những thay đổi sau lúc đó không còn nữa.`,
+        ),
+      ],
+    ],
+    [
+      'back from one copy with a damaged record: the missing one marked',
+      found([progress('p-a'), restored(COPIED)], [PROFILES_KEY, restored(COPIED), 'missing']),
+      [
+        {
+          opening: `Những phần sau bị hỏng hoặc bị mất và đã được lấy lại từ bản sao lưu tự động lúc ${copied}:`,
+          items: ['Danh sách hồ sơ của các bé (bị mất)', 'Tiến độ học của Lan'],
+          closing: 'Những gì bé học và những thay đổi sau lúc đó đều không còn nữa.',
+        },
+      ],
+    ],
+  ])('%s', (_, findings, sections) => {
+    expect(told(findings)).toEqual({ lead: BACK, sections });
+  });
+});
+
+describe('whole in a copy, storage refusing it: told by what is full', () => {
+  const APP_FULL =
+    'Phần bộ nhớ ứng dụng dành cho dữ liệu học tập đã đầy nên chưa lấy lại được; ứng dụng sẽ thử lại ở mỗi lần mở.';
+  const DISK_FREE = 'Ổ đĩa của máy vẫn còn chỗ trống, nên xoá bớt tệp trên máy không giúp được.';
+  const waiting = `Tiến độ học của Lan bị hỏng nhưng vẫn còn nguyên trong bản sao lưu tự động lúc ${copied}`;
+  test.each<[string, WhereFull, string, string]>([
+    [
+      'the disk full, as the host says',
+      'disk',
+      'Dữ liệu học tập của bé sẽ được lấy lại khi máy có thêm chỗ trống.',
+      `${waiting}, và sẽ được lấy lại ở lần mở sau khi máy có thêm chỗ trống.`,
+    ],
+    [
+      "the page's own storage full, the disk with room",
+      'appStorageDiskFree',
+      'Dữ liệu học tập của bé vẫn còn nguyên trong bản sao lưu tự động, nhưng chưa lấy lại được.',
+      `${waiting}. ${APP_FULL} ${DISK_FREE}`,
+    ],
+    [
+      "the page's own storage full, the disk not yet known",
+      'appStorage',
+      'Dữ liệu học tập của bé vẫn còn nguyên trong bản sao lưu tự động, nhưng chưa lấy lại được.',
+      `${waiting}. ${APP_FULL}`,
+    ],
+  ])('%s', (_, where, lead, opening) => {
+    expect(told(found([progress('p-a'), waits(COPIED)]), where)).toEqual({
+      lead,
+      sections: [sentence(opening)],
+    });
+  });
+
+  test('several records and one lost: the full storage told once, after the list', () => {
+    const text = told(
+      found(
+        [inventory('p-a'), waits(COPIED)],
+        [progress('p-a'), waits(COPIED)],
+        [progress('p-b'), notRestored, 'nothingRead'],
+      ),
+    );
+    expect(text.lead).toBe(
+      'Một phần dữ liệu học tập của bé vẫn còn nguyên trong bản sao lưu tự động, nhưng chưa lấy lại được.',
+    );
+    expect(text.sections[0]).toEqual({
+      opening: `Những phần sau bị hỏng nhưng vẫn còn nguyên trong bản sao lưu tự động lúc ${copied}:`,
+      items: ['Tiến độ học của Lan', 'Đồ đã mua trong cửa hàng của Lan'],
+      closing: `${APP_FULL} ${DISK_FREE}`,
+    });
+    expect(JSON.stringify(text)).not.toContain('máy có thêm chỗ trống');
+  });
 });

@@ -2,11 +2,18 @@
 // of what came back (or, where nothing could, what starts again), then the
 // records by what became of them, those put back from one copy together with
 // that copy's time told once, the children's list and learning before
-// purchases and settings.
-import type { FindingOutcome, RecordFinding } from '../stores/keeping/unreadableNotice';
+// purchases and settings. A record that was not there is told as missing, one
+// no copy brought back by whether any of it could be read, and one a copy
+// holds but storage refused by what is full.
+import type {
+  FindingOutcome,
+  FoundDamage,
+  RecordFinding,
+} from '../stores/keeping/unreadableNotice';
 import { PROFILES_KEY } from '../stores/records/registryRecord';
 import { DONE_SINCE, recordWords, type RecordWords } from './recordWords';
-import { copyWords } from './storageNoticeTexts';
+import { capitalized, joined } from './sentenceParts';
+import { APP_STORAGE_FULL, copyWords } from './storageNoticeTexts';
 
 /** The records of one outcome: one told in a sentence, several listed under an opening. */
 export interface RecordNoticeSection {
@@ -20,9 +27,16 @@ export interface RecordNoticeText {
   sections: RecordNoticeSection[];
 }
 
+/**
+ * What lacks room when storage refuses a text: the disk (the host says so),
+ * or the page's own storage, the disk known to have room or not yet known to.
+ */
+export type WhereFull = 'disk' | 'appStorage' | 'appStorageDiskFree';
+
 interface Told {
   key: string;
   words: RecordWords;
+  damage: FoundDamage;
   outcome: FindingOutcome;
 }
 
@@ -30,7 +44,8 @@ interface Told {
 interface SectionWords {
   /** Records of one outcome told together; put back from one copy, for the first two. */
   id: string;
-  predicate: string;
+  /** What happened to the records, after what was found of them ("bị hỏng"). */
+  predicate: (found: string) => string;
   /** Whether each record tells what became of it. */
   detailed: boolean;
   closing: (records: Told[]) => string | null;
@@ -40,13 +55,9 @@ const OUTCOMES: FindingOutcome['kind'][] = ['restored', 'waitsForRoom', 'notRest
 
 const rebuilt = ({ key, outcome }: Told) => key === PROFILES_KEY && outcome.kind === 'notRestored';
 
-const capitalized = (text: string) => text.charAt(0).toUpperCase() + text.slice(1);
-
-/** "a", "a và b", "a, b và c". */
-function joined(parts: readonly string[]): string {
-  const last = parts.at(-1) ?? '';
-  return parts.length < 2 ? last : `${parts.slice(0, -1).join(', ')} và ${last}`;
-}
+const KEPT = 'Phần còn đọc được vẫn được giữ.';
+const MISSING = 'bị mất';
+const DAMAGED = 'bị hỏng';
 
 /** What was done to `records` since their copy, told gone. */
 function goneSince(records: Told[], since: string): string {
@@ -55,50 +66,79 @@ function goneSince(records: Told[], since: string): string {
   return `${capitalized(joined(done))} ${since} ${all}không còn nữa.`;
 }
 
-function sectionWords(outcome: FindingOutcome, nowMs: number): SectionWords {
+/** Why a record a copy holds whole is not back yet, and what the family can do. */
+function waitsFor(where: Exclude<WhereFull, 'disk'>): string {
+  const notBack = `${capitalized(APP_STORAGE_FULL)} nên chưa lấy lại được; ứng dụng sẽ thử lại ở mỗi lần mở.`;
+  return where === 'appStorageDiskFree'
+    ? `${notBack} Ổ đĩa của máy vẫn còn chỗ trống, nên xoá bớt tệp trên máy không giúp được.`
+    : notBack;
+}
+
+function sectionWords(outcome: FindingOutcome, nowMs: number, where: WhereFull): SectionWords {
   const plain = { detailed: false, closing: () => null };
   switch (outcome.kind) {
     case 'restored': {
       const { copy, since } = copyWords(outcome.fromMs, nowMs);
       return {
         id: `restored ${copy}`,
-        predicate: `bị hỏng và đã được lấy lại từ ${copy}`,
+        predicate: (found) => `${found} và đã được lấy lại từ ${copy}`,
         detailed: false,
         closing: (records) => goneSince(records, since),
       };
     }
     case 'waitsForRoom': {
       const { copy } = copyWords(outcome.fromMs, nowMs);
-      return {
-        id: `waitsForRoom ${copy}`,
-        predicate: `bị hỏng nhưng vẫn còn nguyên trong ${copy}, và sẽ được lấy lại ở lần mở sau khi máy có thêm chỗ trống`,
-        ...plain,
-      };
+      const id = `waitsForRoom ${copy}`;
+      const kept = (found: string) => `${found} nhưng vẫn còn nguyên trong ${copy}`;
+      if (where === 'disk') {
+        const predicate = (found: string) =>
+          `${kept(found)}, và sẽ được lấy lại ở lần mở sau khi máy có thêm chỗ trống`;
+        return { id, predicate, ...plain };
+      }
+      return { id, predicate: kept, detailed: false, closing: () => waitsFor(where) };
     }
     case 'notRestored':
       return {
         id: outcome.kind,
-        predicate: 'bị hỏng và không lấy lại được từ bản sao lưu tự động nào',
+        predicate: (found) => `${found} và không lấy lại được từ bản sao lưu tự động nào`,
         detailed: true,
-        closing: (records) => (records.every(rebuilt) ? null : 'Phần còn đọc được vẫn được giữ.'),
+        closing: (records) =>
+          records.some((r) => r.damage === 'partlyRead' && !rebuilt(r)) ? KEPT : null,
       };
     case 'unknown':
       // Nothing is known of what was done: neither back nor lost.
       return {
         id: outcome.kind,
-        predicate: 'bị hỏng, và không rõ đã được lấy lại hay chưa',
+        predicate: (found) => `${found}, và không rõ đã được lấy lại hay chưa`,
         ...plain,
       };
   }
 }
 
+/** What was found of `records`: missing, damaged, or either (the missing ones then marked). */
+function foundWords(records: Told[]): { found: string; marked: (record: Told) => string } {
+  const missing = records.filter((r) => r.damage === 'missing').length;
+  if (missing === 0 || missing === records.length) {
+    return { found: missing === 0 ? DAMAGED : MISSING, marked: (r) => r.words.name };
+  }
+  return {
+    found: `${DAMAGED} hoặc ${MISSING}`,
+    marked: (r) => (r.damage === 'missing' ? `${r.words.name} (${MISSING})` : r.words.name),
+  };
+}
+
+/** What became of a record no copy brought back. */
+const withoutCopy = ({ damage, words }: Told) =>
+  damage === 'partlyRead' ? words.withoutCopy : words.nothingRead;
+
 function section(records: Told[], words: SectionWords): RecordNoticeSection {
   const { predicate, detailed } = words;
   const closing = words.closing(records);
+  const what = foundWords(records);
   const [only] = records;
   if (records.length === 1 && only) {
-    const detail = detailed ? `, nên ${only.words.withoutCopy}` : '';
-    const sentence = `${only.words.name} ${predicate}${detail}.`;
+    const detail = detailed ? `, nên ${withoutCopy(only)}` : '';
+    const sentence = `${only.words.name} ${predicate(what.found)}${detail}.`;
     return {
       opening: closing === null ? sentence : `${sentence} ${closing}`,
       items: [],
@@ -106,16 +146,16 @@ function section(records: Told[], words: SectionWords): RecordNoticeSection {
     };
   }
   return {
-    opening: `Những phần sau ${predicate}:`,
-    items: records.map(({ words: { name, withoutCopy } }) =>
-      detailed ? `${name}: ${withoutCopy}` : name,
+    opening: `Những phần sau ${predicate(what.found)}:`,
+    items: records.map((record) =>
+      detailed ? `${what.marked(record)}: ${withoutCopy(record)}` : what.marked(record),
     ),
     closing,
   };
 }
 
 /** The line the notice opens on: what came back, else what will, else what starts again. */
-function lead(told: Told[]): string {
+function lead(told: Told[], where: WhereFull): string {
   const some = (kind: FindingOutcome['kind']) => told.some((t) => t.outcome.kind === kind);
   if (told.every((t) => t.outcome.kind === 'restored' || rebuilt(t))) {
     return 'Dữ liệu học tập của bé đã được lấy lại.';
@@ -125,7 +165,9 @@ function lead(told: Told[]): string {
     const whole = told.every((t) => t.outcome.kind === 'waitsForRoom')
       ? 'Dữ liệu'
       : 'Một phần dữ liệu';
-    return `${whole} học tập của bé sẽ được lấy lại khi máy có thêm chỗ trống.`;
+    return where === 'disk'
+      ? `${whole} học tập của bé sẽ được lấy lại khi máy có thêm chỗ trống.`
+      : `${whole} học tập của bé vẫn còn nguyên trong bản sao lưu tự động, nhưng chưa lấy lại được.`;
   }
   if (told.some((t) => t.outcome.kind === 'notRestored' && !rebuilt(t))) {
     return 'Một phần dữ liệu học tập của bé phải bắt đầu lại.';
@@ -133,14 +175,18 @@ function lead(told: Told[]): string {
   return 'Một phần dữ liệu học tập của bé bị hỏng.';
 }
 
-/** The notice of `findings` at `nowMs`; `nameOf` gives a child's name by profile. */
+/**
+ * The notice of `findings` at `nowMs`; `nameOf` gives a child's name by
+ * profile, `where` what lacks room for a record that waits for it.
+ */
 export function recordNoticeText(
   findings: RecordFinding[],
   nameOf: (profileId: string) => string | undefined,
   nowMs: number,
+  where: WhereFull,
 ): RecordNoticeText {
   const told = findings
-    .map(({ key, outcome }) => ({ key, outcome, words: recordWords(key, nameOf) }))
+    .map((finding) => ({ ...finding, words: recordWords(finding.key, nameOf) }))
     .sort(
       (a, b) =>
         OUTCOMES.indexOf(a.outcome.kind) - OUTCOMES.indexOf(b.outcome.kind) ||
@@ -148,13 +194,13 @@ export function recordNoticeText(
     );
   const sections = new Map<string, { words: SectionWords; records: Told[] }>();
   for (const record of told) {
-    const words = sectionWords(record.outcome, nowMs);
+    const words = sectionWords(record.outcome, nowMs, where);
     const same = sections.get(words.id);
     if (same) same.records.push(record);
     else sections.set(words.id, { words, records: [record] });
   }
   return {
-    lead: lead(told),
+    lead: lead(told, where),
     sections: [...sections.values()].map(({ words, records }) => section(records, words)),
   };
 }

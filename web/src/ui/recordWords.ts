@@ -1,7 +1,7 @@
 // A stored record in the family's words: its name, its place in the notice
 // (the children's list and their learning before purchases and settings),
 // what a copy from earlier lacks of it, and what went when no copy brought it
-// back, told by what the record holds.
+// back, told by what the record holds and whether any of it could be read.
 import { EXPERIENCE_KEY } from '../stores/records/experienceRecord';
 import { GENERATION_SETTINGS_KEY } from '../stores/records/generationSettingsRecord';
 import { PLAYER_SETTINGS_KEY } from '../stores/records/playerSettingsRecord';
@@ -22,9 +22,14 @@ export interface RecordWords {
   rank: number;
   /** What was done to it after a copy, so is gone once that copy put it back. */
   doneSince: (typeof DONE_SINCE)[number];
-  /** What became of it with no copy to bring it back. */
+  /** What became of it with no copy to bring it back, some of it read. */
   withoutCopy: string;
+  /** What became of it with no copy to bring it back and none of it read. */
+  nothingRead: string;
 }
+
+// The registry is listed again from the children's records, read or not.
+const REBUILT = 'đã được lập lại từ dữ liệu học tập của từng bé';
 
 const SETTINGS: ReadonlyArray<readonly [key: string, name: string]> = [
   [PLAYER_SETTINGS_KEY, 'Tốc độ đọc đã chọn trong phần Cài đặt'],
@@ -42,7 +47,8 @@ export function recordWords(
       name: 'Danh sách hồ sơ của các bé',
       rank: 0,
       doneSince: CHANGES,
-      withoutCopy: 'đã được lập lại từ dữ liệu học tập của từng bé',
+      withoutCopy: REBUILT,
+      nothingRead: REBUILT,
     };
   }
   const parts = profileKeyParts(key);
@@ -55,6 +61,7 @@ export function recordWords(
       rank: 1,
       doneSince: LEARNED,
       withoutCopy: 'bé có thể đã mất một số xu, sao và bài đã học',
+      nothingRead: 'sao, xu và các bài đã học đều bắt đầu lại từ đầu',
     };
   }
   if (recordName === INVENTORY_KEY) {
@@ -63,11 +70,18 @@ export function recordWords(
       rank: 2,
       doneSince: BOUGHT,
       withoutCopy: 'bé có thể đã mất một số món đã mua',
+      nothingRead: 'các món đã mua không còn nữa',
     };
   }
   for (const [place, [settingKey, name]] of SETTINGS.entries()) {
     if (settingKey === key) {
-      return { name, rank: 3 + place, doneSince: CHANGES, withoutCopy: 'có thể cần chọn lại' };
+      return {
+        name,
+        rank: 3 + place,
+        doneSince: CHANGES,
+        withoutCopy: 'có thể cần chọn lại',
+        nothingRead: 'đã trở về như lúc đầu, cần chọn lại',
+      };
     }
   }
   return {
@@ -75,5 +89,6 @@ export function recordWords(
     rank: 3 + SETTINGS.length,
     doneSince: CHANGES,
     withoutCopy: 'có thể đã trở về như lúc đầu',
+    nothingRead: 'đã trở về như lúc đầu',
   };
 }

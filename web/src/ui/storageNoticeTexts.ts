@@ -1,5 +1,6 @@
 // What the host's notice over home says of a store it put back (damaged, or
-// missing), and how both notices name the copy something came back from.
+// missing), opening on what the family keeps; how both notices name the copy
+// something came back from, and the page's own storage when it is full.
 import type { LearnerStorageNotice } from '../bridge/commandTypes';
 import { formatTimeAndDateDmy } from '../lib/clock';
 
@@ -10,20 +11,22 @@ export interface StoreNoticeText {
   tail: string | null;
 }
 
+/** The page's own storage, full: the words the save banner and the notice share. */
+export const APP_STORAGE_FULL = 'phần bộ nhớ ứng dụng dành cho dữ liệu học tập đã đầy';
+
 const KEPT_ASIDE = 'Tệp bị hỏng được giữ lại trong thư mục:';
 
 type Cause = LearnerStorageNotice['cause'];
 
-const PUT_BACK: Record<Cause, string> = {
-  damaged: 'Dữ liệu học tập của bé bị hỏng nên đã được khôi phục',
-  missing: 'Không tìm thấy tệp dữ liệu học tập của bé nên tiến độ học đã được khôi phục',
+/** Why the store was put back, or could not be. */
+const BECAUSE: Record<Cause, string> = {
+  damaged: 'vì tệp dữ liệu bị hỏng',
+  missing: 'vì không tìm thấy tệp dữ liệu',
 };
 
 const NOTHING_PUT_BACK: Record<Cause, string> = {
-  damaged:
-    'Dữ liệu học tập của bé bị hỏng và không có bản sao lưu nào khôi phục được, nên ứng dụng bắt đầu lại từ đầu.',
-  missing:
-    'Không tìm thấy tệp dữ liệu học tập của bé và cũng không có bản sao lưu nào, nên ứng dụng bắt đầu lại từ đầu.',
+  damaged: `${BECAUSE.damaged} và không có bản sao lưu nào khôi phục được`,
+  missing: `${BECAUSE.missing} và cũng không có bản sao lưu nào`,
 };
 
 /**
@@ -49,12 +52,12 @@ export function storeNoticeText(notice: LearnerStorageNotice, nowMs: number): St
   const copiedAt = notice.restored_from_ms;
   if (copiedAt === null) {
     return {
-      lead: NOTHING_PUT_BACK[notice.cause] + keptAside,
+      lead: `Dữ liệu học tập của bé phải bắt đầu lại từ đầu, ${NOTHING_PUT_BACK[notice.cause]}.${keptAside}`,
       folder,
       tail: folder === null ? null : 'Người rành máy tính có thể thử cứu dữ liệu từ đó.',
     };
   }
   const { copy, since } = copyWords(copiedAt, nowMs);
-  const lead = `${PUT_BACK[notice.cause]} từ ${copy}. Những gì bé học ${since} không còn nữa.`;
+  const lead = `Dữ liệu học tập của bé đã được lấy lại từ ${copy}, ${BECAUSE[notice.cause]}. Những gì bé học ${since} không còn nữa.`;
   return { lead: lead + keptAside, folder, tail: null };
 }

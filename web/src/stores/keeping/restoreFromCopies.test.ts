@@ -167,8 +167,11 @@ test('several damaged records: one question, each from its own newest whole copy
 
 const without = (state: object, field: string) =>
   Object.fromEntries(Object.entries(state).filter(([name]) => name !== field));
+/** What became of each record the notice tells of. */
 const findings = (deps: Parameters<typeof createUnreadableNotice>[0]) =>
-  createUnreadableNotice(deps).findingsToTell();
+  createUnreadableNotice(deps)
+    .findingsToTell()
+    .map(({ key, outcome }) => ({ key, outcome }));
 
 describe('the single-child records, damaged before their move into the first profile', () => {
   // As the single-child release wrote them: named, without the release flag.
@@ -337,8 +340,7 @@ describe('the faults on the way', () => {
       const { storage, deps, restore } = refusingStart(cut, refuses);
       expect(await restore()).toEqual([]);
       expect(storage.getItem(anProgress)).toBe(cut[anProgress]);
-      const notice = createUnreadableNotice(deps);
-      expect(notice.findingsToTell()).toEqual([
+      expect(findings(deps)).toEqual([
         { key: anProgress, outcome: { kind: 'waitsForRoom', fromMs: YESTERDAY } },
       ]);
       // The stores of this run read what the copy holds, and write nothing over the cut text.
@@ -349,7 +351,7 @@ describe('the faults on the way', () => {
       storage.refuses = () => false;
       expect(resaveRecords(deps, unconfirmedKeys(deps.watch, false))).toBe(true);
       expect(storage.getItem(anProgress)).toBe(progress(100));
-      expect(notice.findingsToTell()).toEqual([
+      expect(findings(deps)).toEqual([
         { key: anProgress, outcome: { kind: 'restored', fromMs: YESTERDAY } },
       ]);
     },
@@ -366,7 +368,7 @@ describe('the faults on the way', () => {
       next.deps.clock.set('2026-12-17');
       await next.restore();
       expect(next.storage.getItem(anProgress)).toBe(progress(100));
-      expect(createUnreadableNotice(next.deps).findingsToTell()).toEqual([
+      expect(findings(next.deps)).toEqual([
         { key: anProgress, outcome: { kind: 'restored', fromMs: YESTERDAY } },
       ]);
       expect(asideKeys(next.storage, anProgress)).toHaveLength(1);

@@ -12,6 +12,8 @@ const SAVING_STATES: readonly unknown[] = ['ok', 'disk_full', 'read_only'];
 
 export interface StorageStatusState {
   saving: SavingState;
+  /** Whether the host has told `saving` yet (before, it reads as 'ok'). */
+  savingKnown: boolean;
   notice: LearnerStorageNotice | null;
   /** Notices the family closed in this run; the host may still answer them until it hears so. */
   seenNoticeIds: readonly string[];
@@ -47,11 +49,12 @@ function readStorageStatus(answer: unknown): Omit<LearnerStorageStatus, 'kept_co
 
 export const useStorageStatusStore = create<StorageStatusState>()((set, get) => ({
   saving: 'ok',
+  savingKnown: false,
   notice: null,
   seenNoticeIds: [],
   apply: (answer) => {
     const status = readStorageStatus(answer);
-    if (status) set({ saving: status.saving, notice: status.notice });
+    if (status) set({ saving: status.saving, savingKnown: true, notice: status.notice });
   },
   markNoticeSeen: (id) => set({ seenNoticeIds: [...get().seenNoticeIds, id] }),
 }));

@@ -6,6 +6,8 @@
 // holds the text kept aside. A start closed before "Đã hiểu" so tells it
 // again at the next, from its copy aside.
 import { createStore } from 'zustand/vanilla';
+import { judgeRecord } from '../records/recordConditions';
+import { PROFILES_KEY } from '../records/registryRecord';
 import { heldAsideCopies, sameText } from './recordAside';
 import { readRestoredRecords } from './restoredRecords';
 import {
@@ -18,6 +20,7 @@ import {
   type SeenDamage,
 } from './seenDamage';
 import { browserStoreDeps, type StoreDeps } from './storeDeps';
+import { textToRead } from './storeText';
 
 /** What became of a record found damaged. */
 export type FindingOutcome =
@@ -30,10 +33,20 @@ export type FindingOutcome =
   /** The note of what was done cannot be read. */
   | { kind: 'unknown' };
 
-/** A record to tell of, and what became of it. */
+/** How a record was found: not there at all, or there but unreadable, none or some of it read. */
+export type FoundDamage = 'missing' | 'nothingRead' | 'partlyRead';
+
+/** A record to tell of, how it was found and what became of it. */
 export interface RecordFinding {
   key: string;
+  damage: FoundDamage;
   outcome: FindingOutcome;
+}
+
+/** How the record `key` was found, from its damaged text (empty or null: it was not there). */
+function damageOf(key: string, text: string | null): FoundDamage {
+  if (text === null || text === '') return 'missing';
+  return judgeRecord(key, text)?.someRead === false ? 'nothingRead' : 'partlyRead';
 }
 
 export function createUnreadableNotice(deps: Pick<StoreDeps, 'storage' | 'watch'>) {
@@ -59,15 +72,27 @@ export function createUnreadableNotice(deps: Pick<StoreDeps, 'storage' | 'watch'
         ? { kind: 'waitsForRoom', fromMs }
         : { kind: 'restored', fromMs };
     };
-    const latest = new Map<string, FindingOutcome>(
-      unreadableKeys.slice(unreadableSeen).map((key) => [key, notRestored]),
+    // Found in this run and not kept aside (its copy, once there, tells it):
+    // the record still holds the damage, else only the registry, made again
+    // from the children's records, was found and not there.
+    const foundHere = (key: string): RecordFinding => {
+      const stored = textToRead(deps, key);
+      const damage =
+        judgeRecord(key, stored)?.condition === 'unreadable'
+          ? damageOf(key, stored)
+          : key === PROFILES_KEY
+            ? 'missing'
+            : 'partlyRead';
+      return { key, damage, outcome: notRestored };
+    };
+    const latest = new Map<string, RecordFinding>(
+      unreadableKeys.slice(unreadableSeen).map((key) => [key, foundHere(key)]),
     );
     for (const copy of heldAsideCopies(deps).filter((c) => !isSeen(seen, c))) {
-      latest.set(copy.key, outcomeOf(copy));
+      const { key, text } = copy;
+      latest.set(key, { key, damage: damageOf(key, text), outcome: outcomeOf(copy) });
     }
-    return [...latest]
-      .sort(([a], [b]) => (a < b ? -1 : 1))
-      .map(([key, outcome]) => ({ key, outcome }));
+    return [...latest.values()].sort((a, b) => (a.key < b.key ? -1 : 1));
   };
 
   /**

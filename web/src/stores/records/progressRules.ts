@@ -68,6 +68,13 @@ export const DEFAULT_PROGRESS: ProgressData = {
   releaseInitialized: false,
 };
 
+/**
+ * What a stored progress record gives where it does not give it: a stored
+ * record is no first run, whole or not, with the flag or without (the
+ * once-per-profile reset would wipe what was read fine).
+ */
+export const STORED_PROGRESS_DEFAULTS: Partial<ProgressData> = { releaseInitialized: true };
+
 // Members a later release added to an entry stay with it.
 const lessonProgress: Reader<LessonProgress> = (v) =>
   isPlainObject(v) &&

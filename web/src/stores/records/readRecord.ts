@@ -67,3 +67,18 @@ export function readRecord<D extends object>(
     unknownFields: unknownFieldsOf(state, readers),
   };
 }
+
+/** The data fields of `state`: those of `defaults`, in their order. */
+export const dataFields = <D extends object>(state: D, defaults: D): D =>
+  Object.fromEntries(Object.keys(defaults).map((k) => [k, state[k as keyof D]])) as D;
+
+/** The stored text of a record holding the data fields of `state` and the fields this release does not read. */
+export const recordText = <D extends object>(
+  state: D,
+  defaults: D,
+  unknownFields: UnknownFields = {},
+): string =>
+  JSON.stringify({
+    state: { ...unknownFields, ...dataFields(state, defaults) },
+    version: RECORD_VERSION,
+  });

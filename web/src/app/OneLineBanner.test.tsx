@@ -5,12 +5,17 @@ import { useStorageStatusStore } from '../stores/keeping/storageStatusStore';
 import { browserStoreDeps } from '../stores/keeping/storeDeps';
 import { BannerTextPlace } from '../ui/BannerTextPlace';
 import { OPENED_BANNER_LABEL } from './OneLineBanner';
-import { NEWER_RELEASE_MESSAGE, SAVE_FAULT_HEADING, SAVE_FAULT_REASONS } from './StorageBanners';
+import { newerReleaseText } from '../ui/newerReleaseText';
+import { SAVE_FAULT_HEADING, SAVE_FAULT_REASONS } from './StorageBanners';
 import { WithStorageBanners } from './StorageBanners';
 
 vi.mock('../bridge');
 
 const FAULT_TEXT = `${SAVE_FAULT_HEADING} ${SAVE_FAULT_REASONS.disk_full}`;
+const NEWER_RELEASE_MESSAGE = newerReleaseText(
+  { newer: [EXPERIENCE_KEY], heldToo: [] },
+  () => undefined,
+);
 
 /** A lesson's top bar and place for the text, under both banners, each one line. */
 function lessonUnderBothBanners() {

@@ -102,6 +102,16 @@ function RecordNotice({ text }: { text: RecordNoticeText }) {
   );
 }
 
+/**
+ * Whether a notice shows over home: what would open over it waits, so the
+ * focus, and a press of Return, stay with the notice.
+ */
+export function useStorageNoticeShown(): boolean {
+  const hostNotice = useUnseenNotice();
+  const unreadable = useUnreadableRecords();
+  return hostNotice !== null || unreadable.length > 0;
+}
+
 export function StorageNotices({ clock = systemClock }: { clock?: Clock }) {
   const shown = useShownNotice(clock);
   if (shown === null) return null;

@@ -8,6 +8,7 @@ import { DEFAULT_PROGRESS } from '../../stores/records/progressRules';
 import { useProgressStore, type LessonProgress } from '../../stores/progressStore';
 import { useExperienceStore } from '../../stores/experienceStore';
 import { useStorageStatusStore } from '../../stores/keeping/storageStatusStore';
+import { STORAGE_NOTICE_LABEL } from '../../ui/StorageNotices';
 import { HomeScreen } from './HomeScreen';
 
 vi.mock('../../bridge');
@@ -250,6 +251,21 @@ describe('certificates', () => {
     expect(useProgressStore.getState().certificateShownGrades).toEqual([1, 2]);
     await click('Đóng');
     expect(screen.queryByRole('dialog')).toBeNull();
+  });
+
+  test('a storage notice over home keeps the certificate waiting, and the focus with the notice', async () => {
+    useStorageStatusStore.setState({
+      notice: { id: 'n-1', cause: 'missing', restored_from_ms: null, kept_aside_in: null },
+      seenNoticeIds: [],
+    });
+    useProgressStore.setState({ certificateShownGrades: [1], lessons: allOf(1) });
+    await renderHome();
+    act(() => useProgressStore.setState({ lessons: { ...allOf(1), ...allOf(2) } }));
+    const notice = screen.getByRole('dialog', { name: STORAGE_NOTICE_LABEL });
+    expect(screen.queryByRole('dialog', { name: 'Chứng nhận Lớp 2' })).toBeNull();
+    expect(notice.contains(document.activeElement)).toBe(true);
+    await click('Đã hiểu');
+    expect(screen.getByRole('dialog', { name: 'Chứng nhận Lớp 2' })).toBeTruthy();
   });
 
   test('two grades due at once: the first stays open; the next waits for a later run', async () => {

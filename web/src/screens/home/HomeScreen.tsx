@@ -5,7 +5,7 @@ import { useActiveProfile } from '../../stores/activeProfile';
 import { useSavesKept } from '../../stores/saveHealth';
 import { CertificateModal } from '../../ui/certificate/CertificateModal';
 import { ZoomableMascot } from '../../ui/Mascot';
-import { StorageNotices } from '../../ui/StorageNotices';
+import { StorageNotices, useStorageNoticeShown } from '../../ui/StorageNotices';
 import { DailyQuestCard } from './DailyQuestCard';
 import { DefaultGradePrompt } from './DefaultGradePrompt';
 import { HomeSidebar } from './HomeSidebar';
@@ -35,6 +35,7 @@ export function HomeScreen(props: HomeScreenProps) {
   const { certificateGrade, closeCertificate } = useCertificateTrigger();
   const profile = useActiveProfile();
   const savesKept = useSavesKept();
+  const noticeShown = useStorageNoticeShown();
 
   const openLesson = (lessonId: string) => {
     const { tutorialShown, lessons } = useProgressStore.getState();
@@ -99,7 +100,7 @@ export function HomeScreen(props: HomeScreenProps) {
       </main>
       <StorageNotices />
       {tutorialLesson && <TutorialModal onStart={startAfterTutorial} />}
-      {certificateGrade !== null && (
+      {certificateGrade !== null && !noticeShown && (
         <CertificateModal grade={certificateGrade} onClose={closeCertificate} />
       )}
       {scrolling.showTop && (

@@ -299,4 +299,6 @@ test('a network failure reads in Vietnamese, the technical text below, with "Th�
   await waitFor(() => expect(fakeHost.calls('download_pack_cmd')).toHaveLength(2));
   expect(status('g1')).toBe('⬇️ Đang tải...');
   expect(screen.queryByRole('alert')).toBeNull();
+  // Its answer shows once "Đang thử lại…" has: the test ends with nothing left to come.
+  expect(await screen.findByRole('alert', {}, { timeout: 10 * RETRY_SHOWN_MS })).toBeTruthy();
 });

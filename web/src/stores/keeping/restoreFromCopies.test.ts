@@ -81,6 +81,13 @@ describe("An's progress record as the start finds it", () => {
     ['emptied', ''],
     ['not JSON', 'coins: 100'],
     ['of the wrong shape', record({ coins: 'một trăm', lessons: 5 })],
+    [
+      'nested deeper than it can be written again',
+      progress(130).replace(
+        '"stars":3',
+        `"stars":3,"x":${'['.repeat(60_000)}${']'.repeat(60_000)}`,
+      ),
+    ],
   ])('%s: back from the newest copy, its text kept aside, the copy noted', async (_, damaged) => {
     const { storage, deps, asked, restore } = startOver({ ...FAMILY, [anProgress]: damaged });
     expect(await restore()).toEqual([anProgress]);

@@ -11,7 +11,7 @@ import {
 } from './records/registryRecord';
 import { asideKeys, keepAsideAs, newAsideName, UNREADABLE_INFIX } from './keeping/recordAside';
 import { recoverSaves } from './keeping/saveRecovery';
-import { damagedRecords } from './keeping/restoreFromCopies';
+import { recordsToMend } from './keeping/restoreFromCopies';
 import { DEFAULT_PROGRESS } from './records/progressRules';
 import { EXPERIENCE_KEY } from './experienceStore';
 import { createProfileRegistry } from './profileRegistry';
@@ -208,7 +208,7 @@ describe('fields this release does not know, at any depth', () => {
     const { progress, storage, watch } = storesOver(LATER_PROGRESS, {
       [inventoryKey]: LATER_INVENTORY,
     });
-    expect(damagedRecords({ storage })).toEqual([]);
+    expect(recordsToMend({ storage })).toEqual({ damaged: [], lacking: [] });
     expect(watch.getState().unreadableKeys).toEqual([]);
     expect(asideKeys(storage, progressKey)).toEqual([]);
     expect(progress.getState().coins).toBe(555);

@@ -255,22 +255,55 @@ test('a registry back from a copy taken before a deletion began lists that child
 });
 
 describe('a record that lacks a field this release writes', () => {
-  const lacking = (field: string) =>
-    record(without(JSON.parse(progress(100)).state as object, field));
+  const lacking = (field: string, text = progress(100)) =>
+    record(without(JSON.parse(text).state as object, field));
+  // Newer than every copy: 130 coins and a second lesson since.
+  const later = JSON.parse(progress(130)).state as typeof DEFAULT_PROGRESS;
+  later.lessons['1.2'] = { completed: true, bestScore: 1, stars: 3 };
+  const laterLacking = (field: string) => lacking(field, record(later));
 
-  test.each(['coins', 'releaseInitialized'])(
-    'without %s: back from the newest copy that has it, told',
-    async (field) => {
-      const stored = { ...FAMILY, [anProgress]: lacking(field) };
-      const copies = [copy(YESTERDAY, stored), SOUND_COPIES[1]!];
-      const { storage, deps, restore } = startOver(stored, copies);
-      expect(await restore()).toEqual([anProgress]);
-      expect(storage.getItem(anProgress)).toBe(progress(60));
-      expect(findings(deps)).toEqual([
-        { key: anProgress, outcome: { kind: 'restored', fromMs: LAST_WEEK } },
-      ]);
+  test.each([
+    ['releaseInitialized', [copy(YESTERDAY, FAMILY)], true],
+    [
+      'coins',
+      [copy(YESTERDAY, { [anProgress]: lacking('coins') }), SOUND_COPIES[1]!],
+      60, // the newest copy that holds it
+    ],
+  ])(
+    'without %s: only that field from the newest copy that holds it, the progress since kept, nothing told',
+    async (field, copies, value) => {
+      const stored = { ...FAMILY, [anProgress]: laterLacking(field) };
+      const { storage, deps, asked, restore } = startOver(stored, copies);
+      expect(await restore()).toEqual([]);
+      expect(asked).toEqual([[anProgress]]);
+      expect(storage.getItem(anProgress)).toBe(
+        record({ ...without(later, field), [field]: value }),
+      );
+      const after = createTestStores({}, '2026-12-16', storage, deps.watch);
+      expect(after.progress.getState()).toMatchObject({
+        ...later,
+        [field]: value,
+        releaseInitialized: true,
+      });
+      expect(findings(after.deps)).toEqual([]);
+      expect(asideKeys(storage, anProgress)).toEqual([]);
     },
   );
+
+  test('the record with its field refused by the quota: the stores read it so, the disk keeps it as it was until the re-store', async () => {
+    const stored = { ...FAMILY, [anProgress]: laterLacking('releaseInitialized') };
+    const { storage } = recordingStorage(stored);
+    storage.refuses = (key) => key === anProgress;
+    const deps = { storage, clock: manualClock('2026-12-16'), watch: createStorageWatch() };
+    const askCopies: AskCopies = () => Promise.resolve({ checked: true, copies: SOUND_COPIES });
+    await restoreFromCopies(deps, askCopies);
+    expect(storage.getItem(anProgress)).toBe(stored[anProgress]);
+    const stores = createTestStores({}, '2026-12-16', storage, deps.watch);
+    expect(stores.progress.getState()).toMatchObject({ coins: 130, releaseInitialized: true });
+    storage.refuses = () => false;
+    expect(resaveRecords(deps, unconfirmedKeys(deps.watch, false))).toBe(true);
+    expect(storage.getItem(anProgress)).toBe(record({ ...later }));
+  });
 
   test('not read whole as well: back from the newest copy read whole, lacking the field as it does', async () => {
     const older = lacking('childName');

@@ -9,8 +9,10 @@ import {
   starsForScore,
   submitDuaTinhNhamScore,
   addCoins,
+  hasStarted,
   type ProgressData,
 } from './progressRules';
+import { DEFAULT_INVENTORY } from './inventoryRecord';
 
 const fresh = (patch: Partial<ProgressData> = {}): ProgressData => ({
   ...DEFAULT_PROGRESS,
@@ -171,5 +173,30 @@ test('mental-math best score rises only on a strictly higher, finite score', () 
     de: 3,
     vua: 13,
     kho: 7,
+  });
+});
+
+describe('hasStarted: what the first-run reset never clears', () => {
+  const lesson = { completed: true, bestScore: 1, stars: 3 };
+  test.each([
+    [
+      'nothing but a name, a grade and the tutorial seen',
+      { childName: 'An', defaultGrade: 3, tutorialShown: true },
+      {},
+      false,
+    ],
+    [
+      'best scores of 0 in another order',
+      { duaTinhNhamBestScore: { kho: 0, de: 0, vua: 0 } },
+      {},
+      false,
+    ],
+    ['coins', { coins: 130 }, {}, true],
+    ['a lesson', { lessons: { '1.1': lesson } }, {}, true],
+    ['a streak', { streakDays: 2, lastPlayedDate: '2026-03-01' }, {}, true],
+    ['a purchase', {}, { ownedItemIds: ['hat'] }, true],
+    ['something equipped', {}, { equipped: { look: 'hat', background: null, pet: null } }, true],
+  ])('%s: %s', (_, progress, inventory, started) => {
+    expect(hasStarted(fresh(progress), { ...DEFAULT_INVENTORY, ...inventory })).toBe(started);
   });
 });

@@ -246,6 +246,57 @@ describe("the registry absent beside the children's records", () => {
   });
 });
 
+describe("a registry no copy holds whole, beside five children's records", () => {
+  // The family (An, Bình, Chi, Dũng, Dũng playing last) and the records of
+  // a stray child, older than them all, with more coins.
+  const [CHI, DUNG, STRAY] = ['p-1765000200000-3', 'p-1765000300000-4', 'p-1700000000000-9'];
+  const played = (coins: number, day: string) =>
+    record({ ...JSON.parse(progress(coins)).state, lastPlayedDate: day });
+  const children = (strayPlayed: string) => ({
+    [anProgress]: played(100, '2026-12-14'),
+    [binhProgress]: played(200, '2026-12-12'),
+    [profileScopedKey(PROGRESS_KEY, CHI)]: played(300, '2026-12-10'),
+    [profileScopedKey(PROGRESS_KEY, DUNG)]: played(400, '2026-12-15'),
+    [profileScopedKey(PROGRESS_KEY, STRAY)]: played(500, strayPlayed),
+  });
+  // Read but not whole: an entry the reader drops.
+  const familyListed = JSON.stringify({
+    profiles: [AN, BINH, CHI, DUNG].map((id) => ({ id, name: id, avatar: null, createdAt: '' })),
+    activeProfileId: AN,
+  }).replace(']', ',{"id":7}]');
+
+  test.each([
+    [
+      "the copies' registry lists the family: theirs first, though the stray played since",
+      [
+        copy(YESTERDAY, { [PROFILES_KEY]: null }),
+        copy(LAST_WEEK, { [PROFILES_KEY]: familyListed }),
+      ],
+      '2026-12-16',
+      [AN, BINH, CHI, DUNG],
+    ],
+    [
+      'no copy lists anyone: those who played last',
+      [copy(YESTERDAY, { [PROFILES_KEY]: '{"profiles":[' })],
+      '2026-03-01',
+      [DUNG, AN, BINH, CHI],
+    ],
+    ['the host reads no copies: those who played last', [], '2026-03-01', [DUNG, AN, BINH, CHI]],
+  ])('%s', async (_, copies, strayPlayed, listed) => {
+    const answer = () => Promise.resolve({ checked: copies.length > 0, copies });
+    for (const registry of [null, '{"profiles":[{"id"']) {
+      const stored = { ...children(strayPlayed), ...(registry && { [PROFILES_KEY]: registry }) };
+      const { storage, deps, restore } = startOver(stored, answer);
+      expect(await restore()).toEqual([]);
+      const after = createTestStores({}, '2026-12-16', storage, deps.watch);
+      expect(after.profiles.getState().profiles.map((p) => p.id)).toEqual(listed);
+      expect(findings(after.deps)).toEqual([
+        { key: PROFILES_KEY, outcome: { kind: 'notRestored' } },
+      ]);
+    }
+  });
+});
+
 test('a registry back from a copy taken before a deletion began lists that child no more', async () => {
   const deleting = { [DELETED_PROFILES_KEY]: record({ ids: [BINH] }) };
   const { storage, deps, restore } = startOver({ ...FAMILY, ...deleting, [PROFILES_KEY]: '{' });

@@ -13,7 +13,12 @@ import type {
   LearnerStorageRecordCopy as RecordCopy,
 } from '../../bridge/commandTypes';
 import { arrayOf, finite, isPlainObject, objectOf, type Reader } from '../records/fieldReaders';
-import { INVENTORY_KEY, PROFILES_KEY, PROGRESS_KEY } from '../records/registryRecord';
+import {
+  INVENTORY_KEY,
+  parseRegistry,
+  PROFILES_KEY,
+  PROGRESS_KEY,
+} from '../records/registryRecord';
 import { registryListingEveryChild } from './registryRebuild';
 import { judgeRecord, profileOfRecord } from '../records/recordConditions';
 import { keepAsideAs, newAsideName, UNREADABLE_INFIX } from './recordAside';
@@ -107,14 +112,53 @@ async function copiesOf(keys: string[], askCopies: AskCopies): Promise<RecordCop
   return checked ? copies : undefined;
 }
 
+/** The ids the copies' registries list (what of each reads), newest copy first. */
+const familyInCopies = (copies: readonly RecordCopy[]): string[] => [
+  ...new Set(
+    copies
+      .flatMap((copy) => parseRegistry(copy.records[PROFILES_KEY] ?? null).registry?.profiles ?? [])
+      .map(({ id }) => id),
+  ),
+];
+
+/** A text to store over a damaged record, and when the copy it comes from was taken. */
+interface Mend {
+  key: string;
+  text: string;
+  /** Undefined for a registry listed again from the records, no copy holding it whole. */
+  takenAtMs?: number;
+}
+
+/**
+ * What is stored over each damaged record: the newest copy's text in which
+ * it reads whole. A registry no copy holds whole is listed again from what
+ * of it reads and the children's records, the children the copies'
+ * registries list first; one a copy holds lists every child whose records
+ * are stored too (a copy from before a child was added lacks them).
+ */
+function mendsFromCopies(
+  deps: Pick<StoreDeps, 'storage' | 'clock' | 'watch'>,
+  damaged: readonly string[],
+  copies: readonly RecordCopy[],
+): Mend[] {
+  const family = familyInCopies(copies);
+  return damaged.flatMap((key): Mend[] => {
+    const copy = newestWholeCopy(key, copies);
+    if (key !== PROFILES_KEY) return copy === undefined ? [] : [{ key, ...copy }];
+    const text = registryListingEveryChild(copy?.text ?? deps.storage.getItem(key), deps, family);
+    return text === undefined ? [] : [{ key, text, takenAtMs: copy?.takenAtMs }];
+  });
+}
+
 /**
  * Puts back each damaged record a copy holds whole: its damaged text kept
  * aside first (an absent registry's as an empty text), when that copy was
  * taken noted, then the copy's text stored. A text storage refuses waits, as
  * a refused write, to be stored once there is room (the copy aside before the
  * record, which is never written over before it): the stores read it from
- * there meanwhile. Answers the keys put back; a host that rejects, or cannot
- * read the copies, puts back none.
+ * there meanwhile. A damaged registry no copy holds whole is listed again
+ * the same way, untold as put back. Answers the keys put back from a copy; a
+ * host that rejects, or cannot read the copies, puts back none.
  */
 export async function restoreFromCopies(
   deps: Pick<StoreDeps, 'storage' | 'clock' | 'watch'>,
@@ -133,24 +177,22 @@ export async function restoreFromCopies(
     lacking.filter(({ key }) => asked.includes(key)),
     copies,
   );
-  const found = damaged.flatMap((key) => {
-    const copy = asked.includes(key) ? newestWholeCopy(key, copies) : undefined;
-    return copy === undefined ? [] : [{ key, copy }];
-  });
-  if (found.length === 0) return [];
-  const asideNames = found.map(({ key }) => newAsideName(storage, key, clock.now()));
+  const mends = mendsFromCopies(
+    deps,
+    damaged.filter((key) => asked.includes(key)),
+    copies,
+  );
+  const asideNames = mends.map(({ key }) => newAsideName(storage, key, clock.now()));
+  const restored = mends.flatMap(({ takenAtMs }, i): [string, number][] =>
+    takenAtMs === undefined ? [] : [[asideNames[i]!, takenAtMs]],
+  );
   // Noted first, so that a stop never leaves a record put back untold: until
   // its text is stored, the record holds the one kept aside, which tells
   // that it waits.
-  const noted = noteRestored(
-    deps,
-    found.map(({ copy }, i) => [asideNames[i]!, copy.takenAtMs]),
-  );
-  return found.flatMap(({ key, copy }, i) => {
+  const noted = restored.length === 0 || noteRestored(deps, restored);
+  return mends.flatMap(({ key, text, takenAtMs }, i) => {
     const kept = keepAsideAs(deps, asideNames[i]!, storage.getItem(key) ?? '');
-    // A registry from before a child was added still lists them.
-    const text = key === PROFILES_KEY ? registryListingEveryChild(copy.text, deps) : copy.text;
-    if (noted && kept) return storeText(deps, key, text) ? [key] : [];
+    if (noted && kept) return storeText(deps, key, text) && takenAtMs !== undefined ? [key] : [];
     // Stored by the re-store once its copy aside and the note are.
     watch.getState().refusedWrite(key, text);
     return [];

@@ -5,7 +5,8 @@
 // nested 20,000 levels deep), lacks only its release flag, Bình's says the
 // flag is false, and the deletion of a third child, Chi, stopped once the
 // registry was stored without her: the next start keeps An's coins and
-// lessons and Bình's coins, tells nothing, and finishes Chi's deletion.
+// lessons and Bình's coins, tells nothing, and removes Chi's records (the
+// start after lets the note of her deletion go).
 // Then An's record holds a member nested 60,000 levels deep, more than the
 // page can write again: that start keeps it aside, tells it, and puts An's
 // record back from the copy. Prints the figures of each start.
@@ -104,9 +105,7 @@ test('a missing field, a flag said false and a stopped deletion mended alone; a 
   const mended = await start('mended', 'Bình');
   const an = stateOf(mended.records, progressKeyOf(AN));
   const binh = stateOf(mended.records, progressKeyOf(BINH));
-  const chiLeft = Object.keys(mended.records).filter(
-    (key) => key.startsWith(`profile:${CHI}:`) || key === DELETIONS_KEY,
-  );
+  const chiLeft = Object.keys(mended.records).filter((key) => key.startsWith(`profile:${CHI}:`));
   console.log(
     `An lacking the flag: ${an.coins} coins, ${Object.keys(an.lessons).length} lessons; ` +
       `Bình's flag false: ${binh.coins} coins; Chi's deletion: ${chiLeft.length} keys left`,
@@ -120,6 +119,8 @@ test('a missing field, a flag said false and a stopped deletion mended alone; a 
   assert.ok(mended.records[progressKeyOf(AN)].includes(an20000.slice(30, -30)));
   assert.deepEqual([binh.coins, binh.releaseInitialized], [200, true]);
   assert.deepEqual(chiLeft, []);
+  // The note goes at a start that finds nothing of Chi's left on disk.
+  assert.ok(DELETIONS_KEY in mended.records);
 
   // The copy this start took holds An's record as it was found: 130 coins, two lessons.
   const copiedAtMs = newestCopyTime(appData);
@@ -139,4 +140,5 @@ test('a missing field, a flag said false and a stopped deletion mended alone; a 
   assert.ok(deep.told.includes(timeAndDate(copiedAtMs)), deep.told);
   assert.equal(deep.records[progressKeyOf(AN)], an20000);
   assert.equal(deep.coins, 130);
+  assert.ok(!(DELETIONS_KEY in deep.records));
 });

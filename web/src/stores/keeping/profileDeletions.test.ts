@@ -6,13 +6,19 @@ import {
   PROFILES_KEY,
   PROGRESS_KEY,
 } from '../records/registryRecord';
-import { DELETED_PROFILES_KEY, finishDeletions } from './profileDeletions';
+import {
+  DELETED_PROFILES_KEY,
+  deletedProfiles,
+  finishDeletions,
+  noteDeletion,
+} from './profileDeletions';
 import { UNREADABLE_INFIX } from './recordAside';
 import { readSeenDamage, SEEN_DAMAGE_KEY } from './seenDamage';
 import { createStorageWatch } from './storageWatch';
 
 const AN = 'p-1765000000000-1';
 const BINH = 'p-1765000100000-2';
+const CHI = 'p-1765000200000-3';
 const record = (state: object) => JSON.stringify({ state, version: 0 });
 const registry = (...ids: string[]) =>
   JSON.stringify({
@@ -35,37 +41,44 @@ const STOPPED = {
 };
 const isBinhs = (key: string) => key.startsWith(`profile:${BINH}:`);
 
+/** A start over `stored`: its deletions finished, with a watch of its own. */
 function startOn(stored: Record<string, string>, full = false) {
   const { storage } = recordingStorage(stored);
   storage.full = full;
   const deps = { storage, watch: createStorageWatch() };
   return { storage, deps, finish: () => finishDeletions(deps) };
 }
+/** What storage holds after a start over `stored`. */
+const afterStart = (stored: Record<string, string>) => {
+  const next = startOn(stored);
+  next.finish();
+  return Object.fromEntries(next.storage.items);
+};
 
 test.each([
-  ['stored without her', registry(AN), false],
-  ['still listing her (stopped before it was stored)', registry(AN, BINH), true],
-  ['cut', registry(AN).slice(0, 20), true],
+  ['stored without her', registry(AN)],
+  ['still listing her (stopped before it was stored)', registry(AN, BINH)],
+  ['cut', registry(AN).slice(0, 20)],
 ])(
-  'the registry %s: her records and copies aside go, the note only once a registry read whole lists her no more',
-  (_, text, noteKept) => {
+  'the registry %s: her records and copies aside go; the note, at a start that finds nothing of hers and a registry without her',
+  (_, text) => {
     const { storage, deps, finish } = startOn({ ...STOPPED, [PROFILES_KEY]: text });
     finish();
     const keys = [...storage.items.keys()];
     expect(keys.filter(isBinhs)).toEqual([]);
     expect(readSeenDamage(storage).has(binhProgress)).toBe(false);
     expect(storage.getItem(anProgress)).toBe(STOPPED[anProgress]);
-    expect(keys.includes(DELETED_PROFILES_KEY)).toBe(noteKept);
+    // Gone from disk only once the host confirms it.
+    expect(keys).toContain(DELETED_PROFILES_KEY);
 
-    // The registry's store writes it without her; the next start lets the note go.
+    // The registry's store writes it without her.
     const { profiles } = createTestStores({}, '2026-03-01', storage, deps.watch);
     expect(profiles.getState().profiles.map((p) => p.id)).toEqual([AN]);
-    finish();
-    expect(storage.getItem(DELETED_PROFILES_KEY)).toBeNull();
+    expect(afterStart(Object.fromEntries(storage.items))).not.toHaveProperty(DELETED_PROFILES_KEY);
   },
 );
 
-test('a stop at any step, or storage full: the next start finishes, and Bình is never listed', () => {
+test('a stop at any step, or storage full: the next starts finish, and Bình is never listed', () => {
   const first = startOn(STOPPED);
   const left = statesAfterEachChange(first.storage);
   first.finish();
@@ -78,14 +91,27 @@ test('a stop at any step, or storage full: the next start finishes, and Bình is
         .profiles.getState()
         .profiles.map((p) => p.id),
     ).toEqual([AN]);
-    const next = startOn(stopped);
-    next.finish();
-    expect(Object.fromEntries(next.storage.items)).toEqual({
+    expect(afterStart(afterStart(stopped))).toEqual({
       [PROFILES_KEY]: STOPPED[PROFILES_KEY],
       [anProgress]: STOPPED[anProgress],
       [SEEN_DAMAGE_KEY]: record({ seen: {} }),
     });
   }
+});
+
+test("another deletion noted before the host confirmed Bình's records gone keeps her noted: what a stopped re-store sets back goes at the next start", () => {
+  const chiProgress = profileScopedKey(PROGRESS_KEY, CHI);
+  const { storage, deps, finish } = startOn({
+    ...STOPPED,
+    [PROFILES_KEY]: registry(AN, CHI),
+    [chiProgress]: record({ coins: 300 }),
+  });
+  finish();
+  expect(noteDeletion(deps, CHI)).toBe(true);
+  expect(deletedProfiles(deps)).toEqual(new Set([BINH, CHI]));
+  // The re-store sets a removed key back to remove it again, and is stopped in between.
+  storage.setItem(binhProgress, STOPPED[binhProgress]!);
+  expect(Object.keys(afterStart(Object.fromEntries(storage.items))).filter(isBinhs)).toEqual([]);
 });
 
 test('no deletion noted: nothing is touched', () => {

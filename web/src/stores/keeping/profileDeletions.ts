@@ -2,11 +2,10 @@
 // the child is stored: a deletion stopped before every record of the child
 // is removed never lists the child again, whether the registry is rebuilt
 // from the children's records or comes back from a copy taken before, and
-// the next start finishes it. An id goes from the note once none of its
-// records is stored.
+// the next start finishes it. An id goes from the note once nothing of the
+// child may be left on disk.
 import { arrayOf, text } from '../records/fieldReaders';
 import { storedState } from '../records/readRecord';
-import { profileOfRecord } from '../records/recordConditions';
 import { parseRegistry, PROFILES_KEY, profileScope } from '../records/registryRecord';
 import { forgetSeenDamage } from './seenDamage';
 import { storageKeys, type StoreDeps } from './storeDeps';
@@ -27,19 +26,12 @@ export function deletedProfiles(deps: Deps): ReadonlySet<string> {
 const storeNote = (deps: Deps, ids: readonly string[]): boolean =>
   storeText(deps, DELETED_PROFILES_KEY, JSON.stringify({ state: { ids }, version: 0 }));
 
-/** Notes that the deletion of `profileId` begins; false when storage refused it. */
-export function noteDeletion(deps: Deps, profileId: string): boolean {
-  const stored = new Set(storageKeys(deps.storage).map(profileOfRecord));
-  const ids = [...deletedProfiles(deps)].filter((id) => id !== profileId && stored.has(id));
-  return storeNote(deps, [...ids, profileId]);
-}
-
 /**
  * Whether a key is one of the child `profileId`'s (its records and their
  * copies aside), not of another child listed (`listedIds`) whose id starts
  * with the same characters and a ":".
  */
-export function keyOwner(profileId: string, listedIds: readonly string[]) {
+export function keyOwner(profileId: string, listedIds: readonly string[] = []) {
   const scope = profileScope(profileId);
   const nested = listedIds
     .map(profileScope)
@@ -48,14 +40,36 @@ export function keyOwner(profileId: string, listedIds: readonly string[]) {
 }
 
 /**
+ * Whether anything of the child whose keys `owned` picks may still be on
+ * disk: a key stored, or one removed in this run that the host has not
+ * confirmed gone (a re-store stopped between setting a removed key back and
+ * removing it leaves it there).
+ */
+function anythingLeft(deps: Deps, owned: (key: string) => boolean): boolean {
+  const { unconfirmed } = deps.watch.getState();
+  return (
+    storageKeys(deps.storage).some(owned) ||
+    Object.keys(unconfirmed).some((key) => unconfirmed[key]!.removed && owned(key))
+  );
+}
+
+/** Notes that the deletion of `profileId` begins; false when storage refused it. */
+export function noteDeletion(deps: Deps, profileId: string): boolean {
+  const ids = [...deletedProfiles(deps)].filter(
+    (id) => id !== profileId && anythingLeft(deps, keyOwner(id)),
+  );
+  return storeNote(deps, [...ids, profileId]);
+}
+
+/**
  * Finishes at a start each deletion a stop left half-way: every key of the
  * child still stored goes (copies aside included) with the family's
- * acknowledgements of its findings, then the note lets go of each id the
- * registry, read whole, no longer lists. One it still lists (the deletion
- * stopped before the registry was stored), a registry not read whole, or
- * acknowledgements storage refused to write keep the id noted: the
- * registry's store writes the registry without the child, and a later start
- * lets it go. A stop at any step leaves the next start to finish.
+ * acknowledgements of its findings. The note lets go of an id once a start
+ * finds nothing of the child left and a registry read whole that does not
+ * list them: the keys removed now are gone from disk only once the host
+ * confirms it, the registry's store writes the registry without the child,
+ * and acknowledgements storage refused are written again by a later start.
+ * A stop at any step leaves the next start to go on.
  */
 export function finishDeletions(deps: Deps): void {
   const deleted = deletedProfiles(deps);
@@ -66,7 +80,7 @@ export function finishDeletions(deps: Deps): void {
     const owned = keyOwner(id, listed);
     for (const key of storageKeys(deps.storage).filter(owned)) removeText(deps, key);
     const forgotten = forgetSeenDamage(deps, owned);
-    return !forgotten || condition !== 'sound' || listed.includes(id);
+    return anythingLeft(deps, owned) || !forgotten || condition !== 'sound' || listed.includes(id);
   });
   if (left.length === deleted.size) return;
   if (left.length > 0) storeNote(deps, left);

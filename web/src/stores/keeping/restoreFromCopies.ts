@@ -2,7 +2,9 @@
 // reader cannot read whole comes back from the newest copy of the store (the
 // host takes one at every start) in which it reads whole, after its damaged
 // text is kept aside; so does the registry, absent beside children's
-// records. A record read whole that lacks fields this release writes keeps
+// records, and where no copy holds it whole it is listed again from what of
+// it reads and the children's records, those the copies' registries list
+// first. A record read whole that lacks fields this release writes keeps
 // what it holds, and only those fields come from the copies
 // (fieldsFromCopies.ts). A record that reads whole now, is absent, or was
 // written by a later release is never put back; a record no copy holds
@@ -87,7 +89,7 @@ export function recordsToMend(deps: Pick<StoreDeps, 'storage'>): RecordsToMend {
 }
 
 /** The text of `key` in the newest of `copies` (newest first) in which it reads whole, with that copy's time. */
-export function newestWholeCopy(
+function newestWholeCopy(
   key: string,
   copies: readonly RecordCopy[],
 ): { text: string; takenAtMs: number } | undefined {

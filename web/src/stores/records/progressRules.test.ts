@@ -181,22 +181,22 @@ describe('hasStarted: what the first-run reset never clears', () => {
   test.each([
     [
       'nothing but a name, a grade and the tutorial seen',
+      false,
       { childName: 'An', defaultGrade: 3, tutorialShown: true },
       {},
-      false,
     ],
     [
       'best scores of 0 in another order',
+      false,
       { duaTinhNhamBestScore: { kho: 0, de: 0, vua: 0 } },
       {},
-      false,
     ],
-    ['coins', { coins: 130 }, {}, true],
-    ['a lesson', { lessons: { '1.1': lesson } }, {}, true],
-    ['a streak', { streakDays: 2, lastPlayedDate: '2026-03-01' }, {}, true],
-    ['a purchase', {}, { ownedItemIds: ['hat'] }, true],
-    ['something equipped', {}, { equipped: { look: 'hat', background: null, pet: null } }, true],
-  ])('%s: %s', (_, progress, inventory, started) => {
+    ['coins', true, { coins: 130 }, {}],
+    ['a lesson', true, { lessons: { '1.1': lesson } }, {}],
+    ['a streak', true, { streakDays: 2, lastPlayedDate: '2026-03-01' }, {}],
+    ['a purchase', true, {}, { ownedItemIds: ['hat'] }],
+    ['something equipped', true, {}, { equipped: { look: 'hat', background: null, pet: null } }],
+  ])('%s: started %s', (_, started, progress, inventory) => {
     expect(hasStarted(fresh(progress), { ...DEFAULT_INVENTORY, ...inventory })).toBe(started);
   });
 });

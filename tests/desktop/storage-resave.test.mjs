@@ -139,18 +139,30 @@ const parsed = (text) => {
 const readsAs = (text, held) =>
   parsed(held) === undefined ? text === held : isDeepStrictEqual(parsed(text), parsed(held));
 
+const DELETIONS_KEY = 'quillamo-deleted-profiles';
+const idsIn = (note) => (note === undefined ? [] : JSON.parse(note).state.ids);
+/** Whether the note of deletions read lacks only ids of children a start found nothing of, and let go. */
+const noteLetGo = (held, read) =>
+  idsIn(held[DELETIONS_KEY]).every(
+    (id) =>
+      idsIn(read[DELETIONS_KEY]).includes(id) ||
+      !Object.keys(read).some((key) => key.startsWith(`profile:${id}:`)),
+  );
+
 /**
  * What a start read against the round before it: the keys lost (a record
  * read not as the page held it when it was stopped, nor, where it was
  * stopped before every record was stored again, as it was stored before the
- * fault), and the keys read that the page no longer held (only a deleted
- * child's, which nothing reads, may be left).
+ * fault; the note of deletions only where it still lists a child whose
+ * records are left), and the keys read that the page no longer held (only a
+ * deleted child's, which nothing reads, may be left).
  */
 function lostAt({ held, before, deleted }, read) {
-  const lost = Object.keys(held).filter(
-    (key) =>
-      !(key in read) ||
-      !(readsAs(read[key], held[key]) || (key in before && readsAs(read[key], before[key]))),
+  const lost = Object.keys(held).filter((key) =>
+    key === DELETIONS_KEY
+      ? !noteLetGo(held, read)
+      : !(key in read) ||
+        !(readsAs(read[key], held[key]) || (key in before && readsAs(read[key], before[key]))),
   );
   const extra = Object.keys(read).filter(
     (key) => !(key in held) && !(deleted && key.startsWith(`profile:${deleted}:`)),

@@ -127,23 +127,27 @@ db.close()`,
 /**
  * Sets the records of the storage file under `appData` (key to text; null
  * removes the key) through SQLite, its log folded first: a damage made while
- * no window runs.
+ * no window runs. The texts go through standard input, which takes a record
+ * of any size.
  */
 export function setRecords(appData, records) {
   foldLog(appData);
-  execFileSync('python3', [
-    '-c',
-    `import json, sqlite3, sys
+  execFileSync(
+    'python3',
+    [
+      '-c',
+      `import json, sqlite3, sys
 db = sqlite3.connect(sys.argv[1])
-for key, text in json.loads(sys.argv[2]).items():
+for key, text in json.load(sys.stdin).items():
     if text is None:
         db.execute('DELETE FROM ItemTable WHERE key = ?', (key,))
     else:
         db.execute('INSERT OR REPLACE INTO ItemTable VALUES (?, ?)', (key, text.encode('utf-16-le')))
 db.commit()`,
-    storeFile(appData),
-    JSON.stringify(records),
-  ]);
+      storeFile(appData),
+    ],
+    { input: JSON.stringify(records) },
+  );
 }
 
 /**

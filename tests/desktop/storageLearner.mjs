@@ -103,15 +103,28 @@ export const storedLearner = {
   defaultGrade: 1,
 };
 
-/** A progress record's state with `coins` and the learner's two lessons, the tutorial seen. */
+/**
+ * A progress record's state with `coins`, the learner's two lessons (6
+ * stars) and the tutorial seen, written as the progress store writes it:
+ * every field, in its order, so a start reads it whole and lacking nothing.
+ */
 export const progressState = (coins) => ({
-  releaseInitialized: true,
+  childName: 'Bé Bi',
+  childAvatar: null,
+  totalStars: 6,
+  coins,
+  streakDays: 0,
+  minigameCoinsToday: 0,
+  minigameCoinsDate: null,
+  duaTinhNhamBestScore: { de: 0, vua: 0, kho: 0 },
+  certificateShownGrades: [],
   certificateSyncInitialized: true,
   tutorialShown: true,
-  coins,
-  totalStars: 6,
   defaultGrade: 1,
+  lastPlayedDate: null,
+  lastQuestClaimedDate: null,
   lessons,
+  releaseInitialized: true,
 });
 
 /** Stores the learner in a first run of the window on `<work>/data`; answers once its storage is let go. */

@@ -165,13 +165,16 @@ describe('start-up', () => {
   });
 });
 
-test('the first-run reset clears progress and purchases once, then sets the flag', async () => {
-  useProgressStore.setState({ releaseInitialized: false, coins: 50 });
-  useInventoryStore.setState({ ownedItemIds: ['hat'] });
+test.each([
+  ['a child with coins and a hat: nothing of theirs cleared', 50, ['hat']],
+  ['a child with nothing yet: the defaults', 0, []],
+])('the first-run reset, %s; the flag set once', async (_, coins, ownedItemIds) => {
+  useProgressStore.setState({ releaseInitialized: false, coins, defaultGrade: 2 });
+  useInventoryStore.setState({ ownedItemIds });
   render(<App />);
   await waitFor(() => expect(useProgressStore.getState().releaseInitialized).toBe(true));
-  expect(useProgressStore.getState().coins).toBe(0);
-  expect(useInventoryStore.getState().ownedItemIds).toEqual([]);
+  expect(useProgressStore.getState()).toMatchObject({ coins, defaultGrade: coins > 0 ? 2 : 1 });
+  expect(useInventoryStore.getState().ownedItemIds).toEqual(ownedItemIds);
   act(() => useProgressStore.setState({ coins: 7 }));
   expect(useProgressStore.getState().coins).toBe(7);
 });

@@ -14,7 +14,7 @@ import {
   type UnknownFields,
 } from './records/registryRecord';
 import { createUnreadableKeeper } from './keeping/recordAside';
-import { noteDeletion } from './keeping/profileDeletions';
+import { keyOwner, noteDeletion } from './keeping/profileDeletions';
 import { unlistedIds, withoutDeleted, withUnlistedChildren } from './keeping/registryRebuild';
 import { forgetSeenDamage } from './keeping/seenDamage';
 import { browserStoreDeps, storageKeys, type StoreDeps } from './keeping/storeDeps';
@@ -35,19 +35,6 @@ export interface ProfileRegistryService {
   deleteProfile(remaining: ProfileRegistry, profileId: string): void;
   newProfileId(): string;
   today(): string;
-}
-
-/**
- * Whether a key is one of the child `profileId`'s (its records and their
- * copies aside), not of another child listed (`listedIds`) whose id starts
- * with the same characters and a ":".
- */
-function keyOwner(profileId: string, listedIds: readonly string[]) {
-  const scope = profileScope(profileId);
-  const nested = listedIds
-    .map(profileScope)
-    .filter((other) => other !== scope && other.startsWith(scope));
-  return (key: string) => key.startsWith(scope) && !nested.some((other) => key.startsWith(other));
 }
 
 /** Where a per-profile store keeps its record: always under the active profile. */

@@ -11,7 +11,7 @@ import {
 } from './records/registryRecord';
 import { asideKeys, keepAsideAs, newAsideName, UNREADABLE_INFIX } from './keeping/recordAside';
 import { recoverSaves } from './keeping/saveRecovery';
-import { damagedRecords } from './keeping/restoreFromCopies';
+import { recordsToMend } from './keeping/restoreFromCopies';
 import { DEFAULT_PROGRESS } from './records/progressRules';
 import { EXPERIENCE_KEY } from './experienceStore';
 import { createProfileRegistry } from './profileRegistry';
@@ -37,6 +37,10 @@ const GOOD_PROGRESS = JSON.stringify({
   },
   version: 0,
 });
+/** A member of a lesson entry nested `depth` levels deep, and GOOD_PROGRESS holding it. */
+const nestedMember = (depth: number) => `"notes":${'{"a":'.repeat(depth)}1${'}'.repeat(depth)}`;
+const nestedProgress = (depth: number) =>
+  GOOD_PROGRESS.replace('"stars":3', `"stars":3,${nestedMember(depth)}`);
 const INVENTORY = JSON.stringify({
   state: { ownedItemIds: ['hat'], equipped: { look: 'hat', background: null, pet: null } },
   version: 0,
@@ -64,6 +68,7 @@ describe('a progress record that cannot be read whole', () => {
     ['with a lesson entry the reader drops', GOOD_PROGRESS.replace('"stars":3', '"stars":"3"')],
     ['with a version that is not 0', GOOD_PROGRESS.replace('"version":0', '"version":-1')],
     ['with a version as text', GOOD_PROGRESS.replace('"version":0', '"version":"0"')],
+    ['with a member nested deeper than it can be written again', nestedProgress(60_000)],
   ])('%s: kept aside and written over at once, then never copied again', (_, original) => {
     const { progress, inventory, storage, clock, stored, watch } = storesOver(original);
     // The family is told, and the first-run reset does not take it for a new profile.
@@ -103,6 +108,15 @@ describe('a progress record that cannot be read whole', () => {
       expect(asideKeys(storage, progressKey)).toEqual([]);
       expect(watch.getState().unreadableKeys).toEqual([]);
     }
+  });
+
+  test('a member nested 2,000 levels deep is read whole, and written again with the record', () => {
+    const { progress, storage, watch, stored } = storesOver(nestedProgress(2_000));
+    progress.getState().addCoins(1);
+    expect(watch.getState().unreadableKeys).toEqual([]);
+    expect(asideKeys(storage, progressKey)).toEqual([]);
+    expect(stored(progressKey)).toMatchObject({ state: { coins: 481 } });
+    expect(storage.getItem(progressKey)).toContain(nestedMember(2_000));
   });
 
   test("switching profiles reads each child's record and keeps it aside as it is found", () => {
@@ -194,7 +208,7 @@ describe('fields this release does not know, at any depth', () => {
     const { progress, storage, watch } = storesOver(LATER_PROGRESS, {
       [inventoryKey]: LATER_INVENTORY,
     });
-    expect(damagedRecords({ storage })).toEqual([]);
+    expect(recordsToMend({ storage })).toEqual({ damaged: [], lacking: [] });
     expect(watch.getState().unreadableKeys).toEqual([]);
     expect(asideKeys(storage, progressKey)).toEqual([]);
     expect(progress.getState().coins).toBe(555);

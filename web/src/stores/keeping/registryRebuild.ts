@@ -1,6 +1,8 @@
 // A registry that lists every child whose records are stored, for when the
 // one read (or put back from a copy) does not: at most four children, never
-// one whose deletion has begun.
+// one whose deletion has begun. The children the family last had come
+// first: those the copies' registries list, then those whose records were
+// played in most recently, and only then any other records found (a stray's).
 import { localDateString } from '../../lib/clock';
 import { DEFAULT_PROGRESS } from '../records/progressRules';
 import { profileOfRecord } from '../records/recordConditions';
@@ -13,6 +15,7 @@ import {
   type ProfileRegistry,
 } from '../records/registryRecord';
 import { deletedProfiles } from './profileDeletions';
+import { storedState } from '../records/readRecord';
 import { storageKeys, type StoreDeps } from './storeDeps';
 
 type Deps = Pick<StoreDeps, 'storage' | 'watch'>;
@@ -27,12 +30,42 @@ function idTime(id: string): number | undefined {
 const byIdTime = (a: string, b: string): number =>
   (idTime(a) ?? Infinity) - (idTime(b) ?? Infinity) || a.localeCompare(b);
 
+const LOCAL_DATE = /^\d{4}-\d{2}-\d{2}$/;
+
+/** The last day the progress record of `id` says the child played ("YYYY-MM-DD"); "" when it says none. */
+function lastPlayed(id: string, deps: Deps): string {
+  const state = storedState(deps.storage.getItem(profileScopedKey(PROGRESS_KEY, id)));
+  const days = [state?.lastPlayedDate, state?.minigameCoinsDate].filter(
+    (day): day is string => typeof day === 'string' && LOCAL_DATE.test(day),
+  );
+  return days.sort().at(-1) ?? '';
+}
+
+/**
+ * `ids` in the order they are listed: those of `family` (the ids the
+ * copies' registries list, newest copy first) in its order, then by the
+ * last day their records say they played, the latest first, then by their
+ * ids' times.
+ */
+function inFamilyOrder(ids: string[], family: readonly string[], deps: Deps): string[] {
+  const place = (id: string) => (family.includes(id) ? family.indexOf(id) : family.length);
+  const played = new Map(ids.map((id) => [id, lastPlayed(id, deps)]));
+  return ids.sort(
+    (a, b) => place(a) - place(b) || played.get(b)!.localeCompare(played.get(a)!) || byIdTime(a, b),
+  );
+}
+
 /**
  * The ids with records of the stores' own stored (not aside copies, not
  * keys no store writes) that `registry` does not list and whose deletion has
- * not begun, by their times.
+ * not begun, in the order they are listed (`family`: the ids the copies'
+ * registries list, newest copy first).
  */
-export function unlistedIds(registry: ProfileRegistry | undefined, deps: Deps): string[] {
+export function unlistedIds(
+  registry: ProfileRegistry | undefined,
+  deps: Deps,
+  family: readonly string[] = [],
+): string[] {
   const skipped = new Set([
     ...(registry?.profiles.map((p) => p.id) ?? []),
     ...deletedProfiles(deps),
@@ -42,7 +75,7 @@ export function unlistedIds(registry: ProfileRegistry | undefined, deps: Deps): 
     const id = profileOfRecord(key);
     if (id !== undefined && !skipped.has(id)) unlisted.add(id);
   }
-  return [...unlisted].sort(byIdTime);
+  return inFamilyOrder([...unlisted], family, deps);
 }
 
 /** `registry` without the children whose deletion has begun (itself when there are none, or none would be left). */
@@ -57,7 +90,7 @@ export function withoutDeleted(registry: ProfileRegistry, deps: Deps): ProfileRe
 /**
  * `registry` (undefined when none could be read), without the children whose
  * deletion has begun, with each child it does not list whose records are
- * stored after it in the order of their ids' times, up to four children,
+ * stored after it in the order `unlistedIds` gives, up to four children,
  * named by their progress record ("Bé <n>" where it names no one but the
  * store's default); undefined while it lists no one.
  */
@@ -65,10 +98,11 @@ export function withUnlistedChildren(
   registry: ProfileRegistry | undefined,
   deps: Deps,
   today: string,
+  family: readonly string[] = [],
 ): ProfileRegistry | undefined {
   const kept = registry && withoutDeleted(registry, deps);
   const listed = kept?.profiles ?? [];
-  const added = unlistedIds(kept, deps).slice(0, Math.max(0, MAX_PROFILES - listed.length));
+  const added = unlistedIds(kept, deps, family).slice(0, Math.max(0, MAX_PROFILES - listed.length));
   if (added.length === 0) return kept;
   const profiles = [...listed];
   for (const id of added) {
@@ -87,15 +121,20 @@ export function withUnlistedChildren(
 }
 
 /**
- * The text of a registry read whole, without the children whose deletion has
- * begun, with each child it does not list whose records are stored added (a
- * copy from before a child was added lacks them).
+ * The text of a registry (what of it reads, `family` as for
+ * withUnlistedChildren), without the children whose deletion has begun,
+ * with each child it does not list whose records are stored added (a copy
+ * from before a child was added lacks them); undefined while it lists no one.
  */
 export function registryListingEveryChild(
-  text: string,
+  text: string | null,
   deps: Pick<StoreDeps, 'storage' | 'watch' | 'clock'>,
-): string {
-  const { registry, unknownFields } = parseRegistry(text);
-  const listing = withUnlistedChildren(registry, deps, localDateString(deps.clock.now()));
-  return listing === registry ? text : JSON.stringify({ ...unknownFields, ...listing });
+  family: readonly string[] = [],
+): string | undefined {
+  const { registry, condition, unknownFields } = parseRegistry(text);
+  const today = localDateString(deps.clock.now());
+  const listing = withUnlistedChildren(registry, deps, today, family);
+  if (listing === undefined) return undefined;
+  const asRead = listing === registry && condition === 'sound';
+  return asRead && text !== null ? text : JSON.stringify({ ...unknownFields, ...listing });
 }

@@ -81,6 +81,13 @@ describe("An's progress record as the start finds it", () => {
     ['emptied', ''],
     ['not JSON', 'coins: 100'],
     ['of the wrong shape', record({ coins: 'một trăm', lessons: 5 })],
+    [
+      'nested deeper than it can be written again',
+      progress(130).replace(
+        '"stars":3',
+        `"stars":3,"x":${'['.repeat(60_000)}${']'.repeat(60_000)}`,
+      ),
+    ],
   ])('%s: back from the newest copy, its text kept aside, the copy noted', async (_, damaged) => {
     const { storage, deps, asked, restore } = startOver({ ...FAMILY, [anProgress]: damaged });
     expect(await restore()).toEqual([anProgress]);
@@ -242,6 +249,57 @@ describe("the registry absent beside the children's records", () => {
   });
 });
 
+describe("a registry no copy holds whole, beside five children's records", () => {
+  // The family (An, Bình, Chi, Dũng, Dũng playing last) and the records of
+  // a stray child, older than them all, with more coins.
+  const [CHI, DUNG, STRAY] = ['p-1765000200000-3', 'p-1765000300000-4', 'p-1700000000000-9'];
+  const played = (coins: number, day: string) =>
+    record({ ...JSON.parse(progress(coins)).state, lastPlayedDate: day });
+  const children = (strayPlayed: string) => ({
+    [anProgress]: played(100, '2026-12-14'),
+    [binhProgress]: played(200, '2026-12-12'),
+    [profileScopedKey(PROGRESS_KEY, CHI)]: played(300, '2026-12-10'),
+    [profileScopedKey(PROGRESS_KEY, DUNG)]: played(400, '2026-12-15'),
+    [profileScopedKey(PROGRESS_KEY, STRAY)]: played(500, strayPlayed),
+  });
+  // Read but not whole: an entry the reader drops.
+  const familyListed = JSON.stringify({
+    profiles: [AN, BINH, CHI, DUNG].map((id) => ({ id, name: id, avatar: null, createdAt: '' })),
+    activeProfileId: AN,
+  }).replace(']', ',{"id":7}]');
+
+  test.each([
+    [
+      "the copies' registry lists the family: theirs first, though the stray played since",
+      [
+        copy(YESTERDAY, { [PROFILES_KEY]: null }),
+        copy(LAST_WEEK, { [PROFILES_KEY]: familyListed }),
+      ],
+      '2026-12-16',
+      [AN, BINH, CHI, DUNG],
+    ],
+    [
+      'no copy lists anyone: those who played last',
+      [copy(YESTERDAY, { [PROFILES_KEY]: '{"profiles":[' })],
+      '2026-03-01',
+      [DUNG, AN, BINH, CHI],
+    ],
+    ['the host reads no copies: those who played last', [], '2026-03-01', [DUNG, AN, BINH, CHI]],
+  ])('%s', async (_, copies, strayPlayed, listed) => {
+    const answer = () => Promise.resolve({ checked: copies.length > 0, copies });
+    for (const registry of [null, '{"profiles":[{"id"']) {
+      const stored = { ...children(strayPlayed), ...(registry && { [PROFILES_KEY]: registry }) };
+      const { storage, deps, restore } = startOver(stored, answer);
+      expect(await restore()).toEqual([]);
+      const after = createTestStores({}, '2026-12-16', storage, deps.watch);
+      expect(after.profiles.getState().profiles.map((p) => p.id)).toEqual(listed);
+      expect(findings(after.deps)).toEqual([
+        { key: PROFILES_KEY, outcome: { kind: 'notRestored' } },
+      ]);
+    }
+  });
+});
+
 test('a registry back from a copy taken before a deletion began lists that child no more', async () => {
   const deleting = { [DELETED_PROFILES_KEY]: record({ ids: [BINH] }) };
   const { storage, deps, restore } = startOver({ ...FAMILY, ...deleting, [PROFILES_KEY]: '{' });
@@ -251,22 +309,55 @@ test('a registry back from a copy taken before a deletion began lists that child
 });
 
 describe('a record that lacks a field this release writes', () => {
-  const lacking = (field: string) =>
-    record(without(JSON.parse(progress(100)).state as object, field));
+  const lacking = (field: string, text = progress(100)) =>
+    record(without(JSON.parse(text).state as object, field));
+  // Newer than every copy: 130 coins and a second lesson since.
+  const later = JSON.parse(progress(130)).state as typeof DEFAULT_PROGRESS;
+  later.lessons['1.2'] = { completed: true, bestScore: 1, stars: 3 };
+  const laterLacking = (field: string) => lacking(field, record(later));
 
-  test.each(['coins', 'releaseInitialized'])(
-    'without %s: back from the newest copy that has it, told',
-    async (field) => {
-      const stored = { ...FAMILY, [anProgress]: lacking(field) };
-      const copies = [copy(YESTERDAY, stored), SOUND_COPIES[1]!];
-      const { storage, deps, restore } = startOver(stored, copies);
-      expect(await restore()).toEqual([anProgress]);
-      expect(storage.getItem(anProgress)).toBe(progress(60));
-      expect(findings(deps)).toEqual([
-        { key: anProgress, outcome: { kind: 'restored', fromMs: LAST_WEEK } },
-      ]);
+  test.each([
+    ['releaseInitialized', [copy(YESTERDAY, FAMILY)], true],
+    [
+      'coins',
+      [copy(YESTERDAY, { [anProgress]: lacking('coins') }), SOUND_COPIES[1]!],
+      60, // the newest copy that holds it
+    ],
+  ])(
+    'without %s: only that field from the newest copy that holds it, the progress since kept, nothing told',
+    async (field, copies, value) => {
+      const stored = { ...FAMILY, [anProgress]: laterLacking(field) };
+      const { storage, deps, asked, restore } = startOver(stored, copies);
+      expect(await restore()).toEqual([]);
+      expect(asked).toEqual([[anProgress]]);
+      expect(storage.getItem(anProgress)).toBe(
+        record({ ...without(later, field), [field]: value }),
+      );
+      const after = createTestStores({}, '2026-12-16', storage, deps.watch);
+      expect(after.progress.getState()).toMatchObject({
+        ...later,
+        [field]: value,
+        releaseInitialized: true,
+      });
+      expect(findings(after.deps)).toEqual([]);
+      expect(asideKeys(storage, anProgress)).toEqual([]);
     },
   );
+
+  test('the record with its field refused by the quota: the stores read it so, the disk keeps it as it was until the re-store', async () => {
+    const stored = { ...FAMILY, [anProgress]: laterLacking('releaseInitialized') };
+    const { storage } = recordingStorage(stored);
+    storage.refuses = (key) => key === anProgress;
+    const deps = { storage, clock: manualClock('2026-12-16'), watch: createStorageWatch() };
+    const askCopies: AskCopies = () => Promise.resolve({ checked: true, copies: SOUND_COPIES });
+    await restoreFromCopies(deps, askCopies);
+    expect(storage.getItem(anProgress)).toBe(stored[anProgress]);
+    const stores = createTestStores({}, '2026-12-16', storage, deps.watch);
+    expect(stores.progress.getState()).toMatchObject({ coins: 130, releaseInitialized: true });
+    storage.refuses = () => false;
+    expect(resaveRecords(deps, unconfirmedKeys(deps.watch, false))).toBe(true);
+    expect(storage.getItem(anProgress)).toBe(record({ ...later }));
+  });
 
   test('not read whole as well: back from the newest copy read whole, lacking the field as it does', async () => {
     const older = lacking('childName');

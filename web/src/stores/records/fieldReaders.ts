@@ -71,21 +71,23 @@ export function readFields<T extends object>(
 
 /**
  * Whether a value read keeps everything of the stored one: members the
- * reader filled with defaults are fine, members it dropped or replaced are not.
+ * reader filled with defaults are fine, members it dropped or replaced are
+ * not. Walked with a list of its own, not by recursion: a stored member may
+ * nest deeper than the call stack reaches.
  */
 export function keepsAllOf(read: unknown, stored: unknown): boolean {
-  if (Array.isArray(stored)) {
-    return (
-      Array.isArray(read) &&
-      read.length === stored.length &&
-      stored.every((value, i) => keepsAllOf(read[i], value))
-    );
+  const pending: [unknown, unknown][] = [[read, stored]];
+  for (let pair = pending.pop(); pair !== undefined; pair = pending.pop()) {
+    const [r, s] = pair;
+    if (Array.isArray(s)) {
+      if (!Array.isArray(r) || r.length !== s.length) return false;
+      s.forEach((value, i) => pending.push([r[i], value]));
+    } else if (isPlainObject(s)) {
+      if (!isPlainObject(r)) return false;
+      for (const [k, value] of Object.entries(s)) pending.push([r[k], value]);
+    } else if (!Object.is(r, s)) {
+      return false;
+    }
   }
-  if (isPlainObject(stored)) {
-    return (
-      isPlainObject(read) &&
-      Object.entries(stored).every(([k, value]) => keepsAllOf(read[k], value))
-    );
-  }
-  return Object.is(read, stored);
+  return true;
 }

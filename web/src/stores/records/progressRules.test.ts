@@ -9,8 +9,10 @@ import {
   starsForScore,
   submitDuaTinhNhamScore,
   addCoins,
+  hasStarted,
   type ProgressData,
 } from './progressRules';
+import { DEFAULT_INVENTORY } from './inventoryRecord';
 
 const fresh = (patch: Partial<ProgressData> = {}): ProgressData => ({
   ...DEFAULT_PROGRESS,
@@ -171,5 +173,30 @@ test('mental-math best score rises only on a strictly higher, finite score', () 
     de: 3,
     vua: 13,
     kho: 7,
+  });
+});
+
+describe('hasStarted: what the first-run reset never clears', () => {
+  const lesson = { completed: true, bestScore: 1, stars: 3 };
+  test.each([
+    [
+      'nothing but a name, a grade and the tutorial seen',
+      false,
+      { childName: 'An', defaultGrade: 3, tutorialShown: true },
+      {},
+    ],
+    [
+      'best scores of 0 in another order',
+      false,
+      { duaTinhNhamBestScore: { kho: 0, de: 0, vua: 0 } },
+      {},
+    ],
+    ['coins', true, { coins: 130 }, {}],
+    ['a lesson', true, { lessons: { '1.1': lesson } }, {}],
+    ['a streak', true, { streakDays: 2, lastPlayedDate: '2026-03-01' }, {}],
+    ['a purchase', true, {}, { ownedItemIds: ['hat'] }],
+    ['something equipped', true, {}, { equipped: { look: 'hat', background: null, pet: null } }],
+  ])('%s: started %s', (_, started, progress, inventory) => {
+    expect(hasStarted(fresh(progress), { ...DEFAULT_INVENTORY, ...inventory })).toBe(started);
   });
 });

@@ -7,6 +7,7 @@ import {
   bool,
   finite,
   isPlainObject,
+  keepsAllOf,
   nullableText,
   objectOf,
   oneOf,
@@ -15,6 +16,7 @@ import {
   type Reader,
   type Readers,
 } from './fieldReaders';
+import type { InventoryData } from './inventoryRecord';
 
 export const COINS_PER_STAR = 10;
 export const DAILY_QUEST_COINS = 20;
@@ -206,4 +208,31 @@ export function resetProgress(state: ProgressData): ProgressData {
 
 export function resetForRelease(): ProgressData {
   return { ...DEFAULT_PROGRESS, releaseInitialized: true };
+}
+
+/** What a learner earns by playing (beside who they are, their grade, and the tutorial and certificate flags). */
+const EARNED: readonly (keyof ProgressData)[] = [
+  'totalStars',
+  'coins',
+  'streakDays',
+  'minigameCoinsToday',
+  'minigameCoinsDate',
+  'duaTinhNhamBestScore',
+  'certificateShownGrades',
+  'lastPlayedDate',
+  'lastQuestClaimedDate',
+  'lessons',
+];
+
+const sameValue = (a: unknown, b: unknown) => keepsAllOf(a, b) && keepsAllOf(b, a);
+
+/**
+ * Whether the learner holds progress or purchases, which the first-run reset
+ * never clears: such a child has started, whatever the release flag of the
+ * stored record says.
+ */
+export function hasStarted(progress: ProgressData, inventory: InventoryData): boolean {
+  const earned = EARNED.some((field) => !sameValue(progress[field], DEFAULT_PROGRESS[field]));
+  const equipped = Object.values(inventory.equipped).some((id) => id !== null);
+  return earned || inventory.ownedItemIds.length > 0 || equipped;
 }

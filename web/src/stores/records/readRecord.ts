@@ -14,9 +14,16 @@ export type RecordCondition = 'absent' | 'sound' | 'unreadable' | 'newer';
 
 export const RECORD_VERSION = 0;
 
-function parseJson(textValue: string): unknown {
+/**
+ * The value of a stored text; undefined when it is no JSON, or holds what
+ * could not be written again (a member nested deeper than the engine
+ * writes): a store writes again all it reads.
+ */
+export function parseJson(textValue: string): unknown {
   try {
-    return JSON.parse(textValue);
+    const value: unknown = JSON.parse(textValue);
+    JSON.stringify(value);
+    return value;
   } catch {
     return undefined;
   }
@@ -37,7 +44,11 @@ export interface RecordRead<D> {
   unknownFields: UnknownFields;
 }
 
-/** The data fields of a stored record (the defaults where it cannot be used), and what the read made of it. */
+/**
+ * The data fields of a stored record (the defaults where it cannot be used),
+ * and what the read made of it. A text the readers fail on, for whatever
+ * reason, is unreadable like any other damage: never taken for absent.
+ */
 export function readRecord<D extends object>(
   textValue: string | null,
   readers: Readers<D>,
@@ -50,22 +61,26 @@ export function readRecord<D extends object>(
     unknownFields: {},
   });
   if (textValue === null) return unusable('absent');
-  const record = parseJson(textValue);
-  if (!isPlainObject(record)) return unusable('unreadable');
-  const { version, state } = record;
-  if (typeof version === 'number' && version > RECORD_VERSION) return unusable('newer');
-  if (!isPlainObject(state) || (version !== undefined && version !== RECORD_VERSION)) {
+  try {
+    const record = parseJson(textValue);
+    if (!isPlainObject(record)) return unusable('unreadable');
+    const { version, state } = record;
+    if (typeof version === 'number' && version > RECORD_VERSION) return unusable('newer');
+    if (!isPlainObject(state) || (version !== undefined && version !== RECORD_VERSION)) {
+      return unusable('unreadable');
+    }
+    const data = readFields(state, readers, defaults);
+    const fields = Object.keys(readers) as (keyof D & string)[];
+    const whole = fields.every((key) => !(key in state) || keepsAllOf(data[key], state[key]));
+    return {
+      data,
+      condition: whole ? 'sound' : 'unreadable',
+      lacking: fields.filter((key) => !Object.hasOwn(state, key)),
+      unknownFields: unknownFieldsOf(state, readers),
+    };
+  } catch {
     return unusable('unreadable');
   }
-  const data = readFields(state, readers, defaults);
-  const fields = Object.keys(readers) as (keyof D & string)[];
-  const whole = fields.every((key) => !(key in state) || keepsAllOf(data[key], state[key]));
-  return {
-    data,
-    condition: whole ? 'sound' : 'unreadable',
-    lacking: fields.filter((key) => !Object.hasOwn(state, key)),
-    unknownFields: unknownFieldsOf(state, readers),
-  };
 }
 
 /** The data fields of `state`: those of `defaults`, in their order. */

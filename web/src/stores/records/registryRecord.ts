@@ -1,7 +1,7 @@
 // The registry's record: who the learners are and which one is active, and
 // the keys every child's records are stored under.
 import { isPlainObject, keepsAllOf, unknownFieldsOf, type UnknownFields } from './fieldReaders';
-import { storedState, type RecordCondition } from './readRecord';
+import { parseJson, storedState, type RecordCondition } from './readRecord';
 
 export const PROFILES_KEY = 'quillamo-profiles-raw';
 export const PROGRESS_KEY = 'quillamo-lop1-progress';
@@ -64,22 +64,22 @@ export function parseRegistry(textValue: string | null): {
 } {
   const unreadable = { registry: undefined, condition: 'unreadable', unknownFields: {} } as const;
   if (textValue === null) return { ...unreadable, condition: 'absent' };
-  let raw: unknown;
   try {
-    raw = JSON.parse(textValue);
+    const raw = parseJson(textValue);
+    if (!isPlainObject(raw) || !Array.isArray(raw.profiles)) return unreadable;
+    const profiles = raw.profiles.map(readProfile).filter((p) => p !== undefined);
+    if (profiles.length === 0) return unreadable;
+    const activeProfileId =
+      typeof raw.activeProfileId === 'string' ? raw.activeProfileId : profiles[0]!.id;
+    const registry = { profiles, activeProfileId };
+    const unknownFields = unknownFieldsOf(raw, registry);
+    const known = Object.fromEntries(Object.entries(raw).filter(([key]) => key in registry));
+    const whole = keepsAllOf(registry, known);
+    return { registry, condition: whole ? 'sound' : 'unreadable', unknownFields };
   } catch {
-    raw = undefined;
+    // A text the reader fails on is damage like any other.
+    return unreadable;
   }
-  if (!isPlainObject(raw) || !Array.isArray(raw.profiles)) return unreadable;
-  const profiles = raw.profiles.map(readProfile).filter((p) => p !== undefined);
-  if (profiles.length === 0) return unreadable;
-  const activeProfileId =
-    typeof raw.activeProfileId === 'string' ? raw.activeProfileId : profiles[0]!.id;
-  const registry = { profiles, activeProfileId };
-  const unknownFields = unknownFieldsOf(raw, registry);
-  const known = Object.fromEntries(Object.entries(raw).filter(([key]) => key in registry));
-  const whole = keepsAllOf(registry, known);
-  return { registry, condition: whole ? 'sound' : 'unreadable', unknownFields };
 }
 
 /**

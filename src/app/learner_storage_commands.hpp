@@ -31,10 +31,11 @@ namespace quillamo {
 //
 // learner_storage_record_copies {"keys": [key, ...]} (at most 64) answers
 // {"checked": true, "copies": [{"taken_at_ms", "records": {key: text or
-// null}}]}: the copies of the store, newest first, each with the text of
-// every key asked (null where it lacks the key); a copy that cannot be read
-// is left out. {"checked": false, "copies": []} where the page does not keep
-// its storage there.
+// null}}]}: the copies of the store in the order a record is put back from
+// them (the copies this data home took, the newest taken first whatever
+// their dates, then any other), each with the text of every key asked (null
+// where it lacks the key); a copy that cannot be read is left out. {"checked": false, "copies": []}
+// where the page does not keep its storage there.
 //
 // Each fails with the resolver's message when the application-data folder is
 // unknown.

@@ -49,12 +49,23 @@ function dataHome(name) {
 }
 
 /**
- * The status without the copies kept for a record: the first session's copy
- * taken while the page still held its own first profile is kept for the
- * registry when it holds that profile (the web view wrote it before the
- * page first asked for the status).
+ * The copies the host tells as kept for a record once the learner is
+ * seeded: the seeding run's first copy stays only when it holds the page's
+ * own first profile (the web view wrote it before the page first asked for
+ * the status), kept for the registry the seed then wrote over; whether it
+ * does is the web view's timing. No start of these tests changes a record
+ * after, so the value stands at every status that follows.
  */
-const statusOf = ({ saving, notice }) => ({ saving, notice });
+function keptForTheRegistry(appData) {
+  const backups = path.join(appData, 'learner-backups');
+  return copiesIn(backups)
+    .slice(0, -1)
+    .map((name) => ({
+      key: REGISTRY_KEY,
+      folder: backups,
+      taken_at_ms: copyLabel(name).takenAtMs,
+    }));
+}
 /** The name of the copy taken last. */
 const newestCopy = (appData) => copiesIn(path.join(appData, 'learner-backups')).at(-1);
 /** The names in `folder` kept aside as damaged. */
@@ -124,6 +135,11 @@ test('damage after the first session: its copy is put back, and home tells the f
   const { work, appData, windows } = dataHome('first-session');
   await seedStorageLearner(work, appData);
   const { takenAtMs } = copyLabel(newestCopy(appData));
+  const kept = keptForTheRegistry(appData);
+  const statusOf = ({ saving, notice, kept_copies }) => {
+    assert.deepEqual(kept_copies, kept);
+    return { saving, notice };
+  };
   const store = storeFile(appData);
   const storeFolder = path.dirname(store);
   foldLog(appData);
@@ -133,7 +149,7 @@ test('damage after the first session: its copy is put back, and home tells the f
   const unseen = await windows.run(
     windows.scenario('closed-at-once', 'return JSON.stringify(await storageStatus());'),
   );
-  const notice = unseen.scenario.notice;
+  const notice = statusOf(unseen.scenario).notice;
   assert.deepEqual(notice, {
     id: notice?.id,
     cause: 'damaged',
@@ -196,6 +212,7 @@ test('damage after the first session: its copy is put back, and home tells the f
 test('a large store damaged: the window shows as usual, the copy is streamed back, and peak memory stays far below the store', async () => {
   const { work, appData, windows } = dataHome('large');
   await seedStorageLearner(work, appData);
+  const kept = keptForTheRegistry(appData);
   const usualPeak = (await measured(windows, windows.readBack())).peak;
   const store = storeFile(appData);
   // Rows of a table of their own beside the page's records, written through SQLite.
@@ -224,6 +241,7 @@ test('a large store damaged: the window shows as usual, the copy is streamed bac
   const { status, records, notice } = report.scenario;
   const { takenAtMs } = copyLabel(newest);
   assert.equal(status.notice?.restored_from_ms, takenAtMs);
+  assert.deepEqual(status.kept_copies, kept);
   assert.deepEqual(learnerOf(records), storedLearner);
   assert.equal(readFileSync(store).length, size);
   assert.ok(peak < usualPeak + size / 2, 'the copy is not held whole in memory');

@@ -118,9 +118,10 @@ TEST_F(copy_keeping_test, AStopAtEachStepLosesNoCopyARecordNeeds)
     EXPECT_EQ(steps, 9); // killed after each of the eight steps, then not at all
 }
 
-// The pins cannot be read (every descriptor in use while they are), or the
-// copies cannot be listed: that start drops no copy and leaves the pins as
-// they are.
+// The pins cannot be read (every descriptor in use while they are), the
+// copies cannot be listed, or the copy cannot be recorded as the series':
+// that start drops no copy and leaves the pins and the series' record as
+// they are; a copy it cannot record is not placed.
 TEST_F(copy_keeping_test, PinsOrCopiesThatCannotBeReadKeepEveryCopy)
 {
     const struct {
@@ -130,6 +131,7 @@ TEST_F(copy_keeping_test, PinsOrCopiesThatCannotBeReadKeepEveryCopy)
     } cases[] = {
         {"the pins unreadable", keep_step::copies_listed, true},
         {"the copies not listed", keep_step::folder_opened, false},
+        {"the copy not recorded", keep_step::copy_written, false},
     };
     for (const auto& [what, taken_at, copy_taken] : cases) {
         SCOPED_TRACE(what);
@@ -146,6 +148,7 @@ TEST_F(copy_keeping_test, PinsOrCopiesThatCannotBeReadKeepEveryCopy)
         ASSERT_TRUE(prepare_store(paths, first_start + minute_ms));
         const auto before = names();
         const auto pins = file_bytes(paths.copies / pins_file_name);
+        const auto series = file_bytes(paths.copies / series_file_name);
 
         used_descriptors used;
         EXPECT_TRUE(start_in_child(
@@ -158,10 +161,13 @@ TEST_F(copy_keeping_test, PinsOrCopiesThatCannotBeReadKeepEveryCopy)
                 }
             },
             copy_taken));
+        const auto taken = copy_name(3, first_start + 2 * minute_ms);
         auto after = names();
-        EXPECT_EQ(after.erase(copy_name(3, first_start + 2 * minute_ms)), copy_taken ? 1u : 0u);
+        EXPECT_EQ(after.erase(taken), copy_taken ? 1u : 0u);
         EXPECT_EQ(after, before);
         EXPECT_EQ(file_bytes(paths.copies / pins_file_name), pins);
+        EXPECT_EQ(file_bytes(paths.copies / series_file_name),
+                  copy_taken ? series_text({3, taken}) : series);
     }
 }
 

@@ -285,6 +285,30 @@ TEST_F(copy_pins_test, ManyRecordsChangingKeepTheCopiesBounded)
     EXPECT_EQ(text_put_back(paths, key(28)), progress(1028));
 }
 
+// A record cut again before each start (the page puts it back each time,
+// but every later copy is taken before it does) while another record
+// changes at each start: the pins are bounded, and the copy from before the
+// first cut, the only one holding the record whole, is kept over the copies
+// whose change has stood in place since.
+TEST_F(copy_pins_test, ARecordDamagedAgainAndAgainKeepsItsCopyAmongManyChanges)
+{
+    const auto other = [](int i) { return "profile:c" + std::to_string(i) + ":progress"; };
+    items values{{progress_key, progress(100)}};
+    for (int i = 0; i < 6; ++i) {
+        values[other(i)] = progress(i);
+    }
+    store(values);
+    start(first_start);
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        store({{progress_key, cut_record}, {other(i), progress(1000 + i)}});
+        start(first_start + (i + 1) * hour_ms);
+        EXPECT_EQ(text_put_back(paths, progress_key), progress(100));
+        page_start(paths, progress_key);
+    }
+    EXPECT_LE(copy_times().size(), 1 + most_pinned_copies);
+}
+
 // A folder put at the pins file's name before each of 12 starts, one a day
 // and the record changing each day: each start moves it aside and writes the
 // pins anew, dropping what the newest few and the keep rule leave; only the

@@ -119,7 +119,13 @@ std::expected<kept_copy, std::string> keep_copy(store_connection& store, const s
     reached(keep_step::copies_listed);
     const auto pins = read_pins(folder->get());
     reached(keep_step::pins_read);
+    // A record that may read next time is not guessed at: a copy numbered
+    // past every name there would make a name not of the series its own.
     const auto series = read_series(folder->get());
+    reached(keep_step::series_read);
+    if (!series && series.error().kind == copies_file_fault_kind::failed) {
+        return std::unexpected(fmt::format("{}: {}", series_file_name, series.error().reason));
+    }
     const auto recorded = series.value_or(std::nullopt);
     const auto order = order_copies(*before, recorded);
     const auto compared = order.series.empty() ? std::nullopt : std::optional(order.series.front());

@@ -28,6 +28,7 @@ enum class keep_step {
     folder_opened,
     copies_listed,
     pins_read,
+    series_read,
     copy_written, // the temporary file filled, not yet renamed
     pins_written, // when they changed
     series_recorded,
@@ -48,8 +49,9 @@ using keep_steps = std::function<void(keep_step)>;
 // pins: the copies stay bounded. The pins are left as they are when they
 // could not be read; a file that is no pins file is written over with this
 // start's pins. Nothing is dropped or taken when the copies cannot be
-// listed. The folder is opened once, following no link, and everything is
-// done in it. `steps` is told of each step as it is done.
+// listed or the series' record cannot be read (a failing system call). The
+// folder is opened once, following no link, and everything is done in it.
+// `steps` is told of each step as it is done.
 std::expected<kept_copy, std::string> keep_copy(store_connection& store, const store_paths& paths,
                                                 std::int64_t now_ms, const keep_steps& steps = {});
 

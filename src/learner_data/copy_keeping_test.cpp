@@ -115,25 +115,28 @@ TEST_F(copy_keeping_test, AStopAtEachStepLosesNoCopyARecordNeeds)
         EXPECT_EQ(whole->taken_at_ms, first_start - day_ms);
         EXPECT_EQ(list_copies(paths.copies).front().taken_at_ms, first_start + minute_ms);
     }
-    EXPECT_EQ(steps, 9); // killed after each of the eight steps, then not at all
+    EXPECT_EQ(steps, 10); // killed after each of the nine steps, then not at all
 }
 
 // The pins cannot be read (every descriptor in use while they are), the
-// copies cannot be listed, or the copy cannot be recorded as the series':
-// that start drops no copy and leaves the pins and the series' record as
-// they are; a copy it cannot record is not placed.
+// copies cannot be listed, the series' record cannot be read, or the copy
+// cannot be recorded as the series': that start drops no copy and leaves
+// the pins and the record as they are; only the first takes its copy.
 TEST_F(copy_keeping_test, PinsOrCopiesThatCannotBeReadKeepEveryCopy)
 {
+    // Every descriptor in use from one step to another (to the end when
+    // the same).
     const struct {
         std::string what;
-        keep_step taken_at;
+        keep_step taken_at, given_back_at;
         bool copy_taken;
     } cases[] = {
-        {"the pins unreadable", keep_step::copies_listed, true},
-        {"the copies not listed", keep_step::folder_opened, false},
-        {"the copy not recorded", keep_step::copy_written, false},
+        {"the pins unreadable", keep_step::copies_listed, keep_step::pins_read, true},
+        {"the copies not listed", keep_step::folder_opened, keep_step::folder_opened, false},
+        {"the series' record unreadable", keep_step::pins_read, keep_step::series_read, false},
+        {"the copy not recorded", keep_step::copy_written, keep_step::copy_written, false},
     };
-    for (const auto& [what, taken_at, copy_taken] : cases) {
+    for (const auto& [what, taken_at, given_back_at, copy_taken] : cases) {
         SCOPED_TRACE(what);
         const quillamo::testing::temp_folder home;
         paths = store_paths_in(home.path());
@@ -153,10 +156,10 @@ TEST_F(copy_keeping_test, PinsOrCopiesThatCannotBeReadKeepEveryCopy)
         used_descriptors used;
         EXPECT_TRUE(start_in_child(
             first_start + 2 * minute_ms,
-            [&used, taken_at](keep_step step) {
+            [&used, taken_at, given_back_at](keep_step step) {
                 if (step == taken_at) {
                     used.take();
-                } else if (step == keep_step::pins_read) {
+                } else if (step == given_back_at) {
                     used.give_back();
                 }
             },

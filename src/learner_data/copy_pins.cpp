@@ -206,7 +206,7 @@ pins_after_copy(store_connection& store, int folder, const std::vector<store_cop
             return std::unexpected(changes.error());
         }
     }
-    return bounded(std::move(kept));
+    return bounded(kept);
 }
 
 std::vector<pinned_copy> pinned_copies(const store_paths& paths)

@@ -86,11 +86,14 @@ std::string unchanging_copy_uri(int fd)
     return fmt::format("file:{}?immutable=1", opened_path(fd));
 }
 
-// The UTF-8 of a value the web view stored as UTF-16LE (an odd last byte is left out).
+// The UTF-8 of a value the web view stored as UTF-16LE (an odd last byte is
+// left out). An empty value has no bytes at all (SQLite answers none).
 std::string utf8_of_stored(const void* bytes, int size)
 {
     std::u16string units(static_cast<std::size_t>(size) / 2, u'\0');
-    std::memcpy(units.data(), bytes, units.size() * 2);
+    if (!units.empty()) {
+        std::memcpy(units.data(), bytes, units.size() * 2);
+    }
     std::string text;
     icu::UnicodeString(units.data(), static_cast<std::int32_t>(units.size())).toUTF8String(text);
     return text;

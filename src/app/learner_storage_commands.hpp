@@ -16,8 +16,8 @@ namespace quillamo {
 // keeps the learner's storage; the notice is the damaged or missing store a
 // start found that the family has not yet seen. A copy the storage gate owes
 // is taken first. The answer also holds "kept_copies": [{"key", "folder",
-// "taken_at_ms"}], the copies kept from before a record's text changed,
-// until it is written again.
+// "taken_at_ms"}], the copies kept from before a record's text changed or
+// the record went, until it is written again (on four copies at most).
 //
 // learner_storage_notice_seen {"id"} answers null and forgets the notice of
 // that id (another id changes nothing).

@@ -76,12 +76,12 @@ json kept_copies_json(const std::filesystem::path& app_data)
     return kept;
 }
 
-// Each copy's time and the texts of the records asked, newest copy first.
+// Each copy's time and the texts of the records asked, in the order a record is put back from them.
 std::expected<json, std::string> record_copies_json(const std::filesystem::path& app_data,
                                                     const std::vector<std::string>& keys)
 {
     const auto found =
-        learner_data::records_in_copies(learner_data::store_paths_in(app_data), keys, now_ms());
+        learner_data::records_in_copies(learner_data::store_paths_in(app_data), keys);
     if (!found) {
         return std::unexpected(found.error());
     }

@@ -16,8 +16,8 @@ namespace quillamo {
 // keeps the learner's storage; the notice is the damaged or missing store a
 // start found that the family has not yet seen. A copy the storage gate owes
 // is taken first. The answer also holds "kept_copies": [{"key", "folder",
-// "taken_at_ms"}], the copies kept from before a record's text changed,
-// until it is written again.
+// "taken_at_ms"}], the copies kept from before a record's text changed or
+// the record went, until it is written again (on four copies at most).
 //
 // learner_storage_notice_seen {"id"} answers null and forgets the notice of
 // that id (another id changes nothing).
@@ -31,10 +31,11 @@ namespace quillamo {
 //
 // learner_storage_record_copies {"keys": [key, ...]} (at most 64) answers
 // {"checked": true, "copies": [{"taken_at_ms", "records": {key: text or
-// null}}]}: the copies of the store, newest first, each with the text of
-// every key asked (null where it lacks the key); a copy that cannot be read
-// is left out. {"checked": false, "copies": []} where the page does not keep
-// its storage there.
+// null}}]}: the copies of the store in the order a record is put back from
+// them (the copies this data home took, the newest taken first whatever
+// their dates, then any other), each with the text of every key asked (null
+// where it lacks the key); a copy that cannot be read is left out. {"checked": false, "copies": []}
+// where the page does not keep its storage there.
 //
 // Each fails with the resolver's message when the application-data folder is
 // unknown.

@@ -373,11 +373,16 @@ TEST_F(learner_storage_test, TheCopiesAreAskedForTheTextsOfRecords)
     // A link named as a copy is no copy, and is not followed.
     std::filesystem::create_symlink(paths.copies / learner_data::copy_name(1, start),
                                     paths.copies / learner_data::copy_name(4, start + 3 * day_ms));
+    // Named as copies this data home did not take: after its own, dated ahead or not.
     write_items(paths.copies / learner_data::copy_name(999999, start + day_ms / 2),
                 {{progress, R"({"coins":1})"}});
-    write_items(paths.copies / learner_data::copy_name(999998, now_ms() + 20 * day_ms),
+    const std::int64_t ahead = now_ms() + 20 * day_ms;
+    write_items(paths.copies / learner_data::copy_name(999998, ahead),
                 {{progress, R"({"coins":2})"}});
 
+    const auto only_progress = [&progress](const std::string& text) {
+        return json{{progress, text}, {"quillamo-profiles-raw", nullptr}, {"gone", nullptr}};
+    };
     const json expected{
         {"checked", true},
         {"copies",
@@ -386,17 +391,12 @@ TEST_F(learner_storage_test, TheCopiesAreAskedForTheTextsOfRecords)
             {{progress, R"({"coins":"Bé Na"})"},
              {"quillamo-profiles-raw", "{}"},
              {"gone", nullptr}}}},
-          {{"taken_at_ms", start + day_ms / 2},
-           {"records",
-            {{progress, R"({"coins":1})"}, {"quillamo-profiles-raw", nullptr}, {"gone", nullptr}}}},
-          {{"taken_at_ms", start},
-           {"records",
-            {{progress, R"({"coins":480})"},
-             {"quillamo-profiles-raw", nullptr},
-             {"gone", nullptr}}}}}}};
+          {{"taken_at_ms", start}, {"records", only_progress(R"({"coins":480})")}},
+          {{"taken_at_ms", start + day_ms / 2}, {"records", only_progress(R"({"coins":1})")}},
+          {{"taken_at_ms", ahead}, {"records", only_progress(R"({"coins":2})")}}}}};
     EXPECT_EQ(json::parse(record_copies({progress, "quillamo-profiles-raw", "gone"})->dump()),
               expected);
-    EXPECT_EQ(record_copies(json::array())->at("copies").size(), 3u);
+    EXPECT_EQ(record_copies(json::array())->at("copies").size(), 4u);
     // A folder that cannot be listed (every descriptor in use) is no answer of no copies.
     EXPECT_TRUE(learner_data::testing::holds_without_descriptors([&] {
         const auto failed = record_copies({progress});

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <optional>
+#include <set>
 
 #include <fmt/format.h>
 
@@ -18,26 +19,32 @@ namespace quillamo::learner_data {
 namespace {
 
 constexpr unsigned copy_mode = 0600;
+// This start's day and the two before it on which copies were taken.
+constexpr std::size_t kept_days = 3;
 
-// The copy taken now, after the newest of those this start orders with its own.
-store_copy fresh_copy(const store_paths& paths, const std::optional<store_copy>& newest,
-                      std::int64_t now_ms)
+// The copy taken now, after the newest of the series.
+store_copy fresh_copy(const store_paths& paths, const copy_order& order,
+                      const std::optional<series_record>& series, std::int64_t now_ms)
 {
+    std::int64_t newest = series ? series->sequence : 0;
+    if (!order.series.empty()) {
+        newest = std::max(newest, order.series.front().sequence);
+    }
     // At the largest sequence copies share it and go by their time, as the
     // older releases' copies do: a name past it would not be read back.
-    const std::int64_t sequence =
-        newest ? std::min(newest->sequence + 1, largest_copy_sequence) : 1;
+    const std::int64_t sequence = std::min(newest + 1, largest_copy_sequence);
     return {paths.copies / copy_name(sequence, now_ms), sequence, now_ms, local_day_of(now_ms)};
 }
 
 // The pins after this start, written when they changed, its copy open as
-// `fresh`; fails with why no copy may be dropped.
+// `fresh`; fails with why the pins are unknown.
 std::expected<std::vector<copy_pin>, std::string>
 settle_pins(store_connection& fresh, int folder, const std::vector<store_copy>& earlier,
             const std::optional<store_copy>& compared,
-            const std::expected<std::vector<copy_pin>, pins_fault>& pins, const keep_steps& reached)
+            const std::expected<std::vector<copy_pin>, copies_file_fault>& pins,
+            const keep_steps& reached)
 {
-    if (!pins && pins.error().kind == pins_fault_kind::failed) {
+    if (!pins && pins.error().kind == copies_file_fault_kind::failed) {
         return std::unexpected(fmt::format("{}: {}", pins_file_name, pins.error().reason));
     }
     auto pinned =
@@ -49,13 +56,13 @@ settle_pins(store_connection& fresh, int folder, const std::vector<store_copy>& 
     if (!pins || *pinned != *pins) {
         auto written = write_pins(folder, *pinned);
         if (!written) {
-            return std::unexpected(written.error());
+            return std::unexpected(fmt::format("{}: {}", pins_file_name, written.error()));
         }
         folder_aside = *written;
         reached(keep_step::pins_written);
     }
     if (!pins) {
-        // The pins it held are unknown: the copies go from the next start on.
+        // The pins it held are unknown.
         return std::unexpected(fmt::format(
             "{} was no pins file ({}): written anew{}", pins_file_name, pins.error().reason,
             folder_aside ? fmt::format(", the folder there kept as {}", *folder_aside) : ""));
@@ -63,19 +70,24 @@ settle_pins(store_connection& fresh, int folder, const std::vector<store_copy>& 
     return pinned;
 }
 
-// Drops the copies past the keep rule but for the pinned ones.
+// Drops the copies of the series past the keep rule but for the pinned ones
+// (none known: the newest few kept instead), the series now ending at `fresh`.
 void drop_copies(int folder, const store_paths& paths, const store_copy& fresh,
-                 const std::vector<copy_pin>& pins, const keep_steps& reached,
-                 std::vector<std::string>& notes)
+                 const std::optional<std::vector<copy_pin>>& pins, bool series_known,
+                 const keep_steps& reached, std::vector<std::string>& notes)
 {
     const auto copies = read_copies(folder, paths.copies);
     if (!copies) {
         notes.push_back(fmt::format("no copy dropped: {}", copies.error()));
         return;
     }
-    for (const auto& old : copies_to_drop(*copies, fresh)) {
+    const auto order =
+        order_copies(*copies, series_record{fresh.sequence, fresh.file.filename().string()});
+    const bool bounded_only = !pins || !series_known;
+    for (const auto& old : copies_to_drop(order, fresh, bounded_only ? most_pinned_copies : 0)) {
         const auto name = old.filename().string();
-        if (std::ranges::any_of(pins, [&name](const copy_pin& pin) { return pin.copy == name; })) {
+        if (pins &&
+            std::ranges::any_of(*pins, [&name](const copy_pin& pin) { return pin.copy == name; })) {
             continue;
         }
         if (::unlinkat(folder, name.c_str(), 0) != 0 && errno != ENOENT) {
@@ -107,11 +119,17 @@ std::expected<kept_copy, std::string> keep_copy(store_connection& store, const s
     reached(keep_step::copies_listed);
     const auto pins = read_pins(folder->get());
     reached(keep_step::pins_read);
-    const auto ordered = in_start_order(*before, now_ms);
-    const auto compared = ordered.empty() || is_far_ahead(ordered.front(), now_ms)
-                              ? std::nullopt
-                              : std::optional(ordered.front());
-    const auto fresh = fresh_copy(paths, compared, now_ms);
+    // A record that may read next time is not guessed at: a copy numbered
+    // past every name there would make a name not of the series its own.
+    const auto series = read_series(folder->get());
+    reached(keep_step::series_read);
+    if (!series && series.error().kind == copies_file_fault_kind::failed) {
+        return std::unexpected(fmt::format("{}: {}", series_file_name, series.error().reason));
+    }
+    const auto recorded = series.value_or(std::nullopt);
+    const auto order = order_copies(*before, recorded);
+    const auto compared = order.series.empty() ? std::nullopt : std::optional(order.series.front());
+    const auto fresh = fresh_copy(paths, order, recorded, now_ms);
     const auto fresh_name = fresh.file.filename();
     auto temp = make_temp_in(folder->get(), fresh_name.string());
     if (!temp) {
@@ -125,20 +143,57 @@ std::expected<kept_copy, std::string> keep_copy(store_connection& store, const s
     // The pins are settled before the copy is in place: a later start
     // compares with it, so a stop between the two would leave a change unpinned.
     auto copy = store_connection::open_copy(folder->get(), temp->name);
-    const auto pinned = copy ? settle_pins(*copy, folder->get(), *before, compared, pins, reached)
-                             : std::unexpected(copy.error());
+    const auto pinned =
+        copy ? settle_pins(*copy, folder->get(), order.series, compared, pins, reached)
+             : std::unexpected(copy.error());
+    // So is the series: a copy above its record would be none of the series.
+    kept_copy kept{fresh, {}};
+    const auto series_written = write_series(folder->get(), {fresh.sequence, fresh_name.string()});
+    if (!series_written) {
+        discard_temp(*temp);
+        return std::unexpected(fmt::format("{}: {}", series_file_name, series_written.error()));
+    }
+    if (*series_written) {
+        kept.notes.push_back(
+            fmt::format("a folder at {} kept as {}", series_file_name, **series_written));
+    }
+    reached(keep_step::series_recorded);
     if (auto placed = put_temp_in_place(*temp, fresh_name, copy_mode); !placed) {
         return std::unexpected(placed.error());
     }
     reached(keep_step::copy_placed);
-    kept_copy kept{fresh, {}};
-    // Unless the changes were looked for, nothing is dropped: a copy may hold a record whole.
+    // Unknown pins or series keep the newest copies besides: a copy may hold a record whole.
     if (!pinned) {
-        kept.notes.push_back(fmt::format("no copy dropped: {}", pinned.error()));
-        return kept;
+        kept.notes.push_back(
+            fmt::format("pins unknown, the newest copies kept: {}", pinned.error()));
     }
-    drop_copies(folder->get(), paths, fresh, *pinned, reached, kept.notes);
+    if (!recorded && !before->empty()) {
+        kept.notes.push_back(
+            fmt::format("series unknown, the newest copies kept: {}",
+                        series ? std::string("no record") : series.error().reason));
+    }
+    drop_copies(folder->get(), paths, fresh, pinned ? std::optional(*pinned) : std::nullopt,
+                recorded.has_value(), reached, kept.notes);
     return kept;
+}
+
+std::vector<std::filesystem::path> copies_to_drop(const copy_order& order, const store_copy& fresh,
+                                                  std::size_t also_newest)
+{
+    std::vector<std::filesystem::path> dropped;
+    std::set<std::int64_t> days{fresh.local_day};
+    std::size_t newer = 0;
+    for (const auto& copy : order.series) {
+        if (copy.file == fresh.file) {
+            continue;
+        }
+        const bool day_kept = days.size() < kept_days && days.insert(copy.local_day).second;
+        if (!day_kept && newer >= also_newest) {
+            dropped.push_back(copy.file);
+        }
+        ++newer;
+    }
+    return dropped;
 }
 
 } // namespace quillamo::learner_data

@@ -15,6 +15,7 @@
 #include "base/sha256.hpp"
 #include "learner_data/copy_keeping.hpp"
 #include "learner_data/copy_pins.hpp"
+#include "learner_data/copy_records.hpp"
 #include "learner_data/store_connection.hpp"
 #include "learner_data/store_preparation.hpp"
 #include "learner_data/testing/start_times.hpp"
@@ -96,30 +97,46 @@ TEST_F(copy_keeping_test, AStopAtEachStepLosesNoCopyARecordNeeds)
         remove_stale_temp_files(paths.home, paths.copies.filename());
         ASSERT_TRUE(prepare_store(paths, first_start + minute_ms));
         for (const auto& name : names()) {
-            EXPECT_TRUE(read_copy_name(name) || name == pins_file_name) << name;
+            EXPECT_TRUE(read_copy_name(name) || name == pins_file_name || name == series_file_name)
+                << name;
         }
         const auto pinned = pinned_copies(paths);
         ASSERT_EQ(pinned.size(), 1u);
         EXPECT_EQ(pinned[0].taken_at_ms, first_start - day_ms);
         EXPECT_EQ(read_items(paths.copies / holding).at(record_key), whole_record);
+        // The series goes on whole: the copy before the change is offered
+        // first among those that hold the record whole.
+        const auto copies = records_in_copies(paths, {record_key});
+        ASSERT_TRUE(copies);
+        const auto whole = std::ranges::find_if(*copies, [](const copy_records& copy) {
+            return copy.records.at(record_key) == whole_record;
+        });
+        ASSERT_NE(whole, copies->end());
+        EXPECT_EQ(whole->taken_at_ms, first_start - day_ms);
+        EXPECT_EQ(list_copies(paths.copies).front().taken_at_ms, first_start + minute_ms);
     }
-    EXPECT_EQ(steps, 8); // killed after each of the seven steps, then not at all
+    EXPECT_EQ(steps, 10); // killed after each of the nine steps, then not at all
 }
 
-// The pins cannot be read (every descriptor in use while they are), or the
-// copies cannot be listed: that start drops no copy and leaves the pins as
-// they are.
+// The pins cannot be read (every descriptor in use while they are), the
+// copies cannot be listed, the series' record cannot be read, or the copy
+// cannot be recorded as the series': that start drops no copy and leaves
+// the pins and the record as they are; only the first takes its copy.
 TEST_F(copy_keeping_test, PinsOrCopiesThatCannotBeReadKeepEveryCopy)
 {
+    // Every descriptor in use from one step to another (to the end when
+    // the same).
     const struct {
         std::string what;
-        keep_step taken_at;
+        keep_step taken_at, given_back_at;
         bool copy_taken;
     } cases[] = {
-        {"the pins unreadable", keep_step::copies_listed, true},
-        {"the copies not listed", keep_step::folder_opened, false},
+        {"the pins unreadable", keep_step::copies_listed, keep_step::pins_read, true},
+        {"the copies not listed", keep_step::folder_opened, keep_step::folder_opened, false},
+        {"the series' record unreadable", keep_step::pins_read, keep_step::series_read, false},
+        {"the copy not recorded", keep_step::copy_written, keep_step::copy_written, false},
     };
-    for (const auto& [what, taken_at, copy_taken] : cases) {
+    for (const auto& [what, taken_at, given_back_at, copy_taken] : cases) {
         SCOPED_TRACE(what);
         const quillamo::testing::temp_folder home;
         paths = store_paths_in(home.path());
@@ -134,22 +151,107 @@ TEST_F(copy_keeping_test, PinsOrCopiesThatCannotBeReadKeepEveryCopy)
         ASSERT_TRUE(prepare_store(paths, first_start + minute_ms));
         const auto before = names();
         const auto pins = file_bytes(paths.copies / pins_file_name);
+        const auto series = file_bytes(paths.copies / series_file_name);
 
         used_descriptors used;
         EXPECT_TRUE(start_in_child(
             first_start + 2 * minute_ms,
-            [&used, taken_at](keep_step step) {
+            [&used, taken_at, given_back_at](keep_step step) {
                 if (step == taken_at) {
                     used.take();
-                } else if (step == keep_step::pins_read) {
+                } else if (step == given_back_at) {
                     used.give_back();
                 }
             },
             copy_taken));
+        const auto taken = copy_name(3, first_start + 2 * minute_ms);
         auto after = names();
-        EXPECT_EQ(after.erase(copy_name(3, first_start + 2 * minute_ms)), copy_taken ? 1u : 0u);
+        EXPECT_EQ(after.erase(taken), copy_taken ? 1u : 0u);
         EXPECT_EQ(after, before);
         EXPECT_EQ(file_bytes(paths.copies / pins_file_name), pins);
+        EXPECT_EQ(file_bytes(paths.copies / series_file_name),
+                  copy_taken ? series_text({3, taken}) : series);
+    }
+}
+
+// The keep rule walks the series in its order (days by the local time of
+// the tests, UTC), whatever the dates: a clock set back by hours or years
+// never drops every copy.
+TEST(copy_keeping, TheFreshCopyStaysWithTheNewestOfTheTwoDaysBeforeItsOwn)
+{
+    ::setenv("TZ", "UTC", 1);
+    ::tzset();
+    const auto copy = [](std::int64_t sequence, std::int64_t at) {
+        return store_copy{copy_name(sequence, at), sequence, at, local_day_of(at)};
+    };
+    const std::int64_t day3 = first_start + 3 * day_ms;
+    const struct {
+        std::string what;
+        std::vector<store_copy> older; // newest first
+        std::int64_t fresh_at = day3;
+        std::vector<std::string> dropped;
+        std::size_t also_newest = 0;
+    } cases[] = {
+        {"several starts a day: the last of each day stays, none of the fresh one's day",
+         {copy(6, day3 - 2 * hour_ms), copy(5, first_start + 2 * day_ms + hour_ms),
+          copy(4, first_start + 2 * day_ms), copy(3, first_start + day_ms + hour_ms),
+          copy(2, first_start + day_ms), copy(1, first_start)},
+         day3,
+         {copy_name(6, day3 - 2 * hour_ms), copy_name(4, first_start + 2 * day_ms),
+          copy_name(2, first_start + day_ms), copy_name(1, first_start)}},
+        {"days without a start do not count",
+         {copy(2, first_start - 30 * day_ms), copy(1, first_start - 60 * day_ms)},
+         day3,
+         {}},
+        // Taken while the clock was half a year ahead, then two days by the right clock.
+        {"a copy dated ahead is one day like any other, in the order it was taken",
+         {copy(3, first_start + day_ms), copy(2, first_start + 180 * day_ms), copy(1, first_start)},
+         day3,
+         {copy_name(1, first_start)}},
+        {"and it goes once two later-taken days are kept",
+         {copy(4, first_start + 2 * day_ms), copy(3, first_start + day_ms),
+          copy(2, first_start + 180 * day_ms)},
+         day3,
+         {copy_name(2, first_start + 180 * day_ms)}},
+        {"one dated two years ahead claims a day like any other",
+         {copy(3, first_start + 2 * day_ms), copy(2, first_start + 730 * day_ms),
+          copy(1, first_start + day_ms)},
+         day3,
+         {copy_name(1, first_start + day_ms)}},
+        {"a clock set back two years: the two days before stay",
+         {copy(3, day3 - hour_ms), copy(2, first_start + 2 * day_ms),
+          copy(1, first_start + day_ms)},
+         day3 - 730 * day_ms,
+         {copy_name(1, first_start + day_ms)}},
+        {"a clock set back 7 hours: the copy of the day before it in the series goes",
+         {copy(2, day3 + hour_ms), copy(1, first_start + 2 * day_ms)},
+         day3 + hour_ms - 7 * hour_ms,
+         {copy_name(2, day3 + hour_ms)}},
+        {"copies of older releases come after the sequenced ones, newest by time first",
+         {copy(1, first_start - 2 * day_ms), copy(0, first_start + 5 * day_ms),
+          copy(0, first_start - day_ms), copy(0, first_start - 3 * day_ms)},
+         day3,
+         {copy_name(0, first_start - day_ms), copy_name(0, first_start - 3 * day_ms)}},
+        {"kept besides: the newest few, whatever their days",
+         {copy(6, day3 - hour_ms), copy(5, day3 - 2 * hour_ms), copy(4, day3 - 3 * hour_ms),
+          copy(3, day3 - 4 * hour_ms), copy(2, day3 - 5 * hour_ms), copy(1, day3 - 6 * hour_ms)},
+         day3,
+         {copy_name(2, day3 - 5 * hour_ms), copy_name(1, day3 - 6 * hour_ms)},
+         4},
+    };
+    for (const auto& [what, older, fresh_at, dropped, also_newest] : cases) {
+        SCOPED_TRACE(what);
+        const auto fresh = copy(older.front().sequence + 1, fresh_at);
+        auto copies = older;
+        copies.push_back(fresh);
+        // One more not of the series, which is never dropped.
+        copies.push_back(copy(999999, first_start));
+        const auto order = order_copies(copies, series_record{fresh.sequence, fresh.file.string()});
+        std::vector<std::string> names;
+        for (const auto& file : copies_to_drop(order, fresh, also_newest)) {
+            names.push_back(file.string());
+        }
+        EXPECT_EQ(names, dropped);
     }
 }
 

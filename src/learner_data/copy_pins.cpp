@@ -3,11 +3,10 @@
 #include <algorithm>
 #include <cctype>
 #include <set>
+#include <tuple>
 
 #include <nlohmann/json.hpp>
 
-#include "base/atomic_write.hpp"
-#include "base/bounded_file.hpp"
 #include "base/sha256.hpp"
 #include "learner_data/store_connection.hpp"
 #include "learner_data/store_copies.hpp"
@@ -16,7 +15,6 @@ namespace quillamo::learner_data {
 
 namespace {
 
-constexpr unsigned pins_mode = 0600;
 // Far more than pins of every record a family keeps.
 constexpr std::size_t largest_pins_file = 1024 * 1024;
 constexpr std::size_t digest_length = 64;
@@ -48,22 +46,9 @@ std::optional<copy_pin> pin_of(const nlohmann::json& entry)
     return copy_pin{std::move(*copy), std::move(*key), std::move(*digest)};
 }
 
-pins_fault foreign_pins(std::string reason)
+copies_file_fault foreign_pins(std::string reason)
 {
-    return {pins_fault_kind::foreign, std::move(reason)};
-}
-
-// The pins file's text; nothing when there is no file.
-std::expected<std::optional<std::string>, pins_fault> read_pins_text(int folder)
-{
-    auto text = read_bounded_file(folder, pins_file_name, largest_pins_file);
-    if (!text) {
-        return std::unexpected(pins_fault{text.error().kind == bounded_fault::failed
-                                              ? pins_fault_kind::failed
-                                              : pins_fault_kind::foreign,
-                                          std::move(text.error().reason)});
-    }
-    return std::move(*text);
+    return {copies_file_fault_kind::foreign, std::move(reason)};
 }
 
 // Whether `text` is the text of `pin`, or that text with one space after it.
@@ -80,18 +65,57 @@ bool is_json_object(std::string_view text)
     return first != std::string_view::npos && text[first] == '{' && nlohmann::json::accept(text);
 }
 
+// Why a pin stays, the most needed first.
+enum class pin_need {
+    unread,     // made now: the page has yet to read the record's new text
+    kept_aside, // the page keeps a text of the record aside: it found it damaged
+    in_place,   // the record holds the text it was pinned for, which the page has read whole
+};
+
+struct weighed_pin {
+    copy_pin pin;
+    bool text_held = false; // its record holds the text it was pinned for
+    pin_need need = pin_need::unread;
+    std::size_t age = 0; // the place of its copy in the series, newest first
+
+    const std::string& key() const { return pin.key; }
+};
+
 // `pins` with `pin` in place of the one of its key.
-void put_pin(std::vector<copy_pin>& pins, copy_pin pin)
+void put_pin(std::vector<weighed_pin>& pins, weighed_pin pin)
 {
-    std::erase_if(pins, [&pin](const copy_pin& other) { return other.key == pin.key; });
+    std::erase_if(pins, [&pin](const weighed_pin& other) { return other.key() == pin.key(); });
     pins.push_back(std::move(pin));
+}
+
+// The pins on the most_pinned_copies copies the most needed pins name, in their order.
+std::vector<copy_pin> bounded(const std::vector<weighed_pin>& pins)
+{
+    std::vector<std::tuple<pin_need, std::size_t, const std::string*>> by_need;
+    for (const auto& pin : pins) {
+        by_need.emplace_back(pin.need, pin.age, &pin.pin.copy);
+    }
+    std::ranges::sort(by_need);
+    std::set<std::string> copies;
+    for (const auto& [need, age, copy] : by_need) {
+        if (copies.size() < most_pinned_copies) {
+            copies.insert(*copy);
+        }
+    }
+    std::vector<copy_pin> kept;
+    for (const auto& pin : pins) {
+        if (copies.contains(pin.pin.copy)) {
+            kept.push_back(pin.pin);
+        }
+    }
+    return kept;
 }
 
 } // namespace
 
-std::expected<std::vector<copy_pin>, pins_fault> read_pins(int folder)
+std::expected<std::vector<copy_pin>, copies_file_fault> read_pins(int folder)
 {
-    const auto text = read_pins_text(folder);
+    const auto text = read_copies_file(folder, pins_file_name, largest_pins_file);
     if (!text) {
         return std::unexpected(text.error());
     }
@@ -126,7 +150,7 @@ std::expected<std::optional<std::string>, std::string> write_pins(int folder,
             {{"copy", pin.copy}, {"key", pin.key}, {"damaged_sha256", pin.damaged_sha256}});
     }
     const nlohmann::ordered_json document = {{"pins", std::move(listed)}};
-    return atomic_write_in_over_folder(folder, pins_file_name, document.dump(), pins_mode);
+    return write_copies_file(folder, pins_file_name, document.dump());
 }
 
 bool pins_on_change(std::string_view key, std::string_view before)
@@ -138,51 +162,51 @@ std::expected<std::vector<copy_pin>, std::string>
 pins_after_copy(store_connection& store, int folder, const std::vector<store_copy>& earlier,
                 const std::optional<store_copy>& compared, const std::vector<copy_pin>& pins)
 {
-    std::vector<copy_pin> kept;
-    std::set<std::string> in_place; // keys whose own record still holds the pinned text
+    std::vector<weighed_pin> kept;
     for (const auto& pin : pins) {
-        const bool copy_there = std::ranges::any_of(
-            earlier, [&pin](const store_copy& copy) { return copy.file.filename() == pin.copy; });
+        const auto copy = std::ranges::find_if(
+            earlier, [&pin](const store_copy& c) { return c.file.filename() == pin.copy; });
         const auto own = store.records_at({pin.key});
         const auto held = store.texts_at(pin.key, pin.key + std::string(aside_infix));
         if (!own || !held) {
             return std::unexpected(!own ? own.error() : held.error());
         }
         const auto& text = own->at(pin.key);
+        const bool in_place = holds_pinned_text(pin, text.value_or(""));
         // The page keeps a few texts aside, dropping the oldest: a damage
         // found again and again may drop the pinned text while the copy is
         // still the only one that holds the record whole.
         const bool aside_stands = held->size() > (text ? 1U : 0U);
-        if (!copy_there ||
-            (!aside_stands && std::ranges::none_of(*held, [&pin](const auto& held_text) {
-                return holds_pinned_text(pin, held_text);
-            }))) {
+        if (copy == earlier.end() || (!in_place && !aside_stands &&
+                                      std::ranges::none_of(*held, [&pin](const auto& held_text) {
+                                          return holds_pinned_text(pin, held_text);
+                                      }))) {
             continue;
         }
-        if (text && holds_pinned_text(pin, *text)) {
-            in_place.insert(pin.key);
-        } else {
-            in_place.erase(pin.key);
+        put_pin(kept, {pin, in_place, aside_stands ? pin_need::kept_aside : pin_need::in_place,
+                       static_cast<std::size_t>(copy - earlier.begin())});
+    }
+    if (compared) {
+        const auto name = compared->file.filename();
+        auto changes = store.each_changed_record(
+            folder, name,
+            [&](const std::string& key, const std::string& before,
+                const std::optional<std::string>& after) {
+                // A pin of the key whose record still holds its text (or it
+                // with a space after it) keeps its copy, from before this change.
+                const auto own = std::ranges::find(kept, key, &weighed_pin::key);
+                if ((own == kept.end() || !own->text_held) && pins_on_change(key, before)) {
+                    put_pin(kept, {{name.string(), key, sha256_hex(after.value_or(""))},
+                                   false,
+                                   pin_need::unread,
+                                   0});
+                }
+            });
+        if (!changes) {
+            return std::unexpected(changes.error());
         }
-        put_pin(kept, pin);
     }
-    if (!compared) {
-        return kept;
-    }
-    const auto name = compared->file.filename();
-    auto changes = store.each_changed_record(
-        folder, name,
-        [&](const std::string& key, const std::string& before, const std::string& after) {
-            // A pin of the key whose record still holds its text (or it with
-            // a space after it) keeps its copy, from before this change.
-            if (!in_place.contains(key) && pins_on_change(key, before)) {
-                put_pin(kept, {name.string(), key, sha256_hex(after)});
-            }
-        });
-    if (!changes) {
-        return std::unexpected(changes.error());
-    }
-    return kept;
+    return bounded(kept);
 }
 
 std::vector<pinned_copy> pinned_copies(const store_paths& paths)

@@ -3,11 +3,12 @@
 // The copies kept for a record the page may have to put back. Only the
 // page's reader can tell whether a record reads whole, so a record whose
 // text changed since the newest earlier copy, where it was a JSON object,
-// pins that copy: the keep rule does not drop it while the store holds the
-// new text under the record's key, or any text under a key the page kept
-// the record's texts aside in. One pin a key at most (a newer pin of a key replaces one kept only
-// aside), so the copies kept are the keep rule's and at most one for each
-// record key.
+// or that is gone since, pins that copy: the keep rule does not drop it
+// while the store holds the new text under the record's key (or still lacks
+// the key), or any text under a key the page kept the record's texts aside
+// in. One pin a key at most (a newer pin of a key replaces one kept only
+// aside), and pins on most_pinned_copies copies at most, whatever the number
+// of records: the copies kept are the keep rule's and those few.
 
 #include <cstdint>
 #include <expected>
@@ -17,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "learner_data/copies_files.hpp"
 #include "learner_data/store_paths.hpp"
 
 namespace quillamo::learner_data {
@@ -25,9 +27,11 @@ class store_connection;
 struct store_copy;
 
 struct copy_pin {
-    std::string copy;           // the copy's file name in the copies folder
-    std::string key;            // the record
-    std::string damaged_sha256; // of the record's text found at the start that pinned it
+    std::string copy; // the copy's file name in the copies folder
+    std::string key;  // the record
+    // Of the record's text found at the start that pinned it; a record gone
+    // is taken as the empty text, as the page keeps an absent record aside.
+    std::string damaged_sha256;
 
     bool operator==(const copy_pin&) const = default;
 };
@@ -35,20 +39,16 @@ struct copy_pin {
 // The pins file in the copies folder.
 inline constexpr std::string_view pins_file_name = "kept-copies.json";
 
-// Why the pins file could not be read whole.
-enum class pins_fault_kind {
-    failed,  // a system call failed (descriptors used up, an I/O error): it may read next time
-    foreign, // it is no pins file: over its size bound, not JSON, another form, a link, no file
-};
-struct pins_fault {
-    pins_fault_kind kind = pins_fault_kind::failed;
-    std::string reason;
-};
+// The copies pins keep at most. The pins of the records the page has yet
+// to read come first, then those whose text the page kept aside, then
+// those whose new text has stood in place at the fewest starts (the page
+// has read it whole at every start since); pins past the bound go.
+inline constexpr std::size_t most_pinned_copies = 4;
 
 // The pins in the open copies folder `folder`; none when the file is missing.
-std::expected<std::vector<copy_pin>, pins_fault> read_pins(int folder);
-// Writes the pins atomically (0600), over whatever is at that name; a folder
-// there is moved aside (atomic_write_in_over_folder), whose new name it answers.
+std::expected<std::vector<copy_pin>, copies_file_fault> read_pins(int folder);
+// Writes the pins whole (write_copies_file), over whatever is at that name;
+// answers where a folder there went.
 std::expected<std::optional<std::string>, std::string>
 write_pins(int folder, const std::vector<copy_pin>& pins);
 
@@ -57,13 +57,15 @@ write_pins(int folder, const std::vector<copy_pin>& pins);
 // page kept aside (keys holding ":unreadable:").
 bool pins_on_change(std::string_view key, std::string_view before);
 
-// The pins after this start, whose fresh copy `fresh` (open as `store`) is
-// in the open folder `folder` beside the copies `earlier` (the fresh one
-// left out): a pin stays while its copy is there and the fresh copy holds
-// its text (one trailing space ignored) under its key, or holds any text
-// under a key kept aside ("<key>:unreadable:<time>"). Each record whose text changed
-// since `compared` (the newest earlier copy this start orders with its own)
-// pins `compared`, unless a pin of its key stays with its text in place.
+// The pins after this start, whose fresh copy (open as `store`) is in the
+// open folder `folder` beside the copies of the series `earlier` (newest
+// first, the fresh one left out): a pin stays while its copy is one of them
+// and the fresh copy holds its text (one trailing space ignored) under its
+// key (a key it lacks holding the empty text), or holds any text under a key
+// kept aside ("<key>:unreadable:<time>"). Each record whose text changed, or
+// that is gone, since `compared` (the newest of `earlier`) pins `compared`,
+// unless a pin of its key stays with its text in place. Then the pins are
+// bounded (most_pinned_copies).
 std::expected<std::vector<copy_pin>, std::string>
 pins_after_copy(store_connection& store, int folder, const std::vector<store_copy>& earlier,
                 const std::optional<store_copy>& compared, const std::vector<copy_pin>& pins);

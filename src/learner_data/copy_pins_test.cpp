@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "base/open_beneath.hpp"
@@ -11,6 +12,7 @@
 #include "learner_data/copy_pins.hpp"
 #include "learner_data/copy_records.hpp"
 #include "learner_data/store_preparation.hpp"
+#include "learner_data/testing/page_start.hpp"
 #include "learner_data/testing/start_times.hpp"
 #include "learner_data/testing/store_fixture.hpp"
 #include "learner_data/testing/store_home_test.hpp"
@@ -23,7 +25,6 @@ using namespace testing;
 
 const std::string progress_key = "profile:p1:quillamo-lop1-progress";
 const std::string aside_key = progress_key + ":unreadable:2026-12-15T13:00:00.000Z";
-constexpr std::int64_t hour_ms = 3600'000;
 
 std::string progress(int coins)
 {
@@ -43,14 +44,6 @@ protected:
 
     void store(const items& values) { write_items(paths.database, values); }
 
-    void remove_key(const std::string& key)
-    {
-        sqlite3* handle = open_store(paths.database);
-        sqlite3_exec(handle, ("DELETE FROM ItemTable WHERE key = '" + key + "'").c_str(), nullptr,
-                     nullptr, nullptr);
-        sqlite3_close(handle);
-    }
-
     std::vector<std::int64_t> copy_times()
     {
         std::vector<std::int64_t> times;
@@ -58,6 +51,19 @@ protected:
             times.push_back(copy.taken_at_ms);
         }
         return times;
+    }
+
+    // The names in the copies folder that a folder at `name` was moved aside to.
+    std::set<std::string> asides_of(std::string_view name)
+    {
+        std::set<std::string> found;
+        for (const auto& entry : std::filesystem::directory_iterator(paths.copies)) {
+            const auto file = entry.path().filename().string();
+            if (file.starts_with(std::string(name) + ".folder-")) {
+                found.insert(file);
+            }
+        }
+        return found;
     }
 
     std::vector<std::int64_t> pinned_times()
@@ -147,10 +153,10 @@ TEST_F(copy_pins_test, SixCutsInARowStillFindTheCopyFromBeforeTheFirst)
         aside.push_back(progress_key + ":unreadable:" + std::to_string(cut));
         store({{aside.back(), progress(100).substr(0, 20 + 5 * cut)}});
         if (aside.size() > 3) {
-            remove_key(aside.front());
+            remove_items(paths.database, {aside.front()});
             aside.erase(aside.begin());
         }
-        const auto copies = records_in_copies(paths, {progress_key}, at);
+        const auto copies = records_in_copies(paths, {progress_key});
         ASSERT_TRUE(copies);
         EXPECT_TRUE(std::ranges::any_of(*copies, [](const copy_records& copy) {
             return copy.records.at(progress_key) == progress(100);
@@ -198,6 +204,161 @@ TEST_F(copy_pins_test, AKeptCopyDeletedByHandDropsItsPin)
     EXPECT_TRUE(pinned_times().empty());
     start(first_start + 2 * hour_ms);
     EXPECT_EQ(file_bytes(paths.copies / pins_file_name), R"({"pins":[]})");
+}
+
+// The registry removed between two starts of one day, and one start more
+// before the page asks (a window closed at once): the copy holding it stays,
+// so the page puts it back with every name. Its pin goes once the registry
+// holds a text again and no text of it is kept aside.
+TEST_F(copy_pins_test, ARecordRemovedKeepsTheCopyThatHoldsItThatDay)
+{
+    const std::string registry_key = "quillamo-profiles-raw";
+    for (const auto& names :
+         {std::vector<std::string>{"An", "Binh"}, {"An", "Binh", "Chi", "Dung"}}) {
+        SCOPED_TRACE(names.size());
+        const quillamo::testing::temp_folder home;
+        paths = store_paths_in(home.path());
+        std::string listed;
+        items family;
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            const auto id = "c" + std::to_string(i);
+            listed += std::string(i == 0 ? "" : ",") + R"({"id":")" + id + R"(","name":")" +
+                      names[i] + R"("})";
+            family["profile:" + id + ":quillamo-lop1-progress"] =
+                progress(100 * static_cast<int>(i + 1));
+        }
+        const std::string registry = R"({"profiles":[)" + listed + "]}";
+        family[registry_key] = registry;
+        store(family);
+        start(first_start);
+        remove_items(paths.database, {registry_key});
+        start(first_start + hour_ms);
+        start(first_start + 2 * hour_ms);
+        EXPECT_EQ(text_put_back(paths, registry_key), registry);
+
+        page_start(paths, registry_key);
+        EXPECT_EQ(read_items(paths.database).at(registry_key), registry);
+        start(first_start + 3 * hour_ms);
+        const auto pinned = pinned_copies(paths);
+        ASSERT_EQ(pinned.size(), 1U);
+        EXPECT_EQ(pinned[0].key, registry_key);
+        // The page lets its text aside go: so does the pin.
+        remove_items(paths.database, {registry_key + ":unreadable:1"});
+        start(first_start + 4 * hour_ms);
+        EXPECT_TRUE(pinned_copies(paths).empty());
+        EXPECT_EQ(copy_times(), std::vector<std::int64_t>{first_start + 4 * hour_ms});
+    }
+}
+
+// 27 records, seven of them damaged and put back on seven days, then one
+// changing each day for three weeks: the copies stay few whatever the
+// number of records, and a change is still undone from the copy before it.
+TEST_F(copy_pins_test, ManyRecordsChangingKeepTheCopiesBounded)
+{
+    const auto key = [](int i) { return "profile:c" + std::to_string(i % 27) + ":progress"; };
+    items values;
+    for (int i = 0; i < 27; ++i) {
+        values[key(i)] = progress(i);
+    }
+    store(values);
+    start(first_start);
+    std::size_t most = 0;
+    for (int day = 1; day <= 28; ++day) {
+        SCOPED_TRACE(day);
+        const bool damage = day <= 7;
+        store({{key(day), damage ? progress(day).substr(0, 30) : progress(1000 + day)}});
+        start(first_start + day * day_ms);
+        if (damage) {
+            page_start(paths, key(day));
+            EXPECT_EQ(read_items(paths.database).at(key(day)), progress(day));
+        }
+        most = std::max(most, copy_times().size());
+        std::set<std::string> pinned;
+        for (const auto& copy : pinned_copies(paths)) {
+            pinned.insert(std::to_string(copy.taken_at_ms));
+        }
+        EXPECT_LE(pinned.size(), most_pinned_copies);
+    }
+    EXPECT_LE(most, 3 + most_pinned_copies);
+    store({{key(28), cut_record}});
+    start(first_start + 29 * day_ms);
+    EXPECT_EQ(text_put_back(paths, key(28)), progress(1028));
+}
+
+// A record cut again before each start (the page puts it back each time,
+// but every later copy is taken before it does) while another record
+// changes at each start: the pins are bounded, and the copy from before the
+// first cut, the only one holding the record whole, is kept over the copies
+// whose change has stood in place since.
+TEST_F(copy_pins_test, ARecordDamagedAgainAndAgainKeepsItsCopyAmongManyChanges)
+{
+    const auto other = [](int i) { return "profile:c" + std::to_string(i) + ":progress"; };
+    items values{{progress_key, progress(100)}};
+    for (int i = 0; i < 6; ++i) {
+        values[other(i)] = progress(i);
+    }
+    store(values);
+    start(first_start);
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        store({{progress_key, cut_record}, {other(i), progress(1000 + i)}});
+        start(first_start + (i + 1) * hour_ms);
+        EXPECT_EQ(text_put_back(paths, progress_key), progress(100));
+        page_start(paths, progress_key);
+    }
+    EXPECT_LE(copy_times().size(), 1 + most_pinned_copies);
+}
+
+// A folder put at the pins file's name before each of 12 starts, one a day
+// and the record changing each day: each start moves it aside and writes the
+// pins anew, dropping what the newest few and the keep rule leave; only the
+// newest folders aside are kept.
+TEST_F(copy_pins_test, AFolderAtThePinsNameBeforeEveryStartKeepsTheCopiesBounded)
+{
+    const auto file = paths.copies / pins_file_name;
+    store({{progress_key, progress(0)}});
+    start(first_start);
+    for (int day = 1; day <= 12; ++day) {
+        std::filesystem::remove(file);
+        std::filesystem::create_directories(file / "inside");
+        store({{progress_key, progress(day)}});
+        start(first_start + day * day_ms);
+    }
+    EXPECT_LE(copy_times().size(), 3 + most_pinned_copies);
+    EXPECT_EQ(asides_of(pins_file_name),
+              (std::set<std::string>{"kept-copies.json.folder-10", "kept-copies.json.folder-11",
+                                     "kept-copies.json.folder-12"}));
+    EXPECT_TRUE(std::filesystem::is_regular_file(file));
+}
+
+// Past a thousand folders aside, one of those names a link to a folder
+// elsewhere: the pins are written, the older folders aside removed with all
+// they hold, and the link removed without being followed.
+TEST_F(copy_pins_test, FoldersAsideAreRemovedNeverFollowingALink)
+{
+    const auto file = paths.copies / pins_file_name;
+    store({{progress_key, progress(0)}});
+    start(first_start);
+    const auto aside = [](int n) { return "kept-copies.json.folder-" + std::to_string(n); };
+    for (int n = 1; n <= 1000; ++n) {
+        std::filesystem::create_directory(paths.copies / aside(n));
+    }
+    std::filesystem::create_directories(paths.copies / aside(1) / "a" / "b");
+    write_bytes(paths.copies / aside(1) / "a" / "b" / "c.json", "{}");
+    const auto outside = dir.path() / "outside";
+    std::filesystem::create_directories(outside);
+    write_bytes(outside / "keep.json", "{}");
+    std::filesystem::remove(paths.copies / aside(500));
+    std::filesystem::create_directory_symlink(outside, paths.copies / aside(500));
+    std::filesystem::remove(file);
+    std::filesystem::create_directory(file);
+
+    store({{progress_key, progress(1)}});
+    start(first_start + day_ms);
+    EXPECT_TRUE(std::filesystem::is_regular_file(file));
+    EXPECT_EQ(asides_of(pins_file_name),
+              (std::set<std::string>{aside(999), aside(1000), aside(1001)}));
+    EXPECT_EQ(file_bytes(outside / "keep.json"), "{}");
 }
 
 TEST(copy_pins, AChangedRecordPinsItsCopyWhenItHeldAnObjectThere)
@@ -293,19 +454,19 @@ TEST_F(copy_pins_test, APinsFileIsReadWholeOrTellsWhyNot)
     std::filesystem::resize_file(file, 300'000'000);
     const auto large = read_pins(folder->get());
     ASSERT_FALSE(large);
-    EXPECT_EQ(large.error().kind, pins_fault_kind::foreign);
+    EXPECT_EQ(large.error().kind, copies_file_fault_kind::foreign);
     EXPECT_EQ(large.error().reason, "larger than 1048576 bytes");
     std::filesystem::remove(file);
     std::filesystem::create_directory(file);
     ASSERT_FALSE(read_pins(folder->get()));
-    EXPECT_EQ(read_pins(folder->get()).error().kind, pins_fault_kind::foreign);
+    EXPECT_EQ(read_pins(folder->get()).error().kind, copies_file_fault_kind::foreign);
     std::filesystem::remove(file);
 
     // Every descriptor in use (in a child of its own): a failing read, not a foreign file.
     ASSERT_TRUE(write_pins(folder->get(), pins));
     EXPECT_TRUE(holds_without_descriptors([&folder] {
         const auto read = read_pins(folder->get());
-        return !read && read.error().kind == pins_fault_kind::failed &&
+        return !read && read.error().kind == copies_file_fault_kind::failed &&
                read.error().reason == "Too many open files (os error 24)";
     }));
 }

@@ -19,14 +19,14 @@ struct copy_records {
     store_records records; // every key asked: its text, or none where the copy lacks it
 };
 
-// The records under `keys` in each copy in the copies folder dated no later
-// than `now_ms`, newest by its moment first (then by sequence): a copy's
-// sequence is no order to trust when a copy was planted or dated by a wrong
-// clock. Each copy is opened as open_copy does. A copy that cannot be opened
-// or read is left out; a copies folder that is missing or a link holds none.
-// Only reads. Fails when the folder is there but cannot be opened or listed.
+// The records under `keys` in each copy in the copies folder, in the order
+// a copy is looked for to put one back (in_restore_order): the series newest
+// first, whatever the dates in the names say, then the copies not of the
+// series. Each copy is opened as open_copy does. A copy that cannot be
+// opened or read is left out; a copies folder that is missing or a link
+// holds none. Only reads. Fails when the folder is there but cannot be
+// opened or listed.
 std::expected<std::vector<copy_records>, std::string>
-records_in_copies(const store_paths& paths, const std::vector<std::string>& keys,
-                  std::int64_t now_ms);
+records_in_copies(const store_paths& paths, const std::vector<std::string>& keys);
 
 } // namespace quillamo::learner_data

@@ -86,11 +86,14 @@ std::string unchanging_copy_uri(int fd)
     return fmt::format("file:{}?immutable=1", opened_path(fd));
 }
 
-// The UTF-8 of a value the web view stored as UTF-16LE (an odd last byte is left out).
+// The UTF-8 of a value the web view stored as UTF-16LE (an odd last byte is
+// left out). An empty value has no bytes at all (SQLite answers none).
 std::string utf8_of_stored(const void* bytes, int size)
 {
     std::u16string units(static_cast<std::size_t>(size) / 2, u'\0');
-    std::memcpy(units.data(), bytes, units.size() * 2);
+    if (!units.empty()) {
+        std::memcpy(units.data(), bytes, units.size() * 2);
+    }
     std::string text;
     icu::UnicodeString(units.data(), static_cast<std::int32_t>(units.size())).toUTF8String(text);
     return text;
@@ -288,16 +291,19 @@ store_connection::each_changed_record(int folder, const std::filesystem::path& e
         return std::unexpected(message_of(m_db, code));
     }
     code = sqlite3_prepare_v2(m_db,
-                              "SELECT now.key, before.value, now.value FROM main.ItemTable AS now "
-                              "JOIN earlier.ItemTable AS before ON before.key = now.key "
+                              "SELECT before.key, before.value, now.value "
+                              "FROM earlier.ItemTable AS before "
+                              "LEFT JOIN main.ItemTable AS now ON now.key = before.key "
                               "WHERE before.value IS NOT now.value",
                               -1, &statement, nullptr);
     while (code == SQLITE_OK || code == SQLITE_ROW) {
         code = sqlite3_step(statement);
         if (code == SQLITE_ROW) {
             const auto* key = sqlite3_column_text(statement, 0);
+            const bool removed = sqlite3_column_type(statement, 2) == SQLITE_NULL;
             changed(key != nullptr ? reinterpret_cast<const char*>(key) : "",
-                    utf8_of_column(statement, 1), utf8_of_column(statement, 2));
+                    utf8_of_column(statement, 1),
+                    removed ? std::nullopt : std::optional(utf8_of_column(statement, 2)));
         }
     }
     sqlite3_finalize(statement);

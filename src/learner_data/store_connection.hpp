@@ -82,11 +82,12 @@ public:
     // the empty file open as `target`, which the caller flushes.
     std::expected<void, std::string> copy_into(int target);
 
-    // Hands each record whose value differs between the copy `earlier` (in
-    // the open folder `folder`, opened as open_copy does) and this store,
-    // present in both, to `changed`: its key, then both texts as UTF-8.
+    // Hands each record of the copy `earlier` (in the open folder `folder`,
+    // opened as open_copy does) whose value this store no longer holds to
+    // `changed`: its key, then both texts as UTF-8, none after for a record
+    // this store lacks.
     using record_change = std::function<void(const std::string& key, const std::string& before,
-                                             const std::string& after)>;
+                                             const std::optional<std::string>& after)>;
     std::expected<void, std::string> each_changed_record(int folder,
                                                          const std::filesystem::path& earlier,
                                                          const record_change& changed);

@@ -1,6 +1,5 @@
 #include "learner_data/store_copies.hpp"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -9,13 +8,13 @@
 #include <cerrno>
 #include <charconv>
 #include <ctime>
-#include <set>
 
 #include <fmt/format.h>
 
 #include "base/data_folder.hpp"
 #include "base/error_text.hpp"
 #include "base/open_beneath.hpp"
+#include "learner_data/copies_files.hpp"
 
 namespace quillamo::learner_data {
 
@@ -26,7 +25,6 @@ constexpr std::string_view name_suffix = ".sqlite";
 // A time stamp with every digit shown as 0.
 constexpr std::string_view stamp_form = "0000-00-00T00-00-00.000Z";
 constexpr unsigned copies_mode = 0700;
-constexpr std::size_t kept_days = 3;
 constexpr std::int64_t ms_per_second = 1000;
 
 int number_at(std::string_view text, std::size_t at, std::size_t length)
@@ -146,46 +144,29 @@ std::expected<unique_fd, std::string> open_copies_folder(const store_paths& path
 std::expected<std::vector<store_copy>, std::string>
 read_copies(int folder, const std::filesystem::path& folder_path)
 {
-    // A descriptor of its own: closedir closes it, and its position is the listing's.
-    auto listed = open_beneath(folder, {}, O_RDONLY | O_DIRECTORY);
-    if (!listed) {
+    const auto names = names_in_folder(folder);
+    if (!names) {
         return std::unexpected(
-            fmt::format("{}: {}", folder_path.string(), errno_text(listed.error())));
+            fmt::format("{}: {}", folder_path.string(), errno_text(names.error())));
     }
-    DIR* listing = ::fdopendir(listed->get());
-    if (listing == nullptr) {
-        return std::unexpected(fmt::format("{}: {}", folder_path.string(), errno_text(errno)));
-    }
-    listed->release();
     std::vector<store_copy> copies;
-    int failure = 0;
-    for (;;) {
-        errno = 0;
-        const dirent* entry = ::readdir(listing);
-        if (entry == nullptr) {
-            failure = errno; // 0 at the end of the listing
-            break;
-        }
-        const auto label = read_copy_name(entry->d_name);
+    for (const auto& name : *names) {
+        const auto label = read_copy_name(name);
         struct stat info {};
         if (!label) {
             continue;
         }
-        if (::fstatat(folder, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (::fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
             // One gone since it was listed is no copy; any other failure leaves the listing
             // unknown.
             if (errno != ENOENT) {
-                failure = errno;
-                break;
+                return std::unexpected(
+                    fmt::format("{}: {}", folder_path.string(), errno_text(errno)));
             }
         } else if (S_ISREG(info.st_mode)) {
-            copies.push_back({folder_path / entry->d_name, label->sequence, label->taken_at_ms,
+            copies.push_back({folder_path / name, label->sequence, label->taken_at_ms,
                               local_day_of(label->taken_at_ms)});
         }
-    }
-    ::closedir(listing);
-    if (failure != 0) {
-        return std::unexpected(fmt::format("{}: {}", folder_path.string(), errno_text(failure)));
     }
     std::sort(copies.begin(), copies.end(), newer);
     return copies;
@@ -215,43 +196,6 @@ std::expected<copies_folder, std::string> open_copies(const store_paths& paths)
         return std::unexpected(copies.error());
     }
     return copies_folder{std::move(*folder), std::move(*copies)};
-}
-
-bool is_far_ahead(const store_copy& copy, std::int64_t now_ms)
-{
-    return copy.taken_at_ms - now_ms > far_ahead_ms;
-}
-
-std::vector<store_copy> in_start_order(std::vector<store_copy> copies, std::int64_t now_ms)
-{
-    std::vector<store_copy> ordered;
-    ordered.reserve(copies.size());
-    for (const bool ahead : {false, true}) {
-        for (auto& copy : copies) {
-            if (is_far_ahead(copy, now_ms) == ahead) {
-                ordered.push_back(std::move(copy));
-            }
-        }
-    }
-    return ordered;
-}
-
-std::vector<std::filesystem::path> copies_to_drop(const std::vector<store_copy>& copies,
-                                                  const store_copy& fresh)
-{
-    std::vector<std::filesystem::path> dropped;
-    std::set<std::int64_t> days{fresh.local_day};
-    for (const auto& copy : copies) {
-        if (copy.file == fresh.file) {
-            continue;
-        }
-        if (!is_far_ahead(copy, fresh.taken_at_ms) && days.size() < kept_days &&
-            days.insert(copy.local_day).second) {
-            continue;
-        }
-        dropped.push_back(copy.file);
-    }
-    return dropped;
 }
 
 } // namespace quillamo::learner_data

@@ -71,23 +71,4 @@ struct copies_folder {
 // is there but cannot be opened or listed.
 std::expected<copies_folder, std::string> open_copies(const store_paths& paths);
 
-// A copy dated more than a year after a start's moment is none that start
-// orders with its own: a clock a few months wrong took it, or it is not this
-// program's (named at the largest sequence, it would otherwise stay the
-// newest for good, as copies at that sequence go by their time).
-inline constexpr std::int64_t far_ahead_ms = 366LL * 24 * 3600 * 1000;
-bool is_far_ahead(const store_copy& copy, std::int64_t now_ms);
-// `copies` (newest first) with those far ahead of `now_ms` moved last, in
-// their order: the order a start at `now_ms` takes them in (the newest
-// earlier copy, the one put back).
-std::vector<store_copy> in_start_order(std::vector<store_copy> copies, std::int64_t now_ms);
-
-// Which copies go once `fresh` is taken: it stays with the newest copy of
-// each of the two days before its own on which copies were taken, walking
-// the copies by sequence and judging days by their local time. The other
-// copies of its own day go, and a copy dated wrongly drops out once two
-// later-taken days are kept; one far ahead of `fresh` claims no day.
-std::vector<std::filesystem::path> copies_to_drop(const std::vector<store_copy>& copies,
-                                                  const store_copy& fresh);
-
 } // namespace quillamo::learner_data

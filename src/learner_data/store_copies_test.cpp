@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "bridge/testing/test_app_handle.hpp"
+#include "learner_data/copy_series.hpp"
 #include "learner_data/store_copies.hpp"
 #include "learner_data/store_preparation.hpp"
 #include "learner_data/testing/start_times.hpp"
@@ -22,6 +23,7 @@ using testing::day_ms;
 using testing::first_start;
 using testing::items;
 using testing::read_items;
+using testing::write_bytes;
 using testing::write_items;
 
 TEST(store_copies, NamesCarryTheSequenceAndTheTimeAndReadBack)
@@ -110,10 +112,13 @@ TEST(store_copies, CopiesGoOnPastTheLargestSequence)
     }
     EXPECT_EQ(sequences_kept(), (std::vector<std::int64_t>{4, 3, 2}));
 
-    // A copy at the largest sequence: the ones after it share it, newer by their time.
+    // A series that reached the largest sequence: the copies after it share
+    // it, newer by their time.
+    const auto largest = copy_name(largest_copy_sequence, first_start + 3 * day_ms);
     std::filesystem::rename(paths.copies / copy_name(4, first_start + 3 * day_ms),
-                            paths.copies /
-                                copy_name(largest_copy_sequence, first_start + 3 * day_ms));
+                            paths.copies / largest);
+    write_bytes(paths.copies / std::string(series_file_name),
+                series_text({largest_copy_sequence, largest}));
     for (int day = 4; day < 6; ++day) {
         write_items(paths.database, store_of(std::to_string(100 + day)));
         const auto taken = start(first_start + day * day_ms).copy_taken;
@@ -132,7 +137,7 @@ TEST(store_copies, CopiesGoOnPastTheLargestSequence)
 
 // A file named as a copy at the largest sequence and dated in 2100 is none
 // this program took: it neither holds every later copy at its sequence, nor
-// is put back, and the keep rule drops it.
+// is put back before them, and the keep rule leaves it as it is.
 TEST(store_copies, AForeignCopyDatedFarAheadDoesNotStopTheRotation)
 {
     ::setenv("TZ", "UTC", 1);
@@ -160,7 +165,7 @@ TEST(store_copies, AForeignCopyDatedFarAheadDoesNotStopTheRotation)
     for (const auto& copy : list_copies(paths.copies)) {
         kept.push_back(copy.sequence);
     }
-    EXPECT_EQ(kept, (std::vector<std::int64_t>{4, 3, 2}));
+    EXPECT_EQ(kept, (std::vector<std::int64_t>{largest_copy_sequence, 4, 3, 2}));
 
     testing::write_bytes(paths.database, "");
     const auto done = prepare_store(paths, first_start + 3 * day_ms + 1000);
@@ -221,69 +226,6 @@ TEST(store_copies, AFolderSwappedForALinkSendsNothingOutside)
     done = true;
     flipper.join();
     EXPECT_EQ(files_in(outside), outside_before);
-}
-
-// Days are local days: the tests' days are UTC days.
-class copies_to_drop_test : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ::setenv("TZ", "UTC", 1);
-        ::tzset();
-    }
-
-    static store_copy copy(std::int64_t sequence, std::int64_t at)
-    {
-        return {copy_name(sequence, at), sequence, at, local_day_of(at)};
-    }
-};
-
-TEST_F(copies_to_drop_test, TheFreshCopyStaysWithTheNewestOfTheTwoDaysBeforeItsOwn)
-{
-    const std::int64_t hour = 3600'000;
-    const struct {
-        std::string what;
-        std::vector<store_copy> older; // newest first, as list_copies gives them
-        std::vector<std::string> dropped;
-    } cases[] = {
-        {"several starts a day: the last of each day stays, none of the fresh one's day",
-         {copy(6, first_start + 3 * day_ms - 2 * hour), copy(5, first_start + 2 * day_ms + hour),
-          copy(4, first_start + 2 * day_ms), copy(3, first_start + day_ms + hour),
-          copy(2, first_start + day_ms), copy(1, first_start)},
-         {copy_name(6, first_start + 3 * day_ms - 2 * hour), copy_name(4, first_start + 2 * day_ms),
-          copy_name(2, first_start + day_ms), copy_name(1, first_start)}},
-        {"days without a start do not count",
-         {copy(2, first_start - 30 * day_ms), copy(1, first_start - 60 * day_ms)},
-         {}},
-        // Taken while the clock was half a year ahead, then two days by the right clock.
-        {"a copy dated ahead is one day like any other, in the order it was taken",
-         {copy(3, first_start + day_ms), copy(2, first_start + 180 * day_ms), copy(1, first_start)},
-         {copy_name(1, first_start)}},
-        {"and it goes once two later-taken days are kept",
-         {copy(4, first_start + 2 * day_ms), copy(3, first_start + day_ms),
-          copy(2, first_start + 180 * day_ms)},
-         {copy_name(2, first_start + 180 * day_ms)}},
-        {"one dated more than a year ahead claims no day",
-         {copy(3, first_start + 2 * day_ms), copy(2, first_start + 400 * day_ms),
-          copy(1, first_start + day_ms)},
-         {copy_name(2, first_start + 400 * day_ms)}},
-        {"copies of older releases come after the sequenced ones, newest by time first",
-         {copy(1, first_start - 2 * day_ms), copy(0, first_start + 5 * day_ms),
-          copy(0, first_start - day_ms), copy(0, first_start - 3 * day_ms)},
-         {copy_name(0, first_start - day_ms), copy_name(0, first_start - 3 * day_ms)}},
-    };
-    for (const auto& [what, older, dropped] : cases) {
-        SCOPED_TRACE(what);
-        const auto fresh =
-            copy(older.empty() ? 1 : older.front().sequence + 1, first_start + 3 * day_ms);
-        auto copies = older;
-        copies.insert(copies.begin(), fresh);
-        std::vector<std::string> names;
-        for (const auto& file : copies_to_drop(copies, fresh)) {
-            names.push_back(file.string());
-        }
-        EXPECT_EQ(names, dropped);
-    }
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "base/error_text.hpp"
 #include "base/file_io.hpp"
 #include "base/open_beneath.hpp"
+#include "learner_data/copy_series.hpp"
 #include "learner_data/store_aside.hpp"
 #include "learner_data/store_check.hpp"
 #include "learner_data/store_connection.hpp"
@@ -133,14 +134,14 @@ std::expected<preparation, std::string> prepare_store(const store_paths& paths, 
     }
     // No copies folder (or a link put there since) is no copies; one that
     // cannot be listed leaves unknown which copy to put back.
-    const auto copies = open_copies(paths);
+    const auto copies = open_ordered_copies(paths);
     if (!copies) {
         return std::unexpected(copies.error());
     }
-    const auto chosen = copies->folder.valid()
-                            ? newest_sound_copy(copies->folder.get(),
-                                                in_start_order(copies->copies, now_ms), done.notes)
-                            : std::nullopt;
+    const auto chosen =
+        copies->folder.valid()
+            ? newest_sound_copy(copies->folder.get(), in_restore_order(copies->order), done.notes)
+            : std::nullopt;
     if (state == store_state::absent && !chosen) {
         return done; // a first start
     }

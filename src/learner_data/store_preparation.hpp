@@ -26,15 +26,14 @@ struct preparation {
 };
 
 // A sound store gets a copy (see look_at_store). A store that is empty or
-// damaged, or missing while copies exist, is replaced by the newest sound
-// copy (in_start_order): its files present (the database and its "-wal" and "-shm") are
-// first renamed aside with the time, the copy is streamed into a temporary
-// file renamed into place. A damaged store with no sound copy is still kept
-// aside. A link on the way to the store (a folder or one of its files)
-// counts as damage and is kept aside itself, never followed; a link where
-// the copies belong is kept aside too. Nothing but older copies is ever
-// deleted. Fails with the message of a step that leaves the store's state
-// unknown, or a copies folder that cannot be listed.
+// damaged, or missing while copies exist, is replaced by the first sound
+// copy in the order a copy is put back in (in_restore_order): its files present (the database and
+// its "-wal" and "-shm") are first renamed aside with the time, the copy is streamed into a
+// temporary file renamed into place. A damaged store with no sound copy is still kept aside. A link
+// on the way to the store (a folder or one of its files) counts as damage and is kept aside itself,
+// never followed; a link where the copies belong is kept aside too. Nothing but older copies is
+// ever deleted. Fails with the message of a step that leaves the store's state unknown, or a copies
+// folder that cannot be listed.
 std::expected<preparation, std::string> prepare_store(const store_paths& paths,
                                                       std::int64_t now_ms);
 

@@ -13,6 +13,7 @@
 #include "bench_measure.hpp"
 
 #include "bridge/testing/test_app_handle.hpp"
+#include "learner_data/copy_series.hpp"
 #include "learner_data/store_preparation.hpp"
 #include "learner_data/testing/large_store.hpp"
 #include "learner_data/testing/start_times.hpp"
@@ -100,7 +101,8 @@ TEST_F(store_preparation_test, ASoundStoreIsCopiedAndLeftAsItWas)
     EXPECT_EQ(file_bytes(paths.database), before);
     EXPECT_EQ(std::filesystem::status(paths.copies).permissions(),
               std::filesystem::perms::owner_all);
-    EXPECT_EQ(names_in(paths.copies), std::vector<std::string>{copy_name(1, first_start)});
+    EXPECT_EQ(names_in(paths.copies),
+              (std::vector<std::string>{std::string(series_file_name), copy_name(1, first_start)}));
 }
 
 TEST_F(store_preparation_test, AFirstStartTouchesNothing)
@@ -267,7 +269,8 @@ TEST_F(store_preparation_test, CopiesKeepThisStartsAndTheLastOfTheTwoDaysBefore)
         taken.push_back(copy->file.filename().string());
     }
     EXPECT_EQ(taken.back(), copy_name(7, first_start + 3 * day_ms));
-    EXPECT_EQ(names_in(paths.copies), (std::vector<std::string>{taken[2], taken[5], taken[6]}));
+    EXPECT_EQ(names_in(paths.copies), (std::vector<std::string>{std::string(series_file_name),
+                                                                taken[2], taken[5], taken[6]}));
 }
 
 // A start while the clock was half a year ahead took a copy named for then;
@@ -405,7 +408,8 @@ TEST_F(store_preparation_test, TheDataHomeMayBeALink)
     ASSERT_TRUE(done) << done.error();
     EXPECT_EQ(done->damage, "");
     EXPECT_TRUE(done->copy_taken);
-    EXPECT_EQ(names_in(paths.copies), std::vector<std::string>{copy_name(1, first_start)});
+    EXPECT_EQ(names_in(paths.copies),
+              (std::vector<std::string>{std::string(series_file_name), copy_name(1, first_start)}));
 }
 
 // The copy is streamed, not read whole: memory does not grow with the store.

@@ -25,4 +25,5 @@ dbus-run-session --dbus-daemon=tests/desktop/quiet-dbus-daemon.sh -- xvfb-run -a
   tests/desktop/profile-delete-stop.test.mjs tests/desktop/storage-undo.test.mjs \
   tests/desktop/storage-kept-copy.test.mjs tests/desktop/storage-page-restore.test.mjs \
   tests/desktop/storage-refused.test.mjs tests/desktop/storage-notice.test.mjs \
-  tests/desktop/storage-judged.test.mjs tests/desktop/storage-records-mended.test.mjs
+  tests/desktop/storage-judged.test.mjs tests/desktop/storage-records-mended.test.mjs \
+  tests/desktop/storage-copy-order.test.mjs

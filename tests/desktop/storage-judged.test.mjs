@@ -1,7 +1,8 @@
 // Every stored record judged alike, through the real window (under Xvfb),
 // each case on a data home of its own: the single-child records damaged
 // before their move come back from the copy a start took; an absent
-// registry comes back with its names and pictures; a field this release
+// registry comes back with its names and pictures, whether it went a day or
+// an hour after the copy holding it was taken; a field this release
 // does not know, or one a record lacks with no copy holding it, is no
 // damage and loses nothing; a text the quota refuses is never told as put
 // back, nor as beyond every copy; forged keys and a deletion stopped after
@@ -10,15 +11,15 @@
 //
 //   dbus-run-session -- xvfb-run -a -s "-screen 0 1600x1000x24 -noreset" node --test tests/desktop/storage-judged.test.mjs
 import assert from 'node:assert/strict';
-import { mkdirSync, mkdtempSync, readdirSync, renameSync, rmSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { after, test } from 'node:test';
 import { appIdentifier } from '../e2e/drivers/host.mjs';
 import { curriculum } from '../e2e/drivers/learnerHarness.mjs';
+import { redateCopies, startToHome as start } from './storageCopies.mjs';
 import { fillQuota, QUOTA_PAD_KEY, setRecords, storeFile, writeStore } from './storageHome.mjs';
 import {
-  copyLabel,
   inventoryKeyOf,
   newestCopyTime,
   progressKeyOf,
@@ -39,6 +40,8 @@ const SINGLE_PROGRESS = 'quillamo-lop1-progress';
 const SINGLE_INVENTORY = 'quillamo-lop1-inventory';
 const AN = 'p-1765000000000-1';
 const BINH = 'p-1765000100000-2';
+const CHI = 'p-1765000200000-3';
+const DUNG = 'p-1765000300000-4';
 const record = (state) => JSON.stringify({ state, version: 0 });
 const HAT = record({
   ownedItemIds: ['hat'],
@@ -59,40 +62,6 @@ function home(name, records) {
   return { work, appData, windows: storageWindows(work, appData) };
 }
 
-/**
- * Dates every copy of the store a day back, as if an earlier day's start
- * took it: a start keeps one copy a day, the newest, unless it is pinned.
- */
-function copiesTakenYesterday(appData) {
-  const folder = path.join(appData, 'learner-backups');
-  for (const name of readdirSync(folder).filter((n) => n.endsWith('.sqlite'))) {
-    const { sequence, takenAtMs } = copyLabel(name);
-    const stamp = new Date(takenAtMs - 86_400_000).toISOString().replaceAll(':', '-');
-    const number = String(sequence).padStart(6, '0');
-    renameSync(path.join(folder, name), path.join(folder, `storage-${number}-${stamp}.sqlite`));
-  }
-}
-
-/**
- * A start that goes on with the active child to home (`before`, a script,
- * run first), then answers what the notice over home says (null when it
- * shows none), whether the save banner shows, and every stored record.
- */
-const startScenario = (windows, name, before = '') =>
-  windows.scenario(
-    name,
-    `${before}
-const home = () => document.querySelector('[data-lesson-id]');
-const picker = await within(60000, () => home() || document.querySelector('main button[aria-current=true]'));
-if (!home()) picker.click();
-if (!(await within(60000, home))) return 'no home';
-const box = await within(2000, storageNotice);
-const told = box && [...box.querySelectorAll('p')].map((p) => p.innerText.trim());
-return JSON.stringify({ told, banner: Boolean(saveFaultBanner()), records: Object.fromEntries(Object.keys(localStorage).map((k) => [k, localStorage.getItem(k)])) });`,
-  );
-
-const start = async ({ windows }, name, before) =>
-  (await windows.run(startScenario(windows, name, before))).scenario;
 /** The notice opens on what came back and tells one record, put back from the copy taken at `takenAtMs`. */
 function assertPutBack(told, takenAtMs) {
   assert.equal(told[0], RECORDS_BACK);
@@ -136,7 +105,9 @@ test("the registry gone beside the children's records: back from the copy with e
   };
   const place = home('registry', family);
   await start(place, 'sound');
-  copiesTakenYesterday(place.appData);
+  // Dated a day back, as if an earlier day's start took them: a start
+  // keeps one copy a day, the newest, unless it is pinned.
+  redateCopies(place.appData, -86_400_000);
   const takenAtMs = newestCopyTime(place.appData);
   setRecords(place.appData, { [REGISTRY_KEY]: null });
   const { told, records } = await start(place, 'absent');
@@ -147,6 +118,35 @@ test("the registry gone beside the children's records: back from the copy with e
     ['Bình', 'binh.png'],
   ]);
   assertPutBack(told, takenAtMs);
+});
+
+test('the registry removed between two starts of one day: back from the copy of that day with every name, in a family of two and of four', async () => {
+  const children = [
+    [AN, 'An', 100],
+    [BINH, 'Bình', 200],
+    [CHI, 'Chi', 300],
+    [DUNG, 'Dũng', 400],
+  ];
+  for (const count of [2, 4]) {
+    const family = children.slice(0, count);
+    const place = home(`registry-same-day-${count}`, {
+      [REGISTRY_KEY]: registryOf(...family.map(([id, name]) => [id, name, null])),
+      ...Object.fromEntries(
+        family.map(([id, , coins]) => [progressKeyOf(id), record(progressState(coins))]),
+      ),
+    });
+    await start(place, 'sound');
+    const takenAtMs = newestCopyTime(place.appData);
+    setRecords(place.appData, { [REGISTRY_KEY]: null });
+    const { told, records } = await start(place, 'absent');
+    const names = listed(records).map(({ name }) => name);
+    console.log(`registry removed the same day, ${count} children: ${names.join(', ')} listed`);
+    assert.deepEqual(
+      names,
+      family.map(([, name]) => name),
+    );
+    assertPutBack(told, takenAtMs);
+  }
 });
 
 test('a field this release does not know, and one a record lacks that no copy holds: no damage, nothing lost or told', async () => {

@@ -27,6 +27,7 @@ import {
   copyLabel,
   learnerOf,
   PROGRESS_KEY,
+  recordsIn,
   REGISTRY_KEY,
   restoredNotice,
   seedStorageLearner,
@@ -49,12 +50,36 @@ function dataHome(name) {
 }
 
 /**
- * The status without the copies kept for a record: the first session's copy
- * taken while the page still held its own first profile is kept for the
- * registry when it holds that profile (the web view wrote it before the
- * page first asked for the status).
+ * The copies the host tells as kept for a record once the learner is
+ * seeded. The seeding run takes two copies, at its first status and at its
+ * end; whether the first holds the page's own first profile depends on when
+ * the web view wrote it. When it does, the seed writes records over it, and
+ * the first copy stays for each record it holds that the end copy does not
+ * hold the same (aside copies never count). No start of these tests changes
+ * a record after, so the value stands at every status that follows.
  */
-const statusOf = ({ saving, notice }) => ({ saving, notice });
+function keptFromTheSeed(appData) {
+  const backups = path.join(appData, 'learner-backups');
+  const copies = copiesIn(backups);
+  if (copies.length < 2) return [];
+  const [first, last] = [copies[0], copies.at(-1)].map((name) =>
+    recordsIn(path.join(backups, name)),
+  );
+  const isRecord = (text) => {
+    try {
+      return JSON.parse(text)?.constructor === Object;
+    } catch {
+      return false;
+    }
+  };
+  return Object.keys(first)
+    .filter((key) => !key.includes(':unreadable:') && isRecord(first[key]))
+    .filter((key) => first[key] !== last[key])
+    .sort()
+    .map((key) => ({ key, folder: backups, taken_at_ms: copyLabel(copies[0]).takenAtMs }));
+}
+/** The copies a status tells as kept for a record, in the order of their keys. */
+const keptCopiesOf = (status) => status.kept_copies.toSorted((a, b) => (a.key < b.key ? -1 : 1));
 /** The name of the copy taken last. */
 const newestCopy = (appData) => copiesIn(path.join(appData, 'learner-backups')).at(-1);
 /** The names in `folder` kept aside as damaged. */
@@ -124,6 +149,11 @@ test('damage after the first session: its copy is put back, and home tells the f
   const { work, appData, windows } = dataHome('first-session');
   await seedStorageLearner(work, appData);
   const { takenAtMs } = copyLabel(newestCopy(appData));
+  const kept = keptFromTheSeed(appData);
+  const statusOf = (status) => {
+    assert.deepEqual(keptCopiesOf(status), kept);
+    return { saving: status.saving, notice: status.notice };
+  };
   const store = storeFile(appData);
   const storeFolder = path.dirname(store);
   foldLog(appData);
@@ -133,7 +163,7 @@ test('damage after the first session: its copy is put back, and home tells the f
   const unseen = await windows.run(
     windows.scenario('closed-at-once', 'return JSON.stringify(await storageStatus());'),
   );
-  const notice = unseen.scenario.notice;
+  const notice = statusOf(unseen.scenario).notice;
   assert.deepEqual(notice, {
     id: notice?.id,
     cause: 'damaged',
@@ -196,6 +226,7 @@ test('damage after the first session: its copy is put back, and home tells the f
 test('a large store damaged: the window shows as usual, the copy is streamed back, and peak memory stays far below the store', async () => {
   const { work, appData, windows } = dataHome('large');
   await seedStorageLearner(work, appData);
+  const kept = keptFromTheSeed(appData);
   const usualPeak = (await measured(windows, windows.readBack())).peak;
   const store = storeFile(appData);
   // Rows of a table of their own beside the page's records, written through SQLite.
@@ -224,6 +255,7 @@ test('a large store damaged: the window shows as usual, the copy is streamed bac
   const { status, records, notice } = report.scenario;
   const { takenAtMs } = copyLabel(newest);
   assert.equal(status.notice?.restored_from_ms, takenAtMs);
+  assert.deepEqual(keptCopiesOf(status), kept);
   assert.deepEqual(learnerOf(records), storedLearner);
   assert.equal(readFileSync(store).length, size);
   assert.ok(peak < usualPeak + size / 2, 'the copy is not held whole in memory');

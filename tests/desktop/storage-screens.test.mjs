@@ -179,7 +179,9 @@ test('a fault: the name, the text and the focused "Thử lại"; pressed while t
     assert.equal(report.page.previous, 'kept');
     assert.equal(await window.exited, 0);
     assert.deepEqual(window.screens().slice(shownBefore), [checking]);
-    const copies = readdirSync(path.join(home.appData, 'learner-backups'));
+    const copies = readdirSync(path.join(home.appData, 'learner-backups')).filter((name) =>
+      name.endsWith('.sqlite'),
+    );
     assert.equal(copies.length, 1, 'the check ran once, taking one copy');
   } finally {
     await hold?.release();

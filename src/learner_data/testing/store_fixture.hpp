@@ -12,6 +12,7 @@
 #include <string_view>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -81,6 +82,20 @@ inline void write_items(const std::filesystem::path& db, const items& values)
 {
     sqlite3* handle = open_store(db);
     put_items(handle, values);
+    sqlite3_close(handle);
+}
+
+// Removes the records under `keys` from the store at `db` and closes it.
+inline void remove_items(const std::filesystem::path& db, const std::vector<std::string>& keys)
+{
+    sqlite3* handle = open_store(db);
+    for (const auto& key : keys) {
+        sqlite3_stmt* statement = nullptr;
+        sqlite3_prepare_v2(handle, "DELETE FROM ItemTable WHERE key = ?", -1, &statement, nullptr);
+        sqlite3_bind_text(statement, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+        EXPECT_EQ(sqlite3_step(statement), SQLITE_DONE) << sqlite3_errmsg(handle);
+        sqlite3_finalize(statement);
+    }
     sqlite3_close(handle);
 }
 

@@ -1,0 +1,76 @@
+// The copies of the learner's store as the storage tests handle them: named
+// by another clock, planted beside the family's own, and the start that
+// goes on to home and reads back what the page stored.
+import { existsSync, readFileSync, renameSync } from 'node:fs';
+import path from 'node:path';
+import { copiesIn, copyLabel, recordsIn } from './storageLearner.mjs';
+
+/** The folder of the copies under `appData`. */
+export const copiesFolder = (appData) => path.join(appData, 'learner-backups');
+
+/** A copy's name: `storage-<sequence, six digits at least>-<UTC time>.sqlite`. */
+export const copyName = (sequence, ms) =>
+  `storage-${String(sequence).padStart(6, '0')}-${new Date(ms).toISOString().replaceAll(':', '-')}.sqlite`;
+
+/**
+ * Renames every copy under `appData` as a clock `byMs` later (earlier, when
+ * negative) would have named it: the host reads a copy's time from its name.
+ */
+export function redateCopies(appData, byMs) {
+  const folder = copiesFolder(appData);
+  for (const name of copiesIn(folder)) {
+    const { sequence, takenAtMs } = copyLabel(name);
+    renameSync(path.join(folder, name), path.join(folder, copyName(sequence, takenAtMs + byMs)));
+  }
+}
+
+/**
+ * The sequence of the newest copy the data home under `appData` recorded as
+ * its own; with no record, every copy counts as its own.
+ */
+function seriesEnd(appData) {
+  const file = path.join(copiesFolder(appData), 'copy-series.json');
+  return existsSync(file) ? JSON.parse(readFileSync(file, 'utf8')).sequence : Infinity;
+}
+
+/**
+ * The newest copy the data home's own starts took (by their order, whatever
+ * the names' times) whose text of `key` is a record's JSON: its name and time.
+ */
+export function newestHolding(appData, key) {
+  const folder = copiesFolder(appData);
+  const end = seriesEnd(appData);
+  const name = copiesIn(folder)
+    .filter((n) => copyLabel(n).sequence <= end)
+    .reverse()
+    .find((n) => {
+      try {
+        return JSON.parse(recordsIn(path.join(folder, n))[key] ?? 'null')?.state !== undefined;
+      } catch {
+        return false;
+      }
+    });
+  return name && { name, takenAtMs: copyLabel(name).takenAtMs };
+}
+
+/**
+ * A start that goes on with the active child to home (`before`, a script,
+ * run first), then answers what the notice over home says (null when it
+ * shows none), whether the save banner shows, and every stored record.
+ */
+export const startScenario = (windows, name, before = '') =>
+  windows.scenario(
+    name,
+    `${before}
+const home = () => document.querySelector('[data-lesson-id]');
+const picker = await within(60000, () => home() || document.querySelector('main button[aria-current=true]'));
+if (!home()) picker.click();
+if (!(await within(60000, home))) return 'no home';
+const box = await within(2000, storageNotice);
+const told = box && [...box.querySelectorAll('p')].map((p) => p.innerText.trim());
+return JSON.stringify({ told, banner: Boolean(saveFaultBanner()), records: Object.fromEntries(Object.keys(localStorage).map((k) => [k, localStorage.getItem(k)])) });`,
+  );
+
+/** Runs that start in a window of the data home `{ windows }`; answers the scenario's answer. */
+export const startToHome = async ({ windows }, name, before) =>
+  (await windows.run(startScenario(windows, name, before))).scenario;

@@ -8,10 +8,10 @@ import { closeSync, ftruncateSync, openSync, writeSync } from 'node:fs';
 const MiB = 1024 * 1024;
 export const GiB = 1024 * MiB;
 
-// Hashing 4 GiB takes seconds, so that digest is written down
-// (`head -c 4G /dev/zero | sha256sum`); others are worked out.
+// Hashing gibibytes takes seconds, so that digest is written down
+// (`head -c 16G /dev/zero | sha256sum`); others are worked out.
 const knownZeroDigests = new Map([
-  [4 * GiB, '8479e43911dc45e89f934fe48d01297e16f51d17aa561d4d1c216b1ae0fcddca'],
+  [16 * GiB, '07d217ebccc55480b7afa191674ec5da87f2d14efbc04dbc7e40efe345f16776'],
 ]);
 
 /** The SHA-256 of `bytes` zero bytes, as the pack's manifest writes it. */

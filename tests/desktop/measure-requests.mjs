@@ -77,8 +77,8 @@ const small = [];
 const answers = [];
 for (let k = 0; floodMs === null && performance.now() - started < ${FLOOD_LIMIT_MS}; k++) {
   await sleep(500);
-  const ask = { pending: ${REQUESTS} - settled };
   const asked = performance.now();
+  const ask = { pending: ${REQUESTS} - settled, at: Math.round(asked - started) };
   small.push(ask);
   answers.push(fetch('zeb://localhost/flood/small.txt?k=' + k).then(async (answer) => {
     ask.ok = (await answer.text()) === 'small';
@@ -140,12 +140,14 @@ function webProcess(pid) {
 
 /** The small entry's answers as a line: their median and worst against the goal. */
 function smallLine(asks) {
-  const times = asks.filter((ask) => ask.ms !== undefined).map((ask) => ask.ms);
+  const answered = asks.filter((ask) => ask.ms !== undefined).toSorted((a, b) => a.ms - b.ms);
+  const times = answered.map((ask) => ask.ms);
   const unanswered = asks.length - times.length;
   if (times.length === 0) return `small entry never answered (${asks.length} asked)`;
-  times.sort((a, b) => a - b);
   const median = times[Math.floor((times.length - 1) / 2)];
-  const worst = unanswered > 0 ? 'unanswered' : `${times.at(-1)} ms`;
+  const last = answered.at(-1);
+  const when = last.at === undefined ? '' : `, asked ${(last.at / 1000).toFixed(1)} s in`;
+  const worst = unanswered > 0 ? 'unanswered' : `${last.ms} ms${when}`;
   const met = unanswered === 0 && times.at(-1) <= GOAL_MS ? 'within' : 'OVER';
   const wrong = asks.some((ask) => ask.ms !== undefined && !ask.ok) ? ', some WRONG' : '';
   return (

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <span>
+#include <stop_token>
 #include <string>
 #include <utility>
 #include <vector>
@@ -39,8 +40,9 @@ struct response {
     // When set, the answer needs long work first (the first check of a long
     // pack entry) and every other field is unset: calling it does that work,
     // blocking, and gives the answer. A shell runs it apart from short
-    // answers, so they never wait behind it.
-    std::function<response()> long_work = nullptr;
+    // answers, so they never wait behind it. Once `stop` is asked the work
+    // ends between pieces and answers 503, which the shell drops.
+    std::function<response(std::stop_token stop)> long_work = nullptr;
     // With long work: requests whose long work has the same key share it.
     // A shell runs theirs one after another, so the first does the check and
     // the others find it done, without holding a thread meanwhile.

@@ -62,9 +62,10 @@ response entry_answer(const std::shared_ptr<const packs::pack>& p, packs::entry_
 
 // Tries the packs that name `path` in turn, from `first` on. Unless
 // `may_wait`, a long entry not yet checked ends the search: the answer is
-// then that check and the rest of the search, as long work.
+// then that check and the rest of the search, as long work, which `stop`
+// cuts short.
 response answer_from(const holders& packs, std::size_t first, const std::string& path,
-                     const warner& warn, bool may_wait)
+                     const warner& warn, bool may_wait, const std::stop_token& stop = {})
 {
     for (std::size_t i = first; i < packs.size(); ++i) {
         const auto& p = packs[i];
@@ -75,14 +76,21 @@ response answer_from(const holders& packs, std::size_t first, const std::string&
         if (!may_wait && where->len.value > long_check_bytes &&
             !packs::pack_entry_checked(*p, path)) {
             response later;
-            later.long_work = [packs, i, path, warn] {
-                return answer_from(packs, i, path, warn, true);
+            later.long_work = [packs, i, path, warn](std::stop_token cut) {
+                return answer_from(packs, i, path, warn, true, cut);
             };
             later.long_work_key = path;
             return later;
         }
-        if (packs::check_pack_entry_once(p, *where)) {
+        if (packs::check_pack_entry_once(p, *where, stop)) {
             return entry_answer(p, std::move(*where));
+        }
+        if (stop.stop_requested()) {
+            // Not known to be missing: the check was cut short.
+            response cut;
+            cut.status = 503;
+            cut.headers.emplace_back("Access-Control-Allow-Origin", "*");
+            return cut;
         }
     }
     if (warn) {

@@ -29,7 +29,8 @@ std::string zeb_logical_path(std::string_view path_and_query);
 // an entry longer than 2 MiB is not done here: the answer is then long work
 // (response::long_work) that does it and answers, so a shell can keep it
 // from holding up the answers to short entries; its key is the logical path,
-// so the requests for one entry share it. Every answer is a
+// so the requests for one entry share it, and its stop token ends it between
+// pieces (503, unwarned, nothing kept as checked). Every answer is a
 // stream that reads the entry again, hashing as it goes, and fails instead of
 // ending if the bytes are not those checked. The answer carries no copy of
 // the entry, so a peer that asks for it and never reads costs the host a

@@ -192,7 +192,7 @@ TEST_F(zeb_test, entries_are_checked_then_streamed)
         EXPECT_TRUE(again.long_work) << path;
         EXPECT_EQ(again.long_work_key, first.long_work_key) << path;
         EXPECT_TRUE(log.empty());
-        const auto answer = first.long_work();
+        const auto answer = first.long_work({});
         EXPECT_FALSE(answer.long_work);
         if (std::string_view(path) == "/bad.bin") {
             EXPECT_EQ(answer.status, 404);
@@ -225,6 +225,30 @@ TEST_F(zeb_test, entries_are_checked_then_streamed)
         ASSERT_TRUE(answer.stream) << path;
         EXPECT_EQ(testing::read_body(answer), bytes) << path;
     }
+}
+
+// A first check whose stop is asked answers 503, without the missing-entry
+// line, in each pack that holds the entry, and keeps nothing: the entry is
+// still unchecked, and the next ask checks it through.
+TEST_F(zeb_test, a_first_check_cut_by_its_stop_keeps_nothing)
+{
+    const std::string good = long_bytes(std::uint64_t{2} * 1024 * 1024 + 1, 'g');
+    load("a", {{"long.bin", good}});
+    load("b", {{"long.bin", good}});
+    std::vector<std::string> log;
+    const auto warn = [&log](std::string_view line) { log.emplace_back(line); };
+    std::stop_source stop;
+    stop.request_stop();
+    const auto cut = respond_zeb(m_packs, "GET", "/long.bin", warn).long_work(stop.get_token());
+    EXPECT_EQ(cut.status, 503);
+    EXPECT_FALSE(cut.stream);
+    EXPECT_EQ(header(cut, "Access-Control-Allow-Origin"), "*");
+    EXPECT_TRUE(log.empty());
+    const auto again = respond_zeb(m_packs, "GET", "/long.bin", warn);
+    ASSERT_TRUE(again.long_work);
+    const auto answer = again.long_work({});
+    EXPECT_EQ(answer.status, 200);
+    EXPECT_EQ(testing::read_body(answer), good);
 }
 
 // Bytes that change after the check (the pack rewritten in place) end the

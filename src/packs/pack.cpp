@@ -312,11 +312,14 @@ std::expected<std::size_t, std::string> entry_reader::read(std::span<char> out)
 }
 
 std::expected<void, std::string> check_pack_entry(std::shared_ptr<const pack> p,
-                                                  const entry_location& where)
+                                                  const entry_location& where, std::stop_token stop)
 {
     entry_reader reader(std::move(p), where);
     std::vector<char> piece(std::size_t{256} * 1024);
     for (;;) {
+        if (stop.stop_requested()) {
+            return std::unexpected(std::string(check_stopped_text));
+        }
         auto got = reader.read(piece);
         if (!got) {
             return std::unexpected(got.error());
@@ -328,7 +331,8 @@ std::expected<void, std::string> check_pack_entry(std::shared_ptr<const pack> p,
 }
 
 std::expected<void, std::string> check_pack_entry_once(const std::shared_ptr<const pack>& p,
-                                                       const entry_location& where)
+                                                       const entry_location& where,
+                                                       std::stop_token stop)
 {
     std::unique_lock lock(p->m_checks_mutex);
     for (;;) {
@@ -368,7 +372,7 @@ std::expected<void, std::string> check_pack_entry_once(const std::shared_ptr<con
     };
     std::expected<void, std::string> checked;
     try {
-        checked = check_pack_entry(p, where);
+        checked = check_pack_entry(p, where, std::move(stop));
     } catch (...) {
         end_check(nullptr);
         throw;

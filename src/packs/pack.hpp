@@ -15,6 +15,7 @@
 #include <mutex>
 #include <optional>
 #include <span>
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -89,7 +90,8 @@ public:
 
 private:
     friend std::expected<void, std::string>
-    check_pack_entry_once(const std::shared_ptr<const pack>& p, const entry_location& where);
+    check_pack_entry_once(const std::shared_ptr<const pack>& p, const entry_location& where,
+                          std::stop_token stop);
     friend bool pack_entry_checked(const pack& p, std::string_view name);
 
     // An entry's first check: under way, or done with nothing wrong or the
@@ -110,6 +112,9 @@ private:
 
 // The end-of-file error text of the input/output layer.
 inline constexpr std::string_view eof_error_text = "failed to fill whole buffer";
+
+// The error of a check whose stop was asked before it read the entry through.
+inline constexpr std::string_view check_stopped_text = "việc kiểm tra đã dừng giữa chừng";
 
 // Parses a manifest block (exposed for tests and benchmarks).
 std::expected<pack_manifest, std::string> parse_manifest(std::string_view block);
@@ -163,19 +168,24 @@ private:
 };
 
 // Reads the entry through once in bounded pieces and checks its digest,
-// keeping none of it: the errors of read_pack_entry.
+// keeping none of it: the errors of read_pack_entry. Once `stop` is asked it
+// reads no further piece and fails with check_stopped_text, so a program
+// leaving never waits for a long entry to be hashed through.
 std::expected<void, std::string> check_pack_entry(std::shared_ptr<const pack> p,
-                                                  const entry_location& where);
+                                                  const entry_location& where,
+                                                  std::stop_token stop = {});
 
 // check_pack_entry, run the first time an entry of this opened pack is asked
 // for; later asks answer what the pack kept and read nothing. A pack is
 // replaced by a new file, opened anew, never rewritten in place, and a reader
 // still hashes every byte it hands out (entry_reader), so bytes changed after
 // the check are never taken for the entry. A read error is not kept: it may
-// pass. Safe from any thread; an ask that meets the first check under way
-// waits for its outcome rather than reading the entry again.
+// pass, and neither is a check cut short by `stop`. Safe from any thread; an
+// ask that meets the first check under way waits for its outcome rather than
+// reading the entry again.
 std::expected<void, std::string> check_pack_entry_once(const std::shared_ptr<const pack>& p,
-                                                       const entry_location& where);
+                                                       const entry_location& where,
+                                                       std::stop_token stop = {});
 
 // True once check_pack_entry_once keeps an outcome for entry `name` of this
 // opened pack, so asking it reads nothing and waits for no check.

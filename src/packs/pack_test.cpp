@@ -425,6 +425,26 @@ TEST_F(pack_test, first_asks_at_the_same_time_read_the_entry_once)
     }
 }
 
+// A check whose stop is asked reads no further piece and fails with the
+// stopped text. That outcome is not kept, as a half-read entry is not
+// checked: the next ask reads it through; an outcome kept before is answered
+// whatever the stop.
+TEST_F(pack_test, a_stopped_check_reads_no_further_and_is_not_kept)
+{
+    std::shared_ptr<const pack> p =
+        open_bytes(pack_bytes("g1", 1, {{"big", test_support::blob(4 * 1024 * 1024)}})).value();
+    const auto where = locate_pack_entry(*p, "big").value();
+    std::stop_source stop;
+    stop.request_stop();
+    const auto before = bytes_read();
+    EXPECT_EQ(check_pack_entry_once(p, where, stop.get_token()).error(), check_stopped_text);
+    EXPECT_LT(bytes_read() - before, 256 * 1024);
+    EXPECT_FALSE(pack_entry_checked(*p, "big"));
+    EXPECT_TRUE(check_pack_entry_once(p, where));
+    EXPECT_TRUE(pack_entry_checked(*p, "big"));
+    EXPECT_TRUE(check_pack_entry_once(p, where, stop.get_token()));
+}
+
 // A reader holds its pack: the store may let go of it and the file may be
 // deleted; the reader still reads it, and the file closes when it is done.
 TEST_F(pack_test, a_pack_stays_open_while_a_reader_holds_it)

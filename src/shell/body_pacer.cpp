@@ -1,5 +1,6 @@
 #include "shell/body_pacer.hpp"
 
+#include <algorithm>
 #include <utility>
 
 namespace quillamo::shell {
@@ -13,7 +14,6 @@ void body_pacer::stop()
 {
     m_fence = nullptr;
     m_alive = std::make_shared<body_pacer*>(this);
-    m_fence_out = false;
     release();
 }
 
@@ -32,10 +32,10 @@ void body_pacer::read(std::uint64_t order, std::uint64_t bytes, bool long_read,
 
 void body_pacer::fence_if_due()
 {
-    if (!m_fence || m_fence_out || (m_sent - m_taken) * 2 < m_budget) {
+    if (!m_fence || (m_sent - m_fenced) * 4 < m_budget) {
         return;
     }
-    m_fence_out = true;
+    m_fenced = m_sent;
     m_fence([alive = std::weak_ptr(m_alive), taken = m_sent] {
         if (auto self = alive.lock()) {
             (*self)->on_fence_passed(taken);
@@ -45,10 +45,9 @@ void body_pacer::fence_if_due()
 
 void body_pacer::on_fence_passed(std::uint64_t taken)
 {
-    m_fence_out = false;
-    m_taken = taken;
+    // Fences pass in the order they were sent; an earlier one confirms less.
+    m_taken = std::max(m_taken, taken);
     release();
-    fence_if_due();
 }
 
 void body_pacer::release()
@@ -59,6 +58,7 @@ void body_pacer::release()
         m_sent += next.bytes;
         next.go();
     }
+    fence_if_due();
 }
 
 } // namespace quillamo::shell

@@ -13,8 +13,11 @@ namespace quillamo::shell {
 // behind it. A fence is a message sent after the bytes handed so far that
 // passes once the page has taken them. Long reads are let through while
 // fewer than `budget` bytes are unconfirmed; the rest wait for a fence,
-// lowest order first, so the bodies begun first end first. Short reads
-// never wait. One thread only (the main loop's).
+// lowest order first, so the bodies begun first end first. A fence goes out
+// after every quarter of the budget let through, without waiting for the
+// one before, so a body flows at the page's pace while the budget is far
+// smaller than what the page takes in a moment. Short reads never wait.
+// One thread only (the main loop's).
 class body_pacer {
 public:
     using fence = std::function<void(std::function<void()> passed)>;
@@ -35,8 +38,8 @@ public:
 
 private:
     bool has_room() const { return m_sent - m_taken < m_budget; }
-    // Sends a fence when none is out and half the budget is unconfirmed, so
-    // the next one is on its way before the reads must wait.
+    // Sends a fence once a quarter of the budget has been let through since
+    // the last one, so fences are on their way before the reads must wait.
     void fence_if_due();
     void on_fence_passed(std::uint64_t taken);
     void release();
@@ -48,9 +51,9 @@ private:
 
     std::uint64_t m_budget;
     fence m_fence;
-    std::uint64_t m_sent = 0;  // bytes let through
-    std::uint64_t m_taken = 0; // of those, the bytes the page has confirmed
-    bool m_fence_out = false;
+    std::uint64_t m_sent = 0;   // bytes let through
+    std::uint64_t m_taken = 0;  // of those, the bytes the page has confirmed
+    std::uint64_t m_fenced = 0; // of those, the bytes a fence has gone out after
     std::uint64_t m_orders = 0;
     std::multimap<std::uint64_t, waiting_read> m_waiting;
     // A fence that passes after stop() or the pacer's end does nothing.

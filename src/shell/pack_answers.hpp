@@ -17,7 +17,9 @@ inline constexpr std::size_t content_threads = 4;
 // The first check of a long entry gives way to short answers: it runs as long
 // work, on fewer threads still, and the requests for one entry share it.
 // `wanted` is asked before each step, which is skipped once the request no
-// longer waits; `send` takes the answer on a pool thread.
+// longer waits; `send` takes the answer on a pool thread. Once the pool
+// stops, a first check under way ends between pieces and its request is
+// never answered.
 void post_pack_answer(work_pool& pool, std::function<content::response()> work,
                       std::function<bool()> wanted, std::function<void(content::response)> send);
 

@@ -12,8 +12,8 @@ namespace quillamo::shell {
 
 // A fixed set of threads for short blocking work (file reads, decompression),
 // so a transport's loop never blocks on it and a burst cannot spawn threads
-// without bound. The destructor stops, joins, then drops the work not yet
-// started on its own thread.
+// without bound. The destructor stops (long work under way is asked to end
+// early), joins, then drops the work not yet started on its own thread.
 class work_pool {
 public:
     explicit work_pool(std::size_t threads);
@@ -29,8 +29,8 @@ public:
     // Like post_later(), on one thread fewer still, so one of those stays for
     // post_later()'s however long this takes (a pool of two threads or fewer
     // excepted). Work of one key runs one at a time, waiting without a thread
-    // (work_queue::post_long).
-    void post_long(std::string key, std::function<void()> work)
+    // (work_queue::post_long); its stop token is asked once the pool stops.
+    void post_long(std::string key, work_queue::long_task work)
     {
         m_queue.post_long(std::move(key), std::move(work));
     }

@@ -12,7 +12,7 @@ void work_queue::post_later(std::function<void()> work)
     push(m_later, std::move(work));
 }
 
-void work_queue::post_long(std::string key, std::function<void()> work)
+void work_queue::post_long(std::string key, long_task work)
 {
     {
         std::lock_guard lock(m_mutex);
@@ -29,10 +29,10 @@ void work_queue::post_long(std::string key, std::function<void()> work)
     m_wake.notify_one();
 }
 
-void work_queue::run_keyed(const std::string& key, lane& waiting, std::function<void()> work)
+void work_queue::run_keyed(const std::string& key, keyed_lane& waiting, long_task work)
 {
     while (true) {
-        work();
+        work(m_stop.get_token());
         work = nullptr;
         std::lock_guard lock(m_mutex);
         if (m_stopped) {
@@ -100,6 +100,7 @@ void work_queue::run()
 
 void work_queue::stop()
 {
+    m_stop.request_stop();
     {
         std::lock_guard lock(m_mutex);
         m_stopped = true;

@@ -6,6 +6,7 @@
 #include <functional>
 #include <limits>
 #include <mutex>
+#include <stop_token>
 #include <string>
 #include <unordered_map>
 
@@ -20,7 +21,9 @@ namespace quillamo::shell {
 // free for post_later()'s; it goes before post_later()'s when it has room.
 // Long work posted under a key while work of that key is queued or running
 // waits behind it without taking a thread, then runs on that thread: the
-// requests for one pack entry share its first check.
+// requests for one pack entry share its first check. Long work is handed the
+// queue's stop token, asked once the queue stops, so that work under way can
+// end early instead of holding up the threads' end.
 class work_queue {
 public:
     work_queue() = default;
@@ -29,9 +32,11 @@ public:
     {
     }
 
+    using long_task = std::function<void(std::stop_token stop)>;
+
     void post(std::function<void()> work);
     void post_later(std::function<void()> work);
-    void post_long(std::string key, std::function<void()> work);
+    void post_long(std::string key, long_task work);
     // Runs posted work on the calling thread until stop().
     void run();
     void stop();
@@ -41,9 +46,10 @@ private:
     void push(lane& to, std::function<void()> work);
     // The lane whose front runs next on a free thread, or none.
     lane* next_lane();
+    using keyed_lane = std::deque<long_task>;
     // Runs `work`, then the work `waiting` under `key` meanwhile, until none
     // is left or the queue stops (what is left then goes with the queue).
-    void run_keyed(const std::string& key, lane& waiting, std::function<void()> work);
+    void run_keyed(const std::string& key, keyed_lane& waiting, long_task work);
 
     std::mutex m_mutex;
     std::condition_variable m_wake;
@@ -51,12 +57,13 @@ private:
     lane m_later;
     lane m_long;
     // Keys of long work queued or running, with the work waiting behind it.
-    std::unordered_map<std::string, lane> m_keyed;
+    std::unordered_map<std::string, keyed_lane> m_keyed;
     std::size_t m_later_threads = std::numeric_limits<std::size_t>::max();
     std::size_t m_long_threads = std::numeric_limits<std::size_t>::max();
     std::size_t m_later_running = 0; // post_later()'s and post_long()'s
     std::size_t m_long_running = 0;
     bool m_stopped = false;
+    std::stop_source m_stop;
 };
 
 } // namespace quillamo::shell

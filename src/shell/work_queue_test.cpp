@@ -1,10 +1,12 @@
 #include "shell/work_queue.hpp"
 
 #include <atomic>
+#include <condition_variable>
 #include <future>
 #include <latch>
 #include <memory>
 #include <mutex>
+#include <stop_token>
 #include <thread>
 #include <vector>
 
@@ -57,7 +59,7 @@ TEST(WorkQueue, LongWorkOfOneKeyWaitsForTheFirstWithoutAThread)
     std::latch first_started{1};
     std::latch let_go{1};
     std::atomic<bool> first_done = false;
-    pool.queue->post_long("entry", [&] {
+    pool.queue->post_long("entry", [&](std::stop_token) {
         first_started.count_down();
         let_go.wait();
         first_done = true;
@@ -67,20 +69,20 @@ TEST(WorkQueue, LongWorkOfOneKeyWaitsForTheFirstWithoutAThread)
     std::latch waiters_done{waiters};
     std::atomic<int> ran_before_first = 0;
     for (int i = 0; i < waiters; ++i) {
-        pool.queue->post_long("entry", [&] {
+        pool.queue->post_long("entry", [&](std::stop_token) {
             ran_before_first += first_done ? 0 : 1;
             waiters_done.count_down();
         });
     }
     std::promise<void> other_ran;
-    pool.queue->post_long("other", [&] { other_ran.set_value(); });
+    pool.queue->post_long("other", [&](std::stop_token) { other_ran.set_value(); });
     other_ran.get_future().wait();
     EXPECT_FALSE(waiters_done.try_wait());
     let_go.count_down();
     waiters_done.wait();
     EXPECT_EQ(ran_before_first, 0);
     std::promise<void> again;
-    pool.queue->post_long("entry", [&] { again.set_value(); });
+    pool.queue->post_long("entry", [&](std::stop_token) { again.set_value(); });
     again.get_future().wait();
 }
 
@@ -94,7 +96,7 @@ TEST(WorkQueue, ShortWorkRunsWhileTheLongLaneIsFull)
     {
         work_pool pool(4);
         for (const char* key : {"a", "b", "c"}) {
-            pool.post_long(key, [&] {
+            pool.post_long(key, [&](std::stop_token) {
                 ++started;
                 two_started.count_down();
                 let_go.wait();
@@ -129,12 +131,12 @@ TEST(WorkQueue, WorkLeftAtStopIsDroppedByTheThreadThatEndsTheQueue)
     running_queue pool(1, 1, 1);
     std::latch first_started{1};
     std::latch let_go{1};
-    pool.queue->post_long("entry", [&] {
+    pool.queue->post_long("entry", [&](std::stop_token) {
         first_started.count_down();
         let_go.wait();
     });
-    pool.queue->post_long("entry", [&, held = guard()] { ++ran; });
-    pool.queue->post_long("other", [&, held = guard()] { ++ran; });
+    pool.queue->post_long("entry", [&, held = guard()](std::stop_token) { ++ran; });
+    pool.queue->post_long("other", [&, held = guard()](std::stop_token) { ++ran; });
     pool.queue->post_later([&, held = guard()] { ++ran; });
     first_started.wait();
     pool.queue->stop();
@@ -144,6 +146,30 @@ TEST(WorkQueue, WorkLeftAtStopIsDroppedByTheThreadThatEndsTheQueue)
     EXPECT_TRUE(dropped_on.empty());
     pool.queue.reset();
     EXPECT_EQ(dropped_on, std::vector<std::thread::id>(3, std::this_thread::get_id()));
+}
+
+// A pool that goes while long work runs asks that work to stop, and its
+// end waits only until the work has seen it: a first check under way ends
+// between pieces instead of reading its entry through.
+TEST(WorkPool, LongWorkUnderWayIsAskedToStopWhenThePoolGoes)
+{
+    std::latch started{2};
+    std::atomic<int> stopped = 0;
+    {
+        work_pool pool(4);
+        for (const char* key : {"a", "b"}) {
+            pool.post_long(key, [&](std::stop_token stop) {
+                started.count_down();
+                std::mutex mutex;
+                std::condition_variable_any asked;
+                std::unique_lock lock(mutex);
+                asked.wait(lock, stop, [] { return false; });
+                ++stopped;
+            });
+        }
+        started.wait();
+    }
+    EXPECT_EQ(stopped, 2);
 }
 
 } // namespace

@@ -1,84 +1,93 @@
 // Prints what a flood of content requests costs the window's process: the
-// page asks 2,000 pictures at once from pack entries over 2 MiB, none of them
-// checked yet (their first check is long work), and, while they are pending,
-// a small entry a few times. Printed per run: the process's threads before
-// and at most during the flood, its peak memory (VmHWM, resident, and the
-// peak of its anonymous part, where the web view queues bodies for the
-// page), the web process's peak memory (it keeps every picture asked for:
-// 2,000 addresses of 3 MiB), the small entry's answer times as the page sees
-// them and how long the flood took to settle. Goal: under 200 threads,
-// memory bounded, the small entry within 1 s. Not a check.
+// page asks 3,000 pictures at once from 60 pack entries of 64 MiB, none of
+// them checked yet (their first check is long work), and, every half second
+// while the flood is pending (a minute at most), a small entry. Printed per run: the process's
+// threads before and at most during the flood (with the names the most
+// numerous carry then), its peak memory (VmHWM, resident, and the peak of its
+// anonymous part, where the web view queues bodies for the page), the web
+// process's peak memory, the small entry's median and worst answer time as
+// the page sees them, and how long the flood took to settle. Goal: under 200
+// threads, memory bounded, the small entry's median and worst within 1 s.
+// Not a check.
 //
 //   node tests/desktop/measure-requests.mjs [runs]   (default 1; starts Xvfb itself)
 // Assumes scripts/build.sh has run; QUILLAMO_BUILD_DIR picks another build folder.
-import { randomBytes } from 'node:crypto';
-import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
-import { tmpdir } from 'node:os';
+import {
+  existsSync,
+  mkdirSync,
+  mkdtempSync,
+  readdirSync,
+  readFileSync,
+  rmSync,
+  writeFileSync,
+} from 'node:fs';
+import { cpus, loadavg, tmpdir } from 'node:os';
 import path from 'node:path';
 import { runsAsked, runUnderXvfb } from './benchmarkStart.mjs';
+import { writeZeroPack } from './zeroPack.mjs';
 
 const runs = runsAsked(1);
 runUnderXvfb(import.meta.url);
 
 // Imported here: the harness module looks for the build folder's packs.
-const { buildPack } = await import('../e2e/drivers/learnerHarness.mjs');
 const { launchWindow } = await import('./window.mjs');
 
-const REQUESTS = 2000;
+const REQUESTS = 3000;
 // Distinct long entries; the requests go round them, so each is asked for by
 // many at once and its first check is shared.
-const LONG_ENTRIES = 100;
-const LONG_BYTES = 3 * 1024 * 1024;
-const SMALL_ASKS = 5;
+const LONG_ENTRIES = 60;
+const LONG_BYTES = 64 * 1024 * 1024;
+const GOAL_MS = 1000;
 
 const work = mkdtempSync(path.join(tmpdir(), 'quillamo-requests-'));
 const megabytes = (kb) => (kb / 1024).toFixed(0);
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
-/** A pack "g5" of the long entries and one small entry. */
+/** A pack "g5" of the long entries (zero bytes, a sparse file) and one small entry. */
 function floodPacks() {
-  const source = path.join(work, 'source');
-  mkdirSync(path.join(source, 'flood'), { recursive: true });
-  for (let i = 0; i < LONG_ENTRIES; i++) {
-    writeFileSync(path.join(source, `flood/long-${i}.png`), randomBytes(LONG_BYTES));
-  }
-  writeFileSync(path.join(source, 'flood/small.txt'), 'small');
   const packs = path.join(work, 'packs');
   mkdirSync(packs);
-  buildPack(source, path.join(packs, 'g5.pack'), 'g5');
-  rmSync(source, { recursive: true });
+  const entries = { 'flood/small.txt': 'small' };
+  for (let i = 0; i < LONG_ENTRIES; i++) entries[`flood/long-${i}.png`] = LONG_BYTES;
+  writeZeroPack(path.join(packs, 'g5.pack'), 'g5', entries);
   return packs;
 }
 
 // Each request has its own address (the query), so the web view asks the
-// host for every one; the small entry is fetched every 200 ms while the flood
-// is pending. The flood is waited for FLOOD_LIMIT_MS at most.
-const FLOOD_LIMIT_MS = 90000;
+// host for every one. The small entry is fetched every 500 ms while the flood
+// is pending, for FLOOD_LIMIT_MS at most (3,000 bodies of 64 MiB take far
+// longer to reach the page), and its last answer is waited for SMALL_LIMIT_MS
+// at most.
+const FLOOD_LIMIT_MS = 60000;
+const SMALL_LIMIT_MS = 15000;
 const SCENARIO = `
 const started = performance.now();
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 let settled = 0;
-const flood = new Promise((resolve) => {
-  for (let i = 0; i < ${REQUESTS}; i++) {
-    const picture = new Image();
-    picture.onload = picture.onerror = () => { if (++settled === ${REQUESTS}) resolve(); };
-    picture.src = 'zeb://localhost/flood/long-' + (i % ${LONG_ENTRIES}) + '.png?n=' + i;
-  }
-});
+let floodMs = null;
+for (let i = 0; i < ${REQUESTS}; i++) {
+  const picture = new Image();
+  picture.onload = picture.onerror = () => {
+    if (++settled === ${REQUESTS}) floodMs = Math.round(performance.now() - started);
+  };
+  picture.src = 'zeb://localhost/flood/long-' + (i % ${LONG_ENTRIES}) + '.png?n=' + i;
+}
 note('asked');
 const small = [];
-for (let k = 0; k < ${SMALL_ASKS}; k++) {
-  await new Promise((resolve) => setTimeout(resolve, 200));
-  const ask = { pending: ${REQUESTS} - settled };
+const answers = [];
+for (let k = 0; floodMs === null && performance.now() - started < ${FLOOD_LIMIT_MS}; k++) {
+  await sleep(500);
   const asked = performance.now();
+  const ask = { pending: ${REQUESTS} - settled, at: Math.round(asked - started) };
   small.push(ask);
-  fetch('zeb://localhost/flood/small.txt?k=' + k).then(async (answer) => {
+  answers.push(fetch('zeb://localhost/flood/small.txt?k=' + k).then(async (answer) => {
     ask.ok = (await answer.text()) === 'small';
     ask.ms = Math.round(performance.now() - asked);
     note('small ' + ask.ms);
-  });
+  }));
 }
-await Promise.race([flood, new Promise((resolve) => setTimeout(resolve, ${FLOOD_LIMIT_MS}))]);
-return JSON.stringify({ small, settled, floodMs: Math.round(performance.now() - started) });`;
+await Promise.race([Promise.all(answers), sleep(${SMALL_LIMIT_MS})]);
+return JSON.stringify({ small, settled, floodMs });`;
 
 /** Fields of /proc/<pid>/status as numbers: threads and kilobytes. */
 function status(pid) {
@@ -89,6 +98,28 @@ function status(pid) {
   } catch {
     return null; // ended
   }
+}
+
+/** The names of the process's threads, the most numerous first: "name ×count". */
+function threadNames(pid) {
+  const counts = new Map();
+  try {
+    for (const task of readdirSync(`/proc/${pid}/task`)) {
+      try {
+        const name = readFileSync(`/proc/${pid}/task/${task}/comm`, 'utf8').trim();
+        counts.set(name, (counts.get(name) ?? 0) + 1);
+      } catch {
+        // Ended meanwhile.
+      }
+    }
+  } catch {
+    return '';
+  }
+  return [...counts]
+    .sort((a, b) => b[1] - a[1])
+    .slice(0, 4)
+    .map(([name, count]) => `${name} ×${count}`)
+    .join(', ');
 }
 
 /** The web process the window started, once it runs. */
@@ -107,6 +138,24 @@ function webProcess(pid) {
   }
 }
 
+/** The small entry's answers as a line: their median and worst against the goal. */
+function smallLine(asks) {
+  const answered = asks.filter((ask) => ask.ms !== undefined).toSorted((a, b) => a.ms - b.ms);
+  const times = answered.map((ask) => ask.ms);
+  const unanswered = asks.length - times.length;
+  if (times.length === 0) return `small entry never answered (${asks.length} asked)`;
+  const median = times[Math.floor((times.length - 1) / 2)];
+  const last = answered.at(-1);
+  const when = last.at === undefined ? '' : `, asked ${(last.at / 1000).toFixed(1)} s in`;
+  const worst = unanswered > 0 ? 'unanswered' : `${last.ms} ms${when}`;
+  const met = unanswered === 0 && times.at(-1) <= GOAL_MS ? 'within' : 'OVER';
+  const wrong = asks.some((ask) => ask.ms !== undefined && !ask.ok) ? ', some WRONG' : '';
+  return (
+    `small entry ${asks.length} asked: median ${median} ms, worst ${worst} ` +
+    `(${met} the ${GOAL_MS} ms goal${wrong})`
+  );
+}
+
 async function measure(packs, run) {
   const scenario = path.join(work, 'scenario.js');
   writeFileSync(scenario, SCENARIO);
@@ -118,15 +167,23 @@ async function measure(packs, run) {
   });
   let before = null;
   let peakThreads = 0;
+  let peakNames = '';
+  let namesAt = 0;
   let hwm = 0;
   let anon = 0;
   let webHwm = 0;
   let web;
+  const load = loadavg()[0];
   const reported = () => existsSync(window.file);
-  for (const deadline = Date.now() + 180000; !reported() && Date.now() < deadline;) {
+  const limit = FLOOD_LIMIT_MS + SMALL_LIMIT_MS + 60000;
+  for (const deadline = Date.now() + limit; !reported() && Date.now() < deadline;) {
     const now = status(window.pid);
     if (now !== null) {
       if (before === null && window.notes().includes('asked')) before = now.threads;
+      if (now.threads > peakThreads && Date.now() - namesAt > 200) {
+        peakNames = threadNames(window.pid);
+        namesAt = Date.now();
+      }
       peakThreads = Math.max(peakThreads, now.threads);
       hwm = Math.max(hwm, now.hwm);
       anon = Math.max(anon, now.anon);
@@ -137,26 +194,25 @@ async function measure(packs, run) {
   }
   const report = reported() ? JSON.parse(readFileSync(window.file, 'utf8')) : null;
   // The page notes each small answer as it comes, so the times show even
-  // when the flood never settles.
-  const seen = window.notes().filter((text) => text.startsWith('small '));
+  // when the scenario never ends.
+  const seen = window
+    .notes()
+    .filter((text) => text.startsWith('small '))
+    .map((text) => ({ ms: Number(text.slice('small '.length)), ok: true }));
   await window.close();
   const result = report?.scenario;
-  const times = result?.small
-    ? result.small.map((ask) =>
-        ask.ms === undefined
-          ? `no answer (${ask.pending} pending)`
-          : `${ask.ms} ms (${ask.pending} pending${ask.ok ? '' : ', WRONG'})`,
-      )
-    : seen.map((text) => `${text.slice('small '.length)} ms`);
   const flood = !report
-    ? 'the flood had not settled after 180 s'
+    ? `no report after ${limit / 1000} s`
     : result?.error
       ? `the scenario failed: ${result.error}`
-      : `${result.settled} of the flood settled in ${result.floodMs} ms`;
+      : result.floodMs === null
+        ? `${result.settled} of the flood settled in ${FLOOD_LIMIT_MS / 1000} s`
+        : `the flood settled in ${result.floodMs} ms`;
   console.log(
-    `run ${run}: threads ${before} before, peak ${peakThreads}; peak memory ${megabytes(hwm)} MB ` +
+    `run ${run} (load ${load.toFixed(1)} on ${cpus().length} cores): threads ${before} before, ` +
+      `peak ${peakThreads} (${peakNames}); peak memory ${megabytes(hwm)} MB ` +
       `(anonymous ${megabytes(anon)} MB), web process ${megabytes(webHwm)} MB; ` +
-      `small entry ${times.join(', ') || 'never answered'}; ${flood}`,
+      `${smallLine(result?.small ?? seen)}; ${flood}`,
   );
 }
 

@@ -16,7 +16,8 @@ export ALSOFT_DRIVERS=none ALSOFT_LOGLEVEL=0 NO_AT_BRIDGE=1
 dbus-run-session --dbus-daemon=tests/desktop/quiet-dbus-daemon.sh -- xvfb-run -a -s "-screen 0 1600x1000x24 -noreset" node --test --test-concurrency=1 tests/desktop/smoke.test.mjs tests/desktop/lesson.test.mjs \
   tests/desktop/mode.test.mjs tests/desktop/vietnamese-glyphs.test.mjs \
   tests/desktop/dialogs.test.mjs tests/desktop/certificate.test.mjs tests/desktop/narration.test.mjs \
-  tests/desktop/story.test.mjs tests/desktop/long-entry.test.mjs tests/desktop/emoji.test.mjs tests/desktop/page-messages.test.mjs \
+  tests/desktop/story.test.mjs tests/desktop/long-entry.test.mjs tests/desktop/close-while-checking.test.mjs \
+  tests/desktop/emoji.test.mjs tests/desktop/page-messages.test.mjs \
   tests/desktop/signals.test.mjs tests/desktop/storage.test.mjs tests/desktop/instance.test.mjs \
   tests/desktop/data-home-links.test.mjs \
   tests/desktop/storage-screens.test.mjs tests/desktop/storage-rounds.test.mjs \

@@ -289,9 +289,9 @@ TEST_F(serve_stall_test, AShortEntryIsAnsweredWhileTheFirstChecksOfLongOnesAreHe
     start({}, [this, checks](std::string_view method, std::string_view target) {
         auto answer = content::respond_zeb(m_store, method, target);
         if (answer.long_work) {
-            answer.long_work = [checks, check = std::move(answer.long_work)] {
+            answer.long_work = [checks, check = std::move(answer.long_work)](std::stop_token stop) {
                 checks->hold();
-                return check();
+                return check(std::move(stop));
             };
         }
         return answer;

@@ -105,6 +105,7 @@ nlohmann::json visible_texts(GtkWidget* widget)
 
 struct probe {
     WebKitWebView* view;
+    // Null once the window is destroyed (closed while a scenario runs).
     GtkWindow* window;
     std::string out_file;
     nlohmann::json result;
@@ -152,25 +153,40 @@ gboolean close_window(gpointer window)
     return G_SOURCE_REMOVE;
 }
 
+// Writes the report and frees the probe. A later load of the page (a
+// scenario may reload it) must not reach a freed probe; a window closed
+// before (the view went with it) sends nothing more.
+void finish(probe* p)
+{
+    write_report(p->out_file, p->result);
+    if (p->window != nullptr) {
+        g_signal_handlers_disconnect_by_data(p->view, p);
+        g_object_remove_weak_pointer(G_OBJECT(p->window), reinterpret_cast<gpointer*>(&p->window));
+    }
+    delete p;
+}
+
 gboolean finish_after_shrink(gpointer data)
 {
     auto* p = static_cast<probe*>(data);
-    int width = 0;
-    int height = 0;
-    gtk_window_get_size(p->window, &width, &height);
-    p->result["after_shrink"] = {width, height};
-    write_report(p->out_file, p->result);
-    const char* hold = std::getenv("QUILLAMO_DESKTOP_PROBE_HOLD_MS");
-    g_timeout_add(hold != nullptr ? static_cast<guint>(std::atoi(hold)) : 0, close_window,
-                  p->window);
-    // A later load of the page (a scenario may reload it) must not reach a freed probe.
-    g_signal_handlers_disconnect_by_data(p->view, p);
-    delete p;
+    if (p->window != nullptr) {
+        int width = 0;
+        int height = 0;
+        gtk_window_get_size(p->window, &width, &height);
+        p->result["after_shrink"] = {width, height};
+        const char* hold = std::getenv("QUILLAMO_DESKTOP_PROBE_HOLD_MS");
+        g_timeout_add(hold != nullptr ? static_cast<guint>(std::atoi(hold)) : 0, close_window,
+                      p->window);
+    }
+    finish(p);
     return G_SOURCE_REMOVE;
 }
 
 void measure_window(probe* p)
 {
+    if (p->window == nullptr) {
+        return finish(p);
+    }
     int width = 0;
     int height = 0;
     gtk_window_get_size(p->window, &width, &height);
@@ -232,6 +248,7 @@ void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer data)
 void attach_probe(WebKitWebView* view, GtkWindow* window, std::string out_file)
 {
     auto* p = new probe{view, window, std::move(out_file), nlohmann::json::object()};
+    g_object_add_weak_pointer(G_OBJECT(window), reinterpret_cast<gpointer*>(&p->window));
     WebKitUserScript* watch =
         webkit_user_script_new(mount_watch_script, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
                                WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);

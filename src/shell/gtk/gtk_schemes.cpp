@@ -37,8 +37,11 @@ std::string path_and_query(const char* uri)
 }
 
 // Bytes of long bodies handed to the page and not yet confirmed taken:
-// a short answer given meanwhile waits behind these at most.
-constexpr std::uint64_t page_budget = 16 * 1024 * 1024;
+// a short answer given meanwhile waits behind these at most. Under a flood
+// of pictures the page takes a few megabytes a second, so this is kept to
+// what it takes in a fraction of one; a lone body still flows at its pace,
+// its fences going out as it does (body_pacer).
+constexpr std::uint64_t page_budget = 1024 * 1024;
 
 // The answer's body as a stream: a streamed body is read as the web view
 // takes it, off the main thread, paced by `pacer`.

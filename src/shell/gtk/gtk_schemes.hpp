@@ -44,8 +44,9 @@ public:
     // they go as fast as they are read.
     void pace_for(WebKitWebView* view);
     // Once the loop has ended (no request comes any more): the work under
-    // way ends and its threads are joined; the requests not yet answered are
-    // released, never answered, and the reads waiting for the page go.
+    // way ends (a first check between two pieces of its entry) and its
+    // threads are joined; the requests not yet answered are released, never
+    // answered, and the reads waiting for the page go.
     void close();
 
 private:

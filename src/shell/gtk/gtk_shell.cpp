@@ -253,6 +253,14 @@ void gtk_shell::run()
         m_impl->check_storage();
     }
     gtk_main();
+    // The window leaves the screen now, closed or not: what is left to do
+    // (the pool's end, the web view letting go of the storage, the copy owed
+    // at the end) is no longer the family's to wait for. Closed, it is gone
+    // already, but only once the display hears of it.
+    if (m_impl->window != nullptr) {
+        gtk_widget_hide(m_impl->window);
+    }
+    gdk_display_flush(gdk_display_get_default());
     // No request comes any more: none is left on a thread of the pool.
     if (m_impl->schemes) {
         m_impl->schemes->close();

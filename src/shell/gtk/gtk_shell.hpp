@@ -47,7 +47,8 @@ public:
     // persists under the application-data folder.
     std::expected<void, std::string> open_window(scheme_routes routes, invoke_router& router,
                                                  storage_gate gate);
-    // Runs the GTK main loop until the window is closed or quit() is called.
+    // Runs the GTK main loop until the window is closed or quit() is called;
+    // the window is off the screen when it returns.
     void run();
     // Ends run() as closing the window does; callable from any thread.
     void quit();

@@ -21,13 +21,13 @@ import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { after, test } from 'node:test';
 import { appIdentifier, buildDir } from '../e2e/drivers/host.mjs';
+import { keptFromTheSeed } from './storageCopies.mjs';
 import { foldLog, padStore, pressReturn, storeFile } from './storageHome.mjs';
 import {
   copiesIn,
   copyLabel,
   learnerOf,
   PROGRESS_KEY,
-  recordsIn,
   REGISTRY_KEY,
   restoredNotice,
   seedStorageLearner,
@@ -49,35 +49,6 @@ function dataHome(name) {
   return { work, appData, windows: storageWindows(work, appData) };
 }
 
-/**
- * The copies the host tells as kept for a record once the learner is
- * seeded. The seeding run takes two copies, at its first status and at its
- * end; whether the first holds the page's own first profile depends on when
- * the web view wrote it. When it does, the seed writes records over it, and
- * the first copy stays for each record it holds that the end copy does not
- * hold the same (aside copies never count). No start of these tests changes
- * a record after, so the value stands at every status that follows.
- */
-function keptFromTheSeed(appData) {
-  const backups = path.join(appData, 'learner-backups');
-  const copies = copiesIn(backups);
-  if (copies.length < 2) return [];
-  const [first, last] = [copies[0], copies.at(-1)].map((name) =>
-    recordsIn(path.join(backups, name)),
-  );
-  const isRecord = (text) => {
-    try {
-      return JSON.parse(text)?.constructor === Object;
-    } catch {
-      return false;
-    }
-  };
-  return Object.keys(first)
-    .filter((key) => !key.includes(':unreadable:') && isRecord(first[key]))
-    .filter((key) => first[key] !== last[key])
-    .sort()
-    .map((key) => ({ key, folder: backups, taken_at_ms: copyLabel(copies[0]).takenAtMs }));
-}
 /** The copies a status tells as kept for a record, in the order of their keys. */
 const keptCopiesOf = (status) => status.kept_copies.toSorted((a, b) => (a.key < b.key ? -1 : 1));
 /** The name of the copy taken last. */

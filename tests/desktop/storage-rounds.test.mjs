@@ -11,6 +11,7 @@ import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { after, test } from 'node:test';
+import { keptFromTheSeed } from './storageCopies.mjs';
 import { storageHome, storedTexts, untilStored } from './storageHome.mjs';
 import {
   learnerOf,
@@ -68,6 +69,7 @@ return 'done';`,
 
 test(`space freed while the window runs, ${ROUNDS} rounds: every round's records reach the storage file before the banner goes`, async () => {
   await seedStorageLearner(work, home.appData);
+  const keptForTheSeed = keptFromTheSeed(home.appData).map((copy) => copy.key);
   const window = windows.launch(rounds);
   const note = (step, round) =>
     scenarioNote(window, (n) => n.step === step && n.round === round, `round ${round}: ${step}`);
@@ -105,12 +107,13 @@ test(`space freed while the window runs, ${ROUNDS} rounds: every round's records
   assert.deepEqual(lost, []);
   // The last round kept grade 2 (odd rounds pick it).
   assert.deepEqual(learnerOf(records), { ...storedLearner, defaultGrade: ROUNDS % 2 ? 2 : 1 });
-  // The progress changed since the copy before the rounds: that copy is kept for it.
+  // The progress changed since the copy before the rounds: that copy is kept
+  // for it, beside what the seed's first copy is kept for.
   const { kept_copies: kept, ...status } = restarted.scenario.status;
   assert.deepEqual(status, { saving: 'ok', notice: null });
   assert.deepEqual(
-    kept.map((copy) => copy.key),
-    [PROGRESS_KEY],
+    kept.map((copy) => copy.key).toSorted(),
+    [...new Set([PROGRESS_KEY, ...keptForTheSeed])].toSorted(),
   );
 
   assert.deepEqual(banners, Array(ROUNDS).fill(SAVE_FAULT_BANNER), 'page: the save-fault banner');

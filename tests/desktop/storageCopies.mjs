@@ -74,3 +74,32 @@ return JSON.stringify({ told, banner: Boolean(saveFaultBanner()), records: Objec
 /** Runs that start in a window of the data home `{ windows }`; answers the scenario's answer. */
 export const startToHome = async ({ windows }, name, before) =>
   (await windows.run(startScenario(windows, name, before))).scenario;
+
+/**
+ * The copies the host tells as kept for a record once the learner is
+ * seeded. The seeding run takes two copies, at its first status and at its
+ * end; whether the first holds the page's own first profile depends on when
+ * the web view wrote it. When it does, the seed writes records over it, and
+ * the first copy stays for each record it holds that the end copy does not
+ * hold the same (aside copies never count).
+ */
+export function keptFromTheSeed(appData) {
+  const backups = copiesFolder(appData);
+  const copies = copiesIn(backups);
+  if (copies.length < 2) return [];
+  const [first, last] = [copies[0], copies.at(-1)].map((name) =>
+    recordsIn(path.join(backups, name)),
+  );
+  const isRecord = (text) => {
+    try {
+      return JSON.parse(text)?.constructor === Object;
+    } catch {
+      return false;
+    }
+  };
+  return Object.keys(first)
+    .filter((key) => !key.includes(':unreadable:') && isRecord(first[key]))
+    .filter((key) => first[key] !== last[key])
+    .sort()
+    .map((key) => ({ key, folder: backups, taken_at_ms: copyLabel(copies[0]).takenAtMs }));
+}

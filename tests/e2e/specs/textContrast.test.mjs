@@ -404,7 +404,7 @@ test("the save-fault and newer-release banners over home, and the notices of the
   const banners = page.getByRole('alert');
   await banners.nth(1).waitFor();
   for (const [told, lead] of [
-    ['store notice', /^Dữ liệu học tập của bé bị hỏng/],
+    ['store notice', /^Dữ liệu học tập của bé đã được lấy lại/],
     ['unreadable notice', /^Một phần dữ liệu học tập của bé phải/],
   ]) {
     await notice.getByText(lead).waitFor();
@@ -420,7 +420,7 @@ test("the save-fault and newer-release banners over home, and the notices of the
   await notice.waitFor({ state: 'detached' });
   await measure('banners over home');
   measuredOn('banners over home', /^Không lưu được tiến độ/);
-  measuredOn('banners over home', /^Dữ liệu của bé được lưu bởi/);
+  measuredOn('banners over home', /^Một phiên bản mới hơn của ứng dụng/);
 
   await rm(faultFile);
   await page.evaluate((key) => localStorage.removeItem(key), inventoryKey);

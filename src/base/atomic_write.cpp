@@ -1,6 +1,7 @@
 #include "base/atomic_write.hpp"
 
 #include "base/error_text.hpp"
+#include "base/folder_aside.hpp"
 
 #include "base/open_beneath.hpp"
 
@@ -190,22 +191,16 @@ std::expected<void, std::string> atomic_write_in(int folder, std::string_view na
 std::expected<std::optional<std::string>, std::string>
 atomic_write_in_over_folder(int folder, std::string_view name, std::string_view text, unsigned mode)
 {
-    // Far more than any run leaves: a folder put back at the name each time.
-    constexpr int most_asides = 1000;
     const std::string target(name);
     std::optional<std::string> aside;
     struct stat info {};
     if (::fstatat(folder, target.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
         S_ISDIR(info.st_mode)) {
-        for (int n = 1; !aside && n <= most_asides; ++n) {
-            std::string candidate = target + ".folder-" + std::to_string(n);
-            if (::renameat2(folder, target.c_str(), folder, candidate.c_str(), RENAME_NOREPLACE) ==
-                0) {
-                aside = std::move(candidate);
-            } else if (errno != EEXIST) {
-                return std::unexpected(errno_text(errno));
-            }
+        auto moved = move_folder_aside(folder, target);
+        if (!moved) {
+            return std::unexpected(moved.error());
         }
+        aside = std::move(*moved);
     }
     if (auto written = atomic_write_in(folder, name, text, mode); !written) {
         return std::unexpected(written.error());

@@ -52,8 +52,8 @@ std::expected<void, std::string> atomic_write_in(int folder, std::string_view na
                                                  std::string_view text, unsigned mode);
 
 // atomic_write_in, where a folder found at `name` (no file can be renamed
-// over one) is first moved aside, kept whole, to "<name>.folder-<n>" beside
-// it (the first n from 1 not taken). Answers the name it was moved to, if any.
+// over one) is first moved aside, kept whole (move_folder_aside: the newest
+// few of those kept). Answers the name it was moved to, if any.
 std::expected<std::optional<std::string>, std::string>
 atomic_write_in_over_folder(int folder, std::string_view name, std::string_view text,
                             unsigned mode);

@@ -11,7 +11,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace quillamo::learner_data {
 
@@ -31,19 +30,9 @@ struct copies_file_fault {
 std::expected<std::optional<std::string>, copies_file_fault>
 read_copies_file(int folder, std::string_view name, std::size_t limit);
 
-// The names in the open folder `folder` (not "." and ".."), or the errno of
-// the listing, which reads a descriptor of its own.
-std::expected<std::vector<std::string>, int> names_in_folder(int folder);
-
-// The folders moved aside from one name that are kept.
-inline constexpr std::size_t most_folders_aside = 3;
-
 // Writes `text` as the file `name` of the open copies folder `folder`
-// atomically (0600). A folder found at that name is first moved aside, kept
-// whole, to "<name>.folder-<n>", n one past the largest there; then only the
-// most_folders_aside newest of those names are kept, the others removed
-// with everything they hold, no link followed (a link there is removed as a
-// link). Answers the name the folder went to, if any.
+// atomically (0600), a folder found at that name moved aside first
+// (atomic_write_in_over_folder). Answers the name the folder went to, if any.
 std::expected<std::optional<std::string>, std::string>
 write_copies_file(int folder, std::string_view name, std::string_view text);
 

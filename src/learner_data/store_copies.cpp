@@ -13,8 +13,8 @@
 
 #include "base/data_folder.hpp"
 #include "base/error_text.hpp"
+#include "base/folder_aside.hpp"
 #include "base/open_beneath.hpp"
-#include "learner_data/copies_files.hpp"
 
 namespace quillamo::learner_data {
 

@@ -208,7 +208,7 @@ test('four records back from one copy: the notice opens on what came back and te
     `Tiến độ học của ${NAME}`,
     `Đồ đã mua trong cửa hàng của ${NAME}`,
     'Tốc độ đọc đã chọn trong phần Cài đặt',
-    'Những gì bé học, những món bé mua và những thay đổi sau lúc đó đều không còn nữa.',
+    'Những gì bé học, những món bé mua và những thay đổi sau lúc đó có thể không còn nữa.',
   ]);
   const times = shown.text.match(TIME);
   console.log(`four records: the copy's time told ${times.length} time(s): ${times.join('; ')}`);

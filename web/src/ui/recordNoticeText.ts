@@ -4,7 +4,8 @@
 // that copy's time told once, the children's list and learning before
 // purchases and settings. A record that was not there is told as missing, one
 // no copy brought back by whether any of it could be read, and one a copy
-// holds but storage refused by what is full.
+// holds but storage refused by what is full. What was done after a copy may
+// be nothing: it is told as what may be gone.
 import type {
   FindingOutcome,
   FoundDamage,
@@ -59,11 +60,10 @@ const KEPT = 'Phần còn đọc được vẫn được giữ.';
 const MISSING = 'bị mất';
 const DAMAGED = 'bị hỏng';
 
-/** What was done to `records` since their copy, told gone. */
+/** What was done to `records` since their copy, told as what may be gone: maybe nothing was. */
 function goneSince(records: Told[], since: string): string {
   const done = DONE_SINCE.filter((d) => records.some((r) => r.words.doneSince === d));
-  const all = done.length > 1 ? 'đều ' : '';
-  return `${capitalized(joined(done))} ${since} ${all}không còn nữa.`;
+  return `${capitalized(joined(done))} ${since} có thể không còn nữa.`;
 }
 
 /** Why a record a copy holds whole is not back yet, and what the family can do. */

@@ -37,6 +37,12 @@ const SETTINGS: ReadonlyArray<readonly [key: string, name: string]> = [
   [GENERATION_SETTINGS_KEY, 'Cỡ hình minh hoạ trong bài học và các cài đặt soạn bài'],
 ];
 
+/** The child of `profileId` as the family's texts name her. */
+export const childName = (
+  profileId: string,
+  nameOf: (profileId: string) => string | undefined,
+): string => nameOf(profileId)?.trim() || 'một bé';
+
 /** The record of `key`; `nameOf` gives a child's name by profile. */
 export function recordWords(
   key: string,
@@ -54,7 +60,7 @@ export function recordWords(
   const parts = profileKeyParts(key);
   // The single-child release kept its one child's records under no profile.
   const recordName = parts ? parts.name : key;
-  const whose = parts ? nameOf(parts.profileId)?.trim() || 'một bé' : 'bé';
+  const whose = parts ? childName(parts.profileId, nameOf) : 'bé';
   if (recordName === PROGRESS_KEY) {
     return {
       name: `Tiến độ học của ${whose}`,

@@ -276,6 +276,46 @@ describe('no copy: what the child lost, as it is', () => {
   });
 });
 
+describe("no copy, a later release's record beside it: kept as it is, told as this release shows it", () => {
+  const keptAsItIs: FindingOutcome = { kind: 'keptAsItIs' };
+  const KEPT_AS_IT_IS =
+    'Phần bị hỏng được giữ nguyên như hiện có cho phiên bản mới hơn của ứng dụng.';
+  test.each([
+    [
+      'her progress, none of it read: never said to start again',
+      found([progress('p-b'), keptAsItIs, 'nothingRead']),
+      'Một phần dữ liệu học tập của bé bị hỏng.',
+      [
+        sentence(
+          `Tiến độ học của Minh ${NOT_BACK}, nên phiên bản này hiển thị sao, xu và các bài đã học như lúc mới bắt đầu. ${KEPT_AS_IT_IS}`,
+        ),
+      ],
+    ],
+    [
+      "beside another child's loss: each told what became of it",
+      found(
+        [inventory('p-b'), keptAsItIs, 'nothingRead'],
+        [progress('p-a'), notRestored, 'nothingRead'],
+        [progress('p-b'), keptAsItIs, 'partlyRead'],
+      ),
+      STARTS_AGAIN,
+      [
+        sentence(`Tiến độ học của Lan ${NOT_BACK}, nên ${LEARNING_ANEW}.`),
+        {
+          opening: `Những phần sau ${NOT_BACK}:`,
+          items: [
+            'Tiến độ học của Minh: phiên bản này chỉ hiển thị phần còn đọc được',
+            'Đồ đã mua trong cửa hàng của Minh: phiên bản này không hiển thị các món đã mua',
+          ],
+          closing: KEPT_AS_IT_IS,
+        },
+      ],
+    ],
+  ])('%s', (_, findings, lead, sections) => {
+    expect(told(findings)).toEqual({ lead, sections });
+  });
+});
+
 describe("a children's list that was not there: told as missing", () => {
   test.each([
     [

@@ -1,7 +1,9 @@
 // A stored record in the family's words: its name, its place in the notice
 // (the children's list and their learning before purchases and settings),
-// what a copy from earlier lacks of it, and what went when no copy brought it
-// back, told by what the record holds and whether any of it could be read.
+// what a copy from earlier lacks of it, what went when no copy brought it
+// back, told by what the record holds and whether any of it could be read,
+// and what this release shows of a child's record it cannot read and keeps as
+// it is for a later release.
 import { EXPERIENCE_KEY } from '../stores/records/experienceRecord';
 import { GENERATION_SETTINGS_KEY } from '../stores/records/generationSettingsRecord';
 import { PLAYER_SETTINGS_KEY } from '../stores/records/playerSettingsRecord';
@@ -26,6 +28,11 @@ export interface RecordWords {
   withoutCopy: string;
   /** What became of it with no copy to bring it back and none of it read. */
   nothingRead: string;
+  /**
+   * What this release shows of a child's record none of which it could read,
+   * kept as it is for a later release (only a child's records are held so).
+   */
+  nothingShown?: string;
 }
 
 // The registry is listed again from the children's records, read or not.
@@ -68,6 +75,7 @@ export function recordWords(
       doneSince: LEARNED,
       withoutCopy: 'bé có thể đã mất một số xu, sao và bài đã học',
       nothingRead: 'sao, xu và các bài đã học đều bắt đầu lại từ đầu',
+      nothingShown: 'phiên bản này hiển thị sao, xu và các bài đã học như lúc mới bắt đầu',
     };
   }
   if (recordName === INVENTORY_KEY) {
@@ -77,6 +85,7 @@ export function recordWords(
       doneSince: BOUGHT,
       withoutCopy: 'bé có thể đã mất một số món đã mua',
       nothingRead: 'các món đã mua không còn nữa',
+      nothingShown: 'phiên bản này không hiển thị các món đã mua',
     };
   }
   for (const [place, [settingKey, name]] of SETTINGS.entries()) {

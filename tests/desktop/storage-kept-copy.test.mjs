@@ -61,7 +61,7 @@ return JSON.stringify({ told, coins: JSON.parse(localStorage.getItem(${JSON.stri
 
   const told = [
     RECORDS_BACK,
-    `Tiến độ học của Bé Na ${putBackFrom(copyLabel(before).takenAtMs)}. Những gì bé học sau lúc đó không còn nữa.`,
+    `Tiến độ học của Bé Na ${putBackFrom(copyLabel(before).takenAtMs)}. Những gì bé học sau lúc đó có thể không còn nữa.`,
   ];
   assert.deepEqual(starts, [
     { told, coins: 100 },

@@ -85,17 +85,16 @@ const newestCopyTime = (data = appData) =>
     .sort((a, b) => b.sequence - a.sequence)[0].takenAtMs;
 
 /**
- * A start of `windows` that waits for the notice over home (and, with
- * `settled`, for that text in it) and, at each of SIZES the test sets,
- * measures it and notes "measured <size>"; then answers its lines, its text,
- * the measures and the zone, once the test has closed it.
+ * A start of `windows` that waits for the notice over the first screen (the
+ * picker of a family, else home; and, with `settled`, for that text in it)
+ * and, at each of SIZES the test sets, measures it and notes "measured
+ * <size>"; then answers the screen it shows on, its lines, its text, the measures and the
+ * zone, once the test has closed it.
  */
 const noticeScenario = (windows, name, settled) =>
   windows.scenario(
     name,
     `const home = () => document.querySelector('[data-lesson-id]');
-const picker = await within(60000, () => home() || document.querySelector('main button[aria-current=true]'));
-if (picker && !home()) picker.click();
 const box = await within(60000, () => storageNotice());
 if (!box) return JSON.stringify({ lines: null });
 const settled = ${JSON.stringify(settled ?? '')};
@@ -129,7 +128,8 @@ for (const [width, height] of ${JSON.stringify(SIZES)}) {
 const lines = [...box.querySelectorAll('p, li')].map((line) => line.innerText.trim());
 const text = box.innerText;
 const closed = !!(await within(60000, () => !storageNotice()));
-return JSON.stringify({ lines, text, measured, closed, offset: new Date().getTimezoneOffset() });`,
+const shownOn = home() ? 'home' : document.querySelector('main button[aria-current=true]') && 'picker';
+return JSON.stringify({ shownOn, lines, text, measured, closed, offset: new Date().getTimezoneOffset() });`,
   );
 
 /**
@@ -208,7 +208,7 @@ test('four records back from one copy: the notice opens on what came back and te
     `Tiến độ học của ${NAME}`,
     `Đồ đã mua trong cửa hàng của ${NAME}`,
     'Tốc độ đọc đã chọn trong phần Cài đặt',
-    'Những gì bé học, những món bé mua và những thay đổi sau lúc đó đều không còn nữa.',
+    'Những gì bé học, những món bé mua và những thay đổi sau lúc đó có thể không còn nữa.',
   ]);
   const times = shown.text.match(TIME);
   console.log(`four records: the copy's time told ${times.length} time(s): ${times.join('; ')}`);
@@ -271,7 +271,7 @@ const two = (() => {
   return { data, on: storageWindows(dir, data, { TZ: ZONE }) };
 })();
 
-test("two children, no copy, Bình active: the first notice names An's lost progress, kept aside at that start", async () => {
+test("two children, no copy, Bình active: the first notice, over the picker, names An's lost progress, kept aside at that start", async () => {
   const anCut = record(progress({ coins: 100, totalStars: 9 })).slice(0, 30);
   const binhCut = record(inventory(['hat'])).slice(0, 25);
   writeStore(storeFile(two.data), {
@@ -301,6 +301,7 @@ test("two children, no copy, Bình active: the first notice names An's lost prog
     'Đồ đã mua trong cửa hàng của Bình: các món đã mua không còn nữa',
   ]);
   assertFits(shown, 'two children, no copy');
+  assert.equal(shown.shownOn, 'picker');
   assert.deepEqual(
     aside.map((key) => records[key]),
     [anCut],

@@ -99,7 +99,7 @@ test('a cut registry, a cut progress record and one of the wrong shape: back fro
     'Danh sách hồ sơ của các bé',
     'Tiến độ học của An',
     'Tiến độ học của Bình',
-    'Những gì bé học và những thay đổi sau lúc đó đều không còn nữa.',
+    'Những gì bé học và những thay đổi sau lúc đó có thể không còn nữa.',
   ]);
   assert.ok(
     Object.entries(records).some(([k, v]) => k.includes(':unreadable:') && v === wrongShape),
@@ -152,7 +152,7 @@ return 'never held';`,
   assert.equal(coinsIn(records, BINH), 200);
   assert.deepEqual(told, [
     RECORDS_BACK,
-    `Tiến độ học của Bình ${putBackFrom(takenAtMs)}. Những gì bé học sau lúc đó không còn nữa.`,
+    `Tiến độ học của Bình ${putBackFrom(takenAtMs)}. Những gì bé học sau lúc đó có thể không còn nữa.`,
   ]);
   // Its damaged text kept aside once.
   const kept = Object.keys(records).filter((k) => k.startsWith(key) && records[k] === cut);

@@ -40,11 +40,11 @@ function timeAndDate(ms) {
 
 /** Home's notice of a damaged store put back from the copy taken at `copiedAtMs`. */
 export const restoredNotice = (copiedAtMs, keptAsideIn) =>
-  `Dữ liệu học tập của bé đã được lấy lại từ bản sao lưu tự động lúc ${timeAndDate(copiedAtMs)}, vì tệp dữ liệu bị hỏng. Những gì bé học sau lúc đó không còn nữa. Tệp bị hỏng được giữ lại trong thư mục:\n${keptAsideIn}`;
+  `Dữ liệu học tập của bé đã được lấy lại từ bản sao lưu tự động lúc ${timeAndDate(copiedAtMs)}, vì tệp dữ liệu bị hỏng. Những gì bé học sau lúc đó có thể không còn nữa. Tệp bị hỏng được giữ lại trong thư mục:\n${keptAsideIn}`;
 
 /** Home's notice of a missing store put back from the copy taken at `copiedAtMs`. */
 export const missingNotice = (copiedAtMs) =>
-  `Dữ liệu học tập của bé đã được lấy lại từ bản sao lưu tự động lúc ${timeAndDate(copiedAtMs)}, vì không tìm thấy tệp dữ liệu. Những gì bé học sau lúc đó không còn nữa.`;
+  `Dữ liệu học tập của bé đã được lấy lại từ bản sao lưu tự động lúc ${timeAndDate(copiedAtMs)}, vì không tìm thấy tệp dữ liệu. Những gì bé học sau lúc đó có thể không còn nữa.`;
 
 /** The line home's notice of records put back from copies opens on. */
 export const RECORDS_BACK = 'Dữ liệu học tập của bé đã được lấy lại.';

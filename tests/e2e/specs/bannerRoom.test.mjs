@@ -460,8 +460,16 @@ test('900x640, both banners, home: the mascot zoom and an opened banner text are
   const [fault, release] = [0, 1].map((i) =>
     page.getByRole('alert').locator('button[aria-expanded]').nth(i),
   );
-  const text = page.getByRole('dialog', { name: 'Thông báo về việc lưu tiến độ học của bé' });
+  // Each opened text is named for what it says.
+  const textOf = (line) =>
+    page.getByRole('dialog', {
+      name:
+        line === fault
+          ? 'Thông báo về việc lưu tiến độ học của bé'
+          : 'Thông báo về dữ liệu của phiên bản mới hơn',
+    });
   const opens = async (line) => {
+    const text = textOf(line);
     await text.waitFor();
     assert.equal(await text.getAttribute('id'), await line.getAttribute('aria-controls'));
     assert.equal(await focusAwayFrom(text), null, 'the focus on the opened text');
@@ -472,12 +480,12 @@ test('900x640, both banners, home: the mascot zoom and an opened banner text are
     assert.equal(words, await line.textContent());
   };
   const closes = async (line) => {
-    await text.waitFor({ state: 'detached' });
+    await textOf(line).waitFor({ state: 'detached' });
     assert.equal(await focusAwayFrom(line), null, 'the focus back on its line');
   };
   await fault.click();
   await opens(fault);
-  await text.getByRole('button', { name: 'Đóng' }).click();
+  await textOf(fault).getByRole('button', { name: 'Đóng' }).click();
   await closes(fault);
   // The other line pressed while a text is open: its own text, and back to it.
   await fault.click();

@@ -64,7 +64,7 @@ test('a notice with a copy time beyond any clock is told without it; a file that
       await notice.waitFor();
       assert.equal(
         await notice.locator('p').first().textContent(),
-        'Dữ liệu học tập của bé đã được lấy lại từ bản sao lưu tự động gần nhất, vì không tìm thấy tệp dữ liệu. Những gì bé học sau lần sao lưu đó không còn nữa.',
+        'Dữ liệu học tập của bé đã được lấy lại từ bản sao lưu tự động gần nhất, vì không tìm thấy tệp dữ liệu. Những gì bé học sau lần sao lưu đó có thể không còn nữa.',
       );
       assert.equal(readFileSync(noticeFile, 'utf8'), oddNotice);
     } finally {

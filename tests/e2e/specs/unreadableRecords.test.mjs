@@ -18,7 +18,7 @@ const STARTS_AGAIN = 'Một phần dữ liệu học tập của bé phải bắ
 const LEARNING_ANEW = 'sao, xu và các bài đã học đều bắt đầu lại từ đầu';
 /** The banner while a later release's progress record of the child `name` is held. */
 const newerReleaseMessage = (name) =>
-  `Một phiên bản mới hơn của ứng dụng đã lưu tiến độ học của ${name}, nên phiên bản này không hiển thị và không lưu phần đó, và cũng không lưu đồ đã mua trong cửa hàng của ${name} (những gì bé làm bây giờ sẽ không được giữ lại). Dữ liệu cũ vẫn còn nguyên. Hãy cài phiên bản mới nhất của ứng dụng rồi mở lại.`;
+  `Một phiên bản mới hơn của ứng dụng đã lưu tiến độ học của ${name}, nên phiên bản này không hiển thị và không lưu phần đó, và cũng không lưu đồ đã mua trong cửa hàng của ${name} (những gì ${name} làm bây giờ sẽ không được giữ lại). Dữ liệu cũ vẫn còn nguyên. Hãy cài phiên bản mới nhất của ứng dụng rồi mở lại.`;
 const NOTICE_LABEL = 'Thông báo về dữ liệu học tập của bé';
 const PLAYER_SETTINGS_KEY = 'quillamo-lop1-player-settings';
 
@@ -195,4 +195,93 @@ test('the same damage found again at a later start: told again, and after "Đã 
   const items = await storedItems();
   assert.equal(asideOf(items, keys.progress).filter(([, text]) => text === cut).length, 1);
   assert.equal(JSON.parse(items[keys.progress]).state.coins, 0);
+});
+
+const PICKER = 'Ai đang học vậy? 🎈';
+const childId = (name) => `p-e2e-${name.toLowerCase()}`;
+
+/**
+ * A family of the first child and `others` (name → their records by record
+ * name), the first child active; the page started again onto the picker.
+ */
+async function familyOnPicker(others) {
+  await page.evaluate(
+    ({ children, ids }) => {
+      const registry = JSON.parse(localStorage.getItem('quillamo-profiles-raw'));
+      const first = registry.profiles.find((p) => p.id === registry.activeProfileId);
+      const added = Object.keys(children).map((name) => ({
+        id: ids[name],
+        name,
+        avatar: null,
+        createdAt: '2026-01-01',
+      }));
+      for (const key of Object.keys(localStorage)) {
+        if (key.startsWith('profile:p-e2e-')) localStorage.removeItem(key);
+      }
+      for (const [name, records] of Object.entries(children)) {
+        for (const [record, text] of Object.entries(records)) {
+          localStorage.setItem(`profile:${ids[name]}:quillamo-lop1-${record}`, text);
+        }
+      }
+      registry.profiles = [first, ...added];
+      localStorage.setItem('quillamo-profiles-raw', JSON.stringify(registry));
+    },
+    {
+      children: others,
+      ids: Object.fromEntries(Object.keys(others).map((name) => [name, childId(name)])),
+    },
+  );
+  await page.reload();
+  await page.getByRole('heading', { name: PICKER }).waitFor();
+}
+
+test("a family: a child's loss and another's records from a later release told on the picker, before anyone picks", async () => {
+  await familyOnPicker({
+    An: { progress: progressRecord(1) },
+    Chi: { progress: progressRecord(0).slice(0, 40) },
+  });
+  const banner = page.getByRole('alert').filter({ hasText: newerReleaseMessage('An') });
+  await banner.waitFor();
+  const shown = await noticeShown();
+  assert.deepEqual(shown.told, [
+    STARTS_AGAIN,
+    `Tiến độ học của Chi ${NOT_PUT_BACK}, nên ${LEARNING_ANEW}.`,
+  ]);
+  await shown.understood.click();
+  await shown.notice.waitFor({ state: 'detached' });
+
+  // The parent hands over to the child: home, nothing told again, An's records still named.
+  await page.getByRole('button', { name: childName, exact: true }).click();
+  await waitForHome(page);
+  await banner.waitFor();
+  assert.equal(await page.getByRole('dialog', { name: NOTICE_LABEL }).count(), 0);
+});
+
+test("a damage beside a later release's record of a child not picked: told once across three starts, kept as it is", async () => {
+  const cut = progressRecord(0).slice(0, 40);
+  const laterInventory = INVENTORY.replace('"version":0', '"version":1');
+  await familyOnPicker({ Chi: { progress: cut, inventory: laterInventory } });
+  const shown = await noticeShown();
+  assert.deepEqual(shown.told, [
+    'Một phần dữ liệu học tập của bé bị hỏng.',
+    `Tiến độ học của Chi ${NOT_PUT_BACK}, nên phiên bản này hiển thị sao, xu và các bài đã học như lúc mới bắt đầu. Phần bị hỏng được giữ nguyên như hiện có cho phiên bản mới hơn của ứng dụng.`,
+  ]);
+  await shown.understood.click();
+  await shown.notice.waitFor({ state: 'detached' });
+
+  const toldAt = [];
+  for (const start of [2, 3]) {
+    await page.reload();
+    await page.getByRole('heading', { name: PICKER }).waitFor();
+    if ((await page.getByRole('dialog', { name: NOTICE_LABEL }).count()) > 0) toldAt.push(start);
+  }
+  // Chi picked: her records are read, nothing is written over them.
+  await page.getByRole('button', { name: 'Chi', exact: true }).click();
+  await page.getByRole('heading', { name: /^Chào Chi!/ }).waitFor();
+  assert.deepEqual(toldAt, [], 'told again at these starts');
+  assert.equal(await page.getByRole('dialog', { name: NOTICE_LABEL }).count(), 0);
+  const items = await storedItems();
+  assert.equal(items[`profile:${childId('Chi')}:quillamo-lop1-progress`], cut);
+  assert.equal(items[`profile:${childId('Chi')}:quillamo-lop1-inventory`], laterInventory);
+  assert.deepEqual(asideOf(items, `profile:${childId('Chi')}:quillamo-lop1-progress`), []);
 });

@@ -4,9 +4,8 @@ import { EXPERIENCE_KEY } from '../stores/experienceStore';
 import { useStorageStatusStore } from '../stores/keeping/storageStatusStore';
 import { browserStoreDeps } from '../stores/keeping/storeDeps';
 import { BannerTextPlace } from '../ui/BannerTextPlace';
-import { OPENED_BANNER_LABEL } from './OneLineBanner';
 import { newerReleaseText } from '../ui/newerReleaseText';
-import { SAVE_FAULT_HEADING, SAVE_FAULT_REASONS } from './StorageBanners';
+import { OPENED_TEXT_LABELS, SAVE_FAULT_HEADING, SAVE_FAULT_REASONS } from './StorageBanners';
 import { WithStorageBanners } from './StorageBanners';
 
 vi.mock('../bridge');
@@ -37,12 +36,12 @@ function lessonUnderBothBanners() {
   };
 }
 
-const openedText = () => screen.queryByRole('dialog', { name: OPENED_BANNER_LABEL });
+const openedText = () => screen.queryByRole('dialog');
 
-/** The opened text holds the focus, and a screen reader reads it whole. */
-function expectFocusedText(words: string) {
+/** The opened text, named for what it says, holds the focus, and a screen reader reads it whole. */
+function expectFocusedText(banner: keyof typeof OPENED_TEXT_LABELS, words: string) {
   const text = openedText();
-  expect(text).not.toBeNull();
+  expect(text?.getAttribute('aria-label')).toBe(OPENED_TEXT_LABELS[banner]);
   expect(document.activeElement).toBe(text);
   const described = document.getElementById(text!.getAttribute('aria-describedby')!);
   expect(described?.textContent).toBe(words);
@@ -64,7 +63,7 @@ test.each([
   async (_, close) => {
     const { fault } = lessonUnderBothBanners();
     await userEvent.click(fault);
-    expectFocusedText(FAULT_TEXT);
+    expectFocusedText('fault', FAULT_TEXT);
     await close();
     expect(openedText()).toBeNull();
     expect(document.activeElement).toBe(fault);
@@ -75,9 +74,9 @@ test('opened from the keyboard, then from the other line: the focus follows, and
   const { fault, release } = lessonUnderBothBanners();
   fault.focus();
   await userEvent.keyboard('{Enter}');
-  expectFocusedText(FAULT_TEXT);
+  expectFocusedText('fault', FAULT_TEXT);
   await userEvent.click(release);
-  expectFocusedText(NEWER_RELEASE_MESSAGE);
+  expectFocusedText('release', NEWER_RELEASE_MESSAGE);
   await userEvent.keyboard('{Escape}');
   expect(openedText()).toBeNull();
   expect(document.activeElement).toBe(release);

@@ -49,11 +49,10 @@ export function OneLineBanner({
   );
 }
 
-/** The opened text's name: both banners tell whether what the child does is kept. */
-export const OPENED_BANNER_LABEL = 'Thông báo về việc lưu tiến độ học của bé';
-
 export interface OpenedBannerTextProps {
   id: string;
+  /** The dialog's name, for what its text says. */
+  label: string;
   tone: string;
   onClose: () => void;
   children: ReactNode;
@@ -70,7 +69,7 @@ export function OpenedBannerText(props: OpenedBannerTextProps) {
   return <BannerTextDialog key={props.id} {...props} />;
 }
 
-function BannerTextDialog({ id, tone, onClose, children }: OpenedBannerTextProps) {
+function BannerTextDialog({ id, label, tone, onClose, children }: OpenedBannerTextProps) {
   const dialog = useDialogFocus<HTMLDivElement>();
   const wordsId = `${id}-words`;
   return (
@@ -78,7 +77,7 @@ function BannerTextDialog({ id, tone, onClose, children }: OpenedBannerTextProps
       ref={dialog}
       id={id}
       role="dialog"
-      aria-label={OPENED_BANNER_LABEL}
+      aria-label={label}
       aria-describedby={wordsId}
       tabIndex={-1}
       {...{ [BANNER_PART]: '' }}

@@ -172,17 +172,23 @@ describe('the later-release banner', () => {
     });
   });
 
-  test('shows for the active profile or a global store, not for another profile', async () => {
+  test("another child's records: told whoever is active, never said untouched; gone with the child", () => {
+    localStorage.setItem(progressOf('p-b'), LATER_RECORD);
     render(<WithStorageBanners>{null}</WithStorageBanners>);
+    const minhHeld = `${LATER} tiến độ học của Minh, nên phiên bản này không hiển thị và không lưu phần đó, và cũng không lưu đồ đã mua trong cửa hàng của Minh (những gì Minh làm bây giờ sẽ không được giữ lại). ${UPDATE}`;
     act(() => browserStoreDeps.watch.getState().holdNewer(profileScope('p-b')));
-    expect(alerts()).toEqual([]);
+    expect(alerts()).toEqual([minhHeld]);
     act(() => useProfileStore.setState({ activeProfileId: 'p-b' }));
-    expect(alerts()).toEqual([
-      expect.stringContaining(`${LATER} những phần sau: tiến độ học của Minh`),
-    ]);
+    expect(alerts()).toEqual([minhHeld]);
     act(() => useProfileStore.setState({ activeProfileId: 'p-a' }));
-    expect(alerts()).toEqual([]);
     act(() => browserStoreDeps.watch.getState().holdNewer(EXPERIENCE_KEY));
+    expect(alerts()).toEqual([
+      `${LATER} những phần sau: tiến độ học của Minh; hình linh vật, âm thanh và lời giới thiệu đã chọn cho ứng dụng. Phiên bản này không hiển thị và không lưu những phần đó, và cũng không lưu đồ đã mua trong cửa hàng của Minh (những gì Minh làm bây giờ sẽ không được giữ lại). ${UPDATE}`,
+    ]);
+    // Minh deleted through the parents' area.
+    act(() =>
+      useProfileStore.setState({ profiles: useProfileStore.getState().profiles.slice(0, 1) }),
+    );
     expect(alerts()).toEqual([EXPERIENCE_NEWER]);
   });
 
@@ -197,17 +203,17 @@ describe('the later-release banner', () => {
       "the child's progress: the purchases read, but not saved either",
       [profileScope('p-a')],
       { [progressOf('p-a')]: LATER_RECORD, [inventoryOf('p-a')]: OURS },
-      `${LATER} tiến độ học của Lan, nên phiên bản này không hiển thị và không lưu phần đó, và cũng không lưu đồ đã mua trong cửa hàng của Lan (những gì bé làm bây giờ sẽ không được giữ lại). ${UPDATE}`,
+      `${LATER} tiến độ học của Lan, nên phiên bản này không hiển thị và không lưu phần đó, và cũng không lưu đồ đã mua trong cửa hàng của Lan (những gì Lan làm bây giờ sẽ không được giữ lại). ${UPDATE}`,
     ],
     [
-      "both of the child's records and a setting; another child's not in view",
+      "both of the child's records, a setting, and another child's progress",
       [EXPERIENCE_KEY, profileScope('p-a'), profileScope('p-b')],
       {
         [progressOf('p-a')]: LATER_RECORD,
         [inventoryOf('p-a')]: LATER_RECORD,
         [progressOf('p-b')]: LATER_RECORD,
       },
-      `${LATER} những phần sau: tiến độ học của Lan; đồ đã mua trong cửa hàng của Lan; hình linh vật, âm thanh và lời giới thiệu đã chọn cho ứng dụng. Phiên bản này không hiển thị và không lưu những phần đó (những gì bé làm bây giờ sẽ không được giữ lại). ${UPDATE}`,
+      `${LATER} những phần sau: tiến độ học của Lan; tiến độ học của Minh; đồ đã mua trong cửa hàng của Lan; hình linh vật, âm thanh và lời giới thiệu đã chọn cho ứng dụng. Phiên bản này không hiển thị và không lưu những phần đó, và cũng không lưu đồ đã mua trong cửa hàng của Minh (những gì Lan và Minh làm bây giờ sẽ không được giữ lại). ${UPDATE}`,
     ],
   ])('%s', (_, scopes, stored, text) => {
     for (const [key, record] of Object.entries(stored)) localStorage.setItem(key, record);

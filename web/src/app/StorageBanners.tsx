@@ -1,11 +1,12 @@
 // Tells the family, on every screen, when what the child does is not being
-// kept: saves that do not reach the disk, or records a later release wrote.
+// kept: saves that do not reach the disk, or records a later release wrote
+// (any child's, from the first screen on, before a child is picked).
 import { useCallback, useRef, useState, useSyncExternalStore, type ReactNode } from 'react';
 import { createPortal } from 'react-dom';
 import { useStore } from 'zustand';
 import { useProfileStore } from '../stores/profileStore';
 import { judgeRecord } from '../stores/records/recordConditions';
-import { useReadOnlyRecords, useSaveFault } from '../stores/saveHealth';
+import { useSaveFault } from '../stores/saveHealth';
 import { browserStoreDeps } from '../stores/keeping/storeDeps';
 import type { UnsavedCause } from '../stores/keeping/storageWatch';
 import { textToRead } from '../stores/keeping/storeText';
@@ -18,6 +19,12 @@ import { useBannerDismissal } from './useBannerDismissal';
 
 export const SAVE_FAULT_HEADING = 'Không lưu được tiến độ học của bé.';
 
+/** The names of the banners' opened texts, each for what it says. */
+export const OPENED_TEXT_LABELS = {
+  fault: 'Thông báo về việc lưu tiến độ học của bé',
+  release: 'Thông báo về dữ liệu của phiên bản mới hơn',
+} as const;
+
 export const SAVE_FAULT_REASONS: Record<UnsavedCause, string> = {
   disk_full:
     'Ổ đĩa của máy đã đầy nên ứng dụng không ghi thêm được. Hãy xoá bớt những tệp không cần dùng (và dọn thùng rác) để máy có thêm chỗ trống. Những gì bé học từ lúc này có thể mất khi tắt ứng dụng.',
@@ -27,16 +34,24 @@ export const SAVE_FAULT_REASONS: Record<UnsavedCause, string> = {
   refused: `${capitalized(APP_STORAGE_FULL)} nên lần lưu vừa rồi không ghi được. Những gì bé học từ lúc này có thể mất khi tắt ứng dụng.`,
 };
 
-/** What the newer-release banner says of the records held read-only that the family sees. */
-function useNewerReleaseText(shown: boolean): string {
-  const activeId = useProfileStore((s) => s.activeProfileId);
+/**
+ * What the newer-release banner says of the records held read-only, every
+ * listed child's and the global ones; null while none is.
+ */
+function useNewerReleaseText(): string | null {
   const profiles = useProfileStore((s) => s.profiles);
   const scopes = useStore(browserStoreDeps.watch, (s) => s.newerScopes);
-  if (!shown) return '';
+  if (scopes.length === 0) return null;
   const isNewer = (key: string) =>
     judgeRecord(key, textToRead(browserStoreDeps, key))?.condition === 'newer';
+  const held = heldRecords(
+    scopes,
+    profiles.map((p) => p.id),
+    isNewer,
+  );
+  if (held.newer.length === 0) return null;
   const nameOf = (id: string) => profiles.find((p) => p.id === id)?.name;
-  return newerReleaseText(heldRecords(scopes, activeId, isNewer), nameOf);
+  return newerReleaseText(held, nameOf);
 }
 
 const BANNER = 'm-0 shrink-0 px-6 py-3 text-white shadow';
@@ -84,8 +99,8 @@ export function WithStorageBanners({
   children: ReactNode;
 }) {
   const fault = useSaveFault();
-  const readOnly = useReadOnlyRecords();
-  const newerRelease = useNewerReleaseText(readOnly);
+  const newerRelease = useNewerReleaseText();
+  const readOnly = newerRelease !== null;
   const shown = fault !== null || readOnly;
   const shortWindow = useSyncExternalStore(subscribeShortWindow, isShortWindow);
   const oneLine = compact || (fault !== null && readOnly && shortWindow);
@@ -114,6 +129,7 @@ export function WithStorageBanners({
   const openedText = openBanner && (
     <OpenedBannerText
       id={openedTextId(openBanner.name)}
+      label={OPENED_TEXT_LABELS[openBanner.name]}
       tone={openBanner.tone}
       onClose={() => {
         close();

@@ -83,12 +83,12 @@ test.each([
   [
     'a damaged store put back from a copy',
     notice(COPIED),
-    `Dữ liệu học tập của bé đã được lấy lại từ bản sao lưu tự động lúc 08:05, 14/12/2026, vì tệp dữ liệu bị hỏng. Những gì bé học sau lúc đó không còn nữa. Tệp bị hỏng được giữ lại trong thư mục:${FOLDER}`,
+    `Dữ liệu học tập của bé đã được lấy lại từ bản sao lưu tự động lúc 08:05, 14/12/2026, vì tệp dữ liệu bị hỏng. Những gì bé học sau lúc đó có thể không còn nữa. Tệp bị hỏng được giữ lại trong thư mục:${FOLDER}`,
   ],
   [
     'a damaged store put back from a copy dated after the clock now',
     notice(COPIED_AHEAD),
-    `Dữ liệu học tập của bé đã được lấy lại từ bản sao lưu tự động gần nhất (đồng hồ của máy lúc đó chỉ 17:45, 05/01/2027), vì tệp dữ liệu bị hỏng. Những gì bé học sau lần sao lưu đó không còn nữa. Tệp bị hỏng được giữ lại trong thư mục:${FOLDER}`,
+    `Dữ liệu học tập của bé đã được lấy lại từ bản sao lưu tự động gần nhất (đồng hồ của máy lúc đó chỉ 17:45, 05/01/2027), vì tệp dữ liệu bị hỏng. Những gì bé học sau lần sao lưu đó có thể không còn nữa. Tệp bị hỏng được giữ lại trong thư mục:${FOLDER}`,
   ],
   [
     'a damaged store and no copy left to put back',
@@ -98,17 +98,17 @@ test.each([
   [
     'a damaged store, nothing kept aside',
     { ...notice(COPIED), kept_aside_in: null },
-    'Dữ liệu học tập của bé đã được lấy lại từ bản sao lưu tự động lúc 08:05, 14/12/2026, vì tệp dữ liệu bị hỏng. Những gì bé học sau lúc đó không còn nữa.',
+    'Dữ liệu học tập của bé đã được lấy lại từ bản sao lưu tự động lúc 08:05, 14/12/2026, vì tệp dữ liệu bị hỏng. Những gì bé học sau lúc đó có thể không còn nữa.',
   ],
   [
     'a missing store put back from a copy',
     notice(COPIED, 'n-1', 'missing'),
-    'Dữ liệu học tập của bé đã được lấy lại từ bản sao lưu tự động lúc 08:05, 14/12/2026, vì không tìm thấy tệp dữ liệu. Những gì bé học sau lúc đó không còn nữa.',
+    'Dữ liệu học tập của bé đã được lấy lại từ bản sao lưu tự động lúc 08:05, 14/12/2026, vì không tìm thấy tệp dữ liệu. Những gì bé học sau lúc đó có thể không còn nữa.',
   ],
   [
     'a missing store put back from a copy dated after the clock now',
     notice(COPIED_AHEAD, 'n-1', 'missing'),
-    'Dữ liệu học tập của bé đã được lấy lại từ bản sao lưu tự động gần nhất (đồng hồ của máy lúc đó chỉ 17:45, 05/01/2027), vì không tìm thấy tệp dữ liệu. Những gì bé học sau lần sao lưu đó không còn nữa.',
+    'Dữ liệu học tập của bé đã được lấy lại từ bản sao lưu tự động gần nhất (đồng hồ của máy lúc đó chỉ 17:45, 05/01/2027), vì không tìm thấy tệp dữ liệu. Những gì bé học sau lần sao lưu đó có thể không còn nữa.',
   ],
   [
     'a missing store, and no copy',
@@ -118,7 +118,7 @@ test.each([
   [
     'a missing store the host names a folder for',
     { ...notice(COPIED, 'n-1', 'missing'), kept_aside_in: FOLDER },
-    'Dữ liệu học tập của bé đã được lấy lại từ bản sao lưu tự động lúc 08:05, 14/12/2026, vì không tìm thấy tệp dữ liệu. Những gì bé học sau lúc đó không còn nữa.',
+    'Dữ liệu học tập của bé đã được lấy lại từ bản sao lưu tự động lúc 08:05, 14/12/2026, vì không tìm thấy tệp dữ liệu. Những gì bé học sau lúc đó có thể không còn nữa.',
   ],
 ])('%s: told over home, the focus on its button', async (_, told, text) => {
   hostWithNotice(told);
@@ -242,7 +242,7 @@ test('records put back or kept aside: told at each start until "Đã hiểu", th
   };
   const told = [
     'Dữ liệu học tập của bé đã được lấy lại.',
-    `Tiến độ học của Lan bị hỏng và đã được lấy lại từ bản sao lưu tự động lúc ${formatTimeAndDateDmy(COPIED)}. Những gì bé học sau lúc đó không còn nữa.`,
+    `Tiến độ học của Lan bị hỏng và đã được lấy lại từ bản sao lưu tự động lúc ${formatTimeAndDateDmy(COPIED)}. Những gì bé học sau lúc đó có thể không còn nữa.`,
     `Danh sách hồ sơ của các bé ${NOT_BACK}, nên đã được lập lại từ dữ liệu học tập của từng bé.`,
   ];
   const first = render(<Home />);

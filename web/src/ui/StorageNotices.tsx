@@ -1,9 +1,10 @@
-// What home tells the parent about the learner's stored data, one notice at a
-// time over the screen (home opens scrolled down to the next lesson, so a
-// notice in its flow would go unseen): a store the host found damaged or
-// missing at a start, then records the page could not read whole (their text
-// is kept aside), what came back first. Each is told at every start until the
-// parent taps "Đã hiểu".
+// What the first screen (the profile picker of a family, else home) tells the
+// parent about the learner's stored data, before a child is picked, one
+// notice at a time over the screen (home opens scrolled down to the next
+// lesson, so a notice in its flow would go unseen): a store the host found
+// damaged or missing at a start, then records the page could not read whole
+// (every child's), what came back first. Each is told at every start until
+// the parent taps "Đã hiểu", on whichever of those screens shows then.
 import type { ReactNode } from 'react';
 import { useStore } from 'zustand';
 import { learnerStorageNoticeSeen } from '../bridge/commands';
@@ -103,8 +104,8 @@ function RecordNotice({ text }: { text: RecordNoticeText }) {
 }
 
 /**
- * Whether a notice shows over home: what would open over it waits, so the
- * focus, and a press of Return, stay with the notice.
+ * Whether a notice shows over the screen: what would open over it waits, so
+ * the focus, and a press of Return, stay with the notice.
  */
 export function useStorageNoticeShown(): boolean {
   const hostNotice = useUnseenNotice();

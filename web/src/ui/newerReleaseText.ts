@@ -1,7 +1,8 @@
 // What the banner says while records a later release wrote are held, record
-// by record: those it wrote this release neither shows nor saves, and the
-// other record of a child's held with them it shows but does not save. What
-// is not named (the active child's learning, say) is shown and saved as ever.
+// by record, for every child listed, whoever is picked: those it wrote this
+// release neither shows nor saves, and the other record of a child's held
+// with them it shows but does not save. What is not named (another child's
+// learning, say) is shown and saved as ever.
 import { PROFILE_RECORD_NAMES } from '../stores/records/recordConditions';
 import {
   isProfileScope,
@@ -9,7 +10,7 @@ import {
   profileScope,
   profileScopedKey,
 } from '../stores/records/registryRecord';
-import { recordWords } from './recordWords';
+import { childName, recordWords } from './recordWords';
 import { joined, uncapitalized } from './sentenceParts';
 
 /** The records held read-only, by key. */
@@ -21,24 +22,33 @@ export interface HeldRecords {
 }
 
 /**
- * The records of the held `scopes` that the family sees with `activeId`
- * active (another child's are not in view); `isNewer` judges a child's
- * record. A scope of no child is the key of the one record a later release wrote.
+ * The records of the held `scopes` the family is told of: those of no child,
+ * and those of each child of `listed` (a deleted child's are gone);
+ * `isNewer` judges a child's record. A scope of no child is the key of the
+ * one record a later release wrote.
  */
 export function heldRecords(
   scopes: readonly string[],
-  activeId: string,
+  listed: readonly string[],
   isNewer: (key: string) => boolean,
 ): HeldRecords {
-  const keys = scopes.flatMap((scope) => {
-    if (!isProfileScope(scope)) return [scope];
-    if (scope !== profileScope(activeId)) return [];
-    return PROFILE_RECORD_NAMES.map((name) => profileScopedKey(name, activeId));
-  });
-  const newer = keys.filter((key) => !isProfileScope(key) || isNewer(key));
-  // A child's record a later release wrote that is no longer stored: neither is told apart.
-  if (newer.length === 0) return { newer: keys, heldToo: [] };
-  return { newer, heldToo: keys.filter((key) => !newer.includes(key)) };
+  const newer: string[] = [];
+  const heldToo: string[] = [];
+  for (const scope of scopes) {
+    if (!isProfileScope(scope)) {
+      newer.push(scope);
+      continue;
+    }
+    const profileId = listed.find((id) => profileScope(id) === scope);
+    if (profileId === undefined) continue;
+    const keys = PROFILE_RECORD_NAMES.map((name) => profileScopedKey(name, profileId));
+    const written = keys.filter(isNewer);
+    // A child's record a later release wrote that is no longer stored: neither is told apart.
+    const apart = written.length > 0 ? written : keys;
+    newer.push(...apart);
+    heldToo.push(...keys.filter((key) => !apart.includes(key)));
+  }
+  return { newer, heldToo };
 }
 
 /** The banner's text; `nameOf` gives a child's name by profile. */
@@ -59,10 +69,17 @@ export function newerReleaseText(
       ? `đã lưu những phần sau: ${[only, ...more].join('; ')}. Phiên bản này không hiển thị và không lưu những phần đó`
       : `đã lưu ${only}, nên phiên bản này không hiển thị và không lưu phần đó`;
   const alsoHeld = heldToo.length > 0 ? `, và cũng không lưu ${joined(names(heldToo))}` : '';
-  const learning = [...newer, ...heldToo].some((key) => profileKeyParts(key) !== null);
-  const after = learning
-    ? 'những gì bé làm bây giờ sẽ không được giữ lại'
-    : 'những thay đổi bây giờ sẽ không được giữ lại';
-  const untouched = learning ? '' : ' Tiến độ học của bé không bị ảnh hưởng.';
+  const children = new Set(
+    [...newer, ...heldToo].flatMap((key) => {
+      const parts = profileKeyParts(key);
+      return parts === null ? [] : [childName(parts.profileId, nameOf)];
+    }),
+  );
+  const after =
+    children.size > 0
+      ? `những gì ${joined([...children])} làm bây giờ sẽ không được giữ lại`
+      : 'những thay đổi bây giờ sẽ không được giữ lại';
+  // Said only while no child's learning is held, whoever is picked.
+  const untouched = children.size > 0 ? '' : ' Tiến độ học của bé không bị ảnh hưởng.';
   return `Một phiên bản mới hơn của ứng dụng ${wrote}${alsoHeld} (${after}).${untouched} Dữ liệu cũ vẫn còn nguyên. Hãy cài phiên bản mới nhất của ứng dụng rồi mở lại.`;
 }

@@ -64,7 +64,7 @@ test.each([
           'Tốc độ đọc đã chọn trong phần Cài đặt',
         ],
         closing:
-          'Những gì bé học, những món bé mua và những thay đổi sau lúc đó đều không còn nữa.',
+          'Những gì bé học, những món bé mua và những thay đổi sau lúc đó có thể không còn nữa.',
       },
     ],
   ],
@@ -74,7 +74,7 @@ test.each([
     BACK,
     [
       sentence(
-        `Tiến độ học của Lan bị hỏng và đã được lấy lại từ bản sao lưu tự động lúc ${copied}. Những gì bé học sau lúc đó không còn nữa.`,
+        `Tiến độ học của Lan bị hỏng và đã được lấy lại từ bản sao lưu tự động lúc ${copied}. Những gì bé học sau lúc đó có thể không còn nữa.`,
       ),
     ],
   ],
@@ -86,7 +86,7 @@ test.each([
       {
         opening: `Những phần sau bị hỏng và đã được lấy lại từ bản sao lưu tự động lúc ${copied}:`,
         items: ['Tiến độ học của bé', 'Đồ đã mua trong cửa hàng của bé'],
-        closing: 'Những gì bé học và những món bé mua sau lúc đó đều không còn nữa.',
+        closing: 'Những gì bé học và những món bé mua sau lúc đó có thể không còn nữa.',
       },
     ],
   ],
@@ -100,12 +100,12 @@ test.each([
     BACK,
     [
       sentence(
-        `Tiến độ học của Lan bị hỏng và đã được lấy lại từ bản sao lưu tự động lúc ${earlier}. Những gì bé học sau lúc đó không còn nữa.`,
+        `Tiến độ học của Lan bị hỏng và đã được lấy lại từ bản sao lưu tự động lúc ${earlier}. Những gì bé học sau lúc đó có thể không còn nữa.`,
       ),
       {
         opening: `Những phần sau bị hỏng và đã được lấy lại từ bản sao lưu tự động gần nhất (đồng hồ của máy lúc đó chỉ ${ahead}):`,
         items: ['Tiến độ học của Minh', 'Đồ đã mua trong cửa hàng của Minh'],
-        closing: 'Những gì bé học và những món bé mua sau lần sao lưu đó đều không còn nữa.',
+        closing: 'Những gì bé học và những món bé mua sau lần sao lưu đó có thể không còn nữa.',
       },
     ],
   ],
@@ -115,7 +115,7 @@ test.each([
     BACK,
     [
       sentence(
-        'Đồ đã mua trong cửa hàng của một bé bị hỏng và đã được lấy lại từ bản sao lưu tự động gần nhất. Những món bé mua sau lần sao lưu đó không còn nữa.',
+        'Đồ đã mua trong cửa hàng của một bé bị hỏng và đã được lấy lại từ bản sao lưu tự động gần nhất. Những món bé mua sau lần sao lưu đó có thể không còn nữa.',
       ),
     ],
   ],
@@ -193,7 +193,7 @@ test.each([
     PART_BACK,
     [
       sentence(
-        `Tiến độ học của Minh bị hỏng và đã được lấy lại từ bản sao lưu tự động lúc ${copied}. Những gì bé học sau lúc đó không còn nữa.`,
+        `Tiến độ học của Minh bị hỏng và đã được lấy lại từ bản sao lưu tự động lúc ${copied}. Những gì bé học sau lúc đó có thể không còn nữa.`,
       ),
       sentence(
         `Tiến độ học của Lan bị hỏng nhưng vẫn còn nguyên trong bản sao lưu tự động lúc ${copied}, và sẽ được lấy lại ở lần mở sau khi máy có thêm chỗ trống.`,
@@ -276,6 +276,46 @@ describe('no copy: what the child lost, as it is', () => {
   });
 });
 
+describe("no copy, a later release's record beside it: kept as it is, told as this release shows it", () => {
+  const keptAsItIs: FindingOutcome = { kind: 'keptAsItIs' };
+  const KEPT_AS_IT_IS =
+    'Phần bị hỏng được giữ nguyên như hiện có cho phiên bản mới hơn của ứng dụng.';
+  test.each([
+    [
+      'her progress, none of it read: never said to start again',
+      found([progress('p-b'), keptAsItIs, 'nothingRead']),
+      'Một phần dữ liệu học tập của bé bị hỏng.',
+      [
+        sentence(
+          `Tiến độ học của Minh ${NOT_BACK}, nên phiên bản này hiển thị sao, xu và các bài đã học như lúc mới bắt đầu. ${KEPT_AS_IT_IS}`,
+        ),
+      ],
+    ],
+    [
+      "beside another child's loss: each told what became of it",
+      found(
+        [inventory('p-b'), keptAsItIs, 'nothingRead'],
+        [progress('p-a'), notRestored, 'nothingRead'],
+        [progress('p-b'), keptAsItIs, 'partlyRead'],
+      ),
+      STARTS_AGAIN,
+      [
+        sentence(`Tiến độ học của Lan ${NOT_BACK}, nên ${LEARNING_ANEW}.`),
+        {
+          opening: `Những phần sau ${NOT_BACK}:`,
+          items: [
+            'Tiến độ học của Minh: phiên bản này chỉ hiển thị phần còn đọc được',
+            'Đồ đã mua trong cửa hàng của Minh: phiên bản này không hiển thị các món đã mua',
+          ],
+          closing: KEPT_AS_IT_IS,
+        },
+      ],
+    ],
+  ])('%s', (_, findings, lead, sections) => {
+    expect(told(findings)).toEqual({ lead, sections });
+  });
+});
+
 describe("a children's list that was not there: told as missing", () => {
   test.each([
     [
@@ -292,7 +332,7 @@ describe("a children's list that was not there: told as missing", () => {
       found([PROFILES_KEY, restored(COPIED), 'missing']),
       [
         sentence(
-          `Danh sách hồ sơ của các bé bị mất và đã được lấy lại từ bản sao lưu tự động lúc ${copied}. Những thay đổi sau lúc đó không còn nữa.`,
+          `Danh sách hồ sơ của các bé bị mất và đã được lấy lại từ bản sao lưu tự động lúc ${copied}. Những thay đổi sau lúc đó có thể không còn nữa.`,
         ),
       ],
     ],
@@ -303,7 +343,7 @@ describe("a children's list that was not there: told as missing", () => {
         {
           opening: `Những phần sau bị hỏng hoặc bị mất và đã được lấy lại từ bản sao lưu tự động lúc ${copied}:`,
           items: ['Danh sách hồ sơ của các bé (bị mất)', 'Tiến độ học của Lan'],
-          closing: 'Những gì bé học và những thay đổi sau lúc đó đều không còn nữa.',
+          closing: 'Những gì bé học và những thay đổi sau lúc đó có thể không còn nữa.',
         },
       ],
     ],

@@ -3,8 +3,10 @@
 // records by what became of them, those put back from one copy together with
 // that copy's time told once, the children's list and learning before
 // purchases and settings. A record that was not there is told as missing, one
-// no copy brought back by whether any of it could be read, and one a copy
-// holds but storage refused by what is full.
+// no copy brought back by whether any of it could be read, one a copy holds
+// but storage refused by what is full, and one kept as it is for a later
+// release by what this release shows of it. What was done after a copy may
+// be nothing: it is told as what may be gone.
 import type {
   FindingOutcome,
   FoundDamage,
@@ -46,25 +48,43 @@ interface SectionWords {
   id: string;
   /** What happened to the records, after what was found of them ("bị hỏng"). */
   predicate: (found: string) => string;
-  /** Whether each record tells what became of it. */
-  detailed: boolean;
+  /** What became of each record, where each tells it. */
+  detail: ((record: Told) => string) | null;
   closing: (records: Told[]) => string | null;
 }
 
-const OUTCOMES: FindingOutcome['kind'][] = ['restored', 'waitsForRoom', 'notRestored', 'unknown'];
+const OUTCOMES: FindingOutcome['kind'][] = [
+  'restored',
+  'waitsForRoom',
+  'notRestored',
+  'keptAsItIs',
+  'unknown',
+];
 
 const rebuilt = ({ key, outcome }: Told) => key === PROFILES_KEY && outcome.kind === 'notRestored';
 
 const KEPT = 'Phần còn đọc được vẫn được giữ.';
+const KEPT_AS_IT_IS =
+  'Phần bị hỏng được giữ nguyên như hiện có cho phiên bản mới hơn của ứng dụng.';
 const MISSING = 'bị mất';
 const DAMAGED = 'bị hỏng';
+const NOT_FROM_ANY_COPY = 'và không lấy lại được từ bản sao lưu tự động nào';
 
-/** What was done to `records` since their copy, told gone. */
+/** What was done to `records` since their copy, told as what may be gone: maybe nothing was. */
 function goneSince(records: Told[], since: string): string {
   const done = DONE_SINCE.filter((d) => records.some((r) => r.words.doneSince === d));
-  const all = done.length > 1 ? 'đều ' : '';
-  return `${capitalized(joined(done))} ${since} ${all}không còn nữa.`;
+  return `${capitalized(joined(done))} ${since} có thể không còn nữa.`;
 }
+
+/** What became of a record no copy brought back. */
+const withoutCopy = ({ damage, words }: Told) =>
+  damage === 'partlyRead' ? words.withoutCopy : words.nothingRead;
+
+/** What this release shows of a record kept as it is for a later release. */
+const shownAsItIs = ({ damage, words }: Told) =>
+  damage === 'partlyRead'
+    ? 'phiên bản này chỉ hiển thị phần còn đọc được'
+    : (words.nothingShown ?? 'phiên bản này hiển thị phần đó như lúc đầu');
 
 /** Why a record a copy holds whole is not back yet, and what the family can do. */
 function waitsFor(where: Exclude<WhereFull, 'disk'>): string {
@@ -75,14 +95,14 @@ function waitsFor(where: Exclude<WhereFull, 'disk'>): string {
 }
 
 function sectionWords(outcome: FindingOutcome, nowMs: number, where: WhereFull): SectionWords {
-  const plain = { detailed: false, closing: () => null };
+  const plain = { detail: null, closing: () => null };
   switch (outcome.kind) {
     case 'restored': {
       const { copy, since } = copyWords(outcome.fromMs, nowMs);
       return {
         id: `restored ${copy}`,
         predicate: (found) => `${found} và đã được lấy lại từ ${copy}`,
-        detailed: false,
+        detail: null,
         closing: (records) => goneSince(records, since),
       };
     }
@@ -95,15 +115,22 @@ function sectionWords(outcome: FindingOutcome, nowMs: number, where: WhereFull):
           `${kept(found)}, và sẽ được lấy lại ở lần mở sau khi máy có thêm chỗ trống`;
         return { id, predicate, ...plain };
       }
-      return { id, predicate: kept, detailed: false, closing: () => waitsFor(where) };
+      return { id, predicate: kept, detail: null, closing: () => waitsFor(where) };
     }
     case 'notRestored':
       return {
         id: outcome.kind,
-        predicate: (found) => `${found} và không lấy lại được từ bản sao lưu tự động nào`,
-        detailed: true,
+        predicate: (found) => `${found} ${NOT_FROM_ANY_COPY}`,
+        detail: withoutCopy,
         closing: (records) =>
           records.some((r) => r.damage === 'partlyRead' && !rebuilt(r)) ? KEPT : null,
+      };
+    case 'keptAsItIs':
+      return {
+        id: outcome.kind,
+        predicate: (found) => `${found} ${NOT_FROM_ANY_COPY}`,
+        detail: shownAsItIs,
+        closing: () => KEPT_AS_IT_IS,
       };
     case 'unknown':
       // Nothing is known of what was done: neither back nor lost.
@@ -127,18 +154,14 @@ function foundWords(records: Told[]): { found: string; marked: (record: Told) =>
   };
 }
 
-/** What became of a record no copy brought back. */
-const withoutCopy = ({ damage, words }: Told) =>
-  damage === 'partlyRead' ? words.withoutCopy : words.nothingRead;
-
 function section(records: Told[], words: SectionWords): RecordNoticeSection {
-  const { predicate, detailed } = words;
+  const { predicate, detail } = words;
   const closing = words.closing(records);
   const what = foundWords(records);
   const [only] = records;
   if (records.length === 1 && only) {
-    const detail = detailed ? `, nên ${withoutCopy(only)}` : '';
-    const sentence = `${only.words.name} ${predicate(what.found)}${detail}.`;
+    const told = detail === null ? '' : `, nên ${detail(only)}`;
+    const sentence = `${only.words.name} ${predicate(what.found)}${told}.`;
     return {
       opening: closing === null ? sentence : `${sentence} ${closing}`,
       items: [],
@@ -148,7 +171,7 @@ function section(records: Told[], words: SectionWords): RecordNoticeSection {
   return {
     opening: `Những phần sau ${predicate(what.found)}:`,
     items: records.map((record) =>
-      detailed ? `${what.marked(record)}: ${withoutCopy(record)}` : what.marked(record),
+      detail === null ? what.marked(record) : `${what.marked(record)}: ${detail(record)}`,
     ),
     closing,
   };

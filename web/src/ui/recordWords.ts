@@ -1,7 +1,9 @@
 // A stored record in the family's words: its name, its place in the notice
 // (the children's list and their learning before purchases and settings),
-// what a copy from earlier lacks of it, and what went when no copy brought it
-// back, told by what the record holds and whether any of it could be read.
+// what a copy from earlier lacks of it, what went when no copy brought it
+// back, told by what the record holds and whether any of it could be read,
+// and what this release shows of a child's record it cannot read and keeps as
+// it is for a later release.
 import { EXPERIENCE_KEY } from '../stores/records/experienceRecord';
 import { GENERATION_SETTINGS_KEY } from '../stores/records/generationSettingsRecord';
 import { PLAYER_SETTINGS_KEY } from '../stores/records/playerSettingsRecord';
@@ -26,6 +28,11 @@ export interface RecordWords {
   withoutCopy: string;
   /** What became of it with no copy to bring it back and none of it read. */
   nothingRead: string;
+  /**
+   * What this release shows of a child's record none of which it could read,
+   * kept as it is for a later release (only a child's records are held so).
+   */
+  nothingShown?: string;
 }
 
 // The registry is listed again from the children's records, read or not.
@@ -36,6 +43,12 @@ const SETTINGS: ReadonlyArray<readonly [key: string, name: string]> = [
   [EXPERIENCE_KEY, 'Hình linh vật, âm thanh và lời giới thiệu đã chọn cho ứng dụng'],
   [GENERATION_SETTINGS_KEY, 'Cỡ hình minh hoạ trong bài học và các cài đặt soạn bài'],
 ];
+
+/** The child of `profileId` as the family's texts name her. */
+export const childName = (
+  profileId: string,
+  nameOf: (profileId: string) => string | undefined,
+): string => nameOf(profileId)?.trim() || 'một bé';
 
 /** The record of `key`; `nameOf` gives a child's name by profile. */
 export function recordWords(
@@ -54,7 +67,7 @@ export function recordWords(
   const parts = profileKeyParts(key);
   // The single-child release kept its one child's records under no profile.
   const recordName = parts ? parts.name : key;
-  const whose = parts ? nameOf(parts.profileId)?.trim() || 'một bé' : 'bé';
+  const whose = parts ? childName(parts.profileId, nameOf) : 'bé';
   if (recordName === PROGRESS_KEY) {
     return {
       name: `Tiến độ học của ${whose}`,
@@ -62,6 +75,7 @@ export function recordWords(
       doneSince: LEARNED,
       withoutCopy: 'bé có thể đã mất một số xu, sao và bài đã học',
       nothingRead: 'sao, xu và các bài đã học đều bắt đầu lại từ đầu',
+      nothingShown: 'phiên bản này hiển thị sao, xu và các bài đã học như lúc mới bắt đầu',
     };
   }
   if (recordName === INVENTORY_KEY) {
@@ -71,6 +85,7 @@ export function recordWords(
       doneSince: BOUGHT,
       withoutCopy: 'bé có thể đã mất một số món đã mua',
       nothingRead: 'các món đã mua không còn nữa',
+      nothingShown: 'phiên bản này không hiển thị các món đã mua',
     };
   }
   for (const [place, [settingKey, name]] of SETTINGS.entries()) {

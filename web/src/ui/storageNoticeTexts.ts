@@ -58,6 +58,7 @@ export function storeNoticeText(notice: LearnerStorageNotice, nowMs: number): St
     };
   }
   const { copy, since } = copyWords(copiedAt, nowMs);
-  const lead = `Dữ liệu học tập của bé đã được lấy lại từ ${copy}, ${BECAUSE[notice.cause]}. Những gì bé học ${since} không còn nữa.`;
+  // The copy may be minutes old, with nothing done since.
+  const lead = `Dữ liệu học tập của bé đã được lấy lại từ ${copy}, ${BECAUSE[notice.cause]}. Những gì bé học ${since} có thể không còn nữa.`;
   return { lead: lead + keptAside, folder, tail: null };
 }

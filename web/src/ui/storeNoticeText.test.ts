@@ -19,9 +19,9 @@ function middayOfNewYear(year: number): number {
 
 const WITHOUT_TIME = {
   damaged:
-    'Dữ liệu học tập của bé đã được lấy lại từ bản sao lưu tự động gần nhất, vì tệp dữ liệu bị hỏng. Những gì bé học sau lần sao lưu đó không còn nữa.',
+    'Dữ liệu học tập của bé đã được lấy lại từ bản sao lưu tự động gần nhất, vì tệp dữ liệu bị hỏng. Những gì bé học sau lần sao lưu đó có thể không còn nữa.',
   missing:
-    'Dữ liệu học tập của bé đã được lấy lại từ bản sao lưu tự động gần nhất, vì không tìm thấy tệp dữ liệu. Những gì bé học sau lần sao lưu đó không còn nữa.',
+    'Dữ liệu học tập của bé đã được lấy lại từ bản sao lưu tự động gần nhất, vì không tìm thấy tệp dữ liệu. Những gì bé học sau lần sao lưu đó có thể không còn nữa.',
 };
 
 // A time no clock should show (a wrong clock, a file not written by us) still

@@ -6,7 +6,8 @@
 // store reads from it, as the store does at its load: the store then finds
 // a sound record, and the loss is told once, in the first notice, under the
 // child's name. The records of a child a later release wrote are never
-// written; their unreadable ones are noted, as their stores note them.
+// written; their unreadable ones are noted, as their stores note them, and
+// the child's records are held from the start, whoever is picked.
 //
 // A copy aside storage refuses waits as a refused write, and the record with
 // it (written over only once its copy is stored, by the re-store meanwhile);
@@ -17,7 +18,7 @@ import {
   PROFILE_RECORD_NAMES,
   profileRecordWrittenOver,
 } from '../records/recordConditions';
-import { profileScopedKey } from '../records/registryRecord';
+import { profileScope, profileScopedKey } from '../records/registryRecord';
 import { createUnreadableKeeper } from './recordAside';
 import type { StoreDeps } from './storeDeps';
 import { textToRead } from './storeText';
@@ -35,6 +36,7 @@ export function judgeEveryChild(
       return { key, text, condition: judgeRecord(key, text)?.condition };
     });
     const newer = records.some(({ condition }) => condition === 'newer');
+    if (newer) deps.watch.getState().holdNewer(profileScope(id));
     return records.flatMap(({ key, text, condition }) => {
       if (text === null || !keeper.read(key, text, condition ?? 'absent')) return [];
       if (!newer) keeper.write(key, profileRecordWrittenOver(key, text)!);

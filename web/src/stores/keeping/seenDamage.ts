@@ -1,11 +1,14 @@
 // The findings of unreadable records the family has been told of and closed
 // the notice for, kept across starts: per record key, the names of the copies
 // kept aside that "Đã hiểu" acknowledged. Each finding has a copy of its own,
-// so a damage found again is a new name, told again. The earlier release kept
-// a digest of each damaged text instead: such an entry still stands for the
-// copies whose text it matches, until it is turned into their names. Written
-// whole when the parent taps "Đã hiểu"; without it (unreadable, or a refused
-// write) the findings are told again at the next start.
+// so a damage found again is a new name, told again. A damaged record a later
+// release holds is never kept aside: its text stays in place, acknowledged by
+// an entry of its own (its key and a digest of that text), so it is told once
+// while the same text stays. The earlier release kept a digest of each damaged
+// text instead: such an entry still stands for the copies whose text it
+// matches, until it is turned into their names. Written whole when the parent
+// taps "Đã hiểu"; without it (unreadable, or a refused write) the findings are
+// told again at the next start.
 import { isPlainObject } from '../records/fieldReaders';
 import { storedState } from '../records/readRecord';
 import type { KeyValueStorage, StoreDeps } from './storeDeps';
@@ -40,6 +43,10 @@ export function damageDigest(text: string): string {
 
 // A name holds its record's key and ":unreadable:"; a digest never holds ":".
 const isDigest = (entry: string): boolean => !entry.includes(':');
+
+/** The entry of the damaged `text` left in place under its record `key`. */
+export const inPlaceEntry = (key: string, text: string): string =>
+  `${key}:in-place:${damageDigest(text)}`;
 
 /** Whether a digest among `entries` matches the copy's text, or that text less the space a stopped re-store may leave. */
 const digestMatches = (entries: ReadonlySet<string>, text: string): boolean =>

@@ -3,10 +3,14 @@ import {
   INVENTORY_KEY,
   PROFILES_KEY,
   PROGRESS_KEY,
+  profileScope,
   profileScopedKey,
 } from '../records/registryRecord';
+import { judgeEveryChild } from './judgeEveryChild';
 import { asideKeys, UNREADABLE_INFIX } from './recordAside';
 import { damageDigest, SEEN_DAMAGE_KEY } from './seenDamage';
+import { memoryStorage } from './storeDeps';
+import { createStorageWatch } from './storageWatch';
 import { createUnreadableNotice } from './unreadableNotice';
 
 const progressKey = profileScopedKey(PROGRESS_KEY, 'p-a');
@@ -203,5 +207,65 @@ describe("the earlier release's acknowledgements (digests of damaged texts)", ()
       [progressKey]: [asideName],
     });
     expect(keysTold(start(first.left()).notice)).toEqual([progressKey]);
+  });
+});
+
+describe("a damage beside a later release's record, a child not active", () => {
+  const binhProgress = profileScopedKey(PROGRESS_KEY, 'p-b');
+  const binhInventory = profileScopedKey(INVENTORY_KEY, 'p-b');
+  const NEWER_INVENTORY = JSON.stringify({ state: { ownedItemIds: ['hat'] }, version: 1 });
+  const FAMILY = {
+    [PROFILES_KEY]: JSON.stringify({
+      profiles: [
+        { id: 'p-a', name: 'An', avatar: null, createdAt: '2026-01-01' },
+        { id: 'p-b', name: 'Bình', avatar: null, createdAt: '2026-01-01' },
+      ],
+      activeProfileId: 'p-a',
+    }),
+    [binhProgress]: CUT,
+    [binhInventory]: NEWER_INVENTORY,
+  };
+
+  /** A start as the page's boot makes it: every child's records judged, then the stores load. */
+  function boot(items: Record<string, string>) {
+    const storage = memoryStorage(items);
+    const watch = createStorageWatch();
+    judgeEveryChild({ storage, watch, clock: { now: () => 0 } }, ['p-a', 'p-b']);
+    const stores = createTestStores({}, '2026-12-16', storage, watch);
+    const notice = createUnreadableNotice(stores.deps);
+    const told = () => notice.findingsToTell().map(({ key, outcome }) => [key, outcome.kind]);
+    return { ...stores, notice, told, left: () => Object.fromEntries(storage.items) };
+  }
+
+  test('held from the start and kept as it is; told once across starts, Bình picked or not', () => {
+    const first = boot(FAMILY);
+    expect(first.watch.getState().newerScopes).toEqual([profileScope('p-b')]);
+    expect(first.told()).toEqual([[binhProgress, 'keptAsItIs']]);
+    first.notice.acknowledge();
+
+    const second = boot(first.left());
+    expect(second.told()).toEqual([]);
+    second.profiles.getState().setActiveProfile('p-b');
+    expect(second.progress.getState().coins).toBe(0);
+    expect(second.told()).toEqual([]);
+
+    const third = boot(second.left());
+    expect(third.told()).toEqual([]);
+    expect(third.storage.getItem(binhProgress)).toBe(CUT);
+    expect(third.storage.getItem(binhInventory)).toBe(NEWER_INVENTORY);
+    expect(asideKeys(third.storage, binhProgress)).toEqual([]);
+  });
+
+  test('another damaged text in its place is a new finding; a mended one lets its entry go', () => {
+    const first = boot(FAMILY);
+    first.notice.acknowledge();
+    const recut = boot({ ...first.left(), [binhProgress]: CUT.slice(0, 20) });
+    expect(recut.told()).toEqual([[binhProgress, 'keptAsItIs']]);
+
+    // The later release mends it; the next "Đã hiểu" (of another finding) forgets the entry.
+    const mended = boot({ ...recut.left(), [binhProgress]: PROGRESS, [inventoryKey]: '{' });
+    expect(mended.told()).toEqual([[inventoryKey, 'notRestored']]);
+    mended.notice.acknowledge();
+    expect(Object.keys(seenIn(mended.left()))).toEqual([inventoryKey]);
   });
 });

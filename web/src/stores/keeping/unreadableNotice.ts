@@ -4,13 +4,16 @@
 // (seenDamage.ts), each with the time of the copy of the store it came back
 // from, if it did (restoredRecords.ts), or waits to, while the record still
 // holds the text kept aside. A start closed before "Đã hiểu" so tells it
-// again at the next, from its copy aside.
+// again at the next, from its copy aside. A damaged record of a scope a later
+// release wrote stays as it is, never kept aside: its text in place is
+// acknowledged instead, and told again only once it changes.
 import { createStore } from 'zustand/vanilla';
-import { judgeRecord } from '../records/recordConditions';
-import { PROFILES_KEY } from '../records/registryRecord';
+import { judgeRecord, profileOfRecord } from '../records/recordConditions';
+import { PROFILES_KEY, profileScope } from '../records/registryRecord';
 import { heldAsideCopies, sameText } from './recordAside';
 import { readRestoredRecords } from './restoredRecords';
 import {
+  inPlaceEntry,
   isSeen,
   joinSeen,
   namesOf,
@@ -19,6 +22,7 @@ import {
   type AsideCopy,
   type SeenDamage,
 } from './seenDamage';
+import { isHeldNewer } from './storageWatch';
 import { browserStoreDeps, type StoreDeps } from './storeDeps';
 import { textToRead } from './storeText';
 
@@ -30,6 +34,11 @@ export type FindingOutcome =
   | { kind: 'waitsForRoom'; fromMs: number }
   /** No copy brought it back: what could be read is kept, the rest starts again. */
   | { kind: 'notRestored' }
+  /**
+   * No copy brought it back, and a later release wrote a record of its scope:
+   * its text stays as it is, and this release shows what it reads of it.
+   */
+  | { kind: 'keptAsItIs' }
   /** The note of what was done cannot be read. */
   | { kind: 'unknown' };
 
@@ -49,10 +58,30 @@ function damageOf(key: string, text: string | null): FoundDamage {
   return judgeRecord(key, text)?.someRead === false ? 'nothingRead' : 'partlyRead';
 }
 
+/** The records held read-only with `key`: its profile's, else itself alone. */
+function scopeOf(key: string): string {
+  const profileId = profileOfRecord(key);
+  return profileId === undefined ? key : profileScope(profileId);
+}
+
 export function createUnreadableNotice(deps: Pick<StoreDeps, 'storage' | 'watch'>) {
   const { storage, watch } = deps;
   // What the family acknowledged in this run, should storage have refused to keep it.
   const seenHere = createStore<{ seen: SeenDamage }>()(() => ({ seen: new Map() }));
+
+  /**
+   * The records found unreadable in this run whose damaged text stays in
+   * place, held for a later release, each with the entry that acknowledges it.
+   */
+  const keptInPlace = (): [key: string, entry: string][] =>
+    watch.getState().unreadableKeys.flatMap((key) => {
+      const stored = textToRead(deps, key);
+      const kept =
+        stored !== null &&
+        isHeldNewer(watch, scopeOf(key)) &&
+        judgeRecord(key, stored)?.condition === 'unreadable';
+      return kept ? [[key, inPlaceEntry(key, stored)]] : [];
+    });
 
   /**
    * The records to tell of, each once, in the order of their keys, with what
@@ -72,6 +101,7 @@ export function createUnreadableNotice(deps: Pick<StoreDeps, 'storage' | 'watch'
         ? { kind: 'waitsForRoom', fromMs }
         : { kind: 'restored', fromMs };
     };
+    const inPlace = new Map(keptInPlace());
     // Found in this run and not kept aside (its copy, once there, tells it):
     // the record still holds the damage, else only the registry, made again
     // from the children's records, was found and not there.
@@ -83,10 +113,17 @@ export function createUnreadableNotice(deps: Pick<StoreDeps, 'storage' | 'watch'
           : key === PROFILES_KEY
             ? 'missing'
             : 'partlyRead';
-      return { key, damage, outcome: notRestored };
+      return { key, damage, outcome: inPlace.has(key) ? { kind: 'keptAsItIs' } : notRestored };
+    };
+    const acknowledgedInPlace = (key: string) => {
+      const entry = inPlace.get(key);
+      return entry !== undefined && seen.get(key)?.has(entry) === true;
     };
     const latest = new Map<string, RecordFinding>(
-      unreadableKeys.slice(unreadableSeen).map((key) => [key, foundHere(key)]),
+      unreadableKeys
+        .slice(unreadableSeen)
+        .filter((key) => !acknowledgedInPlace(key))
+        .map((key) => [key, foundHere(key)]),
     );
     for (const copy of heldAsideCopies(deps).filter((c) => !isSeen(seen, c))) {
       const { key, text } = copy;
@@ -97,10 +134,12 @@ export function createUnreadableNotice(deps: Pick<StoreDeps, 'storage' | 'watch'
 
   /**
    * The parent tapped "Đã hiểu": every copy now kept aside is acknowledged by
-   * its name. Entries of copies no longer stored, and digests, go.
+   * its name, and every damaged text held in place by its entry. Entries of
+   * copies no longer stored, of texts no longer in place, and digests, go.
    */
   const acknowledge = () => {
-    const seen = namesOf(heldAsideCopies(deps));
+    const inPlace = new Map(keptInPlace().map(([key, entry]) => [key, [entry]]));
+    const seen = joinSeen(namesOf(heldAsideCopies(deps)), inPlace);
     // A refused write is told again at a later start; nothing else depends on it.
     storeSeenDamage(deps, seen);
     seenHere.setState({ seen: joinSeen(seenHere.getState().seen, seen) });

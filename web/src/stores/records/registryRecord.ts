@@ -1,5 +1,6 @@
 // The registry's record: who the learners are and which one is active, and
 // the keys every child's records are stored under.
+import { lackingPaths, type FieldPath } from './fieldPaths';
 import { isPlainObject, keepsAllOf, unknownFieldsOf, type UnknownFields } from './fieldReaders';
 import { parseJson, storedState, type RecordCondition } from './readRecord';
 
@@ -54,15 +55,22 @@ export type { UnknownFields } from './fieldReaders';
 
 /**
  * The stored registry (undefined when it is absent, unreadable or empty),
- * whether it was read whole, and the top-level fields it does not know, which
- * are no damage and go with it when it is written again.
+ * whether it was read whole, the members it lacks at every depth (by their
+ * paths) and the top-level fields it does not know, which are no damage and
+ * go with it when it is written again.
  */
 export function parseRegistry(textValue: string | null): {
   registry: ProfileRegistry | undefined;
   condition: RecordCondition;
+  lacking: readonly FieldPath[];
   unknownFields: UnknownFields;
 } {
-  const unreadable = { registry: undefined, condition: 'unreadable', unknownFields: {} } as const;
+  const unreadable = {
+    registry: undefined,
+    condition: 'unreadable',
+    lacking: [],
+    unknownFields: {},
+  } as const;
   if (textValue === null) return { ...unreadable, condition: 'absent' };
   try {
     const raw = parseJson(textValue);
@@ -75,7 +83,12 @@ export function parseRegistry(textValue: string | null): {
     const unknownFields = unknownFieldsOf(raw, registry);
     const known = Object.fromEntries(Object.entries(raw).filter(([key]) => key in registry));
     const whole = keepsAllOf(registry, known);
-    return { registry, condition: whole ? 'sound' : 'unreadable', unknownFields };
+    // Which child was picked last is no child's data, and a copy's may name
+    // a child deleted since: a registry lacking it opens on the first child.
+    const lacking = lackingPaths(registry, known).filter(
+      (path) => path.length > 1 || path[0] !== 'activeProfileId',
+    );
+    return { registry, condition: whole ? 'sound' : 'unreadable', lacking, unknownFields };
   } catch {
     // A text the reader fails on is damage like any other.
     return unreadable;

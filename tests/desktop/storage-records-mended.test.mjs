@@ -106,15 +106,17 @@ test('a missing field, a flag said false and a stopped deletion mended alone; a 
   });
   const lacking = await start('entry-lacking', 'An');
   const listed = JSON.parse(lacking.records[REGISTRY_KEY]).profiles.map(({ name }) => name);
-  const kept = stateOf(lacking.records, progressKeyOf(AN));
-  const binhKept = stateOf(lacking.records, progressKeyOf(BINH));
+  // Read so that what is gone prints as such.
+  const keptOf = (id) => JSON.parse(lacking.records[progressKeyOf(id)] ?? '{}').state;
+  const anLessons = Object.keys(keptOf(AN)?.lessons ?? {});
+  const binhCoins = keptOf(BINH)?.coins;
   console.log(
-    `An's entry lacking "completed": home shows ${lacking.coins} coins, ${Object.keys(kept.lessons).length} lessons; ` +
-      `a note naming every child: ${listed.join(', ')} listed, Bình at ${binhKept.coins} coins`,
+    `An's entry lacking "completed": home shows ${lacking.coins} coins, ${anLessons.length} lessons; ` +
+      `a note naming every child: ${listed.join(', ')} listed, Bình at ${binhCoins} coins`,
   );
   assert.equal(lacking.told, null);
-  assert.deepEqual([lacking.coins, Object.keys(kept.lessons)], [130, Object.keys(since.lessons)]);
-  assert.deepEqual([listed, binhKept.coins], [['An', 'Bình'], 200]);
+  assert.deepEqual([lacking.coins, anLessons], [130, Object.keys(since.lessons)]);
+  assert.deepEqual([listed, binhCoins], [['An', 'Bình'], 200]);
   assert.ok(!(DELETIONS_KEY in lacking.records));
 
   const an20000 = nestedIn(sinceWithoutFlag, 20_000);

@@ -6,8 +6,9 @@
 // does not know, or one a record lacks with no copy holding it, is no
 // damage and loses nothing; a text the quota refuses is never told as put
 // back, nor as beyond every copy; forged keys and a deletion stopped after
-// the registry list no child. Prints the coins kept, the children listed and
-// the start over forged keys.
+// the registry list no child; a registry cut mid-text with no copy holding it
+// whole still gives the names and pictures it holds whole. Prints the coins
+// kept, the children listed and the start over forged keys.
 //
 //   dbus-run-session -- xvfb-run -a -s "-screen 0 1600x1000x24 -noreset" node --test tests/desktop/storage-judged.test.mjs
 import assert from 'node:assert/strict';
@@ -147,6 +148,38 @@ test('the registry removed between two starts of one day: back from the copy of 
     );
     assertPutBack(told, takenAtMs);
   }
+});
+
+test('the registry cut mid-text on the first day, no copy holding it whole: the names and pictures it holds whole come back', async () => {
+  const whole = registryOf(
+    [AN, 'An', 'an.png'],
+    [BINH, 'Bình', 'binh.png'],
+    [CHI, 'Chi', 'chi.png'],
+  );
+  // Cut in Chi's picture: her id and name are whole, her picture is not.
+  const cut = whole.slice(0, whole.indexOf('chi.png') + 3);
+  const place = home('registry-cut', {
+    [REGISTRY_KEY]: cut,
+    [progressKeyOf(AN)]: record(progressState(100)),
+    [progressKeyOf(BINH)]: record(progressState(200)),
+    [progressKeyOf(CHI)]: record(progressState(300)),
+  });
+  const { told, records } = await start(place, 'cut');
+  const names = listed(records).map(({ name, avatar }) => [name, avatar]);
+  const aside = Object.keys(records).filter((key) => key.startsWith(`${REGISTRY_KEY}:unreadable:`));
+  console.log(
+    `registry cut mid-text: ${names.map(([name, avatar]) => `${name} (${avatar})`).join(', ')} listed`,
+  );
+  assert.deepEqual(names, [
+    ['An', 'an.png'],
+    ['Bình', 'binh.png'],
+    ['Chi', null],
+  ]);
+  assert.deepEqual(
+    aside.map((key) => records[key]),
+    [cut],
+  );
+  assert.ok(told?.length > 0);
 });
 
 test('a field this release does not know, and one a record lacks that no copy holds: no damage, nothing lost or told', async () => {

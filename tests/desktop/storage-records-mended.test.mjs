@@ -1,6 +1,10 @@
 // The records a start mends by themselves, through the real window (under
 // Xvfb), on one data home: a family of two, An (100 coins, one lesson) and
 // Bình (200), started once so that a copy of the store holds them whole.
+// Then An's record, newer than that copy (130 coins, two lessons), holds a
+// lesson entry lacking "completed", beside a note of deletions naming both
+// children: the next start keeps her coins and lessons, removes no one and
+// lets the note go, telling nothing.
 // Then An's record, newer than that copy (130 coins, two lessons, a member
 // nested 20,000 levels deep), lacks only its release flag, Bình's says the
 // flag is false, and the deletion of a third child, Chi, stopped once the
@@ -88,6 +92,32 @@ test('a missing field, a flag said false and a stopped deletion mended alone; a 
     [progressKeyOf(BINH)]: record(progressState(200)),
   });
   await start('sound', 'An');
+
+  // Since that copy: a second lesson whose entry lacks "completed", and a
+  // note of deletions naming every listed child.
+  const sinceLacking = record(since).replace(
+    `"${Object.keys(since.lessons)[1]}":{"completed":true,`,
+    `"${Object.keys(since.lessons)[1]}":{`,
+  );
+  assert.notEqual(sinceLacking, record(since));
+  setRecords(appData, {
+    [progressKeyOf(AN)]: sinceLacking,
+    [DELETIONS_KEY]: record({ ids: [AN, BINH] }),
+  });
+  const lacking = await start('entry-lacking', 'An');
+  const listed = JSON.parse(lacking.records[REGISTRY_KEY]).profiles.map(({ name }) => name);
+  // Read so that what is gone prints as such.
+  const keptOf = (id) => JSON.parse(lacking.records[progressKeyOf(id)] ?? '{}').state;
+  const anLessons = Object.keys(keptOf(AN)?.lessons ?? {});
+  const binhCoins = keptOf(BINH)?.coins;
+  console.log(
+    `An's entry lacking "completed": home shows ${lacking.coins} coins, ${anLessons.length} lessons; ` +
+      `a note naming every child: ${listed.join(', ')} listed, Bình at ${binhCoins} coins`,
+  );
+  assert.equal(lacking.told, null);
+  assert.deepEqual([lacking.coins, anLessons], [130, Object.keys(since.lessons)]);
+  assert.deepEqual([listed, binhCoins], [['An', 'Bình'], 200]);
+  assert.ok(!(DELETIONS_KEY in lacking.records));
 
   const an20000 = nestedIn(sinceWithoutFlag, 20_000);
   setRecords(appData, {

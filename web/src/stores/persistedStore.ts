@@ -65,7 +65,11 @@ export function createPersistedStore<D extends object, A>(
           : notWhole
             ? storedDefaults
             : Object.fromEntries(
-                lacking.filter((k) => k in storedDefaults).map((k) => [k, storedDefaults[k]]),
+                lacking.flatMap(([k, ...within]) =>
+                  within.length === 0 && typeof k === 'string' && k in storedDefaults
+                    ? [[k, storedDefaults[k as keyof D]]]
+                    : [],
+                ),
               );
       const read = { state: { ...data, ...notGiven }, version: RECORD_VERSION };
       // The store's first write, made now (or waiting, a refused write, until

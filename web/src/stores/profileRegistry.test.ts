@@ -10,6 +10,9 @@ import { DEFAULT_INVENTORY } from './records/inventoryRecord';
 import { DEFAULT_PROGRESS } from './records/progressRules';
 import { statesAfterEachChange } from '../testing/recordingStorage';
 import { memoryStorage } from './keeping/storeDeps';
+import { restoreFromCopies } from './keeping/restoreFromCopies';
+import { createStorageWatch } from './keeping/storageWatch';
+import { createUnreadableNotice } from './keeping/unreadableNotice';
 
 const progressOf = (id: string, state: object) => ({
   [profileScopedKey(PROGRESS_KEY, id)]: JSON.stringify({ state, version: 0 }),
@@ -110,7 +113,8 @@ describe('the children a rebuilt registry lists', () => {
       ...records,
       [PROFILES_KEY]: JSON.stringify({ profiles: [profile(ids[5]!, 'Sáu')] }).slice(0, -3),
     };
-    expect(listedIds(cutRegistry)).toEqual(ids.slice(0, 4));
+    // The child the cut list still names whole first.
+    expect(listedIds(cutRegistry)).toEqual([ids[5], ...ids.slice(0, 3)]);
   });
 
   test('never one whose deletion had begun: a stop at any step, then the registry lost', () => {
@@ -130,6 +134,69 @@ describe('the children a rebuilt registry lists', () => {
         ) as Record<string, string>;
         expect(listedIds(stored)).toEqual([AN]);
       }
+    }
+  });
+});
+
+describe('a registry cut mid-text, no copy holding it whole', () => {
+  const CHI = 'p-1765000200000-5';
+  const children = [
+    { id: AN, name: 'An', avatar: 'an.png', createdAt: '2026-01-01' },
+    { id: BINH, name: 'Bình', avatar: 'binh.png', createdAt: '2026-01-02' },
+    { id: CHI, name: 'Chi "Bi"', avatar: 'chi.png', createdAt: '2026-01-03' },
+  ];
+  const whole = JSON.stringify({ profiles: children, activeProfileId: BINH });
+  const cutAfter = (part: string, more = 0) =>
+    whole.slice(0, whole.indexOf(part) + part.length + more);
+  const records = { ...family, ...progressOf(CHI, { ...DEFAULT_PROGRESS, coins: 300 }) };
+  const AN_LISTED = [AN, 'An', 'an.png'];
+  const BINH_LISTED = [BINH, 'Bình', 'binh.png'];
+
+  test.each([
+    [
+      "in Chi's picture: hers left out, her name kept",
+      cutAfter('"chi.'),
+      [AN_LISTED, BINH_LISTED, [CHI, 'Chi "Bi"', null]],
+    ],
+    [
+      "in Chi's name, at a quote within it: named from her records",
+      cutAfter('Bi\\"'),
+      [AN_LISTED, BINH_LISTED, [CHI, 'Bé 3', null]],
+    ],
+    [
+      "after Bình's profile",
+      cutAfter('"2026-01-02"}', 1),
+      [AN_LISTED, BINH_LISTED, [CHI, 'Bé 3', null]],
+    ],
+    [
+      "in An's date: the others from their records, in their ids' order",
+      cutAfter('"2026-0'),
+      [AN_LISTED, [BINH, 'Bé 2', null], [CHI, 'Bé 3', null]],
+    ],
+    [
+      'in the active child: everyone, the first active',
+      cutAfter('"activeProfileId":"p-17'),
+      [AN_LISTED, BINH_LISTED, [CHI, 'Chi "Bi"', 'chi.png']],
+    ],
+  ])('%s; the cut text kept aside and told', async (_, cut, listed) => {
+    for (const copies of ['none', 'every copy cut too']) {
+      const storage = memoryStorage({ ...records, [PROFILES_KEY]: cut });
+      const watch = createStorageWatch();
+      if (copies !== 'none') {
+        const copy = { taken_at_ms: 0, records: { [PROFILES_KEY]: cut.slice(0, 30) } };
+        const deps = { storage, watch, clock: { now: () => 0 } };
+        await restoreFromCopies(deps, () => Promise.resolve({ checked: true, copies: [copy] }));
+      }
+      const after = createTestStores({}, '2026-03-01', storage, watch);
+      const { profiles, activeProfileId } = after.profiles.getState();
+      expect(profiles.map(({ id, name, avatar }) => [id, name, avatar])).toEqual(listed);
+      expect(activeProfileId).toBe(AN);
+      expect(after.progress.getState().coins).toBe(100);
+      const told = createUnreadableNotice(after.deps).findingsToTell();
+      expect(told.find(({ key }) => key === PROFILES_KEY)?.outcome).toEqual({
+        kind: 'notRestored',
+      });
+      expect(asideKeys(storage, PROFILES_KEY).map((k) => storage.getItem(k))).toEqual([cut]);
     }
   });
 });

@@ -15,7 +15,7 @@ import {
 } from './records/registryRecord';
 import { createUnreadableKeeper } from './keeping/recordAside';
 import { keyOwner, noteDeletion } from './keeping/profileDeletions';
-import { unlistedIds, withoutDeleted, withUnlistedChildren } from './keeping/registryRebuild';
+import { unlistedIds, withUnlistedChildren } from './keeping/registryRebuild';
 import { forgetSeenDamage } from './keeping/seenDamage';
 import { browserStoreDeps, storageKeys, type StoreDeps } from './keeping/storeDeps';
 import { removeOnceStored, removeText, storeText, textToRead } from './keeping/storeText';
@@ -92,10 +92,9 @@ export function createProfileRegistry(deps: StoreDeps): ProfileRegistryService {
     const legacy = [PROGRESS_KEY, INVENTORY_KEY].filter((key) => textToRead(deps, key) !== null);
     if (condition === 'absent' && legacy.length > 0) return migrate(legacy);
     // Not read whole, or not there: no child's records are left unlisted.
+    // Read whole, it lists no child whose deletion is done (finishDeletions).
     const registry =
-      condition === 'sound' && read
-        ? withoutDeleted(read, deps)
-        : withUnlistedChildren(read, deps, today());
+      condition === 'sound' && read ? read : withUnlistedChildren(read, deps, today());
     if (!registry) return migrate(legacy);
     if (registry !== read) {
       // Told even when there was no registry, so no copy aside to tell of.

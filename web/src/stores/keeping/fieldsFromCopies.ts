@@ -1,49 +1,51 @@
-// A record read whole that lacks fields this release writes keeps all it
-// holds: only the fields it lacks are added, each from the newest copy of the
-// store in which the record reads whole and holds that field; a field no
-// copy holds is left for the store to read as its default. Progress never
-// goes back to an older copy for a missing field, and as nothing stored is
+// A record read whole that lacks members this release writes keeps all it
+// holds, at every depth alike (a field of the record, a member of a lesson's
+// entry or of a child's profile): only the members it lacks are added, each
+// from the newest copy of the store in which the record reads whole and
+// holds that member (the same entry, by its key or id); a member no copy
+// holds is left for the store to read as its default. Progress never goes
+// back to an older copy for a missing member, and as nothing stored is
 // lost, nothing is kept aside or told.
 import type { LearnerStorageRecordCopy as RecordCopy } from '../../bridge/commandTypes';
-import { isPlainObject } from '../records/fieldReaders';
+import { setValueAt, valueAt, type FieldPath } from '../records/fieldPaths';
 import { judgeRecord } from '../records/recordConditions';
-import { parseJson, storedState } from '../records/readRecord';
+import { parseJson } from '../records/readRecord';
 import type { StoreDeps } from './storeDeps';
 import { storeText } from './storeText';
 
-/** A record read whole, and the fields this release writes that it lacks. */
+/** A record read whole, and the members this release writes that it lacks, by their paths in its value. */
 export interface LackingFields {
   key: string;
-  lacking: readonly string[];
+  lacking: readonly FieldPath[];
 }
 
 /** Each of `lacking` that a copy (newest first) holds in a record of `key` it reads whole, with its value there. */
 function fieldsFromCopies(
   { key, lacking }: LackingFields,
   copies: readonly RecordCopy[],
-): Record<string, unknown> {
-  const wholeStates = copies.flatMap((copy) => {
+): [FieldPath, unknown][] {
+  const wholeRecords = copies.flatMap((copy) => {
     const text = copy.records[key] ?? null;
-    const state = judgeRecord(key, text)?.condition === 'sound' ? storedState(text) : undefined;
-    return state === undefined ? [] : [state];
+    return text !== null && judgeRecord(key, text)?.condition === 'sound' ? [parseJson(text)] : [];
   });
-  const filled: Record<string, unknown> = {};
-  for (const field of lacking) {
-    const state = wholeStates.find((s) => Object.hasOwn(s, field));
-    if (state !== undefined) filled[field] = state[field];
-  }
-  return filled;
+  return lacking.flatMap((path): [FieldPath, unknown][] => {
+    for (const record of wholeRecords) {
+      const value = valueAt(record, path);
+      if (value !== undefined) return [[path, value]];
+    }
+    return [];
+  });
 }
 
-/** The stored record `text` with `fields` added to its state, everything else as it stands. */
-function withFields(text: string, fields: Record<string, unknown>): string | undefined {
+/** The stored record `text` with `fields` added, everything else as it stands. */
+function withFields(text: string, fields: readonly [FieldPath, unknown][]): string | undefined {
   const record = parseJson(text);
-  if (!isPlainObject(record) || !isPlainObject(record.state)) return undefined;
-  return JSON.stringify({ ...record, state: { ...record.state, ...fields } });
+  const added = fields.every(([path, value]) => setValueAt(record, path, value));
+  return added ? JSON.stringify(record) : undefined;
 }
 
 /**
- * Adds to each record of `records` the fields a copy holds for it. A text
+ * Adds to each record of `records` the members a copy holds for it. A text
  * storage refuses waits as a refused write, which the stores read meanwhile.
  */
 export function fillFromCopies(
@@ -54,7 +56,7 @@ export function fillFromCopies(
   for (const record of records) {
     const fields = fieldsFromCopies(record, copies);
     const text = deps.storage.getItem(record.key);
-    if (text === null || Object.keys(fields).length === 0) continue;
+    if (text === null || fields.length === 0) continue;
     const filled = withFields(text, fields);
     if (filled !== undefined) storeText(deps, record.key, filled);
   }

@@ -62,14 +62,23 @@ export function noteDeletion(deps: Deps, profileId: string): boolean {
 }
 
 /**
- * Finishes at a start each deletion a stop left half-way: every key of the
- * child still stored goes (copies aside included) with the family's
- * acknowledgements of its findings. The note lets go of an id once a start
- * finds nothing of the child left and a registry read whole that does not
- * list them: the keys removed now are gone from disk only once the host
- * confirms it, the registry's store writes the registry without the child,
- * and acknowledgements storage refused are written again by a later start.
- * A stop at any step leaves the next start to go on.
+ * Finishes at a start each deletion a stop left half-way. A deletion writes
+ * the note, then the registry without the child, then removes the child's
+ * keys: a child the registry still lists was never deleted (the stop came
+ * before the registry, or the note is none of this program's) and stays,
+ * her id leaving the note. For a child it does not list, every key still
+ * stored goes (copies aside included) with the family's acknowledgements of
+ * her findings, and the note lets go of her id at a start that finds nothing
+ * of hers left: the keys removed now are gone from disk only once the host
+ * confirms it, and acknowledgements storage refused are written again by a
+ * later start. A stop at any step leaves the next start to go on.
+ *
+ * A registry that cannot be read whole cannot say she is gone: nothing is
+ * removed at that start, and the note stays. A child what of it reads still
+ * lists (a cut text's whole profiles) stays, as above. Any other noted child
+ * stays out of the registry put back from a copy (taken, it may be, before
+ * her deletion) or listed again from the records, so she never comes back;
+ * her keys go at the first start that reads the registry whole without her.
  */
 export function finishDeletions(deps: Deps): void {
   const deleted = deletedProfiles(deps);
@@ -77,10 +86,12 @@ export function finishDeletions(deps: Deps): void {
   const { registry, condition } = parseRegistry(textToRead(deps, PROFILES_KEY));
   const listed = registry?.profiles.map((p) => p.id) ?? [];
   const left = [...deleted].filter((id) => {
+    if (listed.includes(id)) return false;
+    if (condition !== 'sound') return true;
     const owned = keyOwner(id, listed);
     for (const key of storageKeys(deps.storage).filter(owned)) removeText(deps, key);
     const forgotten = forgetSeenDamage(deps, owned);
-    return anythingLeft(deps, owned) || !forgotten || condition !== 'sound' || listed.includes(id);
+    return anythingLeft(deps, owned) || !forgotten;
   });
   if (left.length === deleted.size) return;
   if (left.length > 0) storeNote(deps, left);

@@ -55,36 +55,48 @@ function inFamilyOrder(ids: string[], family: readonly string[], deps: Deps): st
   );
 }
 
+/** The ids with records of the stores' own stored (not aside copies, not keys no store writes). */
+function idsWithRecords(deps: Deps): Set<string> {
+  const ids = new Set<string>();
+  for (const key of storageKeys(deps.storage)) {
+    const id = profileOfRecord(key);
+    if (id !== undefined) ids.add(id);
+  }
+  return ids;
+}
+
 /**
- * The ids with records of the stores' own stored (not aside copies, not
- * keys no store writes) that `registry` does not list and whose deletion has
- * not begun, in the order they are listed (`family`: the ids the copies'
+ * The ids with records of the stores' own stored that `registry` does not
+ * list and that are not among `deleted` (the children whose deletion has
+ * begun), in the order they are listed (`family`: the ids the copies'
  * registries list, newest copy first).
  */
 export function unlistedIds(
   registry: ProfileRegistry | undefined,
   deps: Deps,
   family: readonly string[] = [],
+  deleted: ReadonlySet<string> = deletedProfiles(deps),
 ): string[] {
-  const skipped = new Set([
-    ...(registry?.profiles.map((p) => p.id) ?? []),
-    ...deletedProfiles(deps),
-  ]);
-  const unlisted = new Set<string>();
-  for (const key of storageKeys(deps.storage)) {
-    const id = profileOfRecord(key);
-    if (id !== undefined && !skipped.has(id)) unlisted.add(id);
-  }
-  return inFamilyOrder([...unlisted], family, deps);
+  const listed = new Set(registry?.profiles.map((p) => p.id));
+  const unlisted = [...idsWithRecords(deps)].filter((id) => !listed.has(id) && !deleted.has(id));
+  return inFamilyOrder(unlisted, family, deps);
 }
 
-/** `registry` without the children whose deletion has begun (itself when there are none, or none would be left). */
-export function withoutDeleted(registry: ProfileRegistry, deps: Deps): ProfileRegistry {
-  const deleted = deletedProfiles(deps);
+/** `registry` without the children of `deleted` (itself when it lists none of them). */
+function withoutDeleted(registry: ProfileRegistry, deleted: ReadonlySet<string>): ProfileRegistry {
   const profiles = registry.profiles.filter((p) => !deleted.has(p.id));
-  if (profiles.length === registry.profiles.length || profiles.length === 0) return registry;
-  const active = profiles.some((p) => p.id === registry.activeProfileId);
-  return { profiles, activeProfileId: active ? registry.activeProfileId : profiles[0]!.id };
+  return profiles.length === registry.profiles.length ? registry : { ...registry, profiles };
+}
+
+/**
+ * The children whose deletion has begun, among those `registry` lists or
+ * whose records are stored; none when the note names every one of them: the
+ * last child is never deleted, so such a note is no deletion's.
+ */
+function deletedAmong(registry: ProfileRegistry | undefined, deps: Deps): ReadonlySet<string> {
+  const deleted = deletedProfiles(deps);
+  const ids = [...(registry?.profiles.map((p) => p.id) ?? []), ...idsWithRecords(deps)];
+  return ids.every((id) => deleted.has(id)) ? new Set() : deleted;
 }
 
 /**
@@ -100,10 +112,14 @@ export function withUnlistedChildren(
   today: string,
   family: readonly string[] = [],
 ): ProfileRegistry | undefined {
-  const kept = registry && withoutDeleted(registry, deps);
+  const deleted = deletedAmong(registry, deps);
+  const kept = registry && withoutDeleted(registry, deleted);
   const listed = kept?.profiles ?? [];
-  const added = unlistedIds(kept, deps, family).slice(0, Math.max(0, MAX_PROFILES - listed.length));
-  if (added.length === 0) return kept;
+  const added = unlistedIds(kept, deps, family, deleted).slice(
+    0,
+    Math.max(0, MAX_PROFILES - listed.length),
+  );
+  if (added.length === 0 && kept === registry) return kept;
   const profiles = [...listed];
   for (const id of added) {
     const fallback = `Bé ${profiles.length + 1}`;
@@ -117,7 +133,9 @@ export function withUnlistedChildren(
       createdAt: time === undefined ? today : localDateString(time),
     });
   }
-  return { profiles, activeProfileId: kept?.activeProfileId ?? profiles[0]!.id };
+  if (profiles.length === 0) return undefined;
+  const active = profiles.some((p) => p.id === kept?.activeProfileId);
+  return { profiles, activeProfileId: active ? kept!.activeProfileId : profiles[0]!.id };
 }
 
 /**

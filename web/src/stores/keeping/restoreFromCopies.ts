@@ -4,8 +4,8 @@
 // text is kept aside; so does the registry, absent beside children's
 // records, and where no copy holds it whole it is listed again from what of
 // it reads and the children's records, those the copies' registries list
-// first. A record read whole that lacks fields this release writes keeps
-// what it holds, and only those fields come from the copies
+// first. A record read whole that lacks members this release writes, at any
+// depth, keeps what it holds, and only those members come from the copies
 // (fieldsFromCopies.ts). A record that reads whole now, is absent, or was
 // written by a later release is never put back; a record no copy holds
 // whole is left to its store, which keeps what it can read. A start with

@@ -6,14 +6,12 @@ import {
   arrayOf,
   bool,
   finite,
-  isPlainObject,
   keepsAllOf,
   nullableText,
   objectOf,
   oneOf,
   recordOf,
   text,
-  type Reader,
   type Readers,
 } from './fieldReaders';
 import type { InventoryData } from './inventoryRecord';
@@ -77,14 +75,13 @@ export const DEFAULT_PROGRESS: ProgressData = {
  */
 export const STORED_PROGRESS_DEFAULTS: Partial<ProgressData> = { releaseInitialized: true };
 
-// Members a later release added to an entry stay with it.
-const lessonProgress: Reader<LessonProgress> = (v) =>
-  isPlainObject(v) &&
-  typeof v.completed === 'boolean' &&
-  isFiniteNumber(v.bestScore) &&
-  isFiniteNumber(v.stars)
-    ? { ...v, completed: v.completed, bestScore: v.bestScore, stars: v.stars }
-    : undefined;
+// An entry is written only for a lesson done (`recordResult`), so one that
+// lacks `completed` was completed. Members a later release added stay with it.
+const LESSON_DONE: LessonProgress = { completed: true, bestScore: 0, stars: 0 };
+const lessonProgress = objectOf<LessonProgress>(
+  { completed: bool, bestScore: finite, stars: finite },
+  LESSON_DONE,
+);
 
 export const PROGRESS_READERS: Readers<ProgressData> = {
   childName: text,

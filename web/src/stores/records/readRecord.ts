@@ -8,6 +8,7 @@ import {
   type Readers,
   type UnknownFields,
 } from './fieldReaders';
+import { lackingPaths, type FieldPath } from './fieldPaths';
 
 /** What a read made of a stored record. */
 export type RecordCondition = 'absent' | 'sound' | 'unreadable' | 'newer';
@@ -38,8 +39,11 @@ export function storedState(textValue: string | null): Record<string, unknown> |
 export interface RecordRead<D> {
   data: D;
   condition: RecordCondition;
-  /** The fields this release writes that the stored state lacks (they read as their defaults). */
-  lacking: (keyof D)[];
+  /**
+   * The members this release writes that the stored state lacks, at every
+   * depth, by their paths in the state (they read as their defaults).
+   */
+  lacking: FieldPath[];
   /** The stored state's fields this release does not read: no damage, written again with it. */
   unknownFields: UnknownFields;
 }
@@ -75,7 +79,11 @@ export function readRecord<D extends object>(
     return {
       data,
       condition: whole ? 'sound' : 'unreadable',
-      lacking: fields.filter((key) => !Object.hasOwn(state, key)),
+      lacking: fields.flatMap((key) =>
+        Object.hasOwn(state, key)
+          ? lackingPaths(data[key], state[key]).map((path) => [key, ...path])
+          : [[key]],
+      ),
       unknownFields: unknownFieldsOf(state, readers),
     };
   } catch {

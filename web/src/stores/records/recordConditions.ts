@@ -9,6 +9,7 @@ import {
   GENERATION_SETTINGS_KEY,
   GENERATION_SETTINGS_READERS,
 } from './generationSettingsRecord';
+import type { FieldPath } from './fieldPaths';
 import type { Readers } from './fieldReaders';
 import { DEFAULT_INVENTORY, INVENTORY_READERS } from './inventoryRecord';
 import { readRecord, recordText } from './readRecord';
@@ -27,10 +28,11 @@ import {
 import { DEFAULT_PROGRESS, PROGRESS_READERS, STORED_PROGRESS_DEFAULTS } from './progressRules';
 import type { RecordCondition } from './readRecord';
 
-/** What a read makes of a record, and the fields this release writes that it lacks. */
+/** What a read makes of a record, and the members this release writes that it lacks. */
 export interface RecordJudgement {
   condition: RecordCondition;
-  lacking: readonly string[];
+  /** At every depth, by their paths in the stored record's value. */
+  lacking: readonly FieldPath[];
   /** Whether any field is read from it: a record read for none holds the defaults only. */
   someRead: boolean;
 }
@@ -44,7 +46,7 @@ const byReaders =
     const someRead = (Object.keys(defaults) as (keyof D)[]).some(
       (field) => !Object.is(data[field], defaults[field]),
     );
-    return { condition, lacking: lacking.map(String), someRead };
+    return { condition, lacking: lacking.map((path) => ['state', ...path]), someRead };
   };
 
 /**
@@ -64,8 +66,8 @@ const INVENTORY = byReaders(INVENTORY_READERS, DEFAULT_INVENTORY);
 
 const INSTALLATION_RECORDS: Readonly<Record<string, Judge>> = {
   [PROFILES_KEY]: (text) => {
-    const { condition, registry } = parseRegistry(text);
-    return { condition, lacking: [], someRead: registry !== undefined };
+    const { condition, registry, lacking } = parseRegistry(text);
+    return { condition, lacking, someRead: registry !== undefined };
   },
   [PROGRESS_KEY]: PROGRESS,
   [INVENTORY_KEY]: INVENTORY,

@@ -1,5 +1,7 @@
 // The registry's record: who the learners are and which one is active, and
 // the keys every child's records are stored under.
+import { wholePartOf } from './cutText';
+import { lackingPaths, type FieldPath } from './fieldPaths';
 import { isPlainObject, keepsAllOf, unknownFieldsOf, type UnknownFields } from './fieldReaders';
 import { parseJson, storedState, type RecordCondition } from './readRecord';
 
@@ -52,20 +54,55 @@ export function readProfile(value: unknown): ProfileRecord | undefined {
 
 export type { UnknownFields } from './fieldReaders';
 
+/** Where the registry's text was cut: inside its list, or inside one child's profile. */
+const CUT_DEPTH = 3;
+
+/**
+ * What of a registry cut mid-text reads: the top-level members it holds
+ * whole, and its list with each profile it holds whole. The profile the cut
+ * went through counts only where its id and name are whole (a cut name, or
+ * none, would show a child as another); its other members are read as they
+ * are whole, else as their defaults.
+ */
+function wholeOfCutRegistry(textValue: string): Record<string, unknown> | undefined {
+  const cut = wholePartOf(textValue, CUT_DEPTH);
+  if (cut === undefined || !isPlainObject(cut.value)) return undefined;
+  const [member, index] = cut.cutWithin;
+  const raw = { ...cut.value };
+  if (member !== undefined && member !== 'profiles') delete raw[member];
+  const { profiles } = raw;
+  if (member === 'profiles' && typeof index === 'number' && Array.isArray(profiles)) {
+    const last = profiles[index] as unknown;
+    const named =
+      isPlainObject(last) && typeof last.id === 'string' && typeof last.name === 'string';
+    if (!named) raw.profiles = profiles.slice(0, index);
+  }
+  return raw;
+}
+
 /**
  * The stored registry (undefined when it is absent, unreadable or empty),
- * whether it was read whole, and the top-level fields it does not know, which
- * are no damage and go with it when it is written again.
+ * whether it was read whole, the members it lacks at every depth (by their
+ * paths) and the top-level fields it does not know, which are no damage and
+ * go with it when it is written again. A text cut mid-way reads as what it
+ * still holds whole.
  */
 export function parseRegistry(textValue: string | null): {
   registry: ProfileRegistry | undefined;
   condition: RecordCondition;
+  lacking: readonly FieldPath[];
   unknownFields: UnknownFields;
 } {
-  const unreadable = { registry: undefined, condition: 'unreadable', unknownFields: {} } as const;
+  const unreadable = {
+    registry: undefined,
+    condition: 'unreadable',
+    lacking: [],
+    unknownFields: {},
+  } as const;
   if (textValue === null) return { ...unreadable, condition: 'absent' };
   try {
-    const raw = parseJson(textValue);
+    const parsed = parseJson(textValue);
+    const raw = parsed === undefined ? wholeOfCutRegistry(textValue) : parsed;
     if (!isPlainObject(raw) || !Array.isArray(raw.profiles)) return unreadable;
     const profiles = raw.profiles.map(readProfile).filter((p) => p !== undefined);
     if (profiles.length === 0) return unreadable;
@@ -74,8 +111,13 @@ export function parseRegistry(textValue: string | null): {
     const registry = { profiles, activeProfileId };
     const unknownFields = unknownFieldsOf(raw, registry);
     const known = Object.fromEntries(Object.entries(raw).filter(([key]) => key in registry));
-    const whole = keepsAllOf(registry, known);
-    return { registry, condition: whole ? 'sound' : 'unreadable', unknownFields };
+    const whole = parsed !== undefined && keepsAllOf(registry, known);
+    // Which child was picked last is no child's data, and a copy's may name
+    // a child deleted since: a registry lacking it opens on the first child.
+    const lacking = lackingPaths(registry, known).filter(
+      (path) => path.length > 1 || path[0] !== 'activeProfileId',
+    );
+    return { registry, condition: whole ? 'sound' : 'unreadable', lacking, unknownFields };
   } catch {
     // A text the reader fails on is damage like any other.
     return unreadable;

@@ -129,6 +129,14 @@ export function readProfileRecords(page) {
   });
 }
 
+/** The page's local date as the stores write it, "YYYY-MM-DD". */
+export const pageToday = (page) =>
+  page.evaluate(() => {
+    const d = new Date();
+    const pad = (n) => String(n).padStart(2, '0');
+    return `${d.getFullYear()}-${pad(d.getMonth() + 1)}-${pad(d.getDate())}`;
+  });
+
 /**
  * Replaces the active profile's progress record with `state` (missing fields
  * take their defaults) and reloads the page onto home, where `lessonId` is ready.

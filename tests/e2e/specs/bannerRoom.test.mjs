@@ -12,7 +12,10 @@
 // every lesson title on the map. It is a named dialog, read whole, that takes
 // the focus and gives it back to its line however it closes (or to the other
 // line, pressed meanwhile); the mascot's zoom over home is a modal dialog that
-// takes the focus, closes at Escape and gives the focus back to "Phóng to". A
+// takes the focus, closes at Escape and gives the focus back to "Phóng to".
+// Home's first scroll leaves the quest card, its reward after a lesson and
+// "Ôn lại ngay" whole in the window and clear of the banners; a look whose
+// picture the packs lack leaves the plain mascot, on home and in the zoom. A
 // layout that never holds still fails, naming what moved.
 import assert from 'node:assert/strict';
 import { mkdir } from 'node:fs/promises';
@@ -20,6 +23,7 @@ import path from 'node:path';
 import { after, before, test } from 'node:test';
 import { startHost } from '../drivers/host.mjs';
 import {
+  pageToday,
   sampleLesson,
   samplePacksWith,
   seedProgress,
@@ -115,6 +119,8 @@ const faultBanner = () => page.getByRole('alert').filter({ hasText: /^Không lư
  * below the banners, each drawn button matched by `selector` by its name (its
  * label, or its text less what is hidden from a screen reader) and box, and
  * the `names` not among them.
+ * `homeCards`: once home's first scroll has moved the map, the banners' boxes
+ * and those of the quest card and of home's buttons named `names`.
  * `opened`: the opened banner text's box, the lesson's way out and progress
  * bar, and at five points inside the way out and at the middle of each banner
  * line, whether a tap there reaches it.
@@ -144,6 +150,23 @@ function installMeasures() {
         room: { top, bottom, width: window.innerWidth },
         buttons,
         missing: names.filter((name) => !buttons.some((button) => button.name === name)),
+      };
+    },
+    homeCards: ({ names }) => {
+      const main = document.querySelector('main');
+      const quest = document.querySelector('[data-testid="daily-quest"]');
+      if (main === null || quest === null) return null;
+      const buttons = [...main.querySelectorAll('button')]
+        .map((button) => ({ name: nameOf(button), box: boxOf(button) }))
+        .filter(({ name }) => names.includes(name));
+      return {
+        banners: [...document.querySelectorAll('[role="alert"]')].map(boxOf),
+        window: { width: window.innerWidth, height: window.innerHeight },
+        shown: [{ name: 'the quest card', box: boxOf(quest) }, ...buttons],
+        missing: [
+          ...(main.scrollTop > 0 ? [] : ['the first scroll']),
+          ...names.filter((name) => !buttons.some((button) => button.name === name)),
+        ],
       };
     },
     opened: ({ id }) => {
@@ -258,6 +281,40 @@ async function buttonFaults(selector, names, { placed = true } = {}) {
     smallest: Math.round(Math.min(...sides)),
   };
 }
+
+const overlaps = (a, b) =>
+  a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+
+/**
+ * Once home's first scroll has settled: the quest card and the buttons
+ * `names` that reach outside the window or under a banner; where they lie
+ * goes to the test's diagnostics.
+ */
+async function homeCardFaults(t, names) {
+  const measured = await stable('homeCards', { names });
+  if (measured === null) return ['(no home)'];
+  const { banners, window: view, shown, missing } = measured;
+  const spans = shown.map(
+    ({ name, box }) => `${name} y ${Math.round(box.top)}-${Math.round(box.bottom)}`,
+  );
+  t.diagnostic(
+    `home: ${spans.join(', ')}; banners down to y ${Math.round(Math.max(0, ...banners.map((b) => b.bottom)))}`,
+  );
+  return [
+    ...shown.flatMap(({ name, box }) => {
+      const at = `${name} at ${sized(box)}`;
+      const outside =
+        box.top < 0 || box.left < 0 || box.bottom > view.height || box.right > view.width;
+      return [
+        ...(outside ? [`${at}: outside the window`] : []),
+        ...banners.filter((banner) => overlaps(banner, box)).map((b) => `${at}: under ${sized(b)}`),
+      ];
+    }),
+    ...missing.map((name) => `${name}: not found`),
+  ];
+}
+
+const REWARD = 'Nhận 🪙 20';
 
 const inLesson = async (what, names) =>
   assert.deepEqual(
@@ -441,8 +498,34 @@ for (const state of STATES) {
       await page.screenshot({ path: path.join(shots, `chromium-summary-banner-${name}.png`) });
     await page.getByRole('button', { name: 'Về trang chủ' }).click();
     await waitForHome(page);
+    assert.deepEqual(await homeCardFaults(t, [REWARD]), [], 'home after the lesson: its reward');
   });
 }
+
+test('900x640 after a lesson, under one banner or two: the quest, its reward and "Ôn lại ngay" in the window, clear of the banners', async (t) => {
+  // Lesson 1.1 played today at half marks: the reward waits, the review offers it again.
+  await seedProgress(
+    page,
+    {
+      tutorialShown: true,
+      lastPlayedDate: await pageToday(page),
+      lessons: { 1.1: { completed: true, bestScore: 0.5, stars: 1 } },
+    },
+    '1.2',
+  );
+  for (const both of [false, true]) {
+    await homeUnder({ width: 900, height: 640, both });
+    assert.deepEqual(
+      await homeCardFaults(t, [REWARD, 'Ôn lại ngay']),
+      [],
+      both ? 'under both banners' : 'under the one',
+    );
+    if (shots)
+      await page.screenshot({
+        path: path.join(shots, `chromium-home-after-lesson-${both ? 2 : 1}-banners-900x640.png`),
+      });
+  }
+});
 
 test('900x640, both banners, home: the mascot zoom and an opened banner text are dialogs that take the focus and give it back', async () => {
   await homeUnder({ width: 900, height: 640, both: true });
@@ -494,4 +577,57 @@ test('900x640, both banners, home: the mascot zoom and an opened banner text are
   await opens(release);
   await page.keyboard.press('Escape');
   await closes(release);
+});
+
+/**
+ * Once `figure` shows no picture of `look` and every picture it shows has
+ * loaded: their paths, and "🙂" when it stands there.
+ */
+const mascotShown = (figure, look) =>
+  figure.evaluate(
+    (element, look) =>
+      new Promise((resolve) => {
+        const check = () => {
+          const pictures = [...element.querySelectorAll('img')];
+          if (pictures.some((img) => img.src.includes(look) || !img.complete))
+            return requestAnimationFrame(check);
+          resolve([
+            ...pictures.map(
+              (img) => new URL(img.src).pathname + (img.naturalWidth > 0 ? '' : ' (broken)'),
+            ),
+            ...(element.textContent.includes('🙂') ? ['🙂'] : []),
+          ]);
+        };
+        check();
+      }),
+    look,
+  );
+
+test('900x640, a look the packs lack equipped: the plain mascot on home and in the zoom, the look kept', async () => {
+  // A look no pack's shop holds, as a pack update that drops an item leaves it.
+  const look = 'ao-choang-bay';
+  const mascot = '/assets/mascot.png';
+  // The content's mascot picture is known before the look is put on.
+  await page.getByTestId('mascot-figure').locator(`img[src$="${mascot}"]`).waitFor();
+  const key = await page.evaluate(
+    () =>
+      `profile:${JSON.parse(localStorage.getItem('quillamo-profiles-raw')).activeProfileId}:quillamo-lop1-inventory`,
+  );
+  const equipped = { look, background: null, pet: null };
+  await page.evaluate(
+    ([key, record]) => localStorage.setItem(key, record),
+    [key, JSON.stringify({ state: { ownedItemIds: [look], equipped }, version: 0 })],
+  );
+  await homeUnder({ width: 900, height: 640, both: false });
+  assert.deepEqual(await mascotShown(page.getByTestId('mascot-figure'), look), [mascot], 'home');
+  await page.getByRole('button', { name: 'Phóng to' }).click();
+  const zoom = page.getByRole('dialog', { name: 'Linh vật của bé' });
+  assert.deepEqual(await mascotShown(zoom.getByTestId('mascot-figure'), look), [mascot], 'zoom');
+  if (shots)
+    await page.screenshot({ path: path.join(shots, 'chromium-mascot-look-missing-900x640.png') });
+  await page.keyboard.press('Escape');
+  await zoom.waitFor({ state: 'detached' });
+  const kept = await page.evaluate((key) => JSON.parse(localStorage.getItem(key)).state, key);
+  assert.deepEqual(kept.equipped, equipped, 'the look stays equipped');
+  await page.evaluate((key) => localStorage.removeItem(key), key);
 });

@@ -16,6 +16,7 @@ import { startHost } from '../drivers/host.mjs';
 import {
   copySamplePacks,
   curriculum,
+  pageToday,
   pageUrl,
   readProfileRecords,
   samplePacksWith,
@@ -107,11 +108,7 @@ before(async () => {
   ({ page } = await host.openPage());
   await page.setViewportSize({ width: 1200, height: 800 });
   await waitForHome(page);
-  const today = await page.evaluate(() => {
-    const d = new Date();
-    const pad = (n) => String(n).padStart(2, '0');
-    return `${d.getFullYear()}-${pad(d.getMonth() + 1)}-${pad(d.getDate())}`;
-  });
+  const today = await pageToday(page);
   // Played today and not yet claimed: the quest shows "Hoàn thành!".
   await seedProgress(page, {
     tutorialShown: true,

@@ -16,19 +16,36 @@ test('with nothing equipped and no mascot picture: "🙂" at half the box', () =
   expect(screen.getByText('🙂').style.fontSize).toBe('48px');
 });
 
-test('a look replaces the mascot picture; a missing picture leaves its place empty', () => {
+const sources = (root: ParentNode) =>
+  [...root.querySelectorAll('img')].map((i) => i.getAttribute('src'));
+
+test('a look replaces the mascot picture, over the background', () => {
   useExperienceStore.setState({ mascotPath: 'zeb://localhost/m.png' });
   useInventoryStore.setState({ equipped: { look: 'cap', background: 'sky', pet: null } });
   const { container } = render(<MascotFigure size={100} />);
-  const sources = [...container.querySelectorAll('img')].map((i) => i.getAttribute('src'));
-  expect(sources).toEqual([
+  expect(sources(container)).toEqual([
     'zeb://localhost/assets/shop/sky.jpg',
     'zeb://localhost/assets/shop/cap.png',
   ]);
-  fireEvent.error(container.querySelectorAll('img')[1]!);
-  expect(container.querySelectorAll('img')).toHaveLength(1);
-  expect(screen.queryByText('🙂')).toBeNull();
 });
+
+const LOOK = 'zeb://localhost/assets/shop/cap.png';
+
+test.each([
+  ['the mascot picture', 'zeb://localhost/m.png', ['zeb://localhost/m.png'], null],
+  ['"🙂"', null, [], '🙂'],
+])(
+  'a look whose picture is missing gives way to the plain mascot, %s, and stays equipped',
+  (_, mascotPath, plainSources, emoji) => {
+    useExperienceStore.setState({ mascotPath });
+    useInventoryStore.setState({ equipped: { look: 'cap', background: null, pet: null } });
+    const { container } = render(<MascotFigure size={100} />);
+    fireEvent.error(container.querySelector(`img[src="${LOOK}"]`)!);
+    expect(sources(container)).toEqual(plainSources);
+    expect(screen.queryByText('🙂')?.textContent ?? null).toBe(emoji);
+    expect(useInventoryStore.getState().equipped.look).toBe('cap');
+  },
+);
 
 const zoom = () => screen.queryByRole('dialog', { name: MASCOT_ZOOM_LABEL });
 

@@ -9,10 +9,23 @@ import { Overlay } from './Overlay';
 
 export const MASCOT_ZOOM_LABEL = 'Linh vật của bé';
 
+const FIGURE_PICTURE = 'relative h-full w-auto object-contain drop-shadow-lg';
+
+/**
+ * The equipped look stands in for the mascot's own picture; a look whose
+ * picture the packs lack (dropped by a pack update) leaves the plain mascot,
+ * and the look stays equipped.
+ */
 export function MascotFigure({ size }: { size: number }) {
   const equipped = useInventoryStore((s) => s.equipped);
   const mascotPath = useExperienceStore((s) => s.mascotPath);
-  const figure = equipped.look ? shopItemImageUrl(equipped.look, 'look') : mascotPath;
+  const plain = mascotPath ? (
+    <ImageWithFallback src={mascotPath} className={FIGURE_PICTURE} />
+  ) : (
+    <span className="relative leading-none" style={{ fontSize: size * 0.5 }}>
+      🙂
+    </span>
+  );
   return (
     <div
       data-testid="mascot-figure"
@@ -26,15 +39,14 @@ export function MascotFigure({ size }: { size: number }) {
           style={{ borderRadius: 24 }}
         />
       )}
-      {figure ? (
+      {equipped.look ? (
         <ImageWithFallback
-          src={figure}
-          className="relative h-full w-auto object-contain drop-shadow-lg"
+          src={shopItemImageUrl(equipped.look, 'look')}
+          className={FIGURE_PICTURE}
+          fallback={plain}
         />
       ) : (
-        <span className="relative leading-none" style={{ fontSize: size * 0.5 }}>
-          🙂
-        </span>
+        plain
       )}
       {equipped.pet && (
         <ImageWithFallback

@@ -1,28 +1,29 @@
 import { DAILY_QUEST_COINS, useProgressStore } from '../../stores/progressStore';
 import { themeDeepColor, themeTextFill } from '../../styles/themeColors';
+import { dailyQuestStanding } from './homeRules';
 
 export function DailyQuestCard() {
-  const lastPlayed = useProgressStore((s) => s.lastPlayedDate);
-  const lastClaimed = useProgressStore((s) => s.lastQuestClaimedDate);
+  const lastPlayedDate = useProgressStore((s) => s.lastPlayedDate);
+  const lastQuestClaimedDate = useProgressStore((s) => s.lastQuestClaimedDate);
   const claim = useProgressStore((s) => s.claimDailyQuest);
-  const today = useProgressStore.getState().today();
-  const played = lastPlayed === today;
-  const claimed = lastClaimed === today;
+  const { played, claimed, rewardWaiting } = dailyQuestStanding(
+    { lastPlayedDate, lastQuestClaimedDate },
+    useProgressStore.getState().today(),
+  );
   const suffix = claimed
     ? '— Đã nhận thưởng! ✓'
     : played
       ? '— Hoàn thành!'
       : `(thưởng 🪙 ${DAILY_QUEST_COINS})`;
-  const highlighted = played && !claimed;
   return (
     <section
       data-testid="daily-quest"
       className={`flex items-center gap-3 rounded-2xl p-4 shadow ${played ? '' : 'opacity-75'}`}
-      style={highlighted ? themeTextFill.sun : { background: 'white' }}
+      style={rewardWaiting ? themeTextFill.sun : { background: 'white' }}
     >
       <span className="text-3xl">🎯</span>
       <p className="flex-1 font-bold">{`Nhiệm vụ hôm nay: Học 1 bài ${suffix}`}</p>
-      {highlighted && (
+      {rewardWaiting && (
         <button
           type="button"
           onClick={claim}

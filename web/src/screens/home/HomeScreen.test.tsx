@@ -278,16 +278,22 @@ describe('certificates', () => {
   });
 });
 
-test('the map scrolls to the first lesson without a completed record', async () => {
+test('the map scrolls the first lesson without a completed record to the middle', async () => {
   vi.useFakeTimers({ toFake: ['Date', 'setTimeout', 'clearTimeout'] });
-  const scrolled: string[] = [];
-  Element.prototype.scrollIntoView = function (this: HTMLElement) {
-    scrolled.push(this.dataset.lessonId ?? '');
-  };
+  // Every box 80 px high at the top, lesson 1.3's far below.
+  const boxes = vi.spyOn(Element.prototype, 'getBoundingClientRect').mockImplementation(function (
+    this: Element,
+  ) {
+    const top = this instanceof HTMLElement && this.dataset.lessonId === '1.3' ? 1000 : 0;
+    return new DOMRect(0, top, 100, 80);
+  });
+  const scrollTo = vi.fn();
+  HTMLElement.prototype.scrollTo = scrollTo;
   useProgressStore.setState({ lessons: { '1.1': done(1), '1.2': done(1) }, tutorialShown: true });
   await renderHome();
   act(() => vi.runAllTimers());
-  expect(scrolled).toEqual(['1.3']);
+  expect(scrollTo.mock.calls).toEqual([[{ top: 1040, behavior: 'smooth' }]]);
+  boxes.mockRestore();
 });
 
 test('side navigation fires its callbacks; "Học" is the current place', async () => {

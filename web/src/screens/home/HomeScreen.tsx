@@ -31,7 +31,8 @@ export function HomeScreen(props: HomeScreenProps) {
   const [promptGrade, setPromptGrade] = useState<Grade | null>(null);
   const [tutorialLesson, setTutorialLesson] = useState<string | null>(null);
   const main = useRef<HTMLElement>(null);
-  const scrolling = useHomeScrolling(main, grade);
+  const cards = useRef<HTMLDivElement>(null);
+  const scrolling = useHomeScrolling(main, cards, grade);
   const { certificateGrade, closeCertificate } = useCertificateTrigger();
   const profile = useActiveProfile();
   const savesKept = useSavesKept();
@@ -79,8 +80,10 @@ export function HomeScreen(props: HomeScreenProps) {
             <span className="text-sm">ngày liên tiếp</span>
           </div>
         </header>
-        <DailyQuestCard />
-        <SmartReviewCard onPlay={onPlay} />
+        <div ref={cards} className="flex flex-col gap-6">
+          <DailyQuestCard />
+          <SmartReviewCard onPlay={onPlay} />
+        </div>
         <div role="tablist" className="flex gap-2">
           {GRADES.map((g) => (
             <button

@@ -1,6 +1,6 @@
 // What the home screen derives from the learner's records.
 import { ALL_LESSONS, GRADES, lessonsByGrade, type Grade } from '../../content/curriculum';
-import type { LessonProgress } from '../../stores/progressStore';
+import type { LessonProgress, ProgressData } from '../../stores/progressStore';
 import { isCompleted } from '../../ui/gradeProgress';
 
 export const SMART_REVIEW_THRESHOLD = 0.7;
@@ -33,3 +33,13 @@ export const firstOpenLesson = (
   lessons: Record<string, LessonProgress>,
   grade: Grade,
 ): string | null => lessonsByGrade[grade].find((l) => !isCompleted(lessons, l.id))?.id ?? null;
+
+/** Today's quest: played today, its reward claimed today, and the reward waiting between. */
+export function dailyQuestStanding(
+  progress: Pick<ProgressData, 'lastPlayedDate' | 'lastQuestClaimedDate'>,
+  today: string,
+) {
+  const played = progress.lastPlayedDate === today;
+  const claimed = progress.lastQuestClaimedDate === today;
+  return { played, claimed, rewardWaiting: played && !claimed };
+}

@@ -81,32 +81,57 @@ struct weighed_pin {
     const std::string& key() const { return pin.key; }
 };
 
-// `pins` with `pin` in place of the one of its key.
+// `pins` with `pin` last, in place of one of its copy and key.
 void put_pin(std::vector<weighed_pin>& pins, weighed_pin pin)
 {
-    std::erase_if(pins, [&pin](const weighed_pin& other) { return other.key() == pin.key(); });
+    std::erase_if(pins, [&pin](const weighed_pin& other) {
+        return other.key() == pin.key() && other.pin.copy == pin.pin.copy;
+    });
     pins.push_back(std::move(pin));
 }
 
-// The pins on the most_pinned_copies copies the most needed pins name, in their order.
+// Whether the texts differ only by the space a stopped re-store leaves after
+// a text: the record is the same to the page's reader.
+bool differ_by_a_space(std::string_view before, std::string_view after)
+{
+    const auto one_more = [](std::string_view longer, std::string_view shorter) {
+        return longer.size() == shorter.size() + 1 && longer.ends_with(' ') &&
+               longer.starts_with(shorter);
+    };
+    return one_more(before, after) || one_more(after, before);
+}
+
+// The pins on the most_pinned_copies copies the most needed pins name,
+// oldest copy first (a release that kept one pin a key keeps the last it
+// reads): the newest pin of each record first, by need, then the older pins
+// of a record, so one record damaged again and again keeps no other
+// record's copy out.
 std::vector<copy_pin> bounded(const std::vector<weighed_pin>& pins)
 {
-    std::vector<std::tuple<pin_need, std::size_t, const std::string*>> by_need;
+    std::vector<std::tuple<bool, pin_need, std::size_t, const std::string*>> by_need;
     for (const auto& pin : pins) {
-        by_need.emplace_back(pin.need, pin.age, &pin.pin.copy);
+        const bool superseded = std::ranges::any_of(pins, [&pin](const weighed_pin& other) {
+            return other.key() == pin.key() && other.age < pin.age;
+        });
+        by_need.emplace_back(superseded, pin.need, pin.age, &pin.pin.copy);
     }
     std::ranges::sort(by_need);
     std::set<std::string> copies;
-    for (const auto& [need, age, copy] : by_need) {
+    for (const auto& [superseded, need, age, copy] : by_need) {
         if (copies.size() < most_pinned_copies) {
             copies.insert(*copy);
         }
     }
-    std::vector<copy_pin> kept;
+    std::vector<const weighed_pin*> oldest_first;
     for (const auto& pin : pins) {
         if (copies.contains(pin.pin.copy)) {
-            kept.push_back(pin.pin);
+            oldest_first.push_back(&pin);
         }
+    }
+    std::ranges::stable_sort(oldest_first, std::ranges::greater{}, &weighed_pin::age);
+    std::vector<copy_pin> kept;
+    for (const auto* pin : oldest_first) {
+        kept.push_back(pin->pin);
     }
     return kept;
 }
@@ -192,15 +217,18 @@ pins_after_copy(store_connection& store, int folder, const std::vector<store_cop
             folder, name,
             [&](const std::string& key, const std::string& before,
                 const std::optional<std::string>& after) {
-                // A pin of the key whose record still holds its text (or it
-                // with a space after it) keeps its copy, from before this change.
-                const auto own = std::ranges::find(kept, key, &weighed_pin::key);
-                if ((own == kept.end() || !own->text_held) && pins_on_change(key, before)) {
-                    put_pin(kept, {{name.string(), key, sha256_hex(after.value_or(""))},
-                                   false,
-                                   pin_need::unread,
-                                   0});
+                const auto text = after.value_or("");
+                if (!pins_on_change(key, before) || differ_by_a_space(before, text)) {
+                    return;
                 }
+                // An older pin whose text is back in place stays beside this
+                // one: the same damage again may come after play that only
+                // the copy compared holds, and that copy may hold the record
+                // in a form the page cannot read. A pin kept only aside gives way.
+                std::erase_if(kept, [&key](const weighed_pin& pin) {
+                    return pin.key() == key && !pin.text_held;
+                });
+                put_pin(kept, {{name.string(), key, sha256_hex(text)}, true, pin_need::unread, 0});
             });
         if (!changes) {
             return std::unexpected(changes.error());

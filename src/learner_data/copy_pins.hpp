@@ -6,9 +6,11 @@
 // or that is gone since, pins that copy: the keep rule does not drop it
 // while the store holds the new text under the record's key (or still lacks
 // the key), or any text under a key the page kept the record's texts aside
-// in. One pin a key at most (a newer pin of a key replaces one kept only
-// aside), and pins on most_pinned_copies copies at most, whatever the number
-// of records: the copies kept are the keep rule's and those few.
+// in. Every change pins the copy before it, so the same damage again after
+// play keeps the copy that holds that play: a key's older pins whose text is
+// back in place stay beside the new one, while those kept only aside give
+// way. Pins on most_pinned_copies copies at most, whatever the number of
+// records: the copies kept are the keep rule's and those few.
 
 #include <cstdint>
 #include <expected>
@@ -39,10 +41,12 @@ struct copy_pin {
 // The pins file in the copies folder.
 inline constexpr std::string_view pins_file_name = "kept-copies.json";
 
-// The copies pins keep at most. The pins of the records the page has yet
-// to read come first, then those whose text the page kept aside, then
-// those whose new text has stood in place at the fewest starts (the page
-// has read it whole at every start since); pins past the bound go.
+// The copies pins keep at most. The newest pin of each key comes first, and
+// of those the pins of the records the page has yet to read, then those
+// whose text the page kept aside, then those whose new text has stood in
+// place at the fewest starts (the page has read it whole at every start
+// since); a key's older pins come after them in the same order, and pins
+// past the bound go.
 inline constexpr std::size_t most_pinned_copies = 4;
 
 // The pins in the open copies folder `folder`; none when the file is missing.
@@ -63,9 +67,11 @@ bool pins_on_change(std::string_view key, std::string_view before);
 // and the fresh copy holds its text (one trailing space ignored) under its
 // key (a key it lacks holding the empty text), or holds any text under a key
 // kept aside ("<key>:unreadable:<time>"). Each record whose text changed, or
-// that is gone, since `compared` (the newest of `earlier`) pins `compared`,
-// unless a pin of its key stays with its text in place. Then the pins are
-// bounded (most_pinned_copies).
+// that is gone, since `compared` (the newest of `earlier`) pins `compared`
+// (a space put after the text or taken away is no change), beside the pins
+// of its key whose text is in place. Then the pins are bounded
+// (most_pinned_copies), and listed oldest copy first: a release that kept
+// one pin a key keeps the last of a key it reads, the newest.
 std::expected<std::vector<copy_pin>, std::string>
 pins_after_copy(store_connection& store, int folder, const std::vector<store_copy>& earlier,
                 const std::optional<store_copy>& compared, const std::vector<copy_pin>& pins);

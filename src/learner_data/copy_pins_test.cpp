@@ -11,11 +11,10 @@
 #include "bridge/testing/test_app_handle.hpp"
 #include "learner_data/copy_pins.hpp"
 #include "learner_data/copy_records.hpp"
-#include "learner_data/store_preparation.hpp"
 #include "learner_data/testing/page_start.hpp"
+#include "learner_data/testing/pins_home.hpp"
 #include "learner_data/testing/start_times.hpp"
 #include "learner_data/testing/store_fixture.hpp"
-#include "learner_data/testing/store_home_test.hpp"
 #include "learner_data/testing/used_descriptors.hpp"
 
 namespace quillamo::learner_data {
@@ -23,36 +22,10 @@ namespace {
 
 using namespace testing;
 
-const std::string progress_key = "profile:p1:quillamo-lop1-progress";
 const std::string aside_key = progress_key + ":unreadable:2026-12-15T13:00:00.000Z";
 
-std::string progress(int coins)
-{
-    return R"({"state":{"coins":)" + std::to_string(coins) +
-           R"(,"lessons":{"g1-l1":{"stars":3}}},"version":0})";
-}
-
-const std::string cut_record = progress(100).substr(0, 40);
-
-class copy_pins_test : public store_home_test {
+class copy_pins_test : public pins_home_test {
 protected:
-    void start(std::int64_t at)
-    {
-        auto done = prepare_store(paths, at);
-        ASSERT_TRUE(done && done->copy_taken) << (done ? "no copy" : done.error());
-    }
-
-    void store(const items& values) { write_items(paths.database, values); }
-
-    std::vector<std::int64_t> copy_times()
-    {
-        std::vector<std::int64_t> times;
-        for (const auto& copy : list_copies(paths.copies)) {
-            times.push_back(copy.taken_at_ms);
-        }
-        return times;
-    }
-
     // The names in the copies folder that a folder at `name` was moved aside to.
     std::set<std::string> asides_of(std::string_view name)
     {
@@ -168,7 +141,7 @@ TEST_F(copy_pins_test, SixCutsInARowStillFindTheCopyFromBeforeTheFirst)
 
 // Three records changed at every start, several starts a day over a week:
 // the copies are the keep rule's three and at most one more for each
-// record, and each record has one pin at most.
+// record, and each record, changed to a new text each time, has one pin.
 TEST_F(copy_pins_test, TheCopiesKeptStayBounded)
 {
     const std::vector<std::string> keys{progress_key, "profile:p2:quillamo-lop1-progress",
@@ -262,6 +235,10 @@ TEST_F(copy_pins_test, ManyRecordsChangingKeepTheCopiesBounded)
     }
     store(values);
     start(first_start);
+    // One start a day: the fresh copy, the newest copy of each of the two
+    // days before (one of them the copy compared, which this start's change
+    // pins), and the copies of the other pins.
+    constexpr std::size_t bound = 1 + 2 + (most_pinned_copies - 1);
     std::size_t most = 0;
     for (int day = 1; day <= 28; ++day) {
         SCOPED_TRACE(day);
@@ -272,6 +249,7 @@ TEST_F(copy_pins_test, ManyRecordsChangingKeepTheCopiesBounded)
             page_start(paths, key(day));
             EXPECT_EQ(read_items(paths.database).at(key(day)), progress(day));
         }
+        EXPECT_LE(copy_times().size(), bound);
         most = std::max(most, copy_times().size());
         std::set<std::string> pinned;
         for (const auto& copy : pinned_copies(paths)) {
@@ -279,7 +257,7 @@ TEST_F(copy_pins_test, ManyRecordsChangingKeepTheCopiesBounded)
         }
         EXPECT_LE(pinned.size(), most_pinned_copies);
     }
-    EXPECT_LE(most, 3 + most_pinned_copies);
+    EXPECT_EQ(most, bound);
     store({{key(28), cut_record}});
     start(first_start + 29 * day_ms);
     EXPECT_EQ(text_put_back(paths, key(28)), progress(1028));
@@ -292,16 +270,11 @@ TEST_F(copy_pins_test, ManyRecordsChangingKeepTheCopiesBounded)
 // whose change has stood in place since.
 TEST_F(copy_pins_test, ARecordDamagedAgainAndAgainKeepsItsCopyAmongManyChanges)
 {
-    const auto other = [](int i) { return "profile:c" + std::to_string(i) + ":progress"; };
-    items values{{progress_key, progress(100)}};
-    for (int i = 0; i < 6; ++i) {
-        values[other(i)] = progress(i);
-    }
-    store(values);
+    store_progress_and_others(6);
     start(first_start);
     for (int i = 0; i < 6; ++i) {
         SCOPED_TRACE(i);
-        store({{progress_key, cut_record}, {other(i), progress(1000 + i)}});
+        store({{progress_key, cut_record}, {other_progress_key(i), progress(1000 + i)}});
         start(first_start + (i + 1) * hour_ms);
         EXPECT_EQ(text_put_back(paths, progress_key), progress(100));
         page_start(paths, progress_key);

@@ -3,7 +3,8 @@
 // goes on to home and reads back what the page stored.
 import { existsSync, readFileSync, renameSync } from 'node:fs';
 import path from 'node:path';
-import { copiesIn, copyLabel, recordsIn } from './storageLearner.mjs';
+import { storedTexts } from './storageHome.mjs';
+import { copiesIn, copyLabel, recordsIn, seededRecords } from './storageLearner.mjs';
 
 /** The folder of the copies under `appData`. */
 export const copiesFolder = (appData) => path.join(appData, 'learner-backups');
@@ -77,29 +78,29 @@ export const startToHome = async ({ windows }, name, before) =>
 
 /**
  * The copies the host tells as kept for a record once the learner is
- * seeded. The seeding run takes two copies, at its first status and at its
- * end; whether the first holds the page's own first profile depends on when
- * the web view wrote it. When it does, the seed writes records over it, and
- * the first copy stays for each record it holds that the end copy does not
- * hold the same (aside copies never count).
+ * seeded. The seeding run's first copy is taken at its first status, while
+ * the page makes a child of its own and before the seed stores its records;
+ * what it holds of them depends on when the web view wrote them. The run
+ * then writes over the seed's records and that child's (the page fills them
+ * in, and stores them again once the seed names another child active): the
+ * first copy stays for each of them it holds with another text than the
+ * run left.
  */
 export function keptFromTheSeed(appData) {
   const backups = copiesFolder(appData);
-  const copies = copiesIn(backups);
-  if (copies.length < 2) return [];
-  const [first, last] = [copies[0], copies.at(-1)].map((name) =>
-    recordsIn(path.join(backups, name)),
-  );
-  const isRecord = (text) => {
-    try {
-      return JSON.parse(text)?.constructor === Object;
-    } catch {
-      return false;
-    }
-  };
-  return Object.keys(first)
-    .filter((key) => !key.includes(':unreadable:') && isRecord(first[key]))
-    .filter((key) => first[key] !== last[key])
-    .sort()
-    .map((key) => ({ key, folder: backups, taken_at_ms: copyLabel(copies[0]).takenAtMs }));
+  const first = copiesIn(backups).find((name) => copyLabel(name).sequence === 1);
+  if (!first) return [];
+  const held = recordsIn(path.join(backups, first));
+  // The children's records it holds are the page's own child's, or the seed's.
+  const written = [
+    ...new Set([
+      ...Object.keys(seededRecords),
+      ...Object.keys(held).filter((key) => key.startsWith('profile:')),
+    ]),
+  ];
+  const left = storedTexts(appData, written);
+  return written
+    .filter((key) => key in held && held[key] !== left[key])
+    .toSorted()
+    .map((key) => ({ key, folder: backups, taken_at_ms: copyLabel(first).takenAtMs }));
 }

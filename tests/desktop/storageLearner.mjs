@@ -127,15 +127,18 @@ export const progressState = (coins) => ({
   releaseInitialized: true,
 });
 
+/** The records the seed stores, each as JSON. */
+export const seededRecords = {
+  [REGISTRY_KEY]: {
+    profiles: [{ id: PROFILE, name: 'Bé Na', avatar: null, createdAt: '2026-01-01' }],
+    activeProfileId: PROFILE,
+  },
+  [PROGRESS_KEY]: { state: progressState(storedLearner.coins), version: 0 },
+};
+
 /** Stores the learner in a first run of the window on `<work>/data`; answers once its storage is let go. */
 export async function seedStorageLearner(work, appData) {
-  await seedLearner(work, {
-    [REGISTRY_KEY]: {
-      profiles: [{ id: PROFILE, name: 'Bé Na', avatar: null, createdAt: '2026-01-01' }],
-      activeProfileId: PROFILE,
-    },
-    [PROGRESS_KEY]: { state: progressState(storedLearner.coins), version: 0 },
-  });
+  await seedLearner(work, seededRecords);
   await untilReleased(appData);
 }
 

@@ -227,11 +227,11 @@ TEST(copy_keeping, TheFreshCopyStaysWithTheNewestOfTheTwoDaysBeforeItsOwn)
          {copy(2, day3 + hour_ms), copy(1, first_start + 2 * day_ms)},
          day3 + hour_ms - 7 * hour_ms,
          {copy_name(2, day3 + hour_ms)}},
-        {"copies of older releases come after the sequenced ones, newest by time first",
+        {"copies named by their time go by their dates, one dated after now after the others",
          {copy(1, first_start - 2 * day_ms), copy(0, first_start + 5 * day_ms),
           copy(0, first_start - day_ms), copy(0, first_start - 3 * day_ms)},
          day3,
-         {copy_name(0, first_start - day_ms), copy_name(0, first_start - 3 * day_ms)}},
+         {copy_name(0, first_start + 5 * day_ms), copy_name(0, first_start - 3 * day_ms)}},
         {"kept besides: the newest few, whatever their days",
          {copy(6, day3 - hour_ms), copy(5, day3 - 2 * hour_ms), copy(4, day3 - 3 * hour_ms),
           copy(3, day3 - 4 * hour_ms), copy(2, day3 - 5 * hour_ms), copy(1, day3 - 6 * hour_ms)},
@@ -246,7 +246,8 @@ TEST(copy_keeping, TheFreshCopyStaysWithTheNewestOfTheTwoDaysBeforeItsOwn)
         copies.push_back(fresh);
         // One more not of the series, which is never dropped.
         copies.push_back(copy(999999, first_start));
-        const auto order = order_copies(copies, series_record{fresh.sequence, fresh.file.string()});
+        const auto order =
+            order_copies(copies, series_record{fresh.sequence, fresh.file.string()}, fresh_at);
         std::vector<std::string> names;
         for (const auto& file : copies_to_drop(order, fresh, also_newest)) {
             names.push_back(file.string());

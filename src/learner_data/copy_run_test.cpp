@@ -5,16 +5,19 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/socket.h>
-#include <sys/un.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstring>
+#include <csignal>
 #include <set>
 
+#include "learner_data/copy_keeping.hpp"
 #include "learner_data/copy_series.hpp"
+#include "learner_data/store_connection.hpp"
 #include "learner_data/testing/family_records.hpp"
 #include "learner_data/testing/page_start.hpp"
+#include "learner_data/testing/socket_file.hpp"
 #include "learner_data/testing/start_times.hpp"
 #include "learner_data/testing/store_fixture.hpp"
 
@@ -22,21 +25,6 @@ namespace quillamo::learner_data {
 namespace {
 
 using namespace testing;
-
-// A socket bound at `file` (put in place of whatever is there): opening it
-// fails with ENXIO, as a failing disk's EIO or another owner's EACCES do.
-void plant_socket(const std::filesystem::path& file)
-{
-    std::filesystem::remove(file);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    ASSERT_LT(file.native().size(), sizeof address.sun_path);
-    std::strncpy(address.sun_path, file.c_str(), sizeof address.sun_path - 1);
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    ASSERT_GE(fd, 0);
-    EXPECT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
-    ::close(fd);
-}
 
 class copy_run_test : public family_home_test {
 protected:
@@ -193,6 +181,80 @@ TEST_F(copy_run_test, ARecordThatCannotBeOpenedStopsOneStartOnly)
         }
         start_with_an_cut(first_start + 5 * day_ms);
         EXPECT_EQ(coins_of_an(), 140);
+    }
+}
+
+// The start that cannot read the record marks so and takes no copy, nor
+// does it when it tries again; a later start takes it as lost whatever its
+// clock says, and a record that reads again is the series' as before. A full
+// disk takes no copy and loses nothing: at the later start the one after
+// takes the copy, and at the first the mark is not made, so the next is the
+// first. A link at the mark's name is written over, never followed.
+TEST_F(copy_run_test, OnlyALaterStartTakesAnUnreadableRecordAsLost)
+{
+    struct try_to_copy {
+        std::int64_t at;
+        std::int64_t started; // the start it is for
+        bool disk_full = false;
+        bool put_right = false; // the record as it was, before it
+        bool copy = false;      // taken
+    };
+    const std::int64_t t = first_start;
+    const struct {
+        std::string what;
+        std::vector<try_to_copy> tries;
+    } cases[] = {
+        {"the same start trying again",
+         {{t, t}, {t + hour_ms, t}, {t + day_ms, t + day_ms, false, false, true}}},
+        {"a later start, its clock set back",
+         {{t, t}, {t - day_ms, t - day_ms, false, false, true}}},
+        {"the record read again", {{t, t}, {t + day_ms, t + day_ms, false, true, true}}},
+        {"a later start on a full disk",
+         {{t, t},
+          {t + day_ms, t + day_ms, true},
+          {t + 2 * day_ms, t + 2 * day_ms, false, false, true}}},
+        {"the first start on a full disk",
+         {{t, t, true},
+          {t + day_ms, t + day_ms},
+          {t + 2 * day_ms, t + 2 * day_ms, false, false, true}}},
+    };
+    const auto outside = dir.path() / "outside";
+    for (const auto& [what, tries] : cases) {
+        SCOPED_TRACE(what);
+        const quillamo::testing::temp_folder home;
+        paths = store_paths_in(home.path());
+        write_items(outside, family(1));
+        write_items(paths.database, family(100));
+        start(t - day_ms);
+        const auto recorded = file_bytes(record_file());
+        plant_socket(record_file());
+        std::filesystem::create_symlink(outside, paths.copies / series_unread_file_name);
+        for (const auto& [at, started, disk_full, put_right, copy] : tries) {
+            if (put_right) {
+                std::filesystem::remove(record_file());
+                write_bytes(record_file(), recorded);
+            }
+            const pid_t child = ::fork();
+            if (child == 0) {
+                if (disk_full) {
+                    ::signal(SIGXFSZ, SIG_IGN);
+                    const rlimit none{0, RLIM_INFINITY};
+                    ::setrlimit(RLIMIT_FSIZE, &none);
+                }
+                auto store = store_connection::open(paths.database, on_close::keep_log);
+                std::_Exit(store && keep_copy(*store, paths, at, {}, started) ? 0 : 1);
+            }
+            int status = 0;
+            ASSERT_EQ(::waitpid(child, &status, 0), child);
+            EXPECT_TRUE(WIFEXITED(status));
+            EXPECT_EQ(WEXITSTATUS(status) == 0, copy) << at - t;
+        }
+        EXPECT_EQ(sequences().front(), 2);
+        EXPECT_EQ(read_items(paths.copies / copy_name(1, t - day_ms)), family(100));
+        EXPECT_EQ(read_items(outside), family(1));
+        const bool read_again = tries.back().put_right;
+        EXPECT_TRUE(record());
+        EXPECT_EQ(std::filesystem::exists(paths.copies / series_unread_file_name), !read_again);
     }
 }
 

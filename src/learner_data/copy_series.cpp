@@ -117,10 +117,10 @@ std::expected<series_at_start, std::string> read_series_at_start(int folder,
             fmt::format("{} (the start before could not read it either)", series.error().reason)};
     }
     const auto marked = write_copies_file(folder, series_unread_file_name, stamp);
-    return std::unexpected(fmt::format("{}: {}{}", series_file_name, series.error().reason,
-                                       marked ? "" : fmt::format(" ({} not written: {})",
-                                                                 series_unread_file_name,
-                                                                 marked.error())));
+    return std::unexpected(fmt::format(
+        "{}: {}{}", series_file_name, series.error().reason,
+        marked ? ""
+               : fmt::format(" ({} not written: {})", series_unread_file_name, marked.error())));
 }
 
 std::expected<std::optional<std::string>, std::string> write_series(int folder,
@@ -153,7 +153,8 @@ copy_order order_copies(std::vector<store_copy> copies, const std::optional<seri
 
     copy_order order;
     order.known = series.has_value();
-    order.last_sequence = series ? run_end(ascending, series->sequence) : unrecorded_run_end(ascending);
+    order.last_sequence =
+        series ? run_end(ascending, series->sequence) : unrecorded_run_end(ascending);
     // A copy named by its time was taken after those dated before it; one
     // dated after now was taken while a clock was ahead, and tells nothing.
     auto dated = std::ranges::find_if(timed, copies.end(), [now_ms](const store_copy& copy) {

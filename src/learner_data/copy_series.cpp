@@ -156,11 +156,13 @@ copy_order order_copies(std::vector<store_copy> copies, const std::optional<seri
     order.last_sequence =
         series ? run_end(ascending, series->sequence) : unrecorded_run_end(ascending);
     // A copy named by its time was taken after those dated before it; one
-    // dated after now was taken while a clock was ahead, and tells nothing.
-    auto dated = std::ranges::find_if(timed, copies.end(), [now_ms](const store_copy& copy) {
-        return copy.taken_at_ms <= now_ms;
-    });
-    const auto undated_end = dated;
+    // dated after now was taken while a clock was ahead: it tells nothing,
+    // and comes after the others.
+    const auto ahead_end =
+        std::ranges::find_if(timed, copies.end(), [now_ms](const store_copy& copy) {
+            return copy.taken_at_ms <= now_ms;
+        });
+    auto dated = ahead_end;
     for (auto copy = copies.begin(); copy != timed; ++copy) {
         if (copy->sequence > order.last_sequence) {
             order.strays.push_back(std::move(*copy));
@@ -171,7 +173,7 @@ copy_order order_copies(std::vector<store_copy> copies, const std::optional<seri
         }
         order.series.push_back(std::move(*copy));
     }
-    std::move(timed, undated_end, std::back_inserter(order.series));
+    std::move(timed, ahead_end, std::back_inserter(order.series));
     std::move(dated, copies.end(), std::back_inserter(order.series));
     return order;
 }

@@ -56,9 +56,10 @@ export function newestHolding(appData, key) {
 /**
  * A start that goes on with the active child to home (`before`, a script,
  * run first), then answers what the notice over home says (null when it
- * shows none), whether the save banner shows, and every stored record.
+ * shows none), the save banner's text (null when none shows within
+ * `bannerMs`), and every stored record.
  */
-export const startScenario = (windows, name, before = '') =>
+export const startScenario = (windows, name, before = '', bannerMs = 0) =>
   windows.scenario(
     name,
     `${before}
@@ -68,12 +69,12 @@ if (!home()) picker.click();
 if (!(await within(60000, home))) return 'no home';
 const box = await within(2000, storageNotice);
 const told = box && [...box.querySelectorAll('p')].map((p) => p.innerText.trim());
-return JSON.stringify({ told, banner: Boolean(saveFaultBanner()), records: Object.fromEntries(Object.keys(localStorage).map((k) => [k, localStorage.getItem(k)])) });`,
+return JSON.stringify({ told, banner: await within(${bannerMs}, saveFaultBanner), records: Object.fromEntries(Object.keys(localStorage).map((k) => [k, localStorage.getItem(k)])) });`,
   );
 
 /** Runs that start in a window of the data home `{ windows }`; answers the scenario's answer. */
-export const startToHome = async ({ windows }, name, before) =>
-  (await windows.run(startScenario(windows, name, before))).scenario;
+export const startToHome = async ({ windows }, name, before, bannerMs) =>
+  (await windows.run(startScenario(windows, name, before, bannerMs))).scenario;
 
 /**
  * The copies the host tells as kept for a record once the learner is

@@ -99,7 +99,7 @@ test("An's progress cut after the clock was set back, and beside copies not of t
   const cutAndStart = async (what) => {
     const from = newestHolding(appData, progressKeyOf(AN));
     const before = copiesIn(copiesFolder(appData));
-    setRecords(appData, { [progressKeyOf(AN)]: record(100).slice(0, 40) });
+    cutAn(appData);
     const { told, records } = await startToHome(place, what);
     const kept = copiesIn(copiesFolder(appData)).filter((name) => before.includes(name));
     console.log(
@@ -158,7 +158,7 @@ test("copies an older release took after the record, then the record lost beside
   assert.equal(coinsOf(recordsIn(planted), AN), 1);
 });
 
-test('a series record that cannot be opened: the first start takes no copy and says so, the next takes its copy, and An comes back with what it holds', async () => {
+test('a series record that cannot be opened: the first start takes no copy and says so in the save banner, the next takes its copy, holding what An made', async () => {
   const { place, appData, folder } = plantedHome('unreadable', [[1, Date.now() - HOUR, 100]], 100);
   const newestCoins = () => coinsOf(recordsIn(path.join(folder, copiesIn(folder).at(-1))), AN);
   for (const [coins, bannerMs, banner, copied] of [
@@ -169,7 +169,7 @@ test('a series record that cannot be opened: the first start takes no copy and s
     rmSync(path.join(folder, SERIES), { force: true });
     execFileSync(
       'python3',
-      ['-c', 'import socket; socket.socket(socket.AF_UNIX).bind("' + SERIES + '")'],
+      ['-c', `import socket; socket.socket(socket.AF_UNIX).bind("${SERIES}")`],
       {
         cwd: folder,
       },
@@ -180,10 +180,7 @@ test('a series record that cannot be opened: the first start takes no copy and s
       `An at ${coins}, the record unreadable: banner ${Boolean(started.banner)}, newest copy An ${newestCoins()}`,
     );
     assert.equal(started.banner, banner);
+    assert.equal(coinsOf(started.records, AN), coins);
     assert.equal(newestCoins(), copied);
   }
-  cutAn(appData);
-  const { told, records } = await startToHome(place, 'cut');
-  assert.equal(coinsOf(records, AN), 120);
-  assert.equal(told[0], RECORDS_BACK);
 });

@@ -1,7 +1,7 @@
 // The copies of the learner's store as the storage tests handle them: named
 // by another clock, planted beside the family's own, and the start that
 // goes on to home and reads back what the page stored.
-import { existsSync, readFileSync, renameSync } from 'node:fs';
+import { existsSync, readFileSync, renameSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { copiesIn, copyLabel, recordsIn } from './storageLearner.mjs';
 
@@ -15,12 +15,26 @@ export const copyName = (sequence, ms) =>
 /**
  * Renames every copy under `appData` as a clock `byMs` later (earlier, when
  * negative) would have named it: the host reads a copy's time from its name.
+ * The copies' record and pins name them so too, as that clock's starts wrote
+ * them: a pin naming a copy no longer there would keep nothing.
  */
 export function redateCopies(appData, byMs) {
   const folder = copiesFolder(appData);
-  for (const name of copiesIn(folder)) {
+  const renamed = copiesIn(folder).map((name) => {
     const { sequence, takenAtMs } = copyLabel(name);
-    renameSync(path.join(folder, name), path.join(folder, copyName(sequence, takenAtMs + byMs)));
+    const later = copyName(sequence, takenAtMs + byMs);
+    renameSync(path.join(folder, name), path.join(folder, later));
+    return [name, later];
+  });
+  for (const file of ['copy-series.json', 'kept-copies.json'].map((name) =>
+    path.join(folder, name),
+  )) {
+    if (!existsSync(file)) continue;
+    const text = renamed.reduce(
+      (named, [name, later]) => named.replaceAll(name, later),
+      readFileSync(file, 'utf8'),
+    );
+    writeFileSync(file, text);
   }
 }
 

@@ -32,6 +32,9 @@ struct app_state {
     // the family's first day is kept whole, not only its first minutes.
     std::function<bool()> owed_learner_store_copy;
     std::function<bool()> learner_store_copy_at_end;
+    // Whether the copy owed could not be taken of a sound store, at its last
+    // try: learner_storage_status tells the page so.
+    bool learner_store_copy_failed = false;
 };
 
 } // namespace quillamo

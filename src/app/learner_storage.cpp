@@ -99,13 +99,16 @@ storage_fault room_fault(const learner_data::room_report& room,
                     checked_ms);
 }
 
-// The copy a start owes when it found no sound store to copy: taken once the
+// The copy the start at `started_ms` owes when it took none: taken once the
 // store is there and sound, while the web view writes it (so timed by when
-// the store was last written, not later). True once taken.
-bool take_owed_copy(const learner_data::store_paths& paths, diagnostic_log& log)
+// the store was last written, not later). True once taken; `failed` tells
+// whether the store was sound and its copy could not be taken all the same.
+bool take_owed_copy(const learner_data::store_paths& paths, std::int64_t started_ms,
+                    diagnostic_log& log, bool& failed)
 {
-    const auto look =
-        learner_data::look_at_store(paths, learner_data::last_written_ms(paths, now_ms()));
+    const auto look = learner_data::look_at_store(
+        paths, learner_data::last_written_ms(paths, now_ms()), started_ms);
+    failed = look && look->state == learner_data::store_state::sound && !look->copy;
     if (!look) {
         log.warn(fmt::format("[learner_storage] chưa sao lưu được: {}", look.error()));
         return false;
@@ -206,7 +209,9 @@ std::optional<storage_fault> open_learner_storage(const std::filesystem::path& a
         }
     }
     if (!done->copy_taken && !done->restored) {
-        state.owed_learner_store_copy = [paths, &log] { return take_owed_copy(paths, log); };
+        state.owed_learner_store_copy = [paths, now, &log, &state] {
+            return take_owed_copy(paths, now, log, state.learner_store_copy_failed);
+        };
         state.learner_store_copy_at_end = state.owed_learner_store_copy;
     }
     return std::nullopt;

@@ -89,8 +89,10 @@ bool learner_store_let_go(const std::filesystem::path& app_data);
 // learner page, or nothing once the page may open. A notice file that is no
 // notice is kept aside (learner_data::keep_aside_if_no_notice); a damaged or
 // missing store found is recorded as the notice the page shows until the
-// family has seen it; when no copy could be taken (there was no sound store), one is
-// owed to `state`. What it finds and does goes to `log`.
+// family has seen it; when no copy was taken (there was no sound store, or
+// its copy failed), one is owed to `state`, whose tries of it (as this
+// start's) tell whether a sound store's copy failed. What it finds and does
+// goes to `log`.
 std::optional<storage_fault>
 open_learner_storage(const std::filesystem::path& app_data, app_state& state, diagnostic_log& log,
                      std::chrono::milliseconds release_wait = learner_store_release_wait);

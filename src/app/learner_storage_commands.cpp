@@ -81,7 +81,7 @@ std::expected<json, std::string> record_copies_json(const std::filesystem::path&
                                                     const std::vector<std::string>& keys)
 {
     const auto found =
-        learner_data::records_in_copies(learner_data::store_paths_in(app_data), keys);
+        learner_data::records_in_copies(learner_data::store_paths_in(app_data), keys, now_ms());
     if (!found) {
         return std::unexpected(found.error());
     }
@@ -116,6 +116,9 @@ std::vector<bridge::command_entry> learner_storage_commands(app_handle& app, app
             answer["saving"] = learner_data::saving_name(saving_now(*data).state);
             answer["notice"] = notice ? learner_data::notice_json(*notice) : json(nullptr);
             answer["kept_copies"] = kept_copies_json(*data);
+            if (state.learner_store_copy_failed) {
+                answer["copy_not_taken"] = true;
+            }
             return answer;
         }));
     rows.push_back(bridge::make_command(

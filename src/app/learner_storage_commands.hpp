@@ -17,7 +17,9 @@ namespace quillamo {
 // start found that the family has not yet seen. A copy the storage gate owes
 // is taken first. The answer also holds "kept_copies": [{"key", "folder",
 // "taken_at_ms"}], the copies kept from before a record's text changed or
-// the record went, until it is written again (on four copies at most).
+// the record went, until it is written again (on four copies at most), and
+// "copy_not_taken": true while the store is sound but this run could not
+// take the copy it owes (absent otherwise).
 //
 // learner_storage_notice_seen {"id"} answers null and forgets the notice of
 // that id (another id changes nothing).

@@ -20,9 +20,11 @@
 #include "app/learner_storage_commands.hpp"
 #include "app/testing/scoped_env.hpp"
 #include "bridge/testing/test_app_handle.hpp"
+#include "learner_data/copy_series.hpp"
 #include "learner_data/store_copies.hpp"
 #include "learner_data/store_paths.hpp"
 #include "learner_data/store_preparation.hpp"
+#include "learner_data/testing/socket_file.hpp"
 #include "learner_data/testing/start_times.hpp"
 #include "learner_data/testing/store_fixture.hpp"
 #include "learner_data/testing/used_descriptors.hpp"
@@ -290,6 +292,41 @@ TEST_F(learner_storage_test, TheFirstRunGetsACopyOnceItsStoreIsSound)
     EXPECT_EQ(newest(), 2);
     status();
     EXPECT_EQ(newest(), 2);
+}
+
+// A start that cannot take its copy of a sound store (the series' record
+// cannot be opened) tells the page at each status call, until a try takes
+// it; the next start that cannot read the record either takes its copy.
+TEST_F(learner_storage_test, AStartThatCannotTakeItsCopyTellsThePage)
+{
+    const auto record = paths.copies / learner_data::series_file_name;
+    const auto not_taken = [this] { return json::parse(status()).contains("copy_not_taken"); };
+    const auto new_run = [this] {
+        state.owed_learner_store_copy = nullptr;
+        state.learner_store_copy_failed = false;
+        EXPECT_EQ(open_gate(), std::nullopt);
+    };
+    write_items(paths.database, {{"quillamo-profiles-raw", "{}"}});
+    new_run();
+    EXPECT_FALSE(not_taken());
+    ASSERT_EQ(copies(), 1u);
+
+    learner_data::testing::plant_socket(record);
+    new_run();
+    EXPECT_TRUE(not_taken());
+    EXPECT_TRUE(not_taken());
+    EXPECT_EQ(copies(), 1u);
+    // Put right while it runs: the next try takes the copy.
+    std::filesystem::remove(record);
+    EXPECT_FALSE(not_taken());
+    EXPECT_EQ(copies(), 2u);
+
+    learner_data::testing::plant_socket(record);
+    new_run();
+    EXPECT_TRUE(not_taken());
+    new_run();
+    EXPECT_FALSE(not_taken());
+    EXPECT_EQ(copies(), 3u);
 }
 
 TEST_F(learner_storage_test, TheStoreFileIsAskedWhatItHolds)

@@ -22,17 +22,13 @@ constexpr unsigned copy_mode = 0600;
 // This start's day and the two before it on which copies were taken.
 constexpr std::size_t kept_days = 3;
 
-// The copy taken now, after the newest of the series.
-store_copy fresh_copy(const store_paths& paths, const copy_order& order,
-                      const std::optional<series_record>& series, std::int64_t now_ms)
+// The copy taken now, after the run of the series: never at a sequence a
+// copy holds, nor past a copy that is none of the series.
+store_copy fresh_copy(const store_paths& paths, const copy_order& order, std::int64_t now_ms)
 {
-    std::int64_t newest = series ? series->sequence : 0;
-    if (!order.series.empty()) {
-        newest = std::max(newest, order.series.front().sequence);
-    }
     // At the largest sequence copies share it and go by their time, as the
     // older releases' copies do: a name past it would not be read back.
-    const std::int64_t sequence = std::min(newest + 1, largest_copy_sequence);
+    const std::int64_t sequence = std::min(order.last_sequence + 1, largest_copy_sequence);
     return {paths.copies / copy_name(sequence, now_ms), sequence, now_ms, local_day_of(now_ms)};
 }
 
@@ -71,19 +67,15 @@ settle_pins(store_connection& fresh, int folder, const std::vector<store_copy>& 
 }
 
 // Drops the copies of the series past the keep rule but for the pinned ones
-// (none known: the newest few kept instead), the series now ending at `fresh`.
-void drop_copies(int folder, const store_paths& paths, const store_copy& fresh,
-                 const std::optional<std::vector<copy_pin>>& pins, bool series_known,
-                 const keep_steps& reached, std::vector<std::string>& notes)
+// (none known: the newest few kept instead), the series `before` this start
+// now ending at `fresh`; what was none of the series stays none of it.
+void drop_copies(int folder, const copy_order& before, const store_copy& fresh,
+                 const std::optional<std::vector<copy_pin>>& pins, const keep_steps& reached,
+                 std::vector<std::string>& notes)
 {
-    const auto copies = read_copies(folder, paths.copies);
-    if (!copies) {
-        notes.push_back(fmt::format("no copy dropped: {}", copies.error()));
-        return;
-    }
-    const auto order =
-        order_copies(*copies, series_record{fresh.sequence, fresh.file.filename().string()});
-    const bool bounded_only = !pins || !series_known;
+    copy_order order = before;
+    order.series.insert(order.series.begin(), fresh);
+    const bool bounded_only = !pins || !before.known;
     for (const auto& old : copies_to_drop(order, fresh, bounded_only ? most_pinned_copies : 0)) {
         const auto name = old.filename().string();
         if (pins &&
@@ -100,7 +92,8 @@ void drop_copies(int folder, const store_paths& paths, const store_copy& fresh,
 } // namespace
 
 std::expected<kept_copy, std::string> keep_copy(store_connection& store, const store_paths& paths,
-                                                std::int64_t now_ms, const keep_steps& steps)
+                                                std::int64_t now_ms, const keep_steps& steps,
+                                                std::optional<std::int64_t> started_ms)
 {
     const auto reached = [&steps](keep_step step) {
         if (steps) {
@@ -119,17 +112,14 @@ std::expected<kept_copy, std::string> keep_copy(store_connection& store, const s
     reached(keep_step::copies_listed);
     const auto pins = read_pins(folder->get());
     reached(keep_step::pins_read);
-    // A record that may read next time is not guessed at: a copy numbered
-    // past every name there would make a name not of the series its own.
-    const auto series = read_series(folder->get());
+    const auto series = read_series_at_start(folder->get(), started_ms.value_or(now_ms));
     reached(keep_step::series_read);
-    if (!series && series.error().kind == copies_file_fault_kind::failed) {
-        return std::unexpected(fmt::format("{}: {}", series_file_name, series.error().reason));
+    if (!series) {
+        return std::unexpected(series.error());
     }
-    const auto recorded = series.value_or(std::nullopt);
-    const auto order = order_copies(*before, recorded);
+    const auto order = order_copies(*before, series->record, now_ms);
     const auto compared = order.series.empty() ? std::nullopt : std::optional(order.series.front());
-    const auto fresh = fresh_copy(paths, order, recorded, now_ms);
+    const auto fresh = fresh_copy(paths, order, now_ms);
     const auto fresh_name = fresh.file.filename();
     auto temp = make_temp_in(folder->get(), fresh_name.string());
     if (!temp) {
@@ -167,13 +157,12 @@ std::expected<kept_copy, std::string> keep_copy(store_connection& store, const s
         kept.notes.push_back(
             fmt::format("pins unknown, the newest copies kept: {}", pinned.error()));
     }
-    if (!recorded && !before->empty()) {
+    if (!order.known && !before->empty()) {
         kept.notes.push_back(
-            fmt::format("series unknown, the newest copies kept: {}",
-                        series ? std::string("no record") : series.error().reason));
+            fmt::format("series unknown, the newest copies kept: {}", series->unknown));
     }
-    drop_copies(folder->get(), paths, fresh, pinned ? std::optional(*pinned) : std::nullopt,
-                recorded.has_value(), reached, kept.notes);
+    drop_copies(folder->get(), order, fresh, pinned ? std::optional(*pinned) : std::nullopt,
+                reached, kept.notes);
     return kept;
 }
 

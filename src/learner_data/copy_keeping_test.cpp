@@ -18,6 +18,7 @@
 #include "learner_data/copy_records.hpp"
 #include "learner_data/store_connection.hpp"
 #include "learner_data/store_preparation.hpp"
+#include "learner_data/testing/socket_file.hpp"
 #include "learner_data/testing/start_times.hpp"
 #include "learner_data/testing/store_fixture.hpp"
 #include "learner_data/testing/store_home_test.hpp"
@@ -76,46 +77,64 @@ protected:
 
 // Killed at each step of the start that finds the record changed, then
 // started again: the copy holding the record whole_record is there all along and
-// pinned in the end, and the start after sweeps what the kill left.
+// pinned in the end, and the start after sweeps what the kill left. So too
+// where the series' record cannot be opened, at the start before as well:
+// the killed start takes it as lost.
 TEST_F(copy_keeping_test, AStopAtEachStepLosesNoCopyARecordNeeds)
 {
     const std::string holding = copy_name(3, first_start - day_ms);
-    int steps = 0;
-    for (bool ended = false; !ended; ++steps) {
-        SCOPED_TRACE(steps);
-        const quillamo::testing::temp_folder home;
-        paths = store_paths_in(home.path());
-        take_copies_then_change();
-        int reached = 0;
-        ended = start_in_child(first_start, [&reached, steps](keep_step) {
-            if (reached++ == steps) {
-                ::raise(SIGKILL);
+    const struct {
+        std::string what;
+        bool record_unreadable;
+        int steps; // the killed start's, with one copy dropped or none
+    } cases[] = {
+        {"the series recorded", false, 9},
+        {"the series' record unreadable twice", true, 8},
+    };
+    for (const auto& [what, record_unreadable, steps_taken] : cases) {
+        SCOPED_TRACE(what);
+        int steps = 0;
+        for (bool ended = false; !ended; ++steps) {
+            SCOPED_TRACE(steps);
+            const quillamo::testing::temp_folder home;
+            paths = store_paths_in(home.path());
+            take_copies_then_change();
+            if (record_unreadable) {
+                plant_socket(paths.copies / series_file_name);
+                ASSERT_FALSE(prepare_store(paths, first_start - hour_ms).value().copy_taken);
             }
-        });
-        EXPECT_TRUE(names().contains(holding));
+            int reached = 0;
+            ended = start_in_child(first_start, [&reached, steps](keep_step) {
+                if (reached++ == steps) {
+                    ::raise(SIGKILL);
+                }
+            });
+            EXPECT_TRUE(names().contains(holding));
 
-        remove_stale_temp_files(paths.home, paths.copies.filename());
-        ASSERT_TRUE(prepare_store(paths, first_start + minute_ms));
-        for (const auto& name : names()) {
-            EXPECT_TRUE(read_copy_name(name) || name == pins_file_name || name == series_file_name)
-                << name;
+            remove_stale_temp_files(paths.home, paths.copies.filename());
+            ASSERT_TRUE(prepare_store(paths, first_start + minute_ms));
+            for (const auto& name : names()) {
+                EXPECT_TRUE(read_copy_name(name) || name == pins_file_name ||
+                            name == series_file_name || name == series_unread_file_name)
+                    << name;
+            }
+            const auto pinned = pinned_copies(paths);
+            ASSERT_EQ(pinned.size(), 1u);
+            EXPECT_EQ(pinned[0].taken_at_ms, first_start - day_ms);
+            EXPECT_EQ(read_items(paths.copies / holding).at(record_key), whole_record);
+            // The series goes on whole: the copy before the change is offered
+            // first among those that hold the record whole.
+            const auto copies = records_in_copies(paths, {record_key});
+            ASSERT_TRUE(copies);
+            const auto whole = std::ranges::find_if(*copies, [](const copy_records& copy) {
+                return copy.records.at(record_key) == whole_record;
+            });
+            ASSERT_NE(whole, copies->end());
+            EXPECT_EQ(whole->taken_at_ms, first_start - day_ms);
+            EXPECT_EQ(list_copies(paths.copies).front().taken_at_ms, first_start + minute_ms);
         }
-        const auto pinned = pinned_copies(paths);
-        ASSERT_EQ(pinned.size(), 1u);
-        EXPECT_EQ(pinned[0].taken_at_ms, first_start - day_ms);
-        EXPECT_EQ(read_items(paths.copies / holding).at(record_key), whole_record);
-        // The series goes on whole: the copy before the change is offered
-        // first among those that hold the record whole.
-        const auto copies = records_in_copies(paths, {record_key});
-        ASSERT_TRUE(copies);
-        const auto whole = std::ranges::find_if(*copies, [](const copy_records& copy) {
-            return copy.records.at(record_key) == whole_record;
-        });
-        ASSERT_NE(whole, copies->end());
-        EXPECT_EQ(whole->taken_at_ms, first_start - day_ms);
-        EXPECT_EQ(list_copies(paths.copies).front().taken_at_ms, first_start + minute_ms);
+        EXPECT_EQ(steps, steps_taken + 1); // killed after each step, then not at all
     }
-    EXPECT_EQ(steps, 10); // killed after each of the nine steps, then not at all
 }
 
 // The pins cannot be read (every descriptor in use while they are), the
@@ -227,11 +246,11 @@ TEST(copy_keeping, TheFreshCopyStaysWithTheNewestOfTheTwoDaysBeforeItsOwn)
          {copy(2, day3 + hour_ms), copy(1, first_start + 2 * day_ms)},
          day3 + hour_ms - 7 * hour_ms,
          {copy_name(2, day3 + hour_ms)}},
-        {"copies of older releases come after the sequenced ones, newest by time first",
+        {"copies named by their time go by their dates, one dated after now after the others",
          {copy(1, first_start - 2 * day_ms), copy(0, first_start + 5 * day_ms),
           copy(0, first_start - day_ms), copy(0, first_start - 3 * day_ms)},
          day3,
-         {copy_name(0, first_start - day_ms), copy_name(0, first_start - 3 * day_ms)}},
+         {copy_name(0, first_start + 5 * day_ms), copy_name(0, first_start - 3 * day_ms)}},
         {"kept besides: the newest few, whatever their days",
          {copy(6, day3 - hour_ms), copy(5, day3 - 2 * hour_ms), copy(4, day3 - 3 * hour_ms),
           copy(3, day3 - 4 * hour_ms), copy(2, day3 - 5 * hour_ms), copy(1, day3 - 6 * hour_ms)},
@@ -246,7 +265,8 @@ TEST(copy_keeping, TheFreshCopyStaysWithTheNewestOfTheTwoDaysBeforeItsOwn)
         copies.push_back(fresh);
         // One more not of the series, which is never dropped.
         copies.push_back(copy(999999, first_start));
-        const auto order = order_copies(copies, series_record{fresh.sequence, fresh.file.string()});
+        const auto order =
+            order_copies(copies, series_record{fresh.sequence, fresh.file.string()}, fresh_at);
         std::vector<std::string> names;
         for (const auto& file : copies_to_drop(order, fresh, also_newest)) {
             names.push_back(file.string());

@@ -5,9 +5,10 @@
 namespace quillamo::learner_data {
 
 std::expected<std::vector<copy_records>, std::string>
-records_in_copies(const store_paths& paths, const std::vector<std::string>& keys)
+records_in_copies(const store_paths& paths, const std::vector<std::string>& keys,
+                  std::int64_t now_ms)
 {
-    const auto there = open_ordered_copies(paths);
+    const auto there = open_ordered_copies(paths, now_ms);
     if (!there) {
         return std::unexpected(there.error());
     }

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <expected>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -25,8 +26,10 @@ struct copy_records {
 // series. Each copy is opened as open_copy does. A copy that cannot be
 // opened or read is left out; a copies folder that is missing or a link
 // holds none. Only reads. Fails when the folder is there but cannot be
-// opened or listed.
+// opened or listed. The order is that of `now_ms` (order_copies): by
+// default, a moment after every date.
 std::expected<std::vector<copy_records>, std::string>
-records_in_copies(const store_paths& paths, const std::vector<std::string>& keys);
+records_in_copies(const store_paths& paths, const std::vector<std::string>& keys,
+                  std::int64_t now_ms = std::numeric_limits<std::int64_t>::max());
 
 } // namespace quillamo::learner_data

@@ -9,34 +9,15 @@
 #include "learner_data/copy_pins.hpp"
 #include "learner_data/copy_series.hpp"
 #include "learner_data/store_preparation.hpp"
+#include "learner_data/testing/family_records.hpp"
 #include "learner_data/testing/page_start.hpp"
 #include "learner_data/testing/start_times.hpp"
 #include "learner_data/testing/store_fixture.hpp"
-#include "learner_data/testing/store_home_test.hpp"
 
 namespace quillamo::learner_data {
 namespace {
 
 using namespace testing;
-
-const std::string an_key = "profile:an:quillamo-lop1-progress";
-const std::string binh_key = "profile:binh:quillamo-lop1-progress";
-const std::string registry_key = "quillamo-profiles-raw";
-
-std::string coins_record(int coins)
-{
-    return R"({"state":{"coins":)" + std::to_string(coins) + R"(},"version":0})";
-}
-
-// An with `an` coins and Bình with 200.
-items family(int an)
-{
-    return {{registry_key, R"({"profiles":[{"id":"an","name":"An"},{"id":"binh","name":"Bình"}]})"},
-            {an_key, coins_record(an)},
-            {binh_key, coins_record(200)}};
-}
-
-const std::string cut_an = coins_record(100).substr(0, 20);
 
 store_copy copy_at(std::int64_t sequence, std::int64_t at)
 {
@@ -52,32 +33,7 @@ std::vector<std::string> names_of(const std::vector<store_copy>& copies)
     return names;
 }
 
-class copy_series_test : public store_home_test {
-protected:
-    preparation start(std::int64_t at)
-    {
-        auto done = prepare_store(paths, at);
-        EXPECT_TRUE(done) << done.error();
-        return done.value_or(preparation{});
-    }
-
-    std::vector<std::int64_t> sequences()
-    {
-        std::vector<std::int64_t> kept;
-        for (const auto& copy : list_copies(paths.copies)) {
-            kept.push_back(copy.sequence);
-        }
-        return kept;
-    }
-
-    int coins_of_an()
-    {
-        auto record = nlohmann::json::parse(read_items(paths.database).at(an_key), nullptr, false);
-        return record.is_object() && record["state"].is_object()
-                   ? record["state"].value("coins", -1)
-                   : -1;
-    }
-};
+using copy_series_test = family_home_test;
 
 TEST(copy_series, OneOrderForEveryUse)
 {
@@ -101,11 +57,20 @@ TEST(copy_series, OneOrderForEveryUse)
          recorded(6, t),
          {copy_name(6, t), copy_name(5, t)},
          {}},
-        {"older releases' copies after the sequenced ones, by their time",
-         {copy_at(0, t - day_ms), copy_at(1, t - 5 * day_ms), copy_at(0, t + day_ms)},
-         recorded(1, t - 5 * day_ms),
-         {copy_name(1, t - 5 * day_ms), copy_name(0, t + day_ms), copy_name(0, t - day_ms)},
+        {"named by their time: above the newest copy dated before, after all when dated ahead",
+         {copy_at(0, t - day_ms), copy_at(1, t - 5 * day_ms), copy_at(0, t + day_ms),
+          copy_at(0, t - 6 * day_ms), copy_at(2, t - 3 * hour_ms)},
+         recorded(2, t - 3 * hour_ms),
+         {copy_name(2, t - 3 * hour_ms), copy_name(0, t - day_ms), copy_name(1, t - 5 * day_ms),
+          copy_name(0, t + day_ms), copy_name(0, t - 6 * day_ms)},
          {}},
+        {"past the record, the run goes on in steps of at most the widest gap",
+         {copy_at(5, t - 3 * day_ms), copy_at(5 + widest_gap_in_run, t - 2 * day_ms),
+          copy_at(6 + 2 * widest_gap_in_run, t - day_ms)},
+         recorded(5, t - 3 * day_ms),
+         {copy_name(5 + widest_gap_in_run, t - 2 * day_ms), copy_name(5, t - 3 * day_ms),
+          copy_name(6 + 2 * widest_gap_in_run, t - day_ms)},
+         {copy_name(6 + 2 * widest_gap_in_run, t - day_ms)}},
         {"above the recorded sequence: after every copy of the series, whatever its date",
          {copy_at(999999, t - day_ms), copy_at(3, t), copy_at(2, t - day_ms),
           copy_at(1000000, t + 20 * day_ms)},
@@ -120,15 +85,21 @@ TEST(copy_series, OneOrderForEveryUse)
          {copy_name(largest_copy_sequence, t - day_ms),
           copy_name(largest_copy_sequence, t + day_ms), copy_name(largest_copy_sequence, t)},
          {}},
-        {"no record: every copy counts as the series'",
-         {copy_at(3, t), copy_at(999999, t - day_ms)},
+        {"no record: a copy far past the run of the others is none of the series",
+         {copy_at(3, t), copy_at(2, t - day_ms), copy_at(999999, t - day_ms)},
          std::nullopt,
-         {copy_name(999999, t - day_ms), copy_name(3, t)},
+         {copy_name(3, t), copy_name(2, t - day_ms), copy_name(999999, t - day_ms)},
+         {copy_name(999999, t - day_ms)}},
+        {"no record: the run holding the most copies, what stands below it with it",
+         {copy_at(1, t - 3 * day_ms), copy_at(5000, t - 2 * day_ms), copy_at(5001, t - day_ms)},
+         std::nullopt,
+         {copy_name(5001, t - day_ms), copy_name(5000, t - 2 * day_ms),
+          copy_name(1, t - 3 * day_ms)},
          {}},
     };
     for (const auto& [what, copies, series, in_order, not_of_series] : cases) {
         SCOPED_TRACE(what);
-        const auto order = order_copies(copies, series);
+        const auto order = order_copies(copies, series, t);
         EXPECT_EQ(names_of(in_restore_order(order)), in_order);
         EXPECT_EQ(names_of(order.strays), not_of_series);
         EXPECT_EQ(order.known, series.has_value());

@@ -32,7 +32,8 @@ std::int64_t modified_ms(const struct stat& info)
 
 } // namespace
 
-std::expected<store_look, std::string> look_at_store(const store_paths& paths, std::int64_t now_ms)
+std::expected<store_look, std::string> look_at_store(const store_paths& paths, std::int64_t now_ms,
+                                                     std::optional<std::int64_t> started_ms)
 {
     struct stat info {};
     if (::lstat(paths.database.c_str(), &info) != 0) {
@@ -63,7 +64,7 @@ std::expected<store_look, std::string> look_at_store(const store_paths& paths, s
     }
     store_look look;
     look.state = store_state::sound;
-    if (auto kept = keep_copy(*store, paths, now_ms); kept) {
+    if (auto kept = keep_copy(*store, paths, now_ms, {}, started_ms); kept) {
         look.copy = kept->copy;
         look.notes = std::move(kept->notes);
     } else {

@@ -28,8 +28,10 @@ struct store_look {
 // one snapshot, so the web view may write the store meanwhile. An empty file
 // is damaged without being opened (SQLite would take it for a new database
 // and delete the log beside it). The store is only read: closing it folds no
-// log. Fails when the store could not be checked (busy, unreadable).
-std::expected<store_look, std::string> look_at_store(const store_paths& paths, std::int64_t now_ms);
+// log. Fails when the store could not be checked (busy, unreadable). The
+// copy is for the start at `started_ms` (`now_ms` when none is given).
+std::expected<store_look, std::string> look_at_store(const store_paths& paths, std::int64_t now_ms,
+                                                     std::optional<std::int64_t> started_ms = {});
 
 // The moment the store's database or its log was last written, at most
 // `now_ms` (`now_ms` when neither is there). A copy of the store the web view

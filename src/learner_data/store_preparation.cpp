@@ -134,7 +134,7 @@ std::expected<preparation, std::string> prepare_store(const store_paths& paths, 
     }
     // No copies folder (or a link put there since) is no copies; one that
     // cannot be listed leaves unknown which copy to put back.
-    const auto copies = open_ordered_copies(paths);
+    const auto copies = open_ordered_copies(paths, now_ms);
     if (!copies) {
         return std::unexpected(copies.error());
     }

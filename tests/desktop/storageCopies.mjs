@@ -1,7 +1,7 @@
 // The copies of the learner's store as the storage tests handle them: named
 // by another clock, planted beside the family's own, and the start that
 // goes on to home and reads back what the page stored.
-import { existsSync, readFileSync, renameSync } from 'node:fs';
+import { existsSync, readFileSync, renameSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { storedTexts } from './storageHome.mjs';
 import { copiesIn, copyLabel, recordsIn, seededRecords } from './storageLearner.mjs';
@@ -16,12 +16,26 @@ export const copyName = (sequence, ms) =>
 /**
  * Renames every copy under `appData` as a clock `byMs` later (earlier, when
  * negative) would have named it: the host reads a copy's time from its name.
+ * The copies' record and pins name them so too, as that clock's starts wrote
+ * them: a pin naming a copy no longer there would keep nothing.
  */
 export function redateCopies(appData, byMs) {
   const folder = copiesFolder(appData);
-  for (const name of copiesIn(folder)) {
+  const renamed = copiesIn(folder).map((name) => {
     const { sequence, takenAtMs } = copyLabel(name);
-    renameSync(path.join(folder, name), path.join(folder, copyName(sequence, takenAtMs + byMs)));
+    const later = copyName(sequence, takenAtMs + byMs);
+    renameSync(path.join(folder, name), path.join(folder, later));
+    return [name, later];
+  });
+  for (const file of ['copy-series.json', 'kept-copies.json'].map((name) =>
+    path.join(folder, name),
+  )) {
+    if (!existsSync(file)) continue;
+    const text = renamed.reduce(
+      (named, [name, later]) => named.replaceAll(name, later),
+      readFileSync(file, 'utf8'),
+    );
+    writeFileSync(file, text);
   }
 }
 
@@ -57,9 +71,10 @@ export function newestHolding(appData, key) {
 /**
  * A start that goes on with the active child to home (`before`, a script,
  * run first), then answers what the notice over home says (null when it
- * shows none), whether the save banner shows, and every stored record.
+ * shows none), the save banner's text (null when none shows within
+ * `bannerMs`), and every stored record.
  */
-export const startScenario = (windows, name, before = '') =>
+export const startScenario = (windows, name, before = '', bannerMs = 0) =>
   windows.scenario(
     name,
     `${before}
@@ -69,12 +84,12 @@ if (!home()) picker.click();
 if (!(await within(60000, home))) return 'no home';
 const box = await within(2000, storageNotice);
 const told = box && [...box.querySelectorAll('p')].map((p) => p.innerText.trim());
-return JSON.stringify({ told, banner: Boolean(saveFaultBanner()), records: Object.fromEntries(Object.keys(localStorage).map((k) => [k, localStorage.getItem(k)])) });`,
+return JSON.stringify({ told, banner: await within(${bannerMs}, saveFaultBanner), records: Object.fromEntries(Object.keys(localStorage).map((k) => [k, localStorage.getItem(k)])) });`,
   );
 
 /** Runs that start in a window of the data home `{ windows }`; answers the scenario's answer. */
-export const startToHome = async ({ windows }, name, before) =>
-  (await windows.run(startScenario(windows, name, before))).scenario;
+export const startToHome = async ({ windows }, name, before, bannerMs) =>
+  (await windows.run(startScenario(windows, name, before, bannerMs))).scenario;
 
 /**
  * The copies the host tells as kept for a record once the learner is

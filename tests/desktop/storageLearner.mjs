@@ -21,7 +21,11 @@ export const MARK_KEY = 'quillamo-storage-test';
 
 export const SAVE_FAULT_BANNER =
   'Không lưu được tiến độ học của bé. Ổ đĩa của máy đã đầy nên ứng dụng không ghi thêm được. Hãy xoá bớt những tệp không cần dùng (và dọn thùng rác) để máy có thêm chỗ trống. Những gì bé học từ lúc này có thể mất khi tắt ứng dụng.';
-const SAVE_FAULT_HEADING = 'Không lưu được tiến độ học của bé.';
+// The save banner's headings: saves not kept, or the run's copy of them not taken.
+const SAVE_BANNER_HEADINGS = [
+  'Không lưu được tiến độ học của bé.',
+  'Chưa sao lưu được tiến độ học của bé.',
+];
 const NOTICE_LABEL = 'Thông báo về dữ liệu học tập của bé';
 
 /** The window's fault screen text when the disk is full, with `leftMb` as it writes it. */
@@ -178,7 +182,7 @@ const within = async (ms, found) => {
 const storageStatus = async () => JSON.parse(await post('learner_storage_status', {}));
 const button = (text) => [...document.querySelectorAll('button')].find((b) => b.textContent.trim() === text);
 const saveFaultBanner = () =>
-  [...document.querySelectorAll('[role=alert]')].map((e) => e.innerText).find((t) => t.startsWith(${JSON.stringify(SAVE_FAULT_HEADING)}));
+  [...document.querySelectorAll('[role=alert]')].map((e) => e.innerText).find((t) => ${JSON.stringify(SAVE_BANNER_HEADINGS)}.some((heading) => t.startsWith(heading)));
 const storageNotice = () => document.querySelector('[role=dialog][aria-label=${JSON.stringify(NOTICE_LABEL)}]');
 const records = (keys) => Object.fromEntries(keys.map((key) => [key, JSON.parse(localStorage.getItem(key))]));
 /** From home, through the parents' gate to the profile of \`id\`, whose deletion is asked for: its confirming button, or null. */

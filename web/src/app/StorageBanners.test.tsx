@@ -15,7 +15,12 @@ import { CONFIRM_PAUSE_MS } from '../stores/keeping/saveRecovery';
 import { useStorageStatusStore } from '../stores/keeping/storageStatusStore';
 import { browserStoreDeps, memoryStorage } from '../stores/keeping/storeDeps';
 import { storeText } from '../stores/keeping/storeText';
-import { SAVE_FAULT_HEADING, SAVE_FAULT_REASONS, WithStorageBanners } from './StorageBanners';
+import {
+  NO_COPY_HEADING,
+  SAVE_FAULT_HEADING,
+  SAVE_FAULT_REASONS,
+  WithStorageBanners,
+} from './StorageBanners';
 import { BannerTextPlace } from '../ui/BannerTextPlace';
 import {
   STATUS_CHECK_AFTER_WRITES_MS,
@@ -322,5 +327,23 @@ describe('one-line banners', () => {
     else showFault();
     expect(screen.queryAllByRole('button')).toHaveLength(buttons);
     Reflect.deleteProperty(window, 'matchMedia');
+  });
+});
+
+describe("a run's copy of the store not taken", () => {
+  test('told in the save banner, below a save fault, until the host takes it', async () => {
+    fakeHost.setStorageStatus({ ...status('ok'), copy_not_taken: true });
+    render(<Page deps={deps} />);
+    await advance(0);
+    expect(alerts()).toEqual([`${NO_COPY_HEADING} ${SAVE_FAULT_REASONS.no_copy}`]);
+
+    fakeHost.setStorageStatus({ ...status('disk_full'), copy_not_taken: true });
+    await advance(STATUS_CHECK_EVERY_MS);
+    expect(alerts()).toEqual([`${SAVE_FAULT_HEADING} ${SAVE_FAULT_REASONS.disk_full}`]);
+
+    fakeHost.setStorageStatus(status('ok'));
+    hostHolds({ checked: true, missing: [] });
+    await advance(STATUS_CHECK_DURING_FAULT_MS + CONFIRM_PAUSE_MS);
+    expect(alerts()).toEqual([]);
   });
 });

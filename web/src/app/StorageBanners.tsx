@@ -6,9 +6,8 @@ import { createPortal } from 'react-dom';
 import { useStore } from 'zustand';
 import { useProfileStore } from '../stores/profileStore';
 import { judgeRecord } from '../stores/records/recordConditions';
-import { useSaveFault } from '../stores/saveHealth';
+import { useSaveBannerCause, type SaveBannerCause } from '../stores/saveHealth';
 import { browserStoreDeps } from '../stores/keeping/storeDeps';
-import type { UnsavedCause } from '../stores/keeping/storageWatch';
 import { textToRead } from '../stores/keeping/storeText';
 import { BannerTextPlaceContext } from '../ui/BannerTextPlace';
 import { heldRecords, newerReleaseText } from '../ui/newerReleaseText';
@@ -18,6 +17,8 @@ import { OneLineBanner, OpenedBannerText } from './OneLineBanner';
 import { useBannerDismissal } from './useBannerDismissal';
 
 export const SAVE_FAULT_HEADING = 'Không lưu được tiến độ học của bé.';
+// Saves still reach the disk then: only the run's copy of them is missing.
+export const NO_COPY_HEADING = 'Chưa sao lưu được tiến độ học của bé.';
 
 /** The names of the banners' opened texts, each for what it says. */
 export const OPENED_TEXT_LABELS = {
@@ -25,13 +26,16 @@ export const OPENED_TEXT_LABELS = {
   release: 'Thông báo về dữ liệu của phiên bản mới hơn',
 } as const;
 
-export const SAVE_FAULT_REASONS: Record<UnsavedCause, string> = {
+export const SAVE_FAULT_REASONS: Record<SaveBannerCause, string> = {
   disk_full:
     'Ổ đĩa của máy đã đầy nên ứng dụng không ghi thêm được. Hãy xoá bớt những tệp không cần dùng (và dọn thùng rác) để máy có thêm chỗ trống. Những gì bé học từ lúc này có thể mất khi tắt ứng dụng.',
   read_only:
     'Thư mục dữ liệu của ứng dụng đang chỉ cho đọc, không cho ghi. Hãy cho phép ghi vào thư mục này (hoặc nhờ người rành máy tính giúp). Những gì bé học từ lúc này có thể mất khi tắt ứng dụng.',
   // The page's own storage is full.
   refused: `${capitalized(APP_STORAGE_FULL)} nên lần lưu vừa rồi không ghi được. Những gì bé học từ lúc này có thể mất khi tắt ứng dụng.`,
+  // The host could not take this run's copy of the store.
+  no_copy:
+    'Những gì bé học vẫn được lưu, nhưng lần mở này ứng dụng chưa tạo được bản sao lưu dữ liệu học tập của bé, nên nếu dữ liệu bị hỏng, những gì bé học từ lần sao lưu trước có thể không lấy lại được. Hãy đóng rồi mở lại ứng dụng; nếu vẫn thấy dòng này, hãy nhờ người rành máy tính xem thư mục learner-backups trong thư mục dữ liệu của ứng dụng.',
 };
 
 /**
@@ -98,7 +102,7 @@ export function WithStorageBanners({
   compact?: boolean;
   children: ReactNode;
 }) {
-  const fault = useSaveFault();
+  const fault = useSaveBannerCause();
   const newerRelease = useNewerReleaseText();
   const readOnly = newerRelease !== null;
   const shown = fault !== null || readOnly;
@@ -111,7 +115,8 @@ export function WithStorageBanners({
       tone: 'bg-coral-deep',
       text: (
         <>
-          <strong>{SAVE_FAULT_HEADING}</strong> {SAVE_FAULT_REASONS[fault]}
+          <strong>{fault === 'no_copy' ? NO_COPY_HEADING : SAVE_FAULT_HEADING}</strong>{' '}
+          {SAVE_FAULT_REASONS[fault]}
         </>
       ),
     });

@@ -84,6 +84,8 @@ export interface LearnerStorageStatus {
   notice: LearnerStorageNotice | null;
   /** Absent from a host that keeps no copy from before a damage. */
   kept_copies?: LearnerStorageKeptCopy[];
+  /** True while this run could not take its copy of a sound store; absent otherwise. */
+  copy_not_taken?: boolean;
 }
 
 /** What `learner_storage_holds` found in the store file. */

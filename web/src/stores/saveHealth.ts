@@ -27,6 +27,15 @@ export function useSaveFault(): UnsavedCause | null {
   return refused ? 'refused' : unsaved;
 }
 
+/** What the save banner tells: a save fault, or else this run's copy of the store not taken. */
+export type SaveBannerCause = UnsavedCause | 'no_copy';
+
+export function useSaveBannerCause(): SaveBannerCause | null {
+  const fault = useSaveFault();
+  const copyNotTaken = useStorageStatusStore((s) => s.copyNotTaken);
+  return fault ?? (copyNotTaken ? 'no_copy' : null);
+}
+
 /** Saves reach the disk, the records are confirmed there, and no store is held read-only. */
 export function useSavesKept(): boolean {
   const fault = useSaveFault();

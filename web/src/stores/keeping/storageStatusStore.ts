@@ -15,6 +15,8 @@ export interface StorageStatusState {
   /** Whether the host has told `saving` yet (before, it reads as 'ok'). */
   savingKnown: boolean;
   notice: LearnerStorageNotice | null;
+  /** This run's copy of the store could not be taken: the family is told until it is. */
+  copyNotTaken: boolean;
   /** Notices the family closed in this run; the host may still answer them until it hears so. */
   seenNoticeIds: readonly string[];
   /** Takes the host's answer; an answer of another form is no news. */
@@ -40,21 +42,28 @@ function readNotice(value: unknown): LearnerStorageNotice | null | undefined {
   };
 }
 
-function readStorageStatus(answer: unknown): Omit<LearnerStorageStatus, 'kept_copies'> | undefined {
+function readStorageStatus(
+  answer: unknown,
+): Pick<StorageStatusState, 'saving' | 'notice' | 'copyNotTaken'> | undefined {
   if (!isPlainObject(answer) || !SAVING_STATES.includes(answer.saving)) return undefined;
   const notice = readNotice(answer.notice);
   if (notice === undefined) return undefined;
-  return { saving: answer.saving as SavingState, notice };
+  return {
+    saving: answer.saving as SavingState,
+    notice,
+    copyNotTaken: answer.copy_not_taken === true,
+  };
 }
 
 export const useStorageStatusStore = create<StorageStatusState>()((set, get) => ({
   saving: 'ok',
   savingKnown: false,
   notice: null,
+  copyNotTaken: false,
   seenNoticeIds: [],
   apply: (answer) => {
     const status = readStorageStatus(answer);
-    if (status) set({ saving: status.saving, savingKnown: true, notice: status.notice });
+    if (status) set({ ...status, savingKnown: true });
   },
   markNoticeSeen: (id) => set({ seenNoticeIds: [...get().seenNoticeIds, id] }),
 }));

@@ -1,4 +1,4 @@
-import { act, render, screen, waitFor } from '@testing-library/react';
+import { act, fireEvent, render, screen, waitFor } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { useState, type ReactNode } from 'react';
 import { DefaultGradePrompt } from '../screens/home/DefaultGradePrompt';
@@ -54,6 +54,9 @@ test('Tab and Shift+Tab go round the dialog at both ends; what lies beneath is i
   expect(await focusPath('{Shift>}{Tab}{/Shift}', 2)).toEqual(['Có, đặt mặc định', 'Để sau']);
   dialog.focus();
   expect(await focusPath('{Shift>}{Tab}{/Shift}', 1)).toEqual(['Có, đặt mặc định']);
+  // Shift+Tab as WebKitGTK tells it.
+  fireEvent.keyDown(focused()!, { key: 'Unidentified', code: 'Tab', shiftKey: true });
+  expect(focused()?.textContent).toBe('Để sau');
 
   for (const name of ['Trước', 'Mở', 'Sau']) expect(inert(named(name))).toBe(true);
   expect(inert(screen.getByRole('textbox', { name: 'Ô dưới' }))).toBe(true);

@@ -15,8 +15,12 @@ export interface DialogFocusOptions {
   keeps?: string;
 }
 
+// WebKitGTK names Shift+Tab (ISO_Left_Tab) "Unidentified"; its code is Tab.
 const movesFocus = (event: KeyboardEvent) =>
-  event.key === 'Tab' && !event.altKey && !event.ctrlKey && !event.metaKey;
+  (event.key === 'Tab' || event.code === 'Tab') &&
+  !event.altKey &&
+  !event.ctrlKey &&
+  !event.metaKey;
 
 export function useDialogFocus<T extends HTMLElement>(
   onClose?: () => void,
@@ -47,7 +51,8 @@ export function useDialogFocus<T extends HTMLElement>(
         close.current();
       } else if (modal && movesFocus(event)) {
         event.preventDefault();
-        nextInRound(node, page.activeElement, event.shiftKey)?.focus();
+        // Shown as a key's move: WebKit hides a script's focus after a click.
+        nextInRound(node, page.activeElement, event.shiftKey)?.focus({ focusVisible: true });
       }
     };
     // What the screen beneath adds meanwhile is beneath too.

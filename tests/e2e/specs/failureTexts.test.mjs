@@ -15,6 +15,7 @@ import {
   startContentServer,
   waitForHome,
 } from '../drivers/learnerHarness.mjs';
+import { focusAwayFrom } from '../drivers/focus.mjs';
 import { unlockParents } from '../drivers/parentsHarness.mjs';
 
 const SAY = {
@@ -152,6 +153,10 @@ describe('failures of the catalog, a download, a cached pack and the update chec
       SAY.damagedPack,
       /^file không đúng format ZEBPACK1 \(magic không khớp\)$/,
     );
+    // A try that fails again leaves the focus on "Thử lại".
+    await button('Thử lại').click();
+    await expectFailure(alert(), SAY.damagedPack, /ZEBPACK1/);
+    assert.equal(await focusAwayFrom(button('Thử lại')), null, 'the focus on "Thử lại"');
     await button('Tải gói nội dung').click();
     // The download screen meets the damaged pack too; its one button fetches it again.
     await expectFailure(alert(), SAY.damagedPack, /ZEBPACK1/);

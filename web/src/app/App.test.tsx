@@ -87,17 +87,20 @@ describe('start-up', () => {
     expect(fakeHost.calls('fetch_pack_catalog').map((c) => c.args.baseUrl)).toEqual(asked);
   });
 
-  test('a failed load shows the host message; "Thử lại" loads again', async () => {
+  test('a failed load shows the host message; a failed "Thử lại" keeps the focus, then loads', async () => {
     fakeHost.handle('cached_packs_status', () => ['g1']);
-    let fail = true;
+    let failures = 2;
     fakeHost.handle('load_downloaded_pack', () => {
-      if (fail) throw 'Gói g1 hỏng';
+      if (failures-- > 0) throw 'Gói g1 hỏng';
       return null;
     });
     render(<App />);
     expect(await screen.findByText('Gói g1 hỏng')).toBeTruthy();
-    fail = false;
     await userEvent.click(screen.getByRole('button', { name: 'Thử lại' }));
+    await waitFor(() => expect(fakeHost.calls('load_downloaded_pack')).toHaveLength(2));
+    const retry = await screen.findByRole('button', { name: 'Thử lại' });
+    expect(document.activeElement).toBe(retry);
+    await userEvent.keyboard('{Enter}');
     await home();
   });
 

@@ -81,3 +81,25 @@ test('opened from the keyboard, then from the other line: the focus follows, and
   expect(openedText()).toBeNull();
   expect(document.activeElement).toBe(release);
 });
+
+test('while a text is open, Tab goes round its "Đóng" and both lines; the screen below is inert and hears no key', async () => {
+  const heard: string[] = [];
+  const onDocument = (event: KeyboardEvent) => heard.push(event.key);
+  document.addEventListener('keydown', onDocument);
+  const { fault, release } = lessonUnderBothBanners();
+  await userEvent.click(fault);
+  const close = screen.getByRole('button', { name: 'Đóng' });
+  const round = [];
+  for (const key of ['{Tab}', '{Tab}', '{Tab}', '{Tab}', '{Shift>}{Tab}{/Shift}']) {
+    await userEvent.keyboard(key);
+    round.push(document.activeElement);
+  }
+  expect(round).toEqual([close, fault, release, close, release]);
+  expect(screen.getByText('Thoát bài').closest('[inert]')).not.toBeNull();
+  expect([fault, release, close].filter((control) => control.closest('[inert]'))).toEqual([]);
+  await userEvent.keyboard('3{ArrowLeft}{Escape}');
+  expect(heard).toEqual([]);
+  expect(openedText()).toBeNull();
+  expect(document.querySelectorAll('[inert]')).toHaveLength(0);
+  document.removeEventListener('keydown', onDocument);
+});

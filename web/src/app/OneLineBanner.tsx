@@ -61,16 +61,22 @@ export interface OpenedBannerTextProps {
 /**
  * A banner's whole text, over the top of the screen below, with its own way to
  * close. It takes the focus, so a screen reader reads it, and gives it back to
- * its line however it closes (Escape and a press outside are the banners'
- * own). Each banner's text is one dialog of its own: opened from the other
- * line, it takes the focus again and gives it back to that line.
+ * its line however it closes (a press outside is the banners' own). Each
+ * banner's text is one dialog of its own: opened from the other line, it
+ * takes the focus again and gives it back to that line.
+ *
+ * While it is open the screen below takes no key and no press, but the
+ * banners' lines stay in reach, in its Tab round: they lie above it, not under
+ * it, and they are what opens, switches and closes it (a press on one was
+ * always the banners' own). So it is not marked aria-modal, which would hide
+ * them from a screen reader.
  */
 export function OpenedBannerText(props: OpenedBannerTextProps) {
   return <BannerTextDialog key={props.id} {...props} />;
 }
 
 function BannerTextDialog({ id, label, tone, onClose, children }: OpenedBannerTextProps) {
-  const dialog = useDialogFocus<HTMLDivElement>();
+  const dialog = useDialogFocus<HTMLDivElement>(onClose, { keeps: `[${BANNER_PART}]` });
   const wordsId = `${id}-words`;
   return (
     <div

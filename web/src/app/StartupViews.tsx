@@ -12,7 +12,11 @@ export interface StartupFailureProps {
   onOpenDownloads: () => void;
 }
 
-/** The packs could not be loaded: the host's message and two ways on. */
+/**
+ * The packs could not be loaded: the host's message and two ways on. The
+ * view is drawn anew after each try, so "Thử lại" takes the focus as it
+ * appears: a try that fails again leaves the focus on it, not on the page.
+ */
 export function StartupFailure({ failure, onRetry, onOpenDownloads }: StartupFailureProps) {
   return (
     <div
@@ -24,7 +28,7 @@ export function StartupFailure({ failure, onRetry, onOpenDownloads }: StartupFai
         <FailureText text={failure} />
       </p>
       <div className="flex flex-wrap justify-center gap-3">
-        <ColorButton color="mint" onClick={onRetry}>
+        <ColorButton color="mint" onClick={onRetry} autoFocus>
           Thử lại
         </ColorButton>
         <ColorButton color="violet" onClick={onOpenDownloads}>

@@ -1,4 +1,5 @@
 import { useEffect } from 'react';
+import { OPEN_LAYER } from '../ui/dialogLayers';
 
 /** Marks the banners and their opened text: a press on them is theirs. */
 export const BANNER_PART = 'data-storage-banner';
@@ -24,27 +25,22 @@ function swallowNextClick() {
 }
 
 /**
- * While a banner's text is open, Escape closes it, and so does a press
- * anywhere but on the banners, which then does nothing else: a child reaching
- * past the text never leaves the lesson or answers by mistake.
+ * While a banner's text is open, a press anywhere but on the banners closes
+ * it, and then does nothing else: a child reaching past the text never leaves
+ * the lesson or answers by mistake. (Escape is the text's own, as a dialog's.)
+ * A press in a dialog opened over the text is that dialog's.
  */
 export function useBannerDismissal(open: boolean, close: () => void) {
   useEffect(() => {
     if (!open) return;
-    const onKey = (event: KeyboardEvent) => {
-      if (event.key === 'Escape') close();
-    };
     const onPress = (event: PointerEvent) => {
-      if (event.target instanceof Element && event.target.closest(`[${BANNER_PART}]`)) return;
+      const theirs = `[${BANNER_PART}], ${OPEN_LAYER}`;
+      if (event.target instanceof Element && event.target.closest(theirs)) return;
       swallow(event);
       swallowNextClick();
       close();
     };
-    window.addEventListener('keydown', onKey);
     window.addEventListener('pointerdown', onPress, true);
-    return () => {
-      window.removeEventListener('keydown', onKey);
-      window.removeEventListener('pointerdown', onPress, true);
-    };
+    return () => window.removeEventListener('pointerdown', onPress, true);
   }, [open, close]);
 }

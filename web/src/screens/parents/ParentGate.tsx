@@ -14,7 +14,8 @@ export function ParentGate({ onUnlock, onCancel }: { onUnlock: () => void; onCan
   const [answer, setAnswer] = useState('');
   const [wrong, setWrong] = useState(false);
   const sum = numbers.reduce((a, b) => a + b, 0);
-  const gate = useDialogFocus<HTMLFormElement>(onCancel);
+  // The gate is its screen: the way back and the banners stay in reach.
+  const gate = useDialogFocus<HTMLFormElement>(onCancel, { modal: false });
 
   const submit = (event: FormEvent) => {
     event.preventDefault();

@@ -115,11 +115,24 @@ test('without an active profile the child is "Bé"; a look replaces the mascot; 
   const fetched = vi.spyOn(globalThis, 'fetch');
   const { dialog, unmount } = showCertificate();
   expect(within(dialog).getByText('Bé')).toBeTruthy();
-  await waitFor(() => expect(pictures()).toEqual({ main: 'data:text/plain;base64,bm9wZQ==' }));
+  await waitFor(() => expect(fetched).toHaveBeenCalledWith('zeb://localhost/missing.png'));
+  expect(pictures()).toEqual({});
   unmount();
   useInventoryStore.setState({ equipped: { look: 'mu', background: null, pet: null } });
   showCertificate();
   await waitFor(() => expect(fetched).toHaveBeenCalledWith('zeb://localhost/assets/shop/mu.png'));
+});
+
+test('a look the packs no longer hold: the plain mascot is drawn', async () => {
+  useProfileStore.setState({ activeProfileId: 'gone' });
+  useInventoryStore.setState({ equipped: { look: 'gone-look', background: null, pet: null } });
+  vi.stubGlobal('fetch', async (url: string) =>
+    url === MASCOT
+      ? new Response(new Uint8Array([1, 2, 3]), { headers: { 'Content-Type': 'image/png' } })
+      : new Response('nope', { status: 404, headers: { 'Content-Type': 'text/plain' } }),
+  );
+  showCertificate();
+  await waitFor(() => expect(pictures()).toEqual({ main: PNG_BYTES }));
 });
 
 describe('saving', () => {

@@ -30,7 +30,10 @@ export function CertificateModal({ grade, onClose }: CertificateModalProps) {
     0,
   );
   const avatarPicture = useDataUrl(avatarSrc(profile.avatar));
-  const mascotSrc = useDataUrl(look ? shopItemImageUrl(look, 'look') : mascotPath);
+  // A look the packs no longer hold leaves the plain mascot, as home shows it.
+  const lookPicture = useDataUrl(look ? shopItemImageUrl(look, 'look') : null);
+  const plainMascot = useDataUrl(mascotPath);
+  const mascotSrc = lookPicture ?? plainMascot;
   const drawing = useRef<SVGSVGElement>(null);
   const { saving, error, save } = useCertificateSave(grade, drawing);
   const dialog = useDialogFocus<HTMLDivElement>(onClose);

@@ -8,10 +8,11 @@ const bytesToBase64 = (bytes: Uint8Array): string => {
   return btoa(binary);
 };
 
-/** The whole body of the URL, whatever its status, as a data URL of its media type. */
+/** The body of the URL as a data URL of its media type; an error status is a failure. */
 export async function fetchAsDataUrl(url: string): Promise<string> {
   try {
     const response = await fetch(url);
+    if (!response.ok) throw new Error('Không đọc được ảnh');
     const type = response.headers.get('Content-Type') || 'application/octet-stream';
     const bytes = new Uint8Array(await response.arrayBuffer());
     return `data:${type};base64,${bytesToBase64(bytes)}`;

@@ -234,14 +234,17 @@ ${body}`,
   };
 
   /**
-   * The scenario that reads the learner back once home shows: the host's
-   * status, the text of home's storage notice (waited for up to `noticeMs`),
-   * the records of `keys`.
+   * The scenario that reads the learner back once the first screen shows
+   * (home, or the picker of a family): the host's status, the text of the
+   * storage notice (waited for up to `noticeMs`), the records of `keys`.
    */
   const readBack = (noticeMs = 0, keys = [REGISTRY_KEY, PROGRESS_KEY, MARK_KEY]) =>
     scenario(
       `read-${++reads}`,
-      `await within(60000, () => document.querySelector('[data-lesson-id]'));
+      `const firstScreen = () =>
+  document.querySelector('[data-lesson-id]') ??
+  [...document.querySelectorAll('h1')].find((h) => h.textContent.startsWith('Ai đang học vậy?'));
+if (!(await within(60000, firstScreen))) throw new Error('neither home nor the picker showed');
 const status = await storageStatus();
 const notice = await within(${noticeMs}, () => storageNotice()?.querySelector('p')?.innerText.trim());
 return JSON.stringify({ status, notice, records: records(${JSON.stringify(keys)}) });`,

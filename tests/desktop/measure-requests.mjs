@@ -12,7 +12,7 @@
 // the flood is under way, once on the machine as it is and once under
 // twice as many busy loops more as it has cores (each in a session of its
 // own, as another program's): printed, the time from the close to the X
-// server taking the window off the screen, with the load average. Goal: the
+// server taking the window off the screen, with the load then. Goal: the
 // window leaves at once, under load too. Not a check.
 //
 //   node tests/desktop/measure-requests.mjs [runs]   (default 1; starts Xvfb itself)
@@ -238,6 +238,15 @@ function busyLoops(count) {
 }
 
 /**
+ * The load as a line: the one-minute average, which lags behind busy loops
+ * just started, and the threads running or waiting for a core at this moment.
+ */
+function loadNow() {
+  const running = readFileSync('/proc/loadavg', 'utf8').split(' ')[3].split('/')[0];
+  return `load ${loadavg()[0].toFixed(1)}, ${running} running`;
+}
+
+/**
  * Closes the window while the flood is under way (the small entry answered
  * once, so the long bodies are on their way) and answers how long the X
  * server took to show it off the screen, with the load average then.
@@ -258,10 +267,10 @@ async function closeDuringFlood(packs, name) {
       'the flood under way',
       { limit: FLOOD_LIMIT_MS },
     );
-    const load = loadavg()[0];
+    const load = loadNow();
     const left = await endWatched(window.pid, id, 'close');
     const how = left.withdrawn ? '' : ', torn down at the end only';
-    return `${left.ms.toFixed(0)} ms (load ${load.toFixed(1)}${how})`;
+    return `${left.ms.toFixed(0)} ms (${load}${how})`;
   } catch (error) {
     return `not measured: ${error.message}`;
   } finally {

@@ -8,10 +8,16 @@
 // process's peak memory, the small entry's median and worst answer time as
 // the page sees them, and how long the flood took to settle. Goal: under 200
 // threads, memory bounded, the small entry's median and worst within 1 s.
-// Not a check.
+// Then, per run, the window is closed (as a window manager closes it) while
+// the flood is under way, once on the machine as it is and once under
+// twice as many busy loops more as it has cores (each in a session of its
+// own, as another program's): printed, the time from the close to the X
+// server taking the window off the screen, with the load then. Goal: the
+// window leaves at once, under load too. Not a check.
 //
 //   node tests/desktop/measure-requests.mjs [runs]   (default 1; starts Xvfb itself)
 // Assumes scripts/build.sh has run; QUILLAMO_BUILD_DIR picks another build folder.
+import { spawn } from 'node:child_process';
 import {
   existsSync,
   mkdirSync,
@@ -30,7 +36,7 @@ const runs = runsAsked(1);
 runUnderXvfb(import.meta.url);
 
 // Imported here: the harness module looks for the build folder's packs.
-const { launchWindow } = await import('./window.mjs');
+const { endWatched, launchWindow } = await import('./window.mjs');
 
 const REQUESTS = 3000;
 // Distinct long entries; the requests go round them, so each is asked for by
@@ -216,9 +222,83 @@ async function measure(packs, run) {
   );
 }
 
+const BUSY_LOOPS = 2 * cpus().length;
+
+/**
+ * Starts `count` busy loops, each in a session of its own as another
+ * program's; answers their stop.
+ */
+function busyLoops(count) {
+  const loops = Array.from({ length: count }, () =>
+    spawn('sh', ['-c', 'while :; do :; done'], { detached: true, stdio: 'ignore' }),
+  );
+  const stop = () => loops.forEach((loop) => loop.kill('SIGKILL'));
+  process.once('exit', stop);
+  return stop;
+}
+
+/**
+ * The load as a line: the one-minute average, which lags behind busy loops
+ * just started, and the threads running or waiting for a core at this moment.
+ */
+function loadNow() {
+  const running = readFileSync('/proc/loadavg', 'utf8').split(' ')[3].split('/')[0];
+  return `load ${loadavg()[0].toFixed(1)}, ${running} running`;
+}
+
+/**
+ * Closes the window while the flood is under way (the small entry answered
+ * once, so the long bodies are on their way) and answers how long the X
+ * server took to show it off the screen, with the load average then.
+ */
+async function closeDuringFlood(packs, name) {
+  const scenario = path.join(work, 'scenario.js');
+  writeFileSync(scenario, SCENARIO);
+  const window = launchWindow(work, name, {
+    ZEB_PACKS_DIR: packs,
+    XDG_DATA_HOME: path.join(work, `data-${name}`),
+    QUILLAMO_DESKTOP_PROBE_SCENARIO: scenario,
+    QUILLAMO_DESKTOP_PROBE_HOLD_MS: '0',
+  });
+  try {
+    const id = await window.windowId();
+    await window.waitFor(
+      () => window.notes().some((text) => text.startsWith('small ')),
+      'the flood under way',
+      { limit: FLOOD_LIMIT_MS },
+    );
+    const load = loadNow();
+    const left = await endWatched(window.pid, id, 'close');
+    const how = left.withdrawn ? '' : ', torn down at the end only';
+    return `${left.ms.toFixed(0)} ms (${load}${how})`;
+  } catch (error) {
+    return `not measured: ${error.message}`;
+  } finally {
+    await window.close();
+  }
+}
+
+async function measureClose(packs, run) {
+  const quiet = await closeDuringFlood(packs, `close-${run}`);
+  const stop = busyLoops(BUSY_LOOPS);
+  let loaded;
+  try {
+    loaded = await closeDuringFlood(packs, `close-loaded-${run}`);
+  } finally {
+    stop();
+  }
+  console.log(
+    `run ${run} close during the flood, to off the screen: ${quiet} as the machine is, ` +
+      `${loaded} under ${BUSY_LOOPS} busy loops more (${cpus().length} cores)`,
+  );
+}
+
 try {
   const packs = floodPacks();
-  for (let run = 1; run <= runs; run++) await measure(packs, run);
+  for (let run = 1; run <= runs; run++) {
+    await measure(packs, run);
+    await measureClose(packs, run);
+  }
 } finally {
   rmSync(work, { recursive: true, force: true, maxRetries: 5 });
 }

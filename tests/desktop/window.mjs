@@ -187,3 +187,88 @@ export function webProcessesOf(pid) {
   }
   return pages;
 }
+
+// Ends a window and watches it leave the screen, through Xlib; see endWatched.
+const END_WATCHED = `import ctypes, json, os, signal, sys, time
+x = ctypes.CDLL('libX11.so.6')
+x.XOpenDisplay.restype = ctypes.c_void_p
+x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+x.XDefaultRootWindow.restype = ctypes.c_ulong
+x.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+x.XInternAtom.restype = ctypes.c_ulong
+x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+x.XSelectInput.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_long]
+x.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.c_void_p]
+x.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+x.XFlush.argtypes = [ctypes.c_void_p]
+x.XNextEvent.argtypes = [ctypes.c_void_p, ctypes.c_void_p]
+class Any(ctypes.Structure):
+    _fields_ = [('type', ctypes.c_int), ('serial', ctypes.c_ulong), ('send_event', ctypes.c_int),
+                ('display', ctypes.c_void_p), ('event', ctypes.c_ulong), ('window', ctypes.c_ulong)]
+class ClientMessage(ctypes.Structure):
+    _fields_ = [('type', ctypes.c_int), ('serial', ctypes.c_ulong), ('send_event', ctypes.c_int),
+                ('display', ctypes.c_void_p), ('window', ctypes.c_ulong),
+                ('message_type', ctypes.c_ulong), ('format', ctypes.c_int),
+                ('data', ctypes.c_long * 5)]
+class Event(ctypes.Union):
+    _fields_ = [('any', Any), ('xclient', ClientMessage), ('pad', ctypes.c_long * 24)]
+UNMAP_NOTIFY, DESTROY_NOTIFY, CLIENT_MESSAGE = 18, 17, 33
+display = x.XOpenDisplay(None)
+window, pid, how = int(sys.argv[1]), int(sys.argv[2]), sys.argv[3]
+x.XSelectInput(display, window, 1 << 17)  # StructureNotifyMask
+# A program that withdraws its window tells the root so (ICCCM): the server
+# tearing the window down at the program's end does not.
+x.XSelectInput(display, x.XDefaultRootWindow(display), 1 << 19)  # SubstructureNotifyMask
+x.XSync(display, 0)
+if how == 'close':
+    event = Event()
+    event.xclient.type = CLIENT_MESSAGE
+    event.xclient.window = window
+    event.xclient.message_type = x.XInternAtom(display, b'WM_PROTOCOLS', 0)
+    event.xclient.format = 32
+    event.xclient.data[0] = x.XInternAtom(display, b'WM_DELETE_WINDOW', 0)
+    x.XSendEvent(display, window, 0, 0, ctypes.byref(event))
+    x.XFlush(display)
+else:
+    os.kill(pid, getattr(signal, how))
+ended = time.monotonic_ns()
+unmapped = None
+withdrawn = False
+while not (unmapped and withdrawn):
+    event = Event()
+    x.XNextEvent(display, ctypes.byref(event))
+    if event.any.window != window:
+        continue
+    if event.any.type == UNMAP_NOTIFY:
+        unmapped = unmapped or time.monotonic_ns()
+        withdrawn = withdrawn or event.any.send_event != 0
+    elif event.any.type == DESTROY_NOTIFY:
+        unmapped = unmapped or time.monotonic_ns()
+        break
+print(json.dumps({'endedAt': str(ended), 'ms': (unmapped - ended) / 1e6, 'withdrawn': withdrawn}))`;
+
+/**
+ * Ends the window `id` of the process `pid` and waits until the X server has
+ * taken it off the screen, watching the server's events (never polling):
+ * `how` 'close' asks the window to close as a window manager does
+ * (WM_DELETE_WINDOW; Xvfb runs none, so the message is sent through Xlib), a
+ * signal's name ('SIGTERM') sends that signal. Answers `endedAt` (when the
+ * close was sent, as process.hrtime.bigint() counts), `ms` from then until
+ * the window was unmapped, and `withdrawn`: whether the program took the
+ * window off the screen itself, rather than the server when the program
+ * ended. Fails after `limit` ms without either, like `until`.
+ */
+export async function endWatched(pid, id, how, { limit = 120000 } = {}) {
+  const watcher = spawn('python3', ['-c', END_WATCHED, String(id), String(pid), how], {
+    stdio: ['ignore', 'pipe', 'inherit'],
+  });
+  let out = '';
+  watcher.stdout.on('data', (chunk) => (out += chunk));
+  const bound = setTimeout(() => watcher.kill('SIGKILL'), limit);
+  const code = await new Promise((resolve) => watcher.on('exit', resolve));
+  clearTimeout(bound);
+  if (code !== 0)
+    throw new Error(`the window did not leave the screen (watcher ${code ?? 'killed'})`);
+  const seen = JSON.parse(out);
+  return { ...seen, endedAt: BigInt(seen.endedAt) };
+}

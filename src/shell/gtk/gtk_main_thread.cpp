@@ -1,5 +1,7 @@
 #include "shell/gtk/gtk_main_thread.hpp"
 
+#include <utility>
+
 #include <glib.h>
 
 namespace quillamo::shell::gtk {
@@ -18,9 +20,7 @@ void destroy(gpointer data)
     delete static_cast<std::function<void()>*>(data);
 }
 
-} // namespace
-
-void invoke_on_main(std::function<void()> work)
+void invoke_at(int priority, std::function<void()> work)
 {
     auto* queued = new std::function<void()>(std::move(work));
     // Only the loop's own thread runs work at once. Another thread never
@@ -32,7 +32,19 @@ void invoke_on_main(std::function<void()> work)
         destroy(queued);
         return;
     }
-    g_idle_add_full(G_PRIORITY_DEFAULT, run_once, queued, destroy);
+    g_idle_add_full(priority, run_once, queued, destroy);
+}
+
+} // namespace
+
+void invoke_on_main(std::function<void()> work)
+{
+    invoke_at(G_PRIORITY_DEFAULT, std::move(work));
+}
+
+void invoke_on_main_first(std::function<void()> work)
+{
+    invoke_at(G_PRIORITY_HIGH, std::move(work));
 }
 
 } // namespace quillamo::shell::gtk

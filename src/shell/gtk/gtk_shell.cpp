@@ -68,6 +68,34 @@ WebKitMemoryPressureSettings* web_memory_pressure()
     return settings;
 }
 
+// Takes the window off the screen, and tells the display now: not once the
+// loop has run whatever else waits in it, nor after the rest of the stop.
+void leave_screen(GtkWidget* window)
+{
+    if (window != nullptr) {
+        gtk_widget_hide(window);
+    }
+    gdk_display_flush(gdk_display_get_default());
+}
+
+// Ends the loop; a stop may come while end_page runs the loop on its own.
+void end_loop()
+{
+    if (gtk_main_level() > 0) {
+        gtk_main_quit();
+    }
+}
+
+// Closed by the family: the window leaves the screen before anything else
+// runs, then the loop ends. The window and its web view stay until the rest
+// of the stop ends them (end_page), as when a signal stops the program.
+gboolean on_delete(GtkWidget* window, GdkEvent*, gpointer)
+{
+    leave_screen(window);
+    end_loop();
+    return TRUE;
+}
+
 // The window "main", empty, with its title, sizes and icon.
 GtkWidget* make_window(std::span<const embedded_asset> assets)
 {
@@ -86,6 +114,7 @@ GtkWidget* make_window(std::span<const embedded_asset> assets)
         gtk_window_set_icon(GTK_WINDOW(window), icon);
         g_object_unref(icon);
     }
+    g_signal_connect(window, "delete-event", G_CALLBACK(on_delete), nullptr);
     g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
     return window;
 }
@@ -175,7 +204,9 @@ void gtk_shell::impl::check_storage()
 
 void gtk_shell::impl::storage_checked(std::optional<gtk_shell::storage_fault_text> fault)
 {
-    if (window == nullptr) {
+    // Closed or stopped meanwhile: the window has left the screen for good,
+    // and no page opens in it.
+    if (window == nullptr || !gtk_widget_get_visible(window)) {
         return;
     }
     if (fault) {
@@ -253,14 +284,10 @@ void gtk_shell::run()
         m_impl->check_storage();
     }
     gtk_main();
-    // The window leaves the screen now, closed or not: what is left to do
-    // (the pool's end, the web view letting go of the storage, the copy owed
-    // at the end) is no longer the family's to wait for. Closed, it is gone
-    // already, but only once the display hears of it.
-    if (m_impl->window != nullptr) {
-        gtk_widget_hide(m_impl->window);
-    }
-    gdk_display_flush(gdk_display_get_default());
+    // Off the screen already when closed or stopped, and now in any case:
+    // what is left to do (the pool's end, the web view letting go of the
+    // storage, the copy owed at the end) is no longer the family's to wait for.
+    leave_screen(m_impl->window);
     // No request comes any more: none is left on a thread of the pool.
     if (m_impl->schemes) {
         m_impl->schemes->close();
@@ -269,11 +296,11 @@ void gtk_shell::run()
 
 void gtk_shell::quit()
 {
-    invoke_on_main([] {
-        // A stop signal may come while end_page runs the loop on its own.
-        if (gtk_main_level() > 0) {
-            gtk_main_quit();
-        }
+    // Ahead of whatever else waits in the loop: the window leaves the screen
+    // as when it is closed.
+    invoke_on_main_first([self = m_impl.get()] {
+        leave_screen(self->window);
+        end_loop();
     });
 }
 

@@ -128,7 +128,10 @@ std::vector<copy_pin> bounded(const std::vector<weighed_pin>& pins)
             oldest_first.push_back(&pin);
         }
     }
-    std::ranges::stable_sort(oldest_first, std::ranges::greater{}, &weighed_pin::age);
+    // At one age, in the order they came (they point into one vector).
+    std::ranges::sort(oldest_first, [](const weighed_pin* a, const weighed_pin* b) {
+        return a->age != b->age ? a->age > b->age : a < b;
+    });
     std::vector<copy_pin> kept;
     for (const auto* pin : oldest_first) {
         kept.push_back(pin->pin);

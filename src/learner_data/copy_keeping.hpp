@@ -44,17 +44,19 @@ using keep_steps = std::function<void(keep_step)>;
 // by its time), through a temporary file that is flushed and renamed into
 // place once the pins (copy_pins.hpp) and then the series record are
 // written (a copy that cannot be recorded is not placed); then it drops the
-// copies of the series past the keep rule but for the pinned ones. When the
+// copies of the series past the keep rule but for the pinned ones, so that
+// seven stay at most: the keep rule's three and the pins' four. When the
 // pins or the series are unknown (their files could not be read or
 // written), the newest most_pinned_copies copies of the series are kept
-// besides, standing for the pins: the copies stay bounded. The pins are left
-// as they are when they could not be read; a file that is no pins file is
-// written over with this start's pins. Nothing is dropped or taken when the
-// copies cannot be listed, or when the series' record cannot be read (a
-// failing system call) at the first start to find so (read_series_at_start:
-// the start at `started_ms`, `now_ms` when none is given); at a later start
-// it counts as lost. The folder is opened once, following no link, and
-// everything is done in it. `steps` is told of each step as it is done.
+// besides (in the pins' stead when those are unknown): the copies stay
+// bounded. The pins are left as they are when they could not be read; a
+// file that is no pins file is written over with this start's pins. Nothing
+// is dropped or taken when the copies cannot be listed, or when the series'
+// record cannot be read (a failing system call) at the first start to find
+// so (read_series_at_start: the start at `started_ms`, `now_ms` when none is
+// given); at a later start it counts as lost. The folder is opened once,
+// following no link, and everything is done in it. `steps` is told of each
+// step as it is done.
 std::expected<kept_copy, std::string> keep_copy(store_connection& store, const store_paths& paths,
                                                 std::int64_t now_ms, const keep_steps& steps = {},
                                                 std::optional<std::int64_t> started_ms = {});

@@ -124,7 +124,7 @@ TEST_F(copy_keeping_test, AStopAtEachStepLosesNoCopyARecordNeeds)
             EXPECT_EQ(read_items(paths.copies / holding).at(record_key), whole_record);
             // The series goes on whole: the copy before the change is offered
             // first among those that hold the record whole.
-            const auto copies = records_in_copies(paths, {record_key});
+            const auto copies = records_in_copies(paths, {record_key}, first_start + minute_ms);
             ASSERT_TRUE(copies);
             const auto whole = std::ranges::find_if(*copies, [](const copy_records& copy) {
                 return copy.records.at(record_key) == whole_record;

@@ -10,7 +10,8 @@
 // play keeps the copy that holds that play: a key's older pins whose text is
 // back in place stay beside the new one, while those kept only aside give
 // way. Pins on most_pinned_copies copies at most, whatever the number of
-// records: the copies kept are the keep rule's and those few.
+// records: the copies kept are the keep rule's three and those few, seven at
+// most, as a pinned copy need not be one the keep rule keeps.
 
 #include <cstdint>
 #include <expected>

@@ -67,8 +67,9 @@ protected:
             if (before) {
                 before(n);
             }
-            start(first_start + n * hour_ms);
-            page_start(paths, progress_key);
+            const std::int64_t at = first_start + n * hour_ms;
+            start(at);
+            page_start(paths, progress_key, at);
             coins.push_back(stored_coins());
         }
         return coins;
@@ -222,7 +223,7 @@ TEST_F(same_damage_test, TheSameDamageAgainAndAgainKeepsTheCopiesBounded)
         start(quarter(2 + 2 * round));
         store({{progress_key, cut_record}});
         start(quarter(3 + 2 * round));
-        page_start(paths, progress_key);
+        page_start(paths, progress_key, quarter(3 + 2 * round));
         EXPECT_EQ(stored_coins(), 100 + 10 * round);
         std::set<std::int64_t> pinned;
         std::set<std::string> keys;

@@ -129,7 +129,7 @@ TEST_F(copy_pins_test, SixCutsInARowStillFindTheCopyFromBeforeTheFirst)
             remove_items(paths.database, {aside.front()});
             aside.erase(aside.begin());
         }
-        const auto copies = records_in_copies(paths, {progress_key});
+        const auto copies = records_in_copies(paths, {progress_key}, at);
         ASSERT_TRUE(copies);
         EXPECT_TRUE(std::ranges::any_of(*copies, [](const copy_records& copy) {
             return copy.records.at(progress_key) == progress(100);
@@ -207,9 +207,9 @@ TEST_F(copy_pins_test, ARecordRemovedKeepsTheCopyThatHoldsItThatDay)
         remove_items(paths.database, {registry_key});
         start(first_start + hour_ms);
         start(first_start + 2 * hour_ms);
-        EXPECT_EQ(text_put_back(paths, registry_key), registry);
+        EXPECT_EQ(text_put_back(paths, registry_key, first_start + 2 * hour_ms), registry);
 
-        page_start(paths, registry_key);
+        page_start(paths, registry_key, first_start + 2 * hour_ms);
         EXPECT_EQ(read_items(paths.database).at(registry_key), registry);
         start(first_start + 3 * hour_ms);
         const auto pinned = pinned_copies(paths);
@@ -223,8 +223,9 @@ TEST_F(copy_pins_test, ARecordRemovedKeepsTheCopyThatHoldsItThatDay)
     }
 }
 
-// 27 records, seven of them damaged and put back on seven days, then one
-// changing each day for three weeks: the copies stay few whatever the
+// 27 records, two starts a day for four weeks: before each day's second
+// start a record is damaged (the page puts it back) on the first seven
+// days, and one changes on the others. The copies stay few whatever the
 // number of records, and a change is still undone from the copy before it.
 TEST_F(copy_pins_test, ManyRecordsChangingKeepTheCopiesBounded)
 {
@@ -235,32 +236,36 @@ TEST_F(copy_pins_test, ManyRecordsChangingKeepTheCopiesBounded)
     }
     store(values);
     start(first_start);
-    // One start a day: the fresh copy, the newest copy of each of the two
-    // days before (one of them the copy compared, which this start's change
-    // pins), and the copies of the other pins.
-    constexpr std::size_t bound = 1 + 2 + (most_pinned_copies - 1);
+    // The fresh copy, the newest copy of each of the two days before, and the
+    // pinned copies: each a day's first copy, which the keep rule lets go.
+    constexpr std::size_t bound = 1 + 2 + most_pinned_copies;
     std::size_t most = 0;
-    for (int day = 1; day <= 28; ++day) {
-        SCOPED_TRACE(day);
-        const bool damage = day <= 7;
-        store({{key(day), damage ? progress(day).substr(0, 30) : progress(1000 + day)}});
-        start(first_start + day * day_ms);
-        if (damage) {
-            page_start(paths, key(day));
-            EXPECT_EQ(read_items(paths.database).at(key(day)), progress(day));
-        }
-        EXPECT_LE(copy_times().size(), bound);
+    const auto start_counted = [&](std::int64_t at) {
+        start(at);
         most = std::max(most, copy_times().size());
+        EXPECT_LE(copy_times().size(), bound);
         std::set<std::string> pinned;
         for (const auto& copy : pinned_copies(paths)) {
             pinned.insert(std::to_string(copy.taken_at_ms));
         }
         EXPECT_LE(pinned.size(), most_pinned_copies);
+    };
+    for (int day = 1; day <= 28; ++day) {
+        SCOPED_TRACE(day);
+        start_counted(first_start + day * day_ms);
+        const bool damage = day <= 7;
+        store({{key(day), damage ? progress(day).substr(0, 30) : progress(1000 + day)}});
+        const std::int64_t second = first_start + day * day_ms + hour_ms;
+        start_counted(second);
+        if (damage) {
+            page_start(paths, key(day), second);
+            EXPECT_EQ(read_items(paths.database).at(key(day)), progress(day));
+        }
     }
     EXPECT_EQ(most, bound);
     store({{key(28), cut_record}});
     start(first_start + 29 * day_ms);
-    EXPECT_EQ(text_put_back(paths, key(28)), progress(1028));
+    EXPECT_EQ(text_put_back(paths, key(28), first_start + 29 * day_ms), progress(1028));
 }
 
 // A record cut again before each start (the page puts it back each time,
@@ -275,9 +280,10 @@ TEST_F(copy_pins_test, ARecordDamagedAgainAndAgainKeepsItsCopyAmongManyChanges)
     for (int i = 0; i < 6; ++i) {
         SCOPED_TRACE(i);
         store({{progress_key, cut_record}, {other_progress_key(i), progress(1000 + i)}});
-        start(first_start + (i + 1) * hour_ms);
-        EXPECT_EQ(text_put_back(paths, progress_key), progress(100));
-        page_start(paths, progress_key);
+        const std::int64_t at = first_start + (i + 1) * hour_ms;
+        start(at);
+        EXPECT_EQ(text_put_back(paths, progress_key, at), progress(100));
+        page_start(paths, progress_key, at);
     }
     EXPECT_LE(copy_times().size(), 1 + most_pinned_copies);
 }

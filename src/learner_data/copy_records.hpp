@@ -6,7 +6,6 @@
 
 #include <cstdint>
 #include <expected>
-#include <limits>
 #include <string>
 #include <vector>
 
@@ -26,10 +25,9 @@ struct copy_records {
 // series. Each copy is opened as open_copy does. A copy that cannot be
 // opened or read is left out; a copies folder that is missing or a link
 // holds none. Only reads. Fails when the folder is there but cannot be
-// opened or listed. The order is that of `now_ms` (order_copies): by
-// default, a moment after every date.
+// opened or listed. The order is that of `now_ms` (order_copies).
 std::expected<std::vector<copy_records>, std::string>
 records_in_copies(const store_paths& paths, const std::vector<std::string>& keys,
-                  std::int64_t now_ms = std::numeric_limits<std::int64_t>::max());
+                  std::int64_t now_ms);
 
 } // namespace quillamo::learner_data

@@ -47,7 +47,7 @@ protected:
     {
         write_items(paths.database, {{an_key, cut_an}});
         auto done = start(at);
-        page_start(paths, an_key, coins_record(0));
+        page_start(paths, an_key, at, coins_record(0));
         return done;
     }
 };

@@ -4,8 +4,8 @@
 // takes the copies in: the start's comparison, keep rule and pins, the
 // store put back whole, and the records offered to the page.
 //
-// A clock cannot order copies: it may have been set back by hours or years.
-// The sequence can, as long as the name was written by this data home, so
+// A clock cannot be trusted to order copies: it may have been set back by
+// hours or years. The sequence can, as long as the name was written by this data home, so
 // each start records the newest copy it takes (its sequence and name) in
 // `copy-series.json` before that copy is put in place. The series runs on
 // past the record through the copies an older release took after it, which

@@ -125,12 +125,14 @@ TEST(copy_series, TheRecordIsReadOnlyInTheFormItIsWritten)
     }
 }
 
-// A family's first day: three starts, An 0 coins in the first session's
-// copy, then 100. The clock is then set back (or was ahead and is put
-// right, or its battery died): every copy is dated after the start that
-// finds An's progress cut. The copy holding it whole is offered first all
-// the same, no start drops every copy, and starts later, the clock right
-// again, An still has his 100 coins.
+// A family's day: an older release's copy from before it (An at 0 coins),
+// named by its time alone while the clock ran a day ahead, then three
+// starts, An 0 coins in the first session's copy, then 100. The clock is
+// then set back (or was ahead and is put right, or its battery died): every
+// copy is dated after the start that finds An's progress cut. The copy
+// holding it whole is offered first all the same, the older release's copy,
+// dated after that start, after the others; no start drops every copy, and
+// starts later, the clock right again, An still has his 100 coins.
 TEST_F(copy_series_test, AClockSetBackNeverCostsTheNewestWholeCopy)
 {
     const struct {
@@ -145,6 +147,7 @@ TEST_F(copy_series_test, AClockSetBackNeverCostsTheNewestWholeCopy)
         SCOPED_TRACE(what);
         const quillamo::testing::temp_folder home;
         paths = store_paths_in(home.path());
+        write_items(paths.copies / copy_name(0, first_start + day_ms - hour_ms), family(0));
         for (int hour = 0; hour < 3; ++hour) {
             write_items(paths.database, family(hour == 0 ? 0 : 100));
             start(first_start + hour * hour_ms);
@@ -155,17 +158,17 @@ TEST_F(copy_series_test, AClockSetBackNeverCostsTheNewestWholeCopy)
         const auto cut = start(set_back);
         ASSERT_TRUE(cut.copy_taken);
         EXPECT_EQ(cut.copy_taken->sequence, 4);
-        EXPECT_EQ(sequences(), (std::vector<std::int64_t>{4, 3}));
-        EXPECT_EQ(text_put_back(paths, an_key), coins_record(100));
-        page_start(paths, an_key, coins_record(0));
+        EXPECT_EQ(sequences(), (std::vector<std::int64_t>{4, 3, 0}));
+        EXPECT_EQ(text_put_back(paths, an_key, set_back), coins_record(100));
+        page_start(paths, an_key, set_back, coins_record(0));
         EXPECT_EQ(coins_of_an(), 100);
 
         for (int later = 1; later <= 3; ++later) {
             start(set_back + later * hour_ms);
-            page_start(paths, an_key, coins_record(0));
+            page_start(paths, an_key, set_back + later * hour_ms, coins_record(0));
         }
         start(first_start + 7 * hour_ms);
-        page_start(paths, an_key, coins_record(0));
+        page_start(paths, an_key, first_start + 7 * hour_ms, coins_record(0));
         EXPECT_EQ(coins_of_an(), 100);
         EXPECT_EQ(sequences().front(), 8);
     }
@@ -212,7 +215,7 @@ TEST_F(copy_series_test, ACopyNotOfTheSeriesIsNeverChosenNorDropsOne)
         for (const auto& pinned : pinned_copies(paths)) {
             EXPECT_NE(pinned.taken_at_ms, dated);
         }
-        EXPECT_EQ(text_put_back(paths, an_key), coins_record(100));
+        EXPECT_EQ(text_put_back(paths, an_key, first_start + 3 * hour_ms), coins_record(100));
     }
 }
 

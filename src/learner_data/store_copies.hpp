@@ -20,7 +20,7 @@ namespace quillamo::learner_data {
 struct store_copy {
     std::filesystem::path file;
     // The order copies were taken in, from 1; 0 for a copy an older release
-    // took, named by its time alone, which counts as older than all others.
+    // took, named by its time alone, which its time places (order_copies).
     std::int64_t sequence = 0;
     std::int64_t taken_at_ms = 0; // since 1970, from the name
     std::int64_t local_day = 0;   // the calendar day it was taken, in local time

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include <brotli/decode.h>
+#include <fmt/format.h>
 
 namespace quillamo::shell {
 
@@ -31,6 +32,19 @@ std::string_view mime_for(std::string_view path)
         }
     }
     return "application/octet-stream";
+}
+
+std::string page_tags(const page_facts& facts)
+{
+    std::string tags;
+    if (facts.access == bridge::command_access::authoring) {
+        tags += authoring_mode_tag;
+    }
+    if (facts.double_click_ms) {
+        tags += fmt::format("<meta name=\"{}\" content=\"{}\">", handshake::double_click_meta,
+                            *facts.double_click_ms);
+    }
+    return tags;
 }
 
 } // namespace
@@ -67,7 +81,7 @@ std::string insert_into_head(std::string html, std::string_view tags)
 
 content::response respond_app_asset(std::span<const embedded_asset> assets,
                                     std::string_view path_and_query, asset_encoding encoding,
-                                    bridge::command_access access)
+                                    const page_facts& facts)
 {
     std::string_view path = path_and_query.substr(0, path_and_query.find_first_of("?#"));
     if (path == "/" || path.empty()) {
@@ -94,9 +108,7 @@ content::response respond_app_asset(std::span<const embedded_asset> assets,
     }
     answer.headers.emplace_back("X-Content-Type-Options", "nosniff");
     if (is_page) {
-        if (access == bridge::command_access::authoring) {
-            answer.body = insert_into_head(std::move(answer.body), authoring_mode_tag);
-        }
+        answer.body = insert_into_head(std::move(answer.body), page_tags(facts));
         answer.headers.emplace_back("Content-Security-Policy",
                                     std::string(content_security_policy));
         answer.headers.emplace_back("Cache-Control", "no-store");

@@ -51,13 +51,21 @@ static_assert(authoring_mode_tag.find(handshake::mode_meta) != std::string_view:
 // has none.
 std::string insert_into_head(std::string html, std::string_view tags);
 
+// What the page is told in its <head>.
+struct page_facts {
+    // With `authoring` access, the mode tag.
+    bridge::command_access access = bridge::command_access::learner;
+    // The desktop's double-click time, where the shell has a desktop to ask.
+    std::optional<int> double_click_ms;
+};
+
 // Answers a GET of the app origin: "/" is the page; the page carries the
-// policy header and, with `authoring` access, the mode tag, and always goes
-// out decompressed. The query is ignored. With `brotli` the stored bytes of
-// any other file are the body, marked "Content-Encoding: br".
-content::response
-respond_app_asset(std::span<const embedded_asset> assets, std::string_view path_and_query,
-                  asset_encoding encoding = asset_encoding::identity,
-                  bridge::command_access access = bridge::command_access::learner);
+// policy header and the tags of `facts`, and always goes out decompressed.
+// The query is ignored. With `brotli` the stored bytes of any other file are
+// the body, marked "Content-Encoding: br".
+content::response respond_app_asset(std::span<const embedded_asset> assets,
+                                    std::string_view path_and_query,
+                                    asset_encoding encoding = asset_encoding::identity,
+                                    const page_facts& facts = {});
 
 } // namespace quillamo::shell

@@ -63,7 +63,7 @@ TEST(AppAssets, ServesDecompressedFilesWithTypesAndThePolicyOnThePage)
     EXPECT_EQ(respond_app_asset(table, "/assets/broken.css").status, 500);
 }
 
-TEST(AppAssets, OnlyTheAuthoringPageCarriesTheModeTagAtTheEndOfItsHead)
+TEST(AppAssets, OnlyThePageCarriesItsFactsAtTheEndOfItsHead)
 {
     const std::string page = "<html><head><title>t</title></head><body></body></html>";
     const std::string script = "let head = '</head>';";
@@ -73,13 +73,20 @@ TEST(AppAssets, OnlyTheAuthoringPageCarriesTheModeTagAtTheEndOfItsHead)
                                     {"/a.js", script_bytes, script.size()}};
     using enum bridge::command_access;
 
-    const auto authoring_page = respond_app_asset(table, "/", asset_encoding::brotli, authoring);
-    EXPECT_EQ(authoring_page.body, "<html><head><title>t</title><meta name=\"quillamo-mode\" "
-                                   "content=\"authoring\"></head><body></body></html>");
+    const page_facts desktop_authoring{.access = authoring, .double_click_ms = 400};
+    const auto authoring_page =
+        respond_app_asset(table, "/", asset_encoding::brotli, desktop_authoring);
+    EXPECT_EQ(
+        authoring_page.body,
+        "<html><head><title>t</title><meta name=\"quillamo-mode\" content=\"authoring\">"
+        "<meta name=\"quillamo-double-click-ms\" content=\"400\"></head><body></body></html>");
     EXPECT_EQ(header(authoring_page, "Content-Encoding"), "");
-    EXPECT_EQ(respond_app_asset(table, "/release.html", asset_encoding::identity, learner).body,
+    EXPECT_EQ(respond_app_asset(table, "/release.html", asset_encoding::identity,
+                                {.access = learner, .double_click_ms = std::nullopt})
+                  .body,
               page);
-    EXPECT_EQ(respond_app_asset(table, "/a.js", asset_encoding::identity, authoring).body, script);
+    EXPECT_EQ(respond_app_asset(table, "/a.js", asset_encoding::identity, desktop_authoring).body,
+              script);
     EXPECT_EQ(insert_into_head("<p>no head</p>", "<meta>"), "<meta><p>no head</p>");
 }
 

@@ -32,4 +32,9 @@ inline constexpr std::string_view asset_token_meta = "quillamo-asset-token";
 inline constexpr std::string_view mode_meta = "quillamo-mode";
 inline constexpr std::string_view link_click_script = "/__quillamo/link-click.js";
 
+// The desktop shell: the meta tag holding the desktop's double-click time in
+// milliseconds, which a press that must not be the rest of a double-click
+// waits out. A browser tells the page no such time.
+inline constexpr std::string_view double_click_meta = "quillamo-double-click-ms";
+
 } // namespace quillamo::shell::handshake

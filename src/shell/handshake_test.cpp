@@ -26,8 +26,9 @@ std::string source_file(const char* relative)
 TEST(Handshake, ThePageModuleQuotesEveryNameItShares)
 {
     const std::string page = source_file("web/src/bridge/handshake.ts");
-    for (const std::string_view name : {ipc_handler, host_event, ipc_host, zeb_host, asset_host,
-                                        events_path, token_meta, asset_token_meta, mode_meta}) {
+    for (const std::string_view name :
+         {ipc_handler, host_event, ipc_host, zeb_host, asset_host, events_path, token_meta,
+          asset_token_meta, mode_meta, double_click_meta}) {
         EXPECT_NE(page.find("'" + std::string(name) + "'"), std::string::npos) << name;
     }
 }

@@ -185,7 +185,7 @@ const saveFaultBanner = () =>
   [...document.querySelectorAll('[role=alert]')].map((e) => e.innerText).find((t) => ${JSON.stringify(SAVE_BANNER_HEADINGS)}.some((heading) => t.startsWith(heading)));
 const storageNotice = () => document.querySelector('[role=dialog][aria-label=${JSON.stringify(NOTICE_LABEL)}]');
 const records = (keys) => Object.fromEntries(keys.map((key) => [key, JSON.parse(localStorage.getItem(key))]));
-/** From home, through the parents' gate to the profile of \`id\`, whose deletion is asked for: its confirming button, or null. */
+/** From home, through the parents' gate to the profile of \`id\`, whose deletion is asked for: its confirming button once a press of it counts, or null. */
 const deletionOf = async (id) => {
   [...document.querySelectorAll('nav button')].find((b) => b.textContent.endsWith('Phụ huynh')).click();
   const question = await within(60000, () => document.querySelector('[data-testid=gate-question]'));
@@ -198,7 +198,10 @@ const deletionOf = async (id) => {
   const row = await within(60000, () => document.querySelector('[data-testid="profile-' + id + '"]'));
   if (!row) return null;
   [...row.querySelectorAll('button')].find((b) => b.textContent.includes('Xoá hồ sơ')).click();
-  return within(60000, () => button('Bấm lần nữa để xoá hẳn'));
+  return within(60000, () => {
+    const confirm = button('Bấm lần nữa để xoá hẳn');
+    return confirm?.getAttribute('aria-disabled') === null ? confirm : null;
+  });
 };
 ${body}`,
     );

@@ -173,7 +173,7 @@ void serve_transport::impl::serve_app(const http_request& request, http_reply re
     post_content(std::move(reply), [this, path = request.path, is_page, brotli] {
         auto answer = respond_app_asset(routes.assets, path,
                                         brotli ? asset_encoding::brotli : asset_encoding::identity,
-                                        routes.access);
+                                        {.access = routes.access, .double_click_ms = std::nullopt});
         if (answer.status == 200 && is_page) {
             answer.body = inject_into_page(std::move(answer.body), token, asset_token);
         }

@@ -1,6 +1,7 @@
 #include "shell/gtk/gtk_schemes.hpp"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -34,6 +35,19 @@ std::string path_and_query(const char* uri)
     }
     const auto path = text.find('/', authority + 3);
     return path == std::string_view::npos ? "/" : std::string(text.substr(path));
+}
+
+// Read at each load of the page, so that a change in the desktop's settings
+// holds from the next one.
+std::optional<int> desktop_double_click_ms()
+{
+    GtkSettings* settings = gtk_settings_get_default();
+    if (settings == nullptr) {
+        return std::nullopt;
+    }
+    gint ms = 0;
+    g_object_get(settings, "gtk-double-click-time", &ms, nullptr);
+    return ms;
 }
 
 // Bytes of long bodies handed to the page and not yet confirmed taken:
@@ -140,9 +154,10 @@ void scheme_handlers::on_app_request(WebKitURISchemeRequest* request, gpointer d
 {
     const auto* self = static_cast<const scheme_handlers*>(data);
     finish(request,
-           respond_app_asset(self->m_routes.assets,
-                             path_and_query(webkit_uri_scheme_request_get_uri(request)),
-                             asset_encoding::identity, self->m_routes.access),
+           respond_app_asset(
+               self->m_routes.assets, path_and_query(webkit_uri_scheme_request_get_uri(request)),
+               asset_encoding::identity,
+               {.access = self->m_routes.access, .double_click_ms = desktop_double_click_ms()}),
            method_of(request) == "HEAD", self->m_pacer);
 }
 

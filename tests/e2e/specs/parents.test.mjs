@@ -67,6 +67,9 @@ describe('parents area', () => {
   });
 
   const button = (name) => page.getByRole('button', { name, exact: true });
+  /** The armed delete button of `row`, once a new press would delete. */
+  const confirmation = (row) =>
+    row.getByRole('button', { name: 'Bấm lần nữa để xoá hẳn', disabled: false });
   const registry = async () => (await readProfileRecords(page)).registry;
 
   test('a wrong answer keeps the gate; the right one shows the dashboard', async () => {
@@ -109,7 +112,7 @@ describe('parents area', () => {
 
     const row = page.getByTestId(`profile-${second.id}`);
     await row.getByRole('button', { name: '🗑 Xoá hồ sơ' }).click();
-    await row.getByRole('button', { name: 'Bấm lần nữa để xoá hẳn' }).click();
+    await confirmation(row).click();
     await row.waitFor({ state: 'detached' });
     const now = await registry();
     assert.deepEqual(
@@ -117,6 +120,32 @@ describe('parents area', () => {
       [first.name, 'Bé 3', 'Bé 4'],
     );
     assert.equal(now.activeProfileId, first.id);
+  });
+
+  test('a double-click and Return held down delete no child; Escape disarms; a new Return deletes', async () => {
+    const [, child] = (await registry()).profiles;
+    const row = page.getByTestId(`profile-${child.id}`);
+    const ask = row.getByRole('button', { name: '🗑 Xoá hồ sơ' });
+    const listed = async () => (await registry()).profiles.some((p) => p.id === child.id);
+    const focused = (locator) => locator.evaluate((button) => button === document.activeElement);
+
+    await ask.dblclick();
+    await confirmation(row).waitFor();
+    assert.equal(await listed(), true, 'a double-click deleted the child');
+    await page.keyboard.press('Escape');
+    await ask.waitFor();
+    assert.equal(await focused(ask), true, 'the focus left the button');
+
+    // The first keydown asks; the repeats, once the double-click time has
+    // passed, are still the same press.
+    await page.keyboard.down('Enter');
+    await confirmation(row).waitFor();
+    for (let repeat = 0; repeat < 10; repeat += 1) await page.keyboard.down('Enter');
+    await page.keyboard.up('Enter');
+    assert.equal(await listed(), true, 'Return held down deleted the child');
+    await page.keyboard.press('Enter');
+    await row.waitFor({ state: 'detached' });
+    assert.equal(await listed(), false);
   });
 
   test('the content update: "updated", then "already_latest", then the not-found message', async () => {

@@ -19,6 +19,9 @@ const state: FakeHostState = { handlers: new Map(), listeners: new Map(), calls:
 /** Learner mode unless a test turns authoring on with `fakeHost.setAuthoringMode`. */
 export let authoringMode = false;
 
+/** The default a browser gets; tests drive the time with fake timers. */
+export const doubleClickMs = 500;
+
 export const fakeHost = {
   /** Answers `name` with the handler's result; a thrown value rejects the call. */
   handle(name: string, handler: Handler): void {

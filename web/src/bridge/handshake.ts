@@ -19,3 +19,6 @@ export const ASSET_TOKEN_META = 'quillamo-asset-token';
 
 /** The meta tag that says the program runs in authoring mode. */
 export const MODE_META = 'quillamo-mode';
+
+/** The meta tag holding the desktop's double-click time (ms); only the desktop shell has one. */
+export const DOUBLE_CLICK_META = 'quillamo-double-click-ms';

@@ -13,4 +13,5 @@ export {
   contentBaseUrl,
   isWindowsUserAgent,
   authoringMode,
+  doubleClickMs,
 } from './transport';

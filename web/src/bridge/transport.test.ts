@@ -43,6 +43,18 @@ test.each([
   expect((await load()).authoringMode).toBe(expected);
 });
 
+test.each([
+  ['<meta name="quillamo-double-click-ms" content="400">', 400],
+  ['<meta name="quillamo-double-click-ms" content="0">', 0],
+  ['<meta name="quillamo-double-click-ms" content="99999">', 5000],
+  ['<meta name="quillamo-double-click-ms" content="-1">', 500],
+  ['<meta name="quillamo-double-click-ms" content="4e2">', 500],
+  ['', 500],
+])('the double-click tag %j gives doubleClickMs %s', async (tag, expected) => {
+  document.head.innerHTML += tag;
+  expect((await load()).doubleClickMs).toBe(expected);
+});
+
 test('over HTTP, invoke posts the arguments with the token and reads the answer', async () => {
   const fetch = vi.fn(async (url: string, init: RequestInit) => {
     const ok = !url.includes('missing');

@@ -12,6 +12,7 @@ import {
   HOST_EVENT,
   IPC_HANDLER,
   IPC_HOST,
+  DOUBLE_CLICK_META,
   MODE_META,
   TOKEN_META,
   ZEB_HOST,
@@ -50,6 +51,19 @@ const metaContent = (name: string): string =>
 // read once, when the page loads. It decides what the page shows, nothing more:
 // the host still refuses authoring commands to a learner page.
 export const authoringMode: boolean = metaContent(MODE_META) === 'authoring';
+
+// A browser tells the page no double-click time: the common default stands in.
+const DEFAULT_DOUBLE_CLICK_MS = 500;
+const LONGEST_DOUBLE_CLICK_MS = 5000;
+
+/** The desktop's double-click time as the shell tells it, bounded; the default where it tells none. */
+function readDoubleClickMs(told: string): number {
+  if (!/^\d{1,9}$/.test(told)) return DEFAULT_DOUBLE_CLICK_MS;
+  return Math.min(Number(told), LONGEST_DOUBLE_CLICK_MS);
+}
+
+// Read once, when the page loads, as the shell read it from the desktop.
+export const doubleClickMs: number = readDoubleClickMs(metaContent(DOUBLE_CLICK_META));
 
 // The run's token: the browser transport puts it into the page; the desktop
 // shell needs none.

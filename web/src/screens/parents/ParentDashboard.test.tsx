@@ -111,7 +111,10 @@ describe('profiles', () => {
     const row = within(screen.getByTestId('profile-a'));
     await userEvent.click(row.getByRole('button', { name: '🗑 Xoá hồ sơ' }));
     expect(names()).toEqual(['Bé a', 'Bé b']);
-    await userEvent.click(row.getByRole('button', { name: 'Bấm lần nữa để xoá hẳn' }));
+    const confirm = row.getByRole('button', { name: 'Bấm lần nữa để xoá hẳn' });
+    // A press counts once the double-click time since the first has passed.
+    await waitFor(() => expect(confirm.getAttribute('aria-disabled')).toBeNull());
+    await userEvent.click(confirm);
     expect(names()).toEqual(['Bé b']);
     expect(useProfileStore.getState().activeProfileId).toBe('b');
     expect(screen.queryByRole('button', { name: '🗑 Xoá hồ sơ' })).toBeNull();

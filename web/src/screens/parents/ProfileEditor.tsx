@@ -7,6 +7,7 @@ import { useProfileStore, type ProfileRecord } from '../../stores/profileStore';
 import { useEnvironment } from '../../ui/environment';
 import { ProfileAvatar } from '../../ui/ProfileAvatar';
 import { useMounted } from '../../ui/useMounted';
+import { ProfileDeleteButton } from './ProfileDeleteButton';
 import { themeColor, themeDeepColor } from '../../styles/themeColors';
 
 export interface ProfileEditorProps {
@@ -20,7 +21,6 @@ export function ProfileEditor({ profile, canDelete, onDelete }: ProfileEditorPro
   const [name, setName] = useState(profile.name);
   const [uploading, setUploading] = useState(false);
   const [error, setError] = useState<string | null>(null);
-  const [armed, setArmed] = useState(false);
   const picking = useRef(false);
   const mounted = useMounted();
 
@@ -78,26 +78,7 @@ export function ProfileEditor({ profile, canDelete, onDelete }: ProfileEditorPro
         >
           {uploading ? 'Đang tải...' : 'Đổi ảnh'}
         </button>
-        {canDelete &&
-          (armed ? (
-            <button
-              type="button"
-              onClick={onDelete}
-              className="rounded-xl px-4 font-bold text-white"
-              style={{ background: themeDeepColor.coral }}
-            >
-              Bấm lần nữa để xoá hẳn
-            </button>
-          ) : (
-            <button
-              type="button"
-              onClick={() => setArmed(true)}
-              className="px-2 font-bold"
-              style={{ color: themeDeepColor.coral }}
-            >
-              🗑 Xoá hồ sơ
-            </button>
-          ))}
+        {canDelete && <ProfileDeleteButton onDelete={onDelete} />}
       </div>
       {error && (
         <p role="alert" style={{ color: themeDeepColor.coral }}>

@@ -6,9 +6,10 @@
 // does not know, or one a record lacks with no copy holding it, is no
 // damage and loses nothing; a text the quota refuses is never told as put
 // back, nor as beyond every copy; forged keys and a deletion stopped after
-// the registry list no child; a registry cut mid-text with no copy holding it
-// whole still gives the names and pictures it holds whole. Prints the coins
-// kept, the children listed and the start over forged keys.
+// the registry list no child; a registry cut mid-text still gives the names
+// and pictures it holds whole, with no copy holding it whole or over a copy
+// from before a child was added. Prints the coins kept, the children listed
+// and the start over forged keys.
 //
 //   dbus-run-session -- xvfb-run -a -s "-screen 0 1600x1000x24 -noreset" node --test tests/desktop/storage-judged.test.mjs
 import assert from 'node:assert/strict';
@@ -72,6 +73,8 @@ function assertPutBack(told, takenAtMs) {
 
 const stateOf = (records, key) => JSON.parse(records[key]).state;
 const listed = (records) => JSON.parse(records[REGISTRY_KEY]).profiles;
+const namesAndPictures = (profiles) => profiles.map(({ name, avatar }) => [name, avatar]);
+const shown = (profiles) => profiles.map(({ name, avatar }) => `${name} (${avatar})`).join(', ');
 
 test('the single-child records, one cut after a start copied them: put back before their move, Lan keeps 480 coins and the hat', async () => {
   // As the single-child release wrote them: the child's name in the progress record, no release flag.
@@ -112,7 +115,7 @@ test("the registry gone beside the children's records: back from the copy with e
   const takenAtMs = newestCopyTime(place.appData);
   setRecords(place.appData, { [REGISTRY_KEY]: null });
   const { told, records } = await start(place, 'absent');
-  const names = listed(records).map(({ name, avatar }) => [name, avatar]);
+  const names = namesAndPictures(listed(records));
   console.log(`registry absent: ${names.map(([name]) => name).join(', ')} listed`);
   assert.deepEqual(names, [
     ['An', 'an.png'],
@@ -165,12 +168,9 @@ test('the registry cut mid-text on the first day, no copy holding it whole: the 
     [progressKeyOf(CHI)]: record(progressState(300)),
   });
   const { told, records } = await start(place, 'cut');
-  const names = listed(records).map(({ name, avatar }) => [name, avatar]);
   const aside = Object.keys(records).filter((key) => key.startsWith(`${REGISTRY_KEY}:unreadable:`));
-  console.log(
-    `registry cut mid-text: ${names.map(([name, avatar]) => `${name} (${avatar})`).join(', ')} listed`,
-  );
-  assert.deepEqual(names, [
+  console.log(`registry cut mid-text: ${shown(listed(records))} listed`);
+  assert.deepEqual(namesAndPictures(listed(records)), [
     ['An', 'an.png'],
     ['Bình', 'binh.png'],
     ['Chi', null],
@@ -180,6 +180,42 @@ test('the registry cut mid-text on the first day, no copy holding it whole: the 
     [cut],
   );
   assert.ok(told?.length > 0);
+});
+
+test('the registry cut mid-text after Chi was added, the copy knowing An and Bình only: Chi keeps her name, her picture and her coins', async () => {
+  const family = [
+    [AN, 'An', 'an.png'],
+    [BINH, 'Bình', 'binh.png'],
+  ];
+  const copied = registryOf(...family);
+  const place = home('registry-cut-after-copy', {
+    [REGISTRY_KEY]: copied,
+    [progressKeyOf(AN)]: record(progressState(100)),
+    [progressKeyOf(BINH)]: record(progressState(200)),
+  });
+  await start(place, 'sound');
+  const takenAtMs = newestCopyTime(place.appData);
+  // Chi added and played in that run, before any other copy; then the list
+  // cut after her profile, before the active child.
+  const whole = registryOf(...family, [CHI, 'Chi', 'chi.png']);
+  const cut = whole.slice(0, whole.indexOf('}', whole.indexOf('chi.png')) + 1);
+  setRecords(place.appData, {
+    [REGISTRY_KEY]: cut,
+    [progressKeyOf(CHI)]: record(progressState(300)),
+  });
+  const { told, records } = await start(place, 'cut');
+  const coins = stateOf(records, progressKeyOf(CHI)).coins;
+  console.log(
+    `registry cut after Chi was added: ${shown(JSON.parse(copied).profiles)} in the copy → ${shown(listed(records))} listed, Chi has ${coins} coins`,
+  );
+  assert.deepEqual(namesAndPictures(listed(records)), [
+    ['An', 'an.png'],
+    ['Bình', 'binh.png'],
+    ['Chi', 'chi.png'],
+  ]);
+  assert.equal(coins, 300);
+  // The copy stands for whatever followed her in the list.
+  assertPutBack(told, takenAtMs);
 });
 
 test('a field this release does not know, and one a record lacks that no copy holds: no damage, nothing lost or told', async () => {

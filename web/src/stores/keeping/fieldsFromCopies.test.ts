@@ -153,3 +153,15 @@ describe('a member a record lacks, at any depth', () => {
     expect(storage.getItem(anProgress)).toBe(AN_BEFORE);
   });
 });
+
+test('a registry read whole without the active child: the first child active, none taken from a copy naming Bình', async () => {
+  const stored = lackingAt(registry('binh.png'), ['activeProfileId']);
+  const naming = JSON.stringify({ ...JSON.parse(registry('binh.png')), activeProfileId: BINH });
+  const { storage, deps, restored } = await startOver({ [PROFILES_KEY]: stored }, [
+    { [PROFILES_KEY]: naming },
+  ]);
+  expect(restored).toEqual([]);
+  expect(storage.getItem(PROFILES_KEY)).toBe(stored);
+  const after = createTestStores({}, '2026-12-16', storage, deps.watch);
+  expect(after.profiles.getState().activeProfileId).toBe(AN);
+});

@@ -114,12 +114,12 @@ export function withUnlistedChildren(
 ): ProfileRegistry | undefined {
   const deleted = deletedAmong(registry, deps);
   const kept = registry && withoutDeleted(registry, deleted);
-  const listed = kept?.profiles ?? [];
-  const added = unlistedIds(kept, deps, family, deleted).slice(
-    0,
-    Math.max(0, MAX_PROFILES - listed.length),
-  );
-  if (added.length === 0 && kept === registry) return kept;
+  // A cut registry put back over a copy may list more, the copy's children after its own.
+  const listed = kept?.profiles.slice(0, MAX_PROFILES) ?? [];
+  const added = unlistedIds(kept, deps, family, deleted).slice(0, MAX_PROFILES - listed.length);
+  if (added.length === 0 && kept === registry && listed.length === kept?.profiles.length) {
+    return kept;
+  }
   const profiles = [...listed];
   for (const id of added) {
     const fallback = `Bé ${profiles.length + 1}`;

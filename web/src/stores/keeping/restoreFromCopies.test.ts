@@ -300,6 +300,110 @@ describe("a registry no copy holds whole, beside five children's records", () =>
   });
 });
 
+describe('a registry cut mid-text after Chi was added, the newest copy holding it whole from before', () => {
+  const [CHI, DUNG, EM] = ['p-1765000200000-3', 'p-1765000300000-4', 'p-1765000400000-5'];
+  const profile = (id: string, name: string, avatar: string | null) => ({
+    id,
+    name,
+    avatar,
+    createdAt: '2026-01-01',
+  });
+  const [AN_P, BINH_P, CHI_P] = [
+    profile(AN, 'An', 'an.png'),
+    profile(BINH, 'Bình', 'binh.png'),
+    profile(CHI, 'Chi', 'chi.png'),
+  ];
+  const listing = (profiles: object[], activeProfileId = AN) =>
+    JSON.stringify({ profiles, activeProfileId });
+  // The copy names Bình active; the stored list, An.
+  const copies = (...profiles: object[]) => [
+    copy(YESTERDAY, { [PROFILES_KEY]: listing(profiles, BINH) }),
+  ];
+  const since = listing([AN_P, BINH_P, CHI_P]);
+  const renamed = listing([{ ...AN_P, name: 'An Nhiên' }, BINH_P, CHI_P]);
+  const cutAfter = (text: string, part: string) => text.slice(0, text.indexOf(part) + part.length);
+  const stored = (registry: string) => ({
+    ...FAMILY,
+    [profileScopedKey(PROGRESS_KEY, CHI)]: progress(300),
+    [PROFILES_KEY]: registry,
+  });
+  const AN_L = ['An', 'an.png'];
+  const BINH_L = ['Bình', 'binh.png'];
+  // Listed again from her records.
+  const CHI_UNKNOWN = ['Bé 3', null];
+  const fromCopy = { kind: 'restored', fromMs: YESTERDAY };
+
+  test.each([
+    [
+      "in Chi's picture: she keeps her name",
+      cutAfter(since, '"chi.p'),
+      [AN_L, BINH_L, ['Chi', null]],
+    ],
+    [
+      "after Chi's profile: she keeps her picture",
+      cutAfter(since, '"chi.png","createdAt":"2026-01-01"}'),
+      [AN_L, BINH_L, ['Chi', 'chi.png']],
+    ],
+    ["in An's name: An from the copy", cutAfter(since, '"name":"A'), [AN_L, BINH_L, CHI_UNKNOWN]],
+    [
+      "in Bình's picture: her picture from the copy",
+      cutAfter(since, '"binh.p'),
+      [AN_L, BINH_L, CHI_UNKNOWN],
+    ],
+    [
+      "An renamed, in Bình's name: An as renamed, Bình from the copy",
+      cutAfter(renamed, '"Bì'),
+      [['An Nhiên', 'an.png'], BINH_L, CHI_UNKNOWN],
+    ],
+    [
+      'not JSON in the middle, no cut: nothing read from it',
+      since.replace('"Bình",', '"Bình" ,x,'),
+      [AN_L, BINH_L, CHI_UNKNOWN],
+    ],
+  ])('%s; told as back from the copy', async (_, cut, listed) => {
+    const { storage, deps, restore } = startOver(stored(cut), copies(AN_P, BINH_P));
+    expect(await restore()).toEqual([PROFILES_KEY]);
+    const after = createTestStores({}, '2026-12-16', storage, deps.watch);
+    const { profiles, activeProfileId } = after.profiles.getState();
+    expect(profiles.map((p) => [p.name, p.avatar])).toEqual(listed);
+    expect(activeProfileId).toBe(BINH);
+    expect(findings(after.deps)).toEqual([{ key: PROFILES_KEY, outcome: fromCopy }]);
+  });
+
+  test("after the list: every child as the cut text holds her, nothing of them from the copy, told as no copy's", async () => {
+    const cut = cutAfter(since, '"activeProfileId":"p-17');
+    // The copy names active a child deleted since, and holds a field of a later release.
+    const dung = profile(DUNG, 'Dũng', null);
+    const older = JSON.stringify({ profiles: [AN_P, dung], activeProfileId: DUNG, theme: 'sea' });
+    const { storage, deps, restore } = startOver(stored(cut), [
+      copy(YESTERDAY, { [PROFILES_KEY]: older }),
+    ]);
+    expect(await restore()).toEqual([]);
+    expect(JSON.parse(storage.getItem(PROFILES_KEY)!)).toMatchObject({
+      profiles: [AN_P, BINH_P, CHI_P],
+      theme: 'sea',
+    });
+    const after = createTestStores({}, '2026-12-16', storage, deps.watch);
+    expect(after.profiles.getState().activeProfileId).toBe(AN);
+    expect(findings(after.deps)).toEqual([{ key: PROFILES_KEY, outcome: { kind: 'notRestored' } }]);
+  });
+
+  test("the copy's children after the cut: four at most, never one whose deletion has begun", async () => {
+    const cut = cutAfter(listing([AN_P, CHI_P]), '"chi.png","createdAt":"2026-01-01"}');
+    const family = copies(AN_P, BINH_P, profile(DUNG, 'Dũng', null), profile(EM, 'Em', null));
+    for (const [deleting, listed] of [
+      [[], ['An', 'Chi', 'Bình', 'Dũng']],
+      [[DUNG], ['An', 'Chi', 'Bình', 'Em']],
+    ] as const) {
+      const note = { [DELETED_PROFILES_KEY]: record({ ids: deleting }) };
+      const { storage, deps, restore } = startOver({ ...stored(cut), ...note }, family);
+      await restore();
+      const after = createTestStores({}, '2026-12-16', storage, deps.watch);
+      expect(after.profiles.getState().profiles.map((p) => p.name)).toEqual(listed);
+    }
+  });
+});
+
 test('a registry back from a copy taken before a deletion began lists that child no more', async () => {
   const deleting = { [DELETED_PROFILES_KEY]: record({ ids: [BINH] }) };
   const { storage, deps, restore } = startOver({ ...FAMILY, ...deleting, [PROFILES_KEY]: '{' });

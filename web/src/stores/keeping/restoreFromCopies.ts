@@ -1,11 +1,12 @@
 // At a start, before any store reads storage: each record the page's own
 // reader cannot read whole comes back from the newest copy of the store (the
 // host takes one at every start) in which it reads whole, after its damaged
-// text is kept aside; so does the registry, absent beside children's
-// records, and where no copy holds it whole it is listed again from what of
-// it reads and the children's records, those the copies' registries list
-// first. A record read whole that lacks members this release writes, at any
-// depth, keeps what it holds, and only those members come from the copies
+// text is kept aside (a registry cut mid-text keeps each profile it still
+// holds whole); so does the registry, absent beside children's records, and
+// where no copy holds it whole it is listed again from what of it reads and
+// the children's records, those the copies' registries list first. A record
+// read whole that lacks members this release writes, at any depth, keeps
+// what it holds, and only those members come from the copies
 // (fieldsFromCopies.ts). A record that reads whole now, is absent, or was
 // written by a later release is never put back; a record no copy holds
 // whole is left to its store, which keeps what it can read. A start with
@@ -22,6 +23,7 @@ import {
   PROGRESS_KEY,
 } from '../records/registryRecord';
 import { registryListingEveryChild } from './registryRebuild';
+import { registryToList } from './registryToList';
 import { judgeRecord, profileOfRecord } from '../records/recordConditions';
 import { keepAsideAs, newAsideName, UNREADABLE_INFIX } from './recordAside';
 import { fillFromCopies, type LackingFields } from './fieldsFromCopies';
@@ -135,8 +137,9 @@ interface Mend {
  * What is stored over each damaged record: the newest copy's text in which
  * it reads whole. A registry no copy holds whole is listed again from what
  * of it reads and the children's records, the children the copies'
- * registries list first; one a copy holds lists every child whose records
- * are stored too (a copy from before a child was added lacks them).
+ * registries list first; one a copy holds, under what its cut text still
+ * holds whole (registryToList.ts), lists every child whose records are
+ * stored too (a copy from before a child was added lacks them).
  */
 function mendsFromCopies(
   deps: Pick<StoreDeps, 'storage' | 'clock' | 'watch'>,
@@ -147,8 +150,9 @@ function mendsFromCopies(
   return damaged.flatMap((key): Mend[] => {
     const copy = newestWholeCopy(key, copies);
     if (key !== PROFILES_KEY) return copy === undefined ? [] : [{ key, ...copy }];
-    const text = registryListingEveryChild(copy?.text ?? deps.storage.getItem(key), deps, family);
-    return text === undefined ? [] : [{ key, text, takenAtMs: copy?.takenAtMs }];
+    const found = registryToList(deps.storage.getItem(key), copy);
+    const text = registryListingEveryChild(found.text, deps, family);
+    return text === undefined ? [] : [{ key, text, takenAtMs: found.takenAtMs }];
   });
 }
 

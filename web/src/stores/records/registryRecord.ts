@@ -57,14 +57,20 @@ export type { UnknownFields } from './fieldReaders';
 /** Where the registry's text was cut: inside its list, or inside one child's profile. */
 const CUT_DEPTH = 3;
 
-/**
- * What of a registry cut mid-text reads: the top-level members it holds
- * whole, and its list with each profile it holds whole. The profile the cut
- * went through counts only where its id and name are whole (a cut name, or
- * none, would show a child as another); its other members are read as they
- * are whole, else as their defaults.
- */
-function wholeOfCutRegistry(textValue: string): Record<string, unknown> | undefined {
+/** What a registry cut mid-text still holds whole. */
+export interface CutRegistry {
+  /**
+   * Its top-level members held whole, and its list with each profile held
+   * whole; the profile the cut went through only where its id and name are
+   * whole (a cut name, or none, would show a child as another), with its
+   * other members as far as they are whole.
+   */
+  value: Record<string, unknown>;
+  /** Whether it holds its list whole, the cut after it: no child of it was lost. */
+  listWhole: boolean;
+}
+
+function wholeOfCutRegistry(textValue: string): CutRegistry | undefined {
   const cut = wholePartOf(textValue, CUT_DEPTH);
   if (cut === undefined || !isPlainObject(cut.value)) return undefined;
   const [member, index] = cut.cutWithin;
@@ -77,7 +83,16 @@ function wholeOfCutRegistry(textValue: string): Record<string, unknown> | undefi
       isPlainObject(last) && typeof last.id === 'string' && typeof last.name === 'string';
     if (!named) raw.profiles = profiles.slice(0, index);
   }
-  return raw;
+  return { value: raw, listWhole: member !== 'profiles' && Array.isArray(raw.profiles) };
+}
+
+/**
+ * What of a stored registry reads as a text cut mid-way; undefined for one
+ * that is JSON (damage of another kind), or of which nothing reads.
+ */
+export function cutRegistryOf(textValue: string | null): CutRegistry | undefined {
+  if (textValue === null || parseJson(textValue) !== undefined) return undefined;
+  return wholeOfCutRegistry(textValue);
 }
 
 /**
@@ -102,7 +117,7 @@ export function parseRegistry(textValue: string | null): {
   if (textValue === null) return { ...unreadable, condition: 'absent' };
   try {
     const parsed = parseJson(textValue);
-    const raw = parsed === undefined ? wholeOfCutRegistry(textValue) : parsed;
+    const raw = parsed === undefined ? wholeOfCutRegistry(textValue)?.value : parsed;
     if (!isPlainObject(raw) || !Array.isArray(raw.profiles)) return unreadable;
     const profiles = raw.profiles.map(readProfile).filter((p) => p !== undefined);
     if (profiles.length === 0) return unreadable;

@@ -37,6 +37,14 @@ function showButton() {
 
 type Press = (user: ReturnType<typeof userEvent.setup>, button: HTMLElement) => Promise<void>;
 
+/** The keys `text` typed on the button, the focus on it. */
+const typed =
+  (text: string): Press =>
+  async (user, button) => {
+    button.focus();
+    await user.keyboard(text);
+  };
+
 const doubleClickPassed = () => act(() => vi.advanceTimersByTime(doubleClickMs));
 
 describe('a press that is not a new one deletes nothing', () => {
@@ -58,21 +66,9 @@ describe('a press that is not a new one deletes nothing', () => {
         await user.click(button);
       },
     ],
-    [
-      'two quick Returns',
-      async (user, button) => {
-        button.focus();
-        await user.keyboard('{Enter}{Enter}');
-      },
-    ],
+    ['two quick Returns', typed('{Enter}{Enter}')],
     // Thirty repeats: a second's hold, well past the double-click time.
-    [
-      'Return held down',
-      async (user, button) => {
-        button.focus();
-        await user.keyboard('{Enter>30}');
-      },
-    ],
+    ['Return held down', typed('{Enter>30}')],
   ] satisfies [string, Press][])('%s', async (_, press) => {
     const { user, button } = showButton();
     await press(user, button);
@@ -85,20 +81,8 @@ describe('a press that is not a new one deletes nothing', () => {
 describe('a new press after the first deletes, whatever the time since', () => {
   test.each([
     ['by mouse', async (user, button) => user.click(button)],
-    [
-      'by Return',
-      async (user, button) => {
-        button.focus();
-        await user.keyboard('{Enter}');
-      },
-    ],
-    [
-      'by Space',
-      async (user, button) => {
-        button.focus();
-        await user.keyboard(' ');
-      },
-    ],
+    ['by Return', typed('{Enter}')],
+    ['by Space', typed(' ')],
     ['by a tap', async (user, button) => user.pointer({ keys: '[TouchA]', target: button })],
   ] satisfies [string, Press][])('%s', async (_, press) => {
     const { user, button } = showButton();

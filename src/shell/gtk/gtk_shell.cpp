@@ -12,6 +12,7 @@
 #include "shell/gtk/gtk_main_thread.hpp"
 #include "shell/gtk/gtk_probe.hpp"
 #include "shell/gtk/gtk_storage_screen.hpp"
+#include "shell/gtk/gtk_web_processes.hpp"
 #include "shell/gtk/gtk_window_title.hpp"
 #include "shell/handshake.hpp"
 
@@ -321,7 +322,7 @@ bool gtk_shell::end_page(const std::function<bool()>& let_go, std::chrono::milli
         // The web view's processes are told to end their work through the loop.
         while (g_main_context_iteration(nullptr, FALSE)) {
         }
-        if (let_go()) {
+        if (let_go() && !web_processes_running()) {
             return true;
         }
         if (std::chrono::steady_clock::now() >= deadline) {

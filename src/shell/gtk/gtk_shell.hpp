@@ -53,9 +53,10 @@ public:
     // Ends run() as closing the window does; callable from any thread.
     void quit();
     // After run(): ends the window and its web view, when still there, and,
-    // when a web view was made, runs the loop until `let_go()` holds, at most
-    // `limit`: the web view's helper processes write the page's last stores
-    // to the website data after the view is gone. Answers whether it held.
+    // when a web view was made, runs the loop until `let_go()` holds and the
+    // web view's helper processes have ended, at most `limit`: they write the
+    // page's last stores to the website data after the view is gone, and may
+    // open it again after letting it go. Answers whether both held.
     bool end_page(const std::function<bool()>& let_go, std::chrono::milliseconds limit);
 
     std::expected<std::filesystem::path, std::string> app_data_dir() const override;

@@ -122,19 +122,60 @@ describe('parents area', () => {
     assert.equal(now.activeProfileId, first.id);
   });
 
-  test('a double-click and Return held down delete no child; Escape disarms; a new Return deletes', async () => {
-    const [, child] = (await registry()).profiles;
+  /**
+   * Clicks `locator` once at each of `stamps` (ms since the epoch) as the
+   * engine's input, each click stamped with its time, so that the rhythm the
+   * page sees does not hang on how fast the machine sends them; before each
+   * click after the first, `before(i)` is awaited.
+   */
+  const stampedClicks = async (locator, stamps, before) => {
+    const input = await page.context().newCDPSession(page);
+    const box = await locator.boundingBox();
+    const at = { x: box.x + box.width / 2, y: box.y + box.height / 2 };
+    for (const [i, stamp] of stamps.entries()) {
+      if (i > 0) await before(i);
+      for (const type of ['mousePressed', 'mouseReleased']) {
+        await input.send('Input.dispatchMouseEvent', {
+          type,
+          ...at,
+          button: 'left',
+          clickCount: i + 1,
+          timestamp: stamp / 1000,
+        });
+      }
+    }
+    await input.detach();
+  };
+
+  test('a double-click, a slow triple-click and Return held down delete no child; Escape disarms; a new Return deletes, the keyboard staying in the list', async () => {
+    const [, child, next] = (await registry()).profiles;
     const row = page.getByTestId(`profile-${child.id}`);
     const ask = row.getByRole('button', { name: '🗑 Xoá hồ sơ' });
     const listed = async () => (await registry()).profiles.some((p) => p.id === child.id);
-    const focused = (locator) => locator.evaluate((button) => button === document.activeElement);
+    const focused = (locator) => locator.evaluate((element) => element === document.activeElement);
 
     await ask.dblclick();
     await confirmation(row).waitFor();
     assert.equal(await listed(), true, 'a double-click deleted the child');
+    // A click beside the button takes the focus from it; Escape brings it back.
+    await page.getByRole('heading', { name: 'Hồ sơ các bé' }).click();
+    assert.equal(
+      await focused(row.getByRole('button', { name: 'Bấm lần nữa để xoá hẳn' })),
+      false,
+    );
     await page.keyboard.press('Escape');
     await ask.waitFor();
-    assert.equal(await focused(ask), true, 'the focus left the button');
+    assert.equal(await focused(ask), true, 'the focus did not come back to the button');
+
+    // Clicks 300 ms apart, at the browser's 500 ms double-click time: by the
+    // time the page hears the second and third the button is ready, but each
+    // is the rest of the click before.
+    const first = Date.now();
+    await stampedClicks(ask, [first, first + 300, first + 600], () => confirmation(row).waitFor());
+    await confirmation(row).waitFor();
+    assert.equal(await listed(), true, 'a slow triple-click deleted the child');
+    await page.keyboard.press('Escape');
+    await ask.waitFor();
 
     // The first keydown asks; the repeats, once the double-click time has
     // passed, are still the same press.
@@ -146,6 +187,13 @@ describe('parents area', () => {
     await page.keyboard.press('Enter');
     await row.waitFor({ state: 'detached' });
     assert.equal(await listed(), false);
+    // The keyboard goes on from the next child's row, and the deletion is told.
+    const nextName = page.getByTestId(`profile-${next.id}`).getByRole('textbox', { name: 'Tên bé' });
+    assert.equal(await focused(nextName), true, "the focus left the children's list");
+    assert.equal(
+      await page.getByRole('status').filter({ hasText: `Đã xoá hồ sơ của ${child.name}.` }).count(),
+      1,
+    );
   });
 
   test('the content update: "updated", then "already_latest", then the not-found message', async () => {

@@ -119,6 +119,36 @@ describe('profiles', () => {
     expect(useProfileStore.getState().activeProfileId).toBe('b');
     expect(screen.queryByRole('button', { name: '🗑 Xoá hồ sơ' })).toBeNull();
   });
+
+  test('deleted from the keyboard, the focus stays in the list: the next row, else the one before; the child is named', async () => {
+    useProfileStore.setState({
+      profiles: [profile('a'), profile('b'), profile('c')],
+      activeProfileId: 'a',
+    });
+    showDashboard();
+    const nameField = (id: string) =>
+      within(screen.getByTestId(`profile-${id}`)).getByRole('textbox', { name: 'Tên bé' });
+    const deleteByKeyboard = async (id: string) => {
+      within(screen.getByTestId(`profile-${id}`))
+        .getByRole('button', { name: '🗑 Xoá hồ sơ' })
+        .focus();
+      await userEvent.keyboard('{Enter}');
+      const confirm = within(screen.getByTestId(`profile-${id}`)).getByRole('button', {
+        name: 'Bấm lần nữa để xoá hẳn',
+      });
+      await waitFor(() => expect(confirm.getAttribute('aria-disabled')).toBeNull());
+      await userEvent.keyboard('{Enter}');
+    };
+
+    await deleteByKeyboard('b');
+    expect(names()).toEqual(['Bé a', 'Bé c']);
+    expect(document.activeElement).toBe(nameField('c'));
+    expect(screen.getByText('Đã xoá hồ sơ của Bé b.').getAttribute('role')).toBe('status');
+
+    await deleteByKeyboard('c');
+    expect(document.activeElement).toBe(nameField('a'));
+    screen.getByText('Đã xoá hồ sơ của Bé c.');
+  });
 });
 
 describe('changing a picture', () => {

@@ -45,8 +45,12 @@ const typed =
     await user.keyboard(text);
   };
 
-const doubleClickPassed = () => act(() => vi.advanceTimersByTime(doubleClickMs));
+const passed = (ms: number) => act(() => vi.advanceTimersByTime(ms));
+const doubleClickPassed = () => passed(doubleClickMs);
 
+// Each guard has a case here that it alone stops: the wait the two quick
+// Returns, a key's repeats the held Return, the rest of a multi-click the
+// slow triple-click.
 describe('a press that is not a new one deletes nothing', () => {
   test.each([
     ['a double-click', (user, button) => user.dblClick(button)],
@@ -67,8 +71,19 @@ describe('a press that is not a new one deletes nothing', () => {
       },
     ],
     ['two quick Returns', typed('{Enter}{Enter}')],
-    // Thirty repeats: a second's hold, well past the double-click time.
+    // Thirty repeats, a second's hold: the wait passes while the key is down,
+    // so the later repeats meet the armed button.
     ['Return held down', typed('{Enter>30}')],
+    [
+      'a slow triple-click, each click closer to the one before than the wait',
+      async (user, button) => {
+        await user.click(button);
+        await passed(doubleClickMs * 0.6);
+        await user.click(button);
+        await passed(doubleClickMs * 0.6);
+        await user.click(button);
+      },
+    ],
   ] satisfies [string, Press][])('%s', async (_, press) => {
     const { user, button } = showButton();
     await press(user, button);
@@ -91,7 +106,7 @@ describe('a new press after the first deletes, whatever the time since', () => {
     await doubleClickPassed();
     expect(button.getAttribute('aria-disabled')).toBeNull();
     // Armed for good: an hour later the press still counts.
-    await act(() => vi.advanceTimersByTime(3_600_000));
+    await passed(3_600_000);
     await press(user, button);
     expect(onDelete).toHaveBeenCalledTimes(1);
   });

@@ -1,4 +1,4 @@
-import { useRef, useState } from 'react';
+import { useRef, useState, type Ref } from 'react';
 import { avatarRecord } from '../../bridge';
 import { uploadAvatar } from '../../bridge/commands';
 import { choosePictureFile } from '../../bridge/plugins';
@@ -14,9 +14,11 @@ export interface ProfileEditorProps {
   profile: ProfileRecord;
   canDelete: boolean;
   onDelete: () => void;
+  /** The name field, where the keyboard lands when a row beside this one goes. */
+  nameFieldRef?: Ref<HTMLInputElement>;
 }
 
-export function ProfileEditor({ profile, canDelete, onDelete }: ProfileEditorProps) {
+export function ProfileEditor({ profile, canDelete, onDelete, nameFieldRef }: ProfileEditorProps) {
   const { clock } = useEnvironment();
   const [name, setName] = useState(profile.name);
   const [uploading, setUploading] = useState(false);
@@ -62,6 +64,7 @@ export function ProfileEditor({ profile, canDelete, onDelete }: ProfileEditorPro
       <div className="flex flex-wrap items-center gap-3">
         <ProfileAvatar avatar={profile.avatar} size={56} />
         <input
+          ref={nameFieldRef}
           aria-label="Tên bé"
           placeholder="Tên bé"
           value={name}

@@ -125,15 +125,15 @@ describe('parents area', () => {
   /**
    * Clicks `locator` once at each of `stamps` (ms since the epoch) as the
    * engine's input, each click stamped with its time, so that the rhythm the
-   * page sees does not hang on how fast the machine sends them; before each
-   * click after the first, `before(i)` is awaited.
+   * page sees does not hang on how fast the machine sends them; `afterFirst`
+   * is awaited between the first click and the others.
    */
-  const stampedClicks = async (locator, stamps, before) => {
+  const stampedClicks = async (locator, stamps, afterFirst) => {
     const input = await page.context().newCDPSession(page);
     const box = await locator.boundingBox();
     const at = { x: box.x + box.width / 2, y: box.y + box.height / 2 };
     for (const [i, stamp] of stamps.entries()) {
-      if (i > 0) await before(i);
+      if (i === 1) await afterFirst();
       for (const type of ['mousePressed', 'mouseReleased']) {
         await input.send('Input.dispatchMouseEvent', {
           type,
@@ -159,10 +159,7 @@ describe('parents area', () => {
     assert.equal(await listed(), true, 'a double-click deleted the child');
     // A click beside the button takes the focus from it; Escape brings it back.
     await page.getByRole('heading', { name: 'Hồ sơ các bé' }).click();
-    assert.equal(
-      await focused(row.getByRole('button', { name: 'Bấm lần nữa để xoá hẳn' })),
-      false,
-    );
+    assert.equal(await focused(row.getByRole('button', { name: 'Bấm lần nữa để xoá hẳn' })), false);
     await page.keyboard.press('Escape');
     await ask.waitFor();
     assert.equal(await focused(ask), true, 'the focus did not come back to the button');
@@ -172,8 +169,8 @@ describe('parents area', () => {
     // is the rest of the click before.
     const first = Date.now();
     await stampedClicks(ask, [first, first + 300, first + 600], () => confirmation(row).waitFor());
-    await confirmation(row).waitFor();
     assert.equal(await listed(), true, 'a slow triple-click deleted the child');
+    await confirmation(row).waitFor();
     await page.keyboard.press('Escape');
     await ask.waitFor();
 
@@ -188,10 +185,15 @@ describe('parents area', () => {
     await row.waitFor({ state: 'detached' });
     assert.equal(await listed(), false);
     // The keyboard goes on from the next child's row, and the deletion is told.
-    const nextName = page.getByTestId(`profile-${next.id}`).getByRole('textbox', { name: 'Tên bé' });
+    const nextName = page
+      .getByTestId(`profile-${next.id}`)
+      .getByRole('textbox', { name: 'Tên bé' });
     assert.equal(await focused(nextName), true, "the focus left the children's list");
     assert.equal(
-      await page.getByRole('status').filter({ hasText: `Đã xoá hồ sơ của ${child.name}.` }).count(),
+      await page
+        .getByRole('status')
+        .filter({ hasText: `Đã xoá hồ sơ của ${child.name}.` })
+        .count(),
       1,
     );
   });

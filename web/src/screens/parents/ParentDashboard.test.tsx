@@ -257,8 +257,13 @@ describe('content update', () => {
     showDashboard();
     await userEvent.click(button('Kiểm tra cập nhật'));
     const shown = `❌ ${readFailure(technical).sentence}${technical}`;
-    await waitFor(() => expect(screen.getByRole('status').textContent).toBe(shown));
-    expect(screen.getByRole('status').style.color).toBe('var(--color-coral-deep)');
+    // The update's own status: the profiles' card has one of its own.
+    const status = () =>
+      within(
+        screen.getByRole('heading', { name: '🔄 Kiểm tra cập nhật nội dung' }).closest('section')!,
+      ).getByRole('status');
+    await waitFor(() => expect(status().textContent).toBe(shown));
+    expect(status().style.color).toBe('var(--color-coral-deep)');
     await userEvent.click(button(again));
     expect(fakeHost.calls('check_and_update_common_pack')).toHaveLength(2);
   });

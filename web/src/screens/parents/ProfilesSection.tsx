@@ -36,7 +36,9 @@ export function ProfilesSection() {
             nameFieldRef={(field) => {
               if (field === null) return;
               nameFields.current.set(profile.id, field);
-              return () => nameFields.current.delete(profile.id);
+              return () => {
+                nameFields.current.delete(profile.id);
+              };
             }}
           />
         ))}

@@ -402,6 +402,25 @@ describe('a registry cut mid-text after Chi was added, the newest copy holding i
       expect(after.profiles.getState().profiles.map((p) => p.name)).toEqual(listed);
     }
   });
+
+  test('a child found only in her records keeps her place before a profile with nothing stored', async () => {
+    // Dũng's deletion finished after the copy, at a start that took none; Em came after it.
+    const cut = cutAfter(listing([AN_P, CHI_P]), '"chi.png","createdAt":"2026-01-01"}');
+    const emProgress = record({ ...DEFAULT_PROGRESS, childName: 'Em' });
+    const stored = { ...FAMILY, [profileScopedKey(PROGRESS_KEY, CHI)]: progress(300) };
+    const { storage, deps, restore } = startOver(
+      { ...stored, [profileScopedKey(PROGRESS_KEY, EM)]: emProgress, [PROFILES_KEY]: cut },
+      copies(AN_P, BINH_P, profile(DUNG, 'Dũng', null)),
+    );
+    await restore();
+    const after = createTestStores({}, '2026-12-16', storage, deps.watch);
+    expect(after.profiles.getState().profiles.map((p) => p.name)).toEqual([
+      'An',
+      'Chi',
+      'Bình',
+      'Em',
+    ]);
+  });
 });
 
 test('a registry back from a copy taken before a deletion began lists that child no more', async () => {

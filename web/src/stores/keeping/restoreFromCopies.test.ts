@@ -370,22 +370,32 @@ describe('a registry cut mid-text after Chi was added, the newest copy holding i
     expect(findings(after.deps)).toEqual([{ key: PROFILES_KEY, outcome: fromCopy }]);
   });
 
-  test("after the list: every child as the cut text holds her, nothing of them from the copy, told as no copy's", async () => {
+  test('after the list: every child as the cut text holds her, nothing of them from the copy, told as read whole', async () => {
     const cut = cutAfter(since, '"activeProfileId":"p-17');
-    // The copy names active a child deleted since, and holds a field of a later release.
+    // The copy holds a field of a later release, and Dũng, deleted since; the
+    // active child the cut lost is the copy's while she is listed, else the first.
     const dung = profile(DUNG, 'Dũng', null);
-    const older = JSON.stringify({ profiles: [AN_P, dung], activeProfileId: DUNG, theme: 'sea' });
-    const { storage, deps, restore } = startOver(stored(cut), [
-      copy(YESTERDAY, { [PROFILES_KEY]: older }),
-    ]);
-    expect(await restore()).toEqual([]);
-    expect(JSON.parse(storage.getItem(PROFILES_KEY)!)).toMatchObject({
-      profiles: [AN_P, BINH_P, CHI_P],
-      theme: 'sea',
-    });
-    const after = createTestStores({}, '2026-12-16', storage, deps.watch);
-    expect(after.profiles.getState().activeProfileId).toBe(AN);
-    expect(findings(after.deps)).toEqual([{ key: PROFILES_KEY, outcome: { kind: 'notRestored' } }]);
+    for (const [copyActive, active] of [
+      [DUNG, AN],
+      [BINH, BINH],
+    ]) {
+      const older = JSON.stringify({
+        profiles: [AN_P, BINH_P, dung],
+        activeProfileId: copyActive,
+        theme: 'sea',
+      });
+      const { storage, deps, restore } = startOver(stored(cut), [
+        copy(YESTERDAY, { [PROFILES_KEY]: older }),
+      ]);
+      expect(await restore()).toEqual([]);
+      expect(JSON.parse(storage.getItem(PROFILES_KEY)!)).toMatchObject({
+        profiles: [AN_P, BINH_P, CHI_P],
+        theme: 'sea',
+      });
+      const after = createTestStores({}, '2026-12-16', storage, deps.watch);
+      expect(after.profiles.getState().activeProfileId).toBe(active);
+      expect(findings(after.deps)).toEqual([{ key: PROFILES_KEY, outcome: { kind: 'readWhole' } }]);
+    }
   });
 
   test("the copy's children after the cut: four at most, never one whose deletion has begun", async () => {

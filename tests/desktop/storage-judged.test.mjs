@@ -8,7 +8,8 @@
 // back, nor as beyond every copy; forged keys and a deletion stopped after
 // the registry list no child; a registry cut mid-text still gives the names
 // and pictures it holds whole, with no copy holding it whole or over a copy
-// from before a child was added. Prints the coins kept, the children listed
+// from before a child was added, and one cut after its whole list is told
+// as read back whole. Prints the coins kept, the children listed
 // and the start over forged keys.
 //
 //   dbus-run-session -- xvfb-run -a -s "-screen 0 1600x1000x24 -noreset" node --test tests/desktop/storage-judged.test.mjs
@@ -182,7 +183,7 @@ test('the registry cut mid-text on the first day, no copy holding it whole: the 
   assert.ok(told?.length > 0);
 });
 
-test('the registry cut mid-text after Chi was added, the copy knowing An and Bình only: Chi keeps her name, her picture and her coins', async () => {
+test('the registry cut mid-text after Chi was added, the copy knowing An and Bình only: Chi keeps her name, her picture and her coins; cut again after the whole list, told as read back whole', async () => {
   const family = [
     [AN, 'An', 'an.png'],
     [BINH, 'Bình', 'binh.png'],
@@ -216,6 +217,23 @@ test('the registry cut mid-text after Chi was added, the copy knowing An and Bì
   assert.equal(coins, 300);
   // The copy stands for whatever followed her in the list.
   assertPutBack(told, takenAtMs);
+
+  // Cut again, after the whole list this time: no child lost, none from a copy.
+  const stored = records[REGISTRY_KEY];
+  const afterList = stored.slice(
+    0,
+    stored.indexOf('"activeProfileId"') + '"activeProfileId":"p-'.length,
+  );
+  setRecords(place.appData, { [REGISTRY_KEY]: afterList });
+  const again = await start(place, 'cut-after-list');
+  console.log(
+    `registry cut after the whole list: ${shown(listed(again.records))} listed, told: ${again.told.join(' ')}`,
+  );
+  assert.deepEqual(namesAndPictures(listed(again.records)), namesAndPictures(listed(records)));
+  assert.deepEqual(again.told, [
+    'Dữ liệu học tập của bé vẫn còn nguyên.',
+    'Danh sách hồ sơ của các bé bị hỏng, nhưng hồ sơ của từng bé vẫn còn đọc được đầy đủ.',
+  ]);
 });
 
 test('a field this release does not know, and one a record lacks that no copy holds: no damage, nothing lost or told', async () => {

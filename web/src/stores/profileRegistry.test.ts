@@ -151,34 +151,41 @@ describe('a registry cut mid-text, no copy holding it whole', () => {
   const records = { ...family, ...progressOf(CHI, { ...DEFAULT_PROGRESS, coins: 300 }) };
   const AN_LISTED = [AN, 'An', 'an.png'];
   const BINH_LISTED = [BINH, 'Bình', 'binh.png'];
+  // What the family is told of the list: lost children listed again, or every child read whole.
+  const REBUILT = { kind: 'notRestored' };
 
   test.each([
     [
       "in Chi's picture: hers left out, her name kept",
       cutAfter('"chi.'),
       [AN_LISTED, BINH_LISTED, [CHI, 'Chi "Bi"', null]],
+      REBUILT,
     ],
     [
       "in Chi's name, at a quote within it: named from her records",
       cutAfter('Bi\\"'),
       [AN_LISTED, BINH_LISTED, [CHI, 'Bé 3', null]],
+      REBUILT,
     ],
     [
       "after Bình's profile",
       cutAfter('"2026-01-02"}', 1),
       [AN_LISTED, BINH_LISTED, [CHI, 'Bé 3', null]],
+      REBUILT,
     ],
     [
       "in An's date: the others from their records, in their ids' order",
       cutAfter('"2026-0'),
       [AN_LISTED, [BINH, 'Bé 2', null], [CHI, 'Bé 3', null]],
+      REBUILT,
     ],
     [
-      'in the active child: everyone, the first active',
+      'in the active child: everyone, the first active, told as read whole',
       cutAfter('"activeProfileId":"p-17'),
       [AN_LISTED, BINH_LISTED, [CHI, 'Chi "Bi"', 'chi.png']],
+      { kind: 'readWhole' },
     ],
-  ])('%s; the cut text kept aside and told', async (_, cut, listed) => {
+  ])('%s; the cut text kept aside and told', async (_, cut, listed, outcome) => {
     for (const copies of ['none', 'every copy cut too']) {
       const storage = memoryStorage({ ...records, [PROFILES_KEY]: cut });
       const watch = createStorageWatch();
@@ -193,9 +200,7 @@ describe('a registry cut mid-text, no copy holding it whole', () => {
       expect(activeProfileId).toBe(AN);
       expect(after.progress.getState().coins).toBe(100);
       const told = createUnreadableNotice(after.deps).findingsToTell();
-      expect(told.find(({ key }) => key === PROFILES_KEY)?.outcome).toEqual({
-        kind: 'notRestored',
-      });
+      expect(told.find(({ key }) => key === PROFILES_KEY)?.outcome).toEqual(outcome);
       expect(asideKeys(storage, PROFILES_KEY).map((k) => storage.getItem(k))).toEqual([cut]);
     }
   });

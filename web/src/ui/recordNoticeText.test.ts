@@ -30,6 +30,7 @@ const restored = (fromMs: number): FindingOutcome => ({ kind: 'restored', fromMs
 const waits = (fromMs: number): FindingOutcome => ({ kind: 'waitsForRoom', fromMs });
 const notRestored: FindingOutcome = { kind: 'notRestored' };
 const unknown: FindingOutcome = { kind: 'unknown' };
+const readWhole: FindingOutcome = { kind: 'readWhole' };
 /** Records found damaged (some of each read, unless told otherwise) and what became of them. */
 const found = (...told: [string, FindingOutcome, FoundDamage?][]): RecordFinding[] =>
   told.map(([key, outcome, damage = 'partlyRead']) => ({ key, outcome, damage }));
@@ -41,6 +42,8 @@ const KEPT = 'Phần còn đọc được vẫn được giữ.';
 const LEARNING_LOST = 'bé có thể đã mất một số xu, sao và bài đã học';
 const LEARNING_ANEW = 'sao, xu và các bài đã học đều bắt đầu lại từ đầu';
 const REBUILT = 'đã được lập lại từ dữ liệu học tập của từng bé';
+const LIST_READ_WHOLE =
+  'Danh sách hồ sơ của các bé bị hỏng, nhưng hồ sơ của từng bé vẫn còn đọc được đầy đủ.';
 const sentence = (opening: string) => ({ opening, items: [], closing: null });
 
 // Findings come in the order of their keys, as the page lists them.
@@ -136,6 +139,23 @@ test.each([
     found([PROFILES_KEY, notRestored]),
     BACK,
     [sentence(`Danh sách hồ sơ của các bé ${NOT_BACK}, nên ${REBUILT}.`)],
+  ],
+  [
+    'the list cut after its last child alone: every child read whole, nothing said of copies',
+    found([PROFILES_KEY, readWhole]),
+    'Dữ liệu học tập của bé vẫn còn nguyên.',
+    [sentence(LIST_READ_WHOLE)],
+  ],
+  [
+    'the list read whole beside a record put back: all back, the copy told for the record alone',
+    found([progress('p-a'), restored(COPIED)], [PROFILES_KEY, readWhole]),
+    BACK,
+    [
+      sentence(
+        `Tiến độ học của Lan bị hỏng và đã được lấy lại từ bản sao lưu tự động lúc ${copied}. Những gì bé học sau lúc đó có thể không còn nữa.`,
+      ),
+      sentence(LIST_READ_WHOLE),
+    ],
   ],
   [
     'no copy for purchases and settings: told by what each holds',

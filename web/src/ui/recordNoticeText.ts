@@ -1,12 +1,14 @@
 // What the notice of records the page could not read whole says: first a line
-// of what came back (or, where nothing could, what starts again), then the
-// records by what became of them, those put back from one copy together with
-// that copy's time told once, the children's list and learning before
-// purchases and settings. A record that was not there is told as missing, one
+// of what came back (or, where nothing could, what starts again, or, where
+// nothing had to, that all is there), then the records by what became of
+// them, those put back from one copy together with that copy's time told
+// once, the children's list and learning before purchases and settings. A record that was not there is told as missing, one
 // no copy brought back by whether any of it could be read, one a copy holds
 // but storage refused by what is full, and one kept as it is for a later
 // release by what this release shows of it. What was done after a copy may
-// be nothing: it is told as what may be gone.
+// be nothing: it is told as what may be gone. A children's list cut after
+// its whole list is told as read back whole: no copy was needed, and no
+// child's profile was lost.
 import type {
   FindingOutcome,
   FoundDamage,
@@ -55,6 +57,7 @@ interface SectionWords {
 
 const OUTCOMES: FindingOutcome['kind'][] = [
   'restored',
+  'readWhole',
   'waitsForRoom',
   'notRestored',
   'keptAsItIs',
@@ -69,6 +72,8 @@ const KEPT_AS_IT_IS =
 const MISSING = 'bị mất';
 const DAMAGED = 'bị hỏng';
 const NOT_FROM_ANY_COPY = 'và không lấy lại được từ bản sao lưu tự động nào';
+// Only the children's list is read back whole from its damaged text.
+const EVERY_CHILD_READ = 'nhưng hồ sơ của từng bé vẫn còn đọc được đầy đủ';
 
 /** What was done to `records` since their copy, told as what may be gone: maybe nothing was. */
 function goneSince(records: Told[], since: string): string {
@@ -125,6 +130,8 @@ function sectionWords(outcome: FindingOutcome, nowMs: number, where: WhereFull):
         closing: (records) =>
           records.some((r) => r.damage === 'partlyRead' && !rebuilt(r)) ? KEPT : null,
       };
+    case 'readWhole':
+      return { id: outcome.kind, predicate: (found) => `${found}, ${EVERY_CHILD_READ}`, ...plain };
     case 'keptAsItIs':
       return {
         id: outcome.kind,
@@ -177,10 +184,16 @@ function section(records: Told[], words: SectionWords): RecordNoticeSection {
   };
 }
 
-/** The line the notice opens on: what came back, else what will, else what starts again. */
+/** The line the notice opens on: all there, else what came back, else what will, else what starts again. */
 function lead(told: Told[], where: WhereFull): string {
   const some = (kind: FindingOutcome['kind']) => told.some((t) => t.outcome.kind === kind);
-  if (told.every((t) => t.outcome.kind === 'restored' || rebuilt(t))) {
+  // The list read back whole alone: nothing had to come back.
+  if (told.every((t) => t.outcome.kind === 'readWhole')) {
+    return 'Dữ liệu học tập của bé vẫn còn nguyên.';
+  }
+  if (
+    told.every((t) => t.outcome.kind === 'restored' || t.outcome.kind === 'readWhole' || rebuilt(t))
+  ) {
     return 'Dữ liệu học tập của bé đã được lấy lại.';
   }
   if (some('restored')) return 'Một phần dữ liệu học tập của bé đã được lấy lại.';

@@ -3,6 +3,9 @@
 // one whose deletion has begun. The children the family last had come
 // first: those the copies' registries list, then those whose records were
 // played in most recently, and only then any other records found (a stray's).
+// Where more are found than the list holds, a child whose records are stored
+// keeps her place before a profile with nothing stored (a copy may list a
+// child whose deletion has since finished).
 import { localDateString } from '../../lib/clock';
 import { DEFAULT_PROGRESS } from '../records/progressRules';
 import { profileOfRecord } from '../records/recordConditions';
@@ -100,11 +103,22 @@ function deletedAmong(registry: ProfileRegistry | undefined, deps: Deps): Readon
 }
 
 /**
+ * The first four of `ids` (in the order they are listed), those with records
+ * stored taken before those with none; among equals, the list's order stands.
+ */
+function withinRoom(ids: readonly string[], deps: Deps): ReadonlySet<string> {
+  const stored = idsWithRecords(deps);
+  const first = [...ids.filter((id) => stored.has(id)), ...ids.filter((id) => !stored.has(id))];
+  return new Set(first.slice(0, MAX_PROFILES));
+}
+
+/**
  * `registry` (undefined when none could be read), without the children whose
  * deletion has begun, with each child it does not list whose records are
- * stored after it in the order `unlistedIds` gives, up to four children,
- * named by their progress record ("Bé <n>" where it names no one but the
- * store's default); undefined while it lists no one.
+ * stored after it in the order `unlistedIds` gives, up to four children
+ * (`withinRoom`: any with records stored before any with none), named by
+ * their progress record ("Bé <n>" where it names no one but the store's
+ * default); undefined while it lists no one.
  */
 export function withUnlistedChildren(
   registry: ProfileRegistry | undefined,
@@ -114,9 +128,11 @@ export function withUnlistedChildren(
 ): ProfileRegistry | undefined {
   const deleted = deletedAmong(registry, deps);
   const kept = registry && withoutDeleted(registry, deleted);
+  const unlisted = unlistedIds(kept, deps, family, deleted);
   // A cut registry put back over a copy may list more, the copy's children after its own.
-  const listed = kept?.profiles.slice(0, MAX_PROFILES) ?? [];
-  const added = unlistedIds(kept, deps, family, deleted).slice(0, MAX_PROFILES - listed.length);
+  const room = withinRoom([...(kept?.profiles.map((p) => p.id) ?? []), ...unlisted], deps);
+  const listed = kept?.profiles.filter((p) => room.has(p.id)) ?? [];
+  const added = unlisted.filter((id) => room.has(id));
   if (added.length === 0 && kept === registry && listed.length === kept?.profiles.length) {
     return kept;
   }

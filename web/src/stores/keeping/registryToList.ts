@@ -44,8 +44,8 @@ function cutOverCopy(stored: string | null, copyText: string) {
 /**
  * What the damaged registry `stored` is listed from, given the newest copy
  * holding it whole (`copy`, if any). A cut text that holds its whole list
- * lost no child: nothing of the children comes from the copy, so it is told
- * as a registry listed from what of it reads, with no copy's time.
+ * lost no child: nothing of the children comes from the copy, so it carries
+ * no copy's time, and is told as read whole (unreadableNotice.ts).
  */
 export function registryToList(
   stored: string | null,

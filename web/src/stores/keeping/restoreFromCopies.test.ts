@@ -370,22 +370,32 @@ describe('a registry cut mid-text after Chi was added, the newest copy holding i
     expect(findings(after.deps)).toEqual([{ key: PROFILES_KEY, outcome: fromCopy }]);
   });
 
-  test("after the list: every child as the cut text holds her, nothing of them from the copy, told as no copy's", async () => {
+  test('after the list: every child as the cut text holds her, nothing of them from the copy, told as read whole', async () => {
     const cut = cutAfter(since, '"activeProfileId":"p-17');
-    // The copy names active a child deleted since, and holds a field of a later release.
+    // The copy holds a field of a later release, and Dũng, deleted since; the
+    // active child the cut lost is the copy's while she is listed, else the first.
     const dung = profile(DUNG, 'Dũng', null);
-    const older = JSON.stringify({ profiles: [AN_P, dung], activeProfileId: DUNG, theme: 'sea' });
-    const { storage, deps, restore } = startOver(stored(cut), [
-      copy(YESTERDAY, { [PROFILES_KEY]: older }),
-    ]);
-    expect(await restore()).toEqual([]);
-    expect(JSON.parse(storage.getItem(PROFILES_KEY)!)).toMatchObject({
-      profiles: [AN_P, BINH_P, CHI_P],
-      theme: 'sea',
-    });
-    const after = createTestStores({}, '2026-12-16', storage, deps.watch);
-    expect(after.profiles.getState().activeProfileId).toBe(AN);
-    expect(findings(after.deps)).toEqual([{ key: PROFILES_KEY, outcome: { kind: 'notRestored' } }]);
+    for (const [copyActive, active] of [
+      [DUNG, AN],
+      [BINH, BINH],
+    ]) {
+      const older = JSON.stringify({
+        profiles: [AN_P, BINH_P, dung],
+        activeProfileId: copyActive,
+        theme: 'sea',
+      });
+      const { storage, deps, restore } = startOver(stored(cut), [
+        copy(YESTERDAY, { [PROFILES_KEY]: older }),
+      ]);
+      expect(await restore()).toEqual([]);
+      expect(JSON.parse(storage.getItem(PROFILES_KEY)!)).toMatchObject({
+        profiles: [AN_P, BINH_P, CHI_P],
+        theme: 'sea',
+      });
+      const after = createTestStores({}, '2026-12-16', storage, deps.watch);
+      expect(after.profiles.getState().activeProfileId).toBe(active);
+      expect(findings(after.deps)).toEqual([{ key: PROFILES_KEY, outcome: { kind: 'readWhole' } }]);
+    }
   });
 
   test("the copy's children after the cut: four at most, never one whose deletion has begun", async () => {
@@ -401,6 +411,25 @@ describe('a registry cut mid-text after Chi was added, the newest copy holding i
       const after = createTestStores({}, '2026-12-16', storage, deps.watch);
       expect(after.profiles.getState().profiles.map((p) => p.name)).toEqual(listed);
     }
+  });
+
+  test('a child found only in her records keeps her place before a profile with nothing stored', async () => {
+    // Dũng's deletion finished after the copy, at a start that took none; Em came after it.
+    const cut = cutAfter(listing([AN_P, CHI_P]), '"chi.png","createdAt":"2026-01-01"}');
+    const emProgress = record({ ...DEFAULT_PROGRESS, childName: 'Em' });
+    const stored = { ...FAMILY, [profileScopedKey(PROGRESS_KEY, CHI)]: progress(300) };
+    const { storage, deps, restore } = startOver(
+      { ...stored, [profileScopedKey(PROGRESS_KEY, EM)]: emProgress, [PROFILES_KEY]: cut },
+      copies(AN_P, BINH_P, profile(DUNG, 'Dũng', null)),
+    );
+    await restore();
+    const after = createTestStores({}, '2026-12-16', storage, deps.watch);
+    expect(after.profiles.getState().profiles.map((p) => p.name)).toEqual([
+      'An',
+      'Chi',
+      'Bình',
+      'Em',
+    ]);
   });
 });
 

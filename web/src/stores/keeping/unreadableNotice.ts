@@ -9,7 +9,7 @@
 // acknowledged instead, and told again only once it changes.
 import { createStore } from 'zustand/vanilla';
 import { judgeRecord, profileOfRecord } from '../records/recordConditions';
-import { PROFILES_KEY, profileScope } from '../records/registryRecord';
+import { cutRegistryOf, PROFILES_KEY, profileScope } from '../records/registryRecord';
 import { heldAsideCopies, sameText } from './recordAside';
 import { readRestoredRecords } from './restoredRecords';
 import {
@@ -34,6 +34,8 @@ export type FindingOutcome =
   | { kind: 'waitsForRoom'; fromMs: number }
   /** No copy brought it back: what could be read is kept, the rest starts again. */
   | { kind: 'notRestored' }
+  /** A children's list cut after its whole list: every child read back whole from it. */
+  | { kind: 'readWhole' }
   /**
    * No copy brought it back, and a later release wrote a record of its scope:
    * its text stays as it is, and this release shows what it reads of it.
@@ -57,6 +59,16 @@ function damageOf(key: string, text: string | null): FoundDamage {
   if (text === null || text === '') return 'missing';
   return judgeRecord(key, text)?.someRead === false ? 'nothingRead' : 'partlyRead';
 }
+
+/**
+ * What became of the record `key` no copy brought back, from its damaged
+ * text: a children's list cut after its whole list lost no child, whether
+ * or not a copy supplied what followed it (registryToList.ts).
+ */
+const outcomeWithoutCopy = (key: string, text: string | null): FindingOutcome =>
+  key === PROFILES_KEY && cutRegistryOf(text)?.listWhole === true
+    ? { kind: 'readWhole' }
+    : { kind: 'notRestored' };
 
 /** The records held read-only with `key`: its profile's, else itself alone. */
 function scopeOf(key: string): string {
@@ -91,11 +103,10 @@ export function createUnreadableNotice(deps: Pick<StoreDeps, 'storage' | 'watch'
     const seen = joinSeen(readSeenDamage(storage), seenHere.getState().seen);
     const note = readRestoredRecords(deps);
     const { unreadableKeys, unreadableSeen } = watch.getState();
-    const notRestored: FindingOutcome = { kind: 'notRestored' };
     const outcomeOf = (copy: AsideCopy): FindingOutcome => {
       if (note === undefined || note.unknown.has(copy.name)) return { kind: 'unknown' };
       const fromMs = note.restored.get(copy.name);
-      if (fromMs === undefined) return notRestored;
+      if (fromMs === undefined) return outcomeWithoutCopy(copy.key, copy.text);
       const stored = storage.getItem(copy.key) ?? '';
       return sameText(stored, copy.text)
         ? { kind: 'waitsForRoom', fromMs }
@@ -113,7 +124,10 @@ export function createUnreadableNotice(deps: Pick<StoreDeps, 'storage' | 'watch'
           : key === PROFILES_KEY
             ? 'missing'
             : 'partlyRead';
-      return { key, damage, outcome: inPlace.has(key) ? { kind: 'keptAsItIs' } : notRestored };
+      const outcome: FindingOutcome = inPlace.has(key)
+        ? { kind: 'keptAsItIs' }
+        : outcomeWithoutCopy(key, stored);
+      return { key, damage, outcome };
     };
     const acknowledgedInPlace = (key: string) => {
       const entry = inPlace.get(key);

@@ -2,13 +2,13 @@
 // of what came back (or, where nothing could, what starts again, or, where
 // nothing had to, that all is there), then the records by what became of
 // them, those put back from one copy together with that copy's time told
-// once, the children's list and learning before purchases and settings. A record that was not there is told as missing, one
-// no copy brought back by whether any of it could be read, one a copy holds
-// but storage refused by what is full, and one kept as it is for a later
-// release by what this release shows of it. What was done after a copy may
-// be nothing: it is told as what may be gone. A children's list cut after
-// its whole list is told as read back whole: no copy was needed, and no
-// child's profile was lost.
+// once, the children's list and learning before purchases and settings. A
+// record that was not there is told as missing, one no copy brought back by
+// whether any of it could be read, one a copy holds but storage refused by
+// what is full, and one kept as it is for a later release by what this
+// release shows of it. What was done after a copy may be nothing: it is told
+// as what may be gone. A children's list cut after its whole list is told as
+// read back whole: no copy was needed, and no child's profile was lost.
 import type {
   FindingOutcome,
   FoundDamage,

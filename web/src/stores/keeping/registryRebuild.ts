@@ -131,8 +131,9 @@ export function withUnlistedChildren(
   const unlisted = unlistedIds(kept, deps, family, deleted);
   // A cut registry put back over a copy may list more, the copy's children after its own.
   const room = withinRoom([...(kept?.profiles.map((p) => p.id) ?? []), ...unlisted], deps);
-  const listed = kept?.profiles.filter((p) => room.has(p.id)) ?? [];
-  const added = unlisted.filter((id) => room.has(id));
+  // Capped again: a damaged list may name one child twice.
+  const listed = kept?.profiles.filter((p) => room.has(p.id)).slice(0, MAX_PROFILES) ?? [];
+  const added = unlisted.filter((id) => room.has(id)).slice(0, MAX_PROFILES - listed.length);
   if (added.length === 0 && kept === registry && listed.length === kept?.profiles.length) {
     return kept;
   }

@@ -5,8 +5,8 @@
 // 10,000 ms the engine still counts it into the multi-click; Return held down
 // on another child's button deletes nothing, its repeats reaching the armed
 // button; Escape puts that button back. Prints, per time, what the page saw:
-// the time the shell told it, the double-click's gap, the engine's count of
-// the deleting click and the repeats of Return.
+// the time the shell told it, when each click came and how the engine counted
+// it, and the repeats of Return.
 //
 //   dbus-run-session -- xvfb-run -a -s "-screen 0 1600x1000x24 -noreset" node --test tests/desktop/profile-delete-presses.test.mjs
 import assert from 'node:assert/strict';
@@ -139,10 +139,10 @@ for (const doubleClickMs of [0, 400, 10000]) {
   test(`double-click time ${doubleClickMs} ms: a double-click and Return held delete nothing, a click 6 s on deletes, Escape disarms`, async () => {
     const seen = await press(family(doubleClickMs));
     assert.ok(seen.clicks, JSON.stringify(seen));
-    const [first, second, last] = seen.clicks;
+    const clicksAt = seen.clicks.map((click) => Math.round(click.at - seen.clicks[0].at));
     console.log(
-      `${doubleClickMs} ms: the page was told ${seen.tag} ms; the double-click's clicks ${Math.round(second.at - first.at)} ms apart, counted ${first.detail} and ${second.detail} by the engine; ` +
-        `the next click ${Math.round(last.at - first.at)} ms after the first, counted ${last.detail} by the engine; ` +
+      `${doubleClickMs} ms: the page was told ${seen.tag} ms; the clicks at ${clicksAt.join(', ')} ms, ` +
+        `counted ${seen.clicks.map((click) => click.detail).join(', ')} by the engine; ` +
         `${seen.repeats} repeats of Return, ${seen.armedRepeats} on the armed button`,
     );
     assert.deepEqual(

@@ -185,8 +185,15 @@ const saveFaultBanner = () =>
   [...document.querySelectorAll('[role=alert]')].map((e) => e.innerText).find((t) => ${JSON.stringify(SAVE_BANNER_HEADINGS)}.some((heading) => t.startsWith(heading)));
 const storageNotice = () => document.querySelector('[role=dialog][aria-label=${JSON.stringify(NOTICE_LABEL)}]');
 const records = (keys) => Object.fromEntries(keys.map((key) => [key, JSON.parse(localStorage.getItem(key))]));
-/** From home, through the parents' gate to the profile of \`id\`, whose deletion is asked for: its confirming button once a press of it counts, or null. */
-const deletionOf = async (id) => {
+/** From the first screen (the picker of a family, else home) on with the active child to home: whether home shows. */
+const toHome = async () => {
+  const home = () => document.querySelector('[data-lesson-id]');
+  const picker = await within(60000, () => home() || document.querySelector('main button[aria-current=true]'));
+  if (picker && !home()) picker.click();
+  return !!(await within(60000, home));
+};
+/** From home, through the parents' gate to the row of the profile \`id\`, or null. */
+const parentsRowOf = async (id) => {
   [...document.querySelectorAll('nav button')].find((b) => b.textContent.endsWith('Phụ huynh')).click();
   const question = await within(60000, () => document.querySelector('[data-testid=gate-question]'));
   if (!question) return null;
@@ -195,7 +202,11 @@ const deletionOf = async (id) => {
   Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set.call(answer, String(sum));
   answer.dispatchEvent(new Event('input', { bubbles: true }));
   button('Vào').click();
-  const row = await within(60000, () => document.querySelector('[data-testid="profile-' + id + '"]'));
+  return within(60000, () => document.querySelector('[data-testid="profile-' + id + '"]'));
+};
+/** From home to the profile of \`id\`, whose deletion is asked for: its confirming button once a press of it counts, or null. */
+const deletionOf = async (id) => {
+  const row = await parentsRowOf(id);
   if (!row) return null;
   [...row.querySelectorAll('button')].find((b) => b.textContent.includes('Xoá hồ sơ')).click();
   return within(60000, () => {

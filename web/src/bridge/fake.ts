@@ -19,8 +19,8 @@ const state: FakeHostState = { handlers: new Map(), listeners: new Map(), calls:
 /** Learner mode unless a test turns authoring on with `fakeHost.setAuthoringMode`. */
 export let authoringMode = false;
 
-/** The default a browser gets; tests drive the time with fake timers. */
-export const doubleClickMs = 500;
+/** The default a browser gets unless a test sets the desktop's with `fakeHost.setDoubleClickMs`. */
+export let doubleClickMs = 500;
 
 export const fakeHost = {
   /** Answers `name` with the handler's result; a thrown value rejects the call. */
@@ -43,8 +43,12 @@ export const fakeHost = {
   setAuthoringMode(on: boolean): void {
     authoringMode = on;
   },
+  setDoubleClickMs(ms: number): void {
+    doubleClickMs = ms;
+  },
   reset(): void {
     authoringMode = false;
+    doubleClickMs = 500;
     state.handlers.clear();
     state.listeners.clear();
     state.calls.length = 0;

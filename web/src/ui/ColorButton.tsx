@@ -1,5 +1,5 @@
 import { themeTextFill, type ThemeHue } from '../styles/themeColors';
-import type { ReactNode } from 'react';
+import type { ReactNode, Ref } from 'react';
 
 export type ThemeColor = ThemeHue;
 
@@ -10,6 +10,7 @@ export interface ColorButtonProps {
   className?: string;
   /** Takes the focus as it appears. */
   autoFocus?: boolean;
+  ref?: Ref<HTMLButtonElement>;
 }
 
 /** A bold button filled with one of the theme's hues, its text at 4.5:1 on it. */
@@ -19,9 +20,11 @@ export function ColorButton({
   children,
   className = '',
   autoFocus = false,
+  ref,
 }: ColorButtonProps) {
   return (
     <button
+      ref={ref}
       type="button"
       onClick={onClick}
       autoFocus={autoFocus}

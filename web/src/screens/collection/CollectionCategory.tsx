@@ -1,7 +1,6 @@
-import { shopItemImageUrl } from '../../content/contentUrls';
 import { SHOP_CATEGORY_LABELS, type ShopItem } from '../../content/shopCatalog';
 import { useInventoryStore, type ShopCategory } from '../../stores/inventoryStore';
-import { themeColor, themeDeepColor } from '../../styles/themeColors';
+import { CollectionTile } from './CollectionTile';
 
 export interface CollectionCategoryProps {
   category: ShopCategory;
@@ -32,28 +31,12 @@ export function CollectionCategory({ category, items }: CollectionCategoryProps)
         {items.map((item) => {
           const worn = item.id === equipped;
           return (
-            <button
+            <CollectionTile
               key={item.id}
-              type="button"
-              aria-pressed={worn}
-              onClick={() => equip(category, worn ? null : item.id)}
-              className="flex flex-col items-center gap-1 rounded-2xl bg-white p-2 shadow"
-              style={{
-                border: `3px solid ${worn ? themeColor.sun : 'transparent'}`,
-              }}
-            >
-              <img
-                src={shopItemImageUrl(item.id, item.category)}
-                alt=""
-                className={`h-20 w-20 ${category === 'background' ? 'object-cover' : 'object-contain'}`}
-              />
-              <span className="font-bold">{item.name}</span>
-              {worn && (
-                <span className="text-sm" style={{ color: themeDeepColor.sun }}>
-                  ✓ Đang dùng
-                </span>
-              )}
-            </button>
+              item={item}
+              worn={worn}
+              onToggle={() => equip(category, worn ? null : item.id)}
+            />
           );
         })}
       </div>

@@ -1,10 +1,19 @@
 import { act, render, screen, within } from '@testing-library/react';
-import userEvent from '@testing-library/user-event';
+import { doubleClickMs } from '../../bridge/fake';
 import { useInventoryStore } from '../../stores/inventoryStore';
+import {
+  onFakeClock,
+  passed,
+  pressingUser,
+  quickGestures,
+  type Press,
+} from '../../testing/presses';
 import { serveShopCatalog } from '../../testing/shopFixture';
 import { CollectionScreen } from './CollectionScreen';
 
 vi.mock('../../bridge');
+
+onFakeClock();
 
 afterEach(() => vi.unstubAllGlobals());
 
@@ -21,6 +30,7 @@ test('owned items by category in catalog order; pressing equips, replaces and ta
   serveShopCatalog();
   own(['ga', 'khan', 'mu']);
   render(<CollectionScreen onBack={vi.fn()} />);
+  const user = pressingUser();
   await screen.findByRole('region', { name: '👕 Trang phục' });
   expect(screen.getAllByRole('heading', { level: 2 }).map((h) => h.textContent)).toEqual([
     '👕 Trang phục',
@@ -28,18 +38,20 @@ test('owned items by category in catalog order; pressing equips, replaces and ta
   ]);
   expect(within(looks()).queryByRole('button', { name: 'Bỏ ra' })).toBeNull();
 
-  await userEvent.click(tile('Mũ'));
+  await user.click(tile('Mũ'));
   expect(worn()).toBe('mu');
   expect(within(tile('Mũ')).getByText('✓ Đang dùng')).toBeTruthy();
   expect(tile('Mũ').style.border).toBe('3px solid var(--color-sun)');
-  await userEvent.click(tile('Khăn'));
+  await user.click(tile('Khăn'));
   expect(worn()).toBe('khan');
   expect(within(looks()).getAllByText('✓ Đang dùng')).toHaveLength(1);
-  await userEvent.click(tile('Khăn'));
+  // A press of its own, after the double-click time.
+  await passed(doubleClickMs);
+  await user.click(tile('Khăn'));
   expect(worn()).toBeNull();
 
-  await userEvent.click(tile('Mũ'));
-  await userEvent.click(within(looks()).getByRole('button', { name: 'Bỏ ra' }));
+  await user.click(tile('Mũ'));
+  await user.click(within(looks()).getByRole('button', { name: 'Bỏ ra' }));
   expect(worn()).toBeNull();
 });
 
@@ -47,9 +59,10 @@ test('"Bỏ ra" also takes off an item the catalog no longer lists', async () =>
   serveShopCatalog();
   own(['mu', 'non-le'], 'non-le');
   render(<CollectionScreen onBack={vi.fn()} />);
+  const user = pressingUser();
   await screen.findByRole('region', { name: '👕 Trang phục' });
   expect(within(looks()).queryByText('✓ Đang dùng')).toBeNull();
-  await userEvent.click(within(looks()).getByRole('button', { name: 'Bỏ ra' }));
+  await user.click(within(looks()).getByRole('button', { name: 'Bỏ ra' }));
   expect(worn()).toBeNull();
   expect(screen.queryByRole('button', { name: 'Bỏ ra' })).toBeNull();
 });
@@ -64,4 +77,29 @@ test.each([
   expect(
     await screen.findByText('Chưa có món đồ nào — ghé Cửa hàng đổi thưởng bằng xu nhé!'),
   ).toBeTruthy();
+});
+
+// Each would take off what its first press put on.
+test.each([
+  ...quickGestures,
+  [
+    'a slow double-click, its clicks closer than the wait',
+    async (user, target) => {
+      for (let i = 0; i < 2; i++) {
+        await user.click(target);
+        await passed(doubleClickMs * 0.6);
+      }
+    },
+  ],
+] satisfies [string, Press][])('%s on an item leaves it worn', async (_, press) => {
+  serveShopCatalog();
+  own(['mu']);
+  render(<CollectionScreen onBack={vi.fn()} />);
+  await screen.findByRole('region', { name: '👕 Trang phục' });
+  const user = pressingUser();
+  await press(user, tile('Mũ'));
+  expect(worn()).toBe('mu');
+  await passed(doubleClickMs);
+  await user.click(tile('Mũ'));
+  expect(worn()).toBeNull();
 });

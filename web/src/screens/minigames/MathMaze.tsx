@@ -6,6 +6,7 @@ import { MAZE, type GameProps } from './minigames';
 import { mazeQuestion } from './questions';
 import { useFlash } from './useFlash';
 import { useGameEnd } from './useGameEnd';
+import { useQuestion } from './useQuestion';
 import { themeColor } from '../../styles/themeColors';
 
 function DoorMarkers({ passed }: { passed: number }) {
@@ -33,7 +34,7 @@ function DoorMarkers({ passed }: { passed: number }) {
 /** Six doors, each opened by one right answer; a wrong one flashes and stays. */
 export function MathMaze({ difficulty, onExit, random = systemRandom }: GameProps) {
   const [passed, setPassed] = useState(0);
-  const [question, setQuestion] = useState(() => mazeQuestion(difficulty, random));
+  const { question, number, next } = useQuestion(() => mazeQuestion(difficulty, random));
   const { flashing, flash } = useFlash();
   const { ended, result, finish } = useGameEnd<{ granted: number }>();
 
@@ -45,7 +46,7 @@ export function MathMaze({ difficulty, onExit, random = systemRandom }: GameProp
       finish(() => ({ granted: useProgressStore.getState().earnMinigameCoins(MAZE.coins) }));
     } else {
       setPassed(passed + 1);
-      setQuestion(mazeQuestion(difficulty, random));
+      next();
     }
   };
 
@@ -64,7 +65,7 @@ export function MathMaze({ difficulty, onExit, random = systemRandom }: GameProp
       <DoorMarkers passed={passed} />
       <QuestionText text={question.text} flashing={flashing} />
       <WrongLine shown={flashing} />
-      <ChoiceGrid choices={question.choices} onChoose={choose} />
+      <ChoiceGrid key={number} choices={question.choices} onChoose={choose} />
       <ExitButton onExit={onExit} />
     </GamePage>
   );

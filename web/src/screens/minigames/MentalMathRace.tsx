@@ -6,6 +6,7 @@ import { RACE, type GameProps } from './minigames';
 import { arithmeticQuestion } from './questions';
 import { useCountdown } from './useCountdown';
 import { useGameEnd } from './useGameEnd';
+import { useQuestion } from './useQuestion';
 import { themeDeepColor } from '../../styles/themeColors';
 
 interface RaceResult {
@@ -16,7 +17,7 @@ interface RaceResult {
 
 /** As many answers as possible in 60 seconds; a wrong one just moves on. */
 export function MentalMathRace({ difficulty, onExit, random = systemRandom }: GameProps) {
-  const [question, setQuestion] = useState(() => arithmeticQuestion(difficulty, random));
+  const { question, number, next } = useQuestion(() => arithmeticQuestion(difficulty, random));
   const [correct, setCorrect] = useState(0);
   const correctSoFar = useRef(0);
   const best = useProgressStore((s) => s.duaTinhNhamBestScore[difficulty] ?? 0);
@@ -38,7 +39,7 @@ export function MentalMathRace({ difficulty, onExit, random = systemRandom }: Ga
       correctSoFar.current += 1;
       setCorrect(correctSoFar.current);
     }
-    setQuestion(arithmeticQuestion(difficulty, random));
+    next();
   };
 
   if (result) {
@@ -65,7 +66,7 @@ export function MentalMathRace({ difficulty, onExit, random = systemRandom }: Ga
     <GamePage>
       <StatChips chips={[`⏱ ${timeLeft}s`, `✅ ${correct}`, `🏆 ${best}`]} />
       <QuestionText text={question.text} />
-      <ChoiceGrid choices={question.choices} onChoose={choose} />
+      <ChoiceGrid key={number} choices={question.choices} onChoose={choose} />
       <ExitButton onExit={onExit} />
     </GamePage>
   );

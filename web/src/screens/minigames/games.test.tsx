@@ -2,6 +2,8 @@ import { act, fireEvent, render, screen, within } from '@testing-library/react';
 import { localDateString } from '../../lib/clock';
 import { DEFAULT_PROGRESS } from '../../stores/records/progressRules';
 import { useProgressStore } from '../../stores/progressStore';
+import { pressingUser, type PressingUser } from '../../testing/presses';
+import { installGestureGuard } from '../../ui/presses/gestureGuard';
 import { CAP_LINE, type GameProps } from './minigames';
 import { MathMaze } from './MathMaze';
 import { MentalMathRace } from './MentalMathRace';
@@ -82,6 +84,43 @@ describe('race', () => {
       coins: 0,
       duaTinhNhamBestScore: { de: 0, vua: 0, kho: 0 },
     });
+  });
+});
+
+// With every draw 0.2 each next question shows 7 where the last one did.
+describe.each([
+  ['race', MentalMathRace, () => screen.getAllByText('✅ 1').length],
+  [
+    'maze',
+    MathMaze,
+    () =>
+      within(screen.getByRole('list', { name: 'Cánh cửa' }))
+        .getAllByRole('listitem')
+        .filter((door) => door.textContent === '✓').length,
+  ],
+] as const)('%s: the rest of a double-click on an answer', (_, Game, rightAnswers) => {
+  let uninstall: () => void;
+  beforeEach(() => {
+    vi.stubGlobal('jest', { advanceTimersByTime: (ms: number) => vi.advanceTimersByTime(ms) });
+    uninstall = installGestureGuard(window);
+  });
+  afterEach(() => {
+    uninstall();
+    vi.unstubAllGlobals();
+  });
+  const at = (user: PressingUser) =>
+    user.pointer({
+      keys: '[MouseLeft]',
+      target: screen.getByRole('button', { name: '7' }),
+      coords: { clientX: 200, clientY: 300 },
+    });
+
+  test('answers nothing of the next question, though the same number stands there', async () => {
+    play(Game);
+    const user = pressingUser();
+    await at(user);
+    await at(user);
+    expect(rightAnswers()).toBe(1);
   });
 });
 

@@ -143,7 +143,7 @@ describe('profiles', () => {
     await deleteByKeyboard('b');
     expect(names()).toEqual(['Bé a', 'Bé c']);
     expect(document.activeElement).toBe(nameField('c'));
-    expect(screen.getByText('Đã xoá hồ sơ của Bé b.').getAttribute('role')).toBe('status');
+    expect(screen.getByText('Đã xoá hồ sơ của Bé b.').closest('[role=status]')).not.toBeNull();
 
     await deleteByKeyboard('c');
     expect(document.activeElement).toBe(nameField('a'));

@@ -1,51 +1,35 @@
-import { act, render, screen } from '@testing-library/react';
-import userEvent from '@testing-library/user-event';
+import { fireEvent, render, screen } from '@testing-library/react';
 import type { Mock } from 'vitest';
-import { doubleClickMs } from '../../bridge';
+import { doubleClickMs, fakeHost } from '../../bridge/fake';
+import {
+  onFakeClock,
+  passed,
+  pressingUser,
+  quickGestures,
+  tap,
+  typed,
+  type Press,
+} from '../../testing/presses';
 import { ProfileDeleteButton } from './ProfileDeleteButton';
 
 vi.mock('../../bridge');
 
 const ASK = '🗑 Xoá hồ sơ';
 const CONFIRM = 'Bấm lần nữa để xoá hẳn';
-// A key held down repeats every 33 ms, as a desktop's does.
-const REPEAT_MS = 33;
 
 let onDelete: Mock<() => void>;
 
+onFakeClock();
 beforeEach(() => {
-  vi.useFakeTimers();
-  // Testing Library lets the fake clock on by this name only, else it waits
-  // on a timer that never fires.
-  vi.stubGlobal('jest', { advanceTimersByTime: (ms: number) => vi.advanceTimersByTime(ms) });
+  fakeHost.reset();
   onDelete = vi.fn();
 });
-afterEach(() => {
-  vi.unstubAllGlobals();
-  vi.useRealTimers();
-});
 
-/** The button, and a user whose every step takes REPEAT_MS of the fake clock. */
 function showButton() {
   render(<ProfileDeleteButton onDelete={onDelete} />);
-  const user = userEvent.setup({
-    delay: REPEAT_MS,
-    advanceTimers: (ms) => vi.advanceTimersByTime(ms),
-  });
-  return { user, button: screen.getByRole('button') };
+  return { user: pressingUser(), button: screen.getByRole('button') };
 }
 
-type Press = (user: ReturnType<typeof userEvent.setup>, button: HTMLElement) => Promise<void>;
-
-/** The keys `text` typed on the button, the focus on it. */
-const typed =
-  (text: string): Press =>
-  async (user, button) => {
-    button.focus();
-    await user.keyboard(text);
-  };
-
-const passed = (ms: number) => act(() => vi.advanceTimersByTime(ms));
 const doubleClickPassed = () => passed(doubleClickMs);
 
 // Each guard has a case here that it alone stops: the wait the two quick
@@ -53,16 +37,8 @@ const doubleClickPassed = () => passed(doubleClickMs);
 // slow triple-click.
 describe('a press that is not a new one deletes nothing', () => {
   test.each([
-    ['a double-click', (user, button) => user.dblClick(button)],
+    ...quickGestures,
     ['a triple-click', (user, button) => user.tripleClick(button)],
-    [
-      'a double tap',
-      (user, button) =>
-        user.pointer([
-          { keys: '[TouchA]', target: button },
-          { keys: '[TouchA]', target: button },
-        ]),
-    ],
     [
       'a second click before the double-click time has passed',
       async (user, button) => {
@@ -70,10 +46,6 @@ describe('a press that is not a new one deletes nothing', () => {
         await user.click(button);
       },
     ],
-    ['two quick Returns', typed('{Enter}{Enter}')],
-    // Thirty repeats, a second's hold: the wait passes while the key is down,
-    // so the later repeats meet the armed button.
-    ['Return held down', typed('{Enter>30}')],
     [
       'a slow triple-click, each click closer to the one before than the wait',
       async (user, button) => {
@@ -95,11 +67,11 @@ describe('a press that is not a new one deletes nothing', () => {
 
 describe('a new press after the first deletes, whatever the time since', () => {
   test.each([
-    ['by mouse', async (user, button) => user.click(button)],
-    ['by Return', typed('{Enter}')],
-    ['by Space', typed(' ')],
-    ['by a tap', async (user, button) => user.pointer({ keys: '[TouchA]', target: button })],
-  ] satisfies [string, Press][])('%s', async (_, press) => {
+    ['by mouse', async (user, button) => user.click(button), false],
+    ['by Return', typed('{Enter}'), true],
+    ['by Space', typed(' '), true],
+    ['by a tap', tap, false],
+  ] satisfies [string, Press, boolean][])('%s', async (_, press, byKeyboard) => {
     const { user, button } = showButton();
     await press(user, button);
     expect(button.getAttribute('aria-disabled')).toBe('true');
@@ -109,7 +81,47 @@ describe('a new press after the first deletes, whatever the time since', () => {
     await passed(3_600_000);
     await press(user, button);
     expect(onDelete).toHaveBeenCalledTimes(1);
+    expect(onDelete).toHaveBeenCalledWith({ byKeyboard });
   });
+});
+
+// The engine counts clicks by the desktop's double-click time, which may be
+// far longer than the wait, or nothing at all.
+test.each([
+  ['after the wait, though the engine counts it the second of a double-click', 1.2, 2, 1],
+  ['sooner than the wait, though the engine counts it a click of its own', 0.6, 1, 0],
+])("the page's clock decides a click %s", async (_, waits, detail, deleted) => {
+  const { user, button } = showButton();
+  await user.click(button);
+  await passed(doubleClickMs * 0.6);
+  // A second click sooner than the wait: the button is not ready yet.
+  await user.click(button);
+  await passed(doubleClickMs * waits);
+  expect(button.getAttribute('aria-disabled')).toBeNull();
+  fireEvent.click(button, { detail });
+  expect(onDelete).toHaveBeenCalledTimes(deleted);
+});
+
+test("however short the desktop's double-click time, two clicks 100 ms apart are one double-click", async () => {
+  fakeHost.setDoubleClickMs(0);
+  const { user, button } = showButton();
+  await user.click(button);
+  await passed(100);
+  await user.click(button);
+  expect(onDelete).not.toHaveBeenCalled();
+  await passed(400);
+  await user.click(button);
+  expect(onDelete).toHaveBeenCalledTimes(1);
+});
+
+test("a key's press is no click: a click after the wait since the last click deletes, a Return between", async () => {
+  const { user, button } = showButton();
+  await user.click(button);
+  await passed(doubleClickMs * 0.6);
+  await typed('{Enter}')(user, button);
+  await passed(doubleClickMs * 0.6);
+  await user.click(button);
+  expect(onDelete).toHaveBeenCalledWith({ byKeyboard: false });
 });
 
 test('Escape puts the armed button back, with the focus on it; a mouse user is heard too', async () => {

@@ -6,20 +6,17 @@ import {
   type KeyboardEvent,
   type MouseEvent,
 } from 'react';
-import { doubleClickMs } from '../../bridge';
+import { clickedByPointer, pressesButtons, pressWaitMs } from '../../ui/presses/pressWait';
+import { usePressClock } from '../../ui/presses/usePressClock';
 import { themeDeepColor } from '../../styles/themeColors';
 
 /** Not asked yet; asked, waiting out a double-click; asked, a new press deletes. */
 type Stage = 'idle' | 'settling' | 'armed';
 
-// However short the desktop says a double-click is (a hand-edited 0 among
-// them), two clicks closer than this are one double-click: GTK's default.
-const SHORTEST_WAIT_MS = 400;
-
-/** How far apart two presses must stand for the second to be a press of its own. */
-const pressWaitMs = Math.max(doubleClickMs, SHORTEST_WAIT_MS);
-
-const activates = (key: string) => key === 'Enter' || key === ' ';
+/** How the deleting press was made: the keyboard's place in the list follows it. */
+export interface DeletingPress {
+  byKeyboard: boolean;
+}
 
 /**
  * Deleting a child takes two presses, and the second must be a press of its
@@ -28,13 +25,14 @@ const activates = (key: string) => key === 'Enter' || key === ' ';
  * a double tap or a slow triple-click) and the repeats of a key held down all
  * land on the armed button, which stands where the first one was, and delete
  * nothing. Escape puts it back. Once armed it stays so. One element
- * throughout, so the focus stays on it.
+ * throughout, so the focus stays on it. What the rest of the deleting press
+ * meets once the row has gone is the page's gesture guard's.
  */
-export function ProfileDeleteButton({ onDelete }: { onDelete: () => void }) {
+export function ProfileDeleteButton({ onDelete }: { onDelete: (press: DeletingPress) => void }) {
   const [stage, setStage] = useState<Stage>('idle');
   // What a press meets: the stage as it is now, rendered or not yet.
   const current = useRef<Stage>('idle');
-  const lastClickAt = useRef(-Infinity);
+  const soonAfterClick = usePressClock();
   const button = useRef<HTMLButtonElement>(null);
 
   const moveTo = useCallback((next: Stage) => {
@@ -44,7 +42,7 @@ export function ProfileDeleteButton({ onDelete }: { onDelete: () => void }) {
 
   useEffect(() => {
     if (stage !== 'settling') return;
-    const timer = setTimeout(() => moveTo('armed'), pressWaitMs);
+    const timer = setTimeout(() => moveTo('armed'), pressWaitMs());
     return () => clearTimeout(timer);
   }, [stage, moveTo]);
 
@@ -65,22 +63,19 @@ export function ProfileDeleteButton({ onDelete }: { onDelete: () => void }) {
 
   // The page's own clock, not the engine's click count, tells a new click
   // from the rest of a double-click: the engine counts by the desktop's time,
-  // which may be far longer than the wait. Each click is taken at the time it
-  // was made, however late the page hears of it, on the monotonic clock, which
-  // no clock set back moves.
+  // which may be far longer than the wait. The clock is monotonic, so no
+  // clock set back moves it.
   const onClick = (event: MouseEvent<HTMLButtonElement>) => {
-    // A click from a key counts no clicks (detail 0); its repeats are stopped below.
-    const byPointer = event.detail > 0;
-    const at = event.nativeEvent.timeStamp;
-    const restOfMultiClick = byPointer && at - lastClickAt.current < pressWaitMs;
-    if (byPointer) lastClickAt.current = at;
+    // A key's presses stay off this clock; its repeats are stopped below.
+    const byPointer = clickedByPointer(event.nativeEvent);
+    const restOfMultiClick = byPointer && soonAfterClick(event.nativeEvent);
     if (current.current === 'idle') moveTo('settling');
-    else if (current.current === 'armed' && !restOfMultiClick) onDelete();
+    else if (current.current === 'armed' && !restOfMultiClick) onDelete({ byKeyboard: !byPointer });
   };
 
   // A key held down presses again with each repeat.
   const onKeyDown = (event: KeyboardEvent<HTMLButtonElement>) => {
-    if (event.repeat && activates(event.key)) event.preventDefault();
+    if (event.repeat && pressesButtons(event.key)) event.preventDefault();
   };
 
   const asked = stage !== 'idle';

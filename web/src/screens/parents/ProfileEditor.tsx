@@ -7,13 +7,13 @@ import { useProfileStore, type ProfileRecord } from '../../stores/profileStore';
 import { useEnvironment } from '../../ui/environment';
 import { ProfileAvatar } from '../../ui/ProfileAvatar';
 import { useMounted } from '../../ui/useMounted';
-import { ProfileDeleteButton } from './ProfileDeleteButton';
+import { ProfileDeleteButton, type DeletingPress } from './ProfileDeleteButton';
 import { themeColor, themeDeepColor } from '../../styles/themeColors';
 
 export interface ProfileEditorProps {
   profile: ProfileRecord;
   canDelete: boolean;
-  onDelete: () => void;
+  onDelete: (press: DeletingPress) => void;
   /** The name field, where the keyboard lands when a row beside this one goes. */
   nameFieldRef?: Ref<HTMLInputElement>;
 }

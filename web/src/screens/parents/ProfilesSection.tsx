@@ -1,6 +1,7 @@
 import { useRef, useState } from 'react';
 import { MAX_PROFILES } from '../../stores/records/registryRecord';
 import { useProfileStore } from '../../stores/profileStore';
+import type { DeletingPress } from './ProfileDeleteButton';
 import { ProfileEditor } from './ProfileEditor';
 import { themeDeepColor } from '../../styles/themeColors';
 
@@ -9,19 +10,24 @@ export function ProfilesSection() {
   const full = profiles.length >= MAX_PROFILES;
   const { addProfile, deleteProfile } = useProfileStore.getState();
   const nameFields = useRef(new Map<string, HTMLInputElement>());
-  const [deletedText, setDeletedText] = useState('');
+  // Each deletion told is a new one, though it names the same child's name.
+  const [told, setTold] = useState<{ text: string; count: number } | null>(null);
 
   // The keyboard keeps its place in the list: the row after the deleted
   // child's, or the one before when hers was the last, stands there already,
-  // so its name field takes the focus before her row goes. Who was deleted
-  // is told by name, for those who do not see the row go.
-  const remove = (index: number) => {
+  // so its name field takes the focus before her row goes. A pointer leaves
+  // the focus to no name field, where a key typed next would rename a child.
+  // Who was deleted is told by name, for those who do not see the row go.
+  const remove = (index: number, { byKeyboard }: DeletingPress) => {
     const child = profiles[index]!;
     if (!deleteProfile(child.id)) return;
     const left = profiles.filter((p) => p.id !== child.id);
     const next = left[Math.min(index, left.length - 1)];
-    if (next) nameFields.current.get(next.id)?.focus();
-    setDeletedText(`Đã xoá hồ sơ của ${child.name}.`);
+    if (byKeyboard && next) nameFields.current.get(next.id)?.focus();
+    setTold((before) => ({
+      text: `Đã xoá hồ sơ của ${child.name}.`,
+      count: (before?.count ?? 0) + 1,
+    }));
   };
 
   return (
@@ -32,7 +38,7 @@ export function ProfilesSection() {
             key={profile.id}
             profile={profile}
             canDelete={profiles.length > 1}
-            onDelete={() => remove(index)}
+            onDelete={(press) => remove(index, press)}
             nameFieldRef={(field) => {
               if (field === null) return;
               nameFields.current.set(profile.id, field);
@@ -52,8 +58,10 @@ export function ProfilesSection() {
       >
         {`+ Thêm bé (tối đa ${MAX_PROFILES})`}
       </button>
+      {/* There from the start, so that its first message is heard; each message
+          a text of its own, so that the same words again are heard again. */}
       <p role="status" className="sr-only">
-        {deletedText}
+        {told && <span key={told.count}>{told.text}</span>}
       </p>
     </>
   );

@@ -1,6 +1,8 @@
 import { act, fireEvent, render, screen } from '@testing-library/react';
-import { fakeHost } from '../../bridge/fake';
+import { doubleClickMs, fakeHost } from '../../bridge/fake';
+import { onFakeClock, pressingUser } from '../../testing/presses';
 import { installSpeechStub, type SpokenUtterance } from '../../testing/speechStub';
+import { installGestureGuard } from '../../ui/presses/gestureGuard';
 import { readStory, storyPageDurationMs } from './story';
 import { StoryReader } from './StoryReader';
 
@@ -13,8 +15,8 @@ const story = (pages: unknown = PAGES.map((text) => ({ text }))) =>
 let spoken: SpokenUtterance[];
 let heads: { url: string; answer: (type: string | null) => void }[];
 
+onFakeClock();
 beforeEach(() => {
-  vi.useFakeTimers();
   fakeHost.reset();
   fakeHost.handle('content_asset_exists', () => false);
   ({ spoken } = installSpeechStub());
@@ -31,10 +33,7 @@ beforeEach(() => {
       ),
   );
 });
-afterEach(() => {
-  vi.useRealTimers();
-  vi.unstubAllGlobals();
-});
+afterEach(() => vi.unstubAllGlobals());
 
 const pass = (ms: number) => act(() => vi.advanceTimersByTimeAsync(ms));
 const pageLine = () => screen.getByText(/^Trang \d+\/\d+$/).textContent;
@@ -72,6 +71,43 @@ test('"Trang sau →" inside the 900 ms window turns exactly one page', async ()
   expect(pageLine()).toBe('Trang 2/3');
   await pass(900);
   expect(pageLine()).toBe('Trang 2/3');
+});
+
+describe('"Xong rồi! 🎉" taking the place of "Trang sau →"', () => {
+  let uninstall: () => void;
+  beforeEach(() => {
+    uninstall = installGestureGuard(window);
+  });
+  afterEach(() => uninstall());
+  const button = (name: string) => screen.getByRole('button', { name });
+
+  test('the rest of a double-click on "Trang sau →" leaves the last page shown', async () => {
+    const { onDone } = await open();
+    const user = pressingUser();
+    const at = (target: HTMLElement) =>
+      user.pointer({ keys: '[MouseLeft]', target, coords: { clientX: 300, clientY: 500 } });
+    await at(button('Trang sau →'));
+    await pass(doubleClickMs);
+    await at(button('Trang sau →'));
+    await at(button('Xong rồi! 🎉'));
+    expect(pageLine()).toBe('Trang 3/3');
+    expect(onDone).not.toHaveBeenCalled();
+    await pass(doubleClickMs);
+    await at(button('Xong rồi! 🎉'));
+    expect(onDone).toHaveBeenCalledTimes(1);
+  });
+
+  test('Return held on "Trang sau →" turns to the last page and stays; the focus passes on', async () => {
+    const { onDone } = await open();
+    const user = pressingUser();
+    button('Trang sau →').focus();
+    await user.keyboard('{Enter>20}');
+    expect(pageLine()).toBe('Trang 3/3');
+    expect(document.activeElement).toBe(button('Xong rồi! 🎉'));
+    expect(onDone).not.toHaveBeenCalled();
+    await user.keyboard('{Enter}');
+    expect(onDone).toHaveBeenCalledTimes(1);
+  });
 });
 
 test('the page timer turns the page; a speed change restarts it with the new length', async () => {

@@ -1,4 +1,4 @@
-import { useState } from 'react';
+import { useCallback, useRef, useState } from 'react';
 import { BackButton } from '../../ui/BackButton';
 import { ColorButton } from '../../ui/ColorButton';
 import { STORY_SPEEDS, type Story } from './story';
@@ -47,6 +47,22 @@ export function StoryReader({ story, onDone }: StoryReaderProps) {
   const { page, goTo, narrationEnded } = useStoryPaging(story.pages, speed);
   const count = story.pages.length;
   const onLast = page >= count - 1;
+  // "Xong rồi! 🎉" takes the place of "Trang sau →" as a button of its own, so
+  // that the rest of a double-click on "Trang sau →" presses nothing (the
+  // page's gesture guard) and the story waits on its last page; the keyboard's
+  // focus passes from the one to the other.
+  const nextHadFocus = useRef(false);
+  const nextButton = useCallback((next: HTMLButtonElement | null) => {
+    if (!next) return;
+    // Taken as it goes, while it is still on the page.
+    return () => {
+      nextHadFocus.current = next.ownerDocument.activeElement === next;
+    };
+  }, []);
+  const doneButton = useCallback((done: HTMLButtonElement | null) => {
+    if (done && nextHadFocus.current) done.focus();
+    nextHadFocus.current = false;
+  }, []);
   return (
     <main
       className="flex min-h-screen-area flex-col items-center gap-6 p-8 pt-28"
@@ -81,11 +97,11 @@ export function StoryReader({ story, onDone }: StoryReaderProps) {
           ← Trang trước
         </button>
         {onLast ? (
-          <ColorButton color="mint" onClick={onDone}>
+          <ColorButton key="done" color="mint" onClick={onDone} ref={doneButton}>
             Xong rồi! 🎉
           </ColorButton>
         ) : (
-          <ColorButton color="violet" onClick={() => goTo(page + 1)}>
+          <ColorButton key="next" color="violet" onClick={() => goTo(page + 1)} ref={nextButton}>
             Trang sau →
           </ColorButton>
         )}

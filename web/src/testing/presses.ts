@@ -1,0 +1,50 @@
+// Presses as hands make them, on the fake clock: a user whose every step
+// takes a key repeat's time, and the gestures whose rest must not press again.
+import { act } from '@testing-library/react';
+import userEvent from '@testing-library/user-event';
+
+// A key held down repeats every 33 ms, as a desktop's does.
+export const REPEAT_MS = 33;
+
+export type PressingUser = ReturnType<typeof userEvent.setup>;
+export type Press = (user: PressingUser, target: HTMLElement) => Promise<void>;
+
+/** Runs the tests of the file on the fake clock. */
+export function onFakeClock() {
+  beforeEach(() => {
+    vi.useFakeTimers();
+    // Testing Library lets the fake clock on by this name only, else it waits
+    // on a timer that never fires.
+    vi.stubGlobal('jest', { advanceTimersByTime: (ms: number) => vi.advanceTimersByTime(ms) });
+  });
+  afterEach(() => {
+    vi.unstubAllGlobals();
+    vi.useRealTimers();
+  });
+}
+
+/** A user whose every step takes REPEAT_MS of the fake clock. */
+export const pressingUser = (): PressingUser =>
+  userEvent.setup({ delay: REPEAT_MS, advanceTimers: (ms) => vi.advanceTimersByTime(ms) });
+
+export const passed = (ms: number) => act(() => vi.advanceTimersByTime(ms));
+
+/** The keys `text` typed on the target, the focus on it. */
+export const typed =
+  (text: string): Press =>
+  async (user, target) => {
+    target.focus();
+    await user.keyboard(text);
+  };
+
+/** A tap of one finger. */
+export const tap: Press = (user, target) => user.pointer({ keys: '[TouchA]', target });
+
+/** Gestures made of more than one press, each quicker than any double-click time. */
+export const quickGestures: [string, Press][] = [
+  ['a double-click', (user, target) => user.dblClick(target)],
+  ['a double tap', (user, target) => tap(user, target).then(() => tap(user, target))],
+  ['two quick Returns', typed('{Enter}{Enter}')],
+  // Thirty repeats, a second's hold: any wait passes while the key is down.
+  ['Return held down', typed('{Enter>30}')],
+];

@@ -1,0 +1,104 @@
+// The rest of a gesture presses nothing it was not aimed at. A double-click,
+// a double tap or a key held down is one gesture; when its first press
+// changes the page (a row goes and the one below moves up, a button takes
+// another's place), the rest of it meets whatever now stands under the
+// pointer or holds the focus. Those presses are swallowed before any control
+// hears them, and a swallowed press moves no focus and selects no text. The
+// rest of a gesture on the control it began on is that control's to judge:
+// a digit pressed twice is two digits.
+import { pressesButtons, pressWaitMs } from './pressWait';
+
+// Two presses farther apart than this are two gestures, however quick: a
+// finger's double tap lands within it, the next key of a pad beyond it.
+const SAME_SPOT_PX = 24;
+
+// What a press presses: the control around the element it lands on.
+const CONTROLS = [
+  'button',
+  'a[href]',
+  'input',
+  'select',
+  'textarea',
+  'summary',
+  'label',
+  ...['button', 'link', 'checkbox', 'radio', 'switch', 'tab', 'option', 'menuitem'].map(
+    (role) => `[role="${role}"]`,
+  ),
+].join(', ');
+
+const controlOf = (target: EventTarget | null): Element | null =>
+  target instanceof Element ? (target.closest(CONTROLS) ?? target) : null;
+
+interface Press {
+  at: number;
+  x: number;
+  y: number;
+}
+
+const swallow = (event: Event) => {
+  event.preventDefault();
+  event.stopImmediatePropagation();
+};
+
+/**
+ * Guards every press the page `view` hears; answers the function that stops
+ * guarding. Each gesture is measured by the page's own clock (the time each
+ * event was made), as the desktop's double-click time, not by the engine's
+ * click count.
+ */
+export function installGestureGuard(view: Window): () => void {
+  let last: Press | null = null;
+  // The control the pointer's gesture began on, and the one a key went down on.
+  let pointerOrigin: Element | null = null;
+  let keyOrigin: Element | null = null;
+  // Whether the press under way is the rest of a gesture aimed elsewhere.
+  let swallowing = false;
+
+  const onPointerDown = (event: PointerEvent) => {
+    if (event.isPrimary === false || event.button !== 0) return;
+    const press = { at: event.timeStamp, x: event.clientX, y: event.clientY };
+    const rest =
+      last !== null &&
+      press.at - last.at < pressWaitMs() &&
+      Math.hypot(press.x - last.x, press.y - last.y) <= SAME_SPOT_PX;
+    last = press;
+    const control = controlOf(event.target);
+    if (!rest) pointerOrigin = control;
+    swallowing = rest && (control !== pointerOrigin || !pointerOrigin?.isConnected);
+    if (swallowing) swallow(event);
+  };
+
+  // The engine's own part of the press: the focus and the selection.
+  const onMouseDown = (event: MouseEvent) => {
+    if (swallowing) swallow(event);
+  };
+
+  const onClick = (event: MouseEvent) => {
+    // A click from a key (detail 0) is no pointer's.
+    if (!swallowing || event.detail === 0) return;
+    swallowing = false;
+    swallow(event);
+  };
+
+  const onKeyDown = (event: KeyboardEvent) => {
+    if (!pressesButtons(event.key)) return;
+    const control = controlOf(event.target);
+    if (!event.repeat) keyOrigin = control;
+    else if (control !== keyOrigin) swallow(event);
+  };
+
+  const listeners = [
+    ['pointerdown', onPointerDown],
+    ['mousedown', onMouseDown],
+    ['click', onClick],
+    ['keydown', onKeyDown],
+  ] as const;
+  for (const [type, listener] of listeners) {
+    view.addEventListener(type, listener as EventListener, true);
+  }
+  return () => {
+    for (const [type, listener] of listeners) {
+      view.removeEventListener(type, listener as EventListener, true);
+    }
+  };
+}

@@ -138,6 +138,40 @@ describe('the children a rebuilt registry lists', () => {
   });
 });
 
+describe('a registry naming a child twice, beside the records of two children it does not list', () => {
+  const CHI = 'p-1766000000000-1';
+  const DUNG = 'p-1767000000000-2';
+  const records = {
+    ...family,
+    ...progressOf(CHI, DEFAULT_PROGRESS),
+    ...progressOf(DUNG, DEFAULT_PROGRESS),
+  };
+  const twice = [profile(AN, 'An'), profile(AN, 'An hai'), profile(CHI, 'Chi')];
+
+  test.each([
+    ['read whole', JSON.stringify({ profiles: twice, activeProfileId: AN })],
+    ['cut in the list', JSON.stringify({ profiles: twice }).slice(0, -2)],
+  ])(
+    '%s: her first entry once, no one pushed out, written back, kept aside and told',
+    (_, text) => {
+      const { profiles, storage, watch, stored } = createTestStores({
+        ...records,
+        [PROFILES_KEY]: text,
+      });
+      const { profiles: list, activeProfileId } = profiles.getState();
+      expect(list.map(({ id, name }) => [id, name])).toEqual([
+        [AN, 'An'],
+        [CHI, 'Chi'],
+        [BINH, 'Bé 3'],
+        [DUNG, 'Bé 4'],
+      ]);
+      expect(stored(PROFILES_KEY)).toEqual({ profiles: list, activeProfileId });
+      expect(watch.getState().unreadableKeys).toEqual([PROFILES_KEY]);
+      expect(asideKeys(storage, PROFILES_KEY).map((k) => storage.getItem(k))).toEqual([text]);
+    },
+  );
+});
+
 describe('a registry cut mid-text, no copy holding it whole', () => {
   const CHI = 'p-1765000200000-5';
   const children = [

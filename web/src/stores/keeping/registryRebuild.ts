@@ -113,12 +113,13 @@ function withinRoom(ids: readonly string[], deps: Deps): ReadonlySet<string> {
 }
 
 /**
- * `registry` (undefined when none could be read), without the children whose
- * deletion has begun, with each child it does not list whose records are
- * stored after it in the order `unlistedIds` gives, up to four children
- * (`withinRoom`: any with records stored before any with none), named by
- * their progress record ("Bé <n>" where it names no one but the store's
- * default); undefined while it lists no one.
+ * `registry` (undefined when none could be read; each child once, as
+ * parseRegistry reads it), without the children whose deletion has begun,
+ * with each child it does not list whose records are stored after it in the
+ * order `unlistedIds` gives, up to four children (`withinRoom`: any with
+ * records stored before any with none), named by their progress record
+ * ("Bé <n>" where it names no one but the store's default); undefined while
+ * it lists no one.
  */
 export function withUnlistedChildren(
   registry: ProfileRegistry | undefined,
@@ -131,9 +132,8 @@ export function withUnlistedChildren(
   const unlisted = unlistedIds(kept, deps, family, deleted);
   // A cut registry put back over a copy may list more, the copy's children after its own.
   const room = withinRoom([...(kept?.profiles.map((p) => p.id) ?? []), ...unlisted], deps);
-  // Capped again: a damaged list may name one child twice.
-  const listed = kept?.profiles.filter((p) => room.has(p.id)).slice(0, MAX_PROFILES) ?? [];
-  const added = unlisted.filter((id) => room.has(id)).slice(0, MAX_PROFILES - listed.length);
+  const listed = kept?.profiles.filter((p) => room.has(p.id)) ?? [];
+  const added = unlisted.filter((id) => room.has(id));
   if (added.length === 0 && kept === registry && listed.length === kept?.profiles.length) {
     return kept;
   }

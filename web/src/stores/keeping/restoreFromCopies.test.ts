@@ -398,12 +398,16 @@ describe('a registry cut mid-text after Chi was added, the newest copy holding i
     }
   });
 
-  test("the copy's children after the cut: four at most, never one whose deletion has begun", async () => {
-    const cut = cutAfter(listing([AN_P, CHI_P]), '"chi.png","createdAt":"2026-01-01"}');
+  test("the copy's children after the cut: four at most, each once, never one whose deletion has begun", async () => {
+    const cutAfterChi = (...profiles: object[]) =>
+      cutAfter(listing(profiles), '"chi.png","createdAt":"2026-01-01"}');
+    const anOnce = cutAfterChi(AN_P, CHI_P);
+    const anTwice = cutAfterChi(AN_P, { ...AN_P, name: 'An hai' }, CHI_P);
     const family = copies(AN_P, BINH_P, profile(DUNG, 'Dũng', null), profile(EM, 'Em', null));
-    for (const [deleting, listed] of [
-      [[], ['An', 'Chi', 'Bình', 'Dũng']],
-      [[DUNG], ['An', 'Chi', 'Bình', 'Em']],
+    for (const [cut, deleting, listed] of [
+      [anOnce, [], ['An', 'Chi', 'Bình', 'Dũng']],
+      [anOnce, [DUNG], ['An', 'Chi', 'Bình', 'Em']],
+      [anTwice, [], ['An', 'Chi', 'Bình', 'Dũng']],
     ] as const) {
       const note = { [DELETED_PROFILES_KEY]: record({ ids: deleting }) };
       const { storage, deps, restore } = startOver({ ...stored(cut), ...note }, family);
@@ -431,6 +435,18 @@ describe('a registry cut mid-text after Chi was added, the newest copy holding i
       'Em',
     ]);
   });
+});
+
+test('a registry naming a child twice is damaged: back from the newest copy naming each once, told', async () => {
+  const twice = registry([AN, 'An'], [AN, 'An hai'], [BINH, 'Bình']);
+  const copies = [copy(YESTERDAY, { [PROFILES_KEY]: twice }), copy(LAST_WEEK, FAMILY)];
+  const { storage, deps, restore } = startOver({ ...FAMILY, [PROFILES_KEY]: twice }, copies);
+  expect(await restore()).toEqual([PROFILES_KEY]);
+  expect(storage.getItem(PROFILES_KEY)).toBe(FAMILY[PROFILES_KEY]);
+  const after = createTestStores({}, '2026-12-16', storage, deps.watch);
+  expect(findings(after.deps)).toEqual([
+    { key: PROFILES_KEY, outcome: { kind: 'restored', fromMs: LAST_WEEK } },
+  ]);
 });
 
 test('a registry back from a copy taken before a deletion began lists that child no more', async () => {

@@ -52,6 +52,13 @@ export function readProfile(value: unknown): ProfileRecord | undefined {
   };
 }
 
+/** `profiles` with each child once, at her first entry in their order. */
+function eachChildOnce(profiles: readonly ProfileRecord[]): ProfileRecord[] {
+  const byId = new Map<string, ProfileRecord>();
+  for (const profile of profiles) if (!byId.has(profile.id)) byId.set(profile.id, profile);
+  return [...byId.values()];
+}
+
 export type { UnknownFields } from './fieldReaders';
 
 /** Where the registry's text was cut: inside its list, or inside one child's profile. */
@@ -97,10 +104,10 @@ export function cutRegistryOf(textValue: string | null): CutRegistry | undefined
 
 /**
  * The stored registry (undefined when it is absent, unreadable or empty),
- * whether it was read whole, the members it lacks at every depth (by their
- * paths) and the top-level fields it does not know, which are no damage and
- * go with it when it is written again. A text cut mid-way reads as what it
- * still holds whole.
+ * listing each child once, whether it was read whole, the members it lacks
+ * at every depth (by their paths) and the top-level fields it does not
+ * know, which are no damage and go with it when it is written again. A text
+ * cut mid-way reads as what it still holds whole.
  */
 export function parseRegistry(textValue: string | null): {
   registry: ProfileRegistry | undefined;
@@ -119,7 +126,10 @@ export function parseRegistry(textValue: string | null): {
     const parsed = parseJson(textValue);
     const raw = parsed === undefined ? wholeOfCutRegistry(textValue)?.value : parsed;
     if (!isPlainObject(raw) || !Array.isArray(raw.profiles)) return unreadable;
-    const profiles = raw.profiles.map(readProfile).filter((p) => p !== undefined);
+    // Two rows of one child would show her twice and delete her with either:
+    // a list naming her twice keeps fewer entries than it stores, so it is
+    // not read whole, and is mended as any damaged list is.
+    const profiles = eachChildOnce(raw.profiles.map(readProfile).filter((p) => p !== undefined));
     if (profiles.length === 0) return unreadable;
     const activeProfileId =
       typeof raw.activeProfileId === 'string' ? raw.activeProfileId : profiles[0]!.id;

@@ -19,10 +19,12 @@ beforeEach(() => pressed.mockReset());
 
 /**
  * "Ask", which a press replaces by "Confirm" and a name field, both standing
- * where it stood; "Digit", which counts every press; "Far", elsewhere.
+ * where it stood; "Digit", which counts every press; "Far", elsewhere;
+ * "Toggle", which each press turns on or off.
  */
 function Controls({ focusConfirm = false }: { focusConfirm?: boolean }) {
   const [asked, setAsked] = useState(false);
+  const [on, setOn] = useState(false);
   return (
     <>
       {asked ? (
@@ -44,6 +46,9 @@ function Controls({ focusConfirm = false }: { focusConfirm?: boolean }) {
       )}
       <button onClick={() => pressed('Digit')}>Digit</button>
       <button onClick={() => pressed('Far')}>Far</button>
+      <button aria-pressed={on} onClick={() => setOn(!on)}>
+        Toggle
+      </button>
     </>
   );
 }
@@ -85,6 +90,25 @@ describe.each([
     await press(user, control('Digit'));
     expect(pressed.mock.calls).toEqual([['Digit'], ['Digit']]);
   });
+
+  test('on a toggle leaves it as its first press did', async () => {
+    render(<Controls />);
+    const user = pressingUser();
+    await press(user, control('Toggle'));
+    await press(user, control('Toggle'));
+    expect(control('Toggle').getAttribute('aria-pressed')).toBe('true');
+    await passed(doubleClickMs);
+    await press(user, control('Toggle'));
+    expect(control('Toggle').getAttribute('aria-pressed')).toBe('false');
+  });
+});
+
+test('Return held on a toggle leaves it as its first press did', async () => {
+  render(<Controls />);
+  const user = pressingUser();
+  control('Toggle').focus();
+  await user.keyboard('{Enter>10}');
+  expect(control('Toggle').getAttribute('aria-pressed')).toBe('true');
 });
 
 test('a quick press of another control away from the spot is a press of its own', async () => {

@@ -4,8 +4,9 @@
 // another's place), the rest of it meets whatever now stands under the
 // pointer or holds the focus. Those presses are swallowed before any control
 // hears them, and a swallowed press moves no focus and selects no text. The
-// rest of a gesture on the control it began on is that control's to judge:
-// a digit pressed twice is two digits.
+// rest of a gesture on the control it began on is that control's to judge
+// (a digit pressed twice is two digits), unless the control is a toggle,
+// whose second press would undo the first.
 import { pressesButtons, pressWaitMs } from './pressWait';
 
 // Two presses farther apart than this are two gestures, however quick: a
@@ -29,6 +30,15 @@ const CONTROLS = [
 const controlOf = (target: EventTarget | null): Element | null =>
   target instanceof Element ? (target.closest(CONTROLS) ?? target) : null;
 
+const TOGGLE_STATES = ['aria-pressed', 'aria-expanded', 'aria-checked'];
+
+/** Whether the rest of a gesture begun on `origin` presses `control`. */
+const restPresses = (control: Element | null, origin: Element | null) =>
+  control === origin &&
+  origin !== null &&
+  origin.isConnected &&
+  !TOGGLE_STATES.some((state) => origin.hasAttribute(state));
+
 interface Press {
   at: number;
   x: number;
@@ -51,7 +61,7 @@ export function installGestureGuard(view: Window): () => void {
   // The control the pointer's gesture began on, and the one a key went down on.
   let pointerOrigin: Element | null = null;
   let keyOrigin: Element | null = null;
-  // Whether the press under way is the rest of a gesture aimed elsewhere.
+  // Whether the press under way is the rest of a gesture that presses nothing.
   let swallowing = false;
 
   const onPointerDown = (event: PointerEvent) => {
@@ -64,7 +74,7 @@ export function installGestureGuard(view: Window): () => void {
     last = press;
     const control = controlOf(event.target);
     if (!rest) pointerOrigin = control;
-    swallowing = rest && (control !== pointerOrigin || !pointerOrigin?.isConnected);
+    swallowing = rest && !restPresses(control, pointerOrigin);
     if (swallowing) swallow(event);
   };
 
@@ -84,7 +94,7 @@ export function installGestureGuard(view: Window): () => void {
     if (!pressesButtons(event.key)) return;
     const control = controlOf(event.target);
     if (!event.repeat) keyOrigin = control;
-    else if (control !== keyOrigin) swallow(event);
+    else if (!restPresses(control, keyOrigin)) swallow(event);
   };
 
   const listeners = [

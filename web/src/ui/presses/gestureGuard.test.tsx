@@ -115,8 +115,28 @@ test('a quick press of another control away from the spot is a press of its own'
   render(<Controls />);
   const user = pressingUser();
   await click(user, control('Digit'));
-  await click(user, control('Far'), { clientX: 40 + 48, clientY: 20 });
+  await click(user, control('Far'), { clientX: SPOT.clientX + 48, clientY: SPOT.clientY });
   expect(pressed.mock.calls).toEqual([['Digit'], ['Far']]);
+});
+
+// The engine's hit test, which this page has none of: what stands now where
+// the first press was made.
+describe('a quick press just beside the first', () => {
+  afterEach(() => {
+    delete (document as Partial<Document>).elementFromPoint;
+  });
+
+  test.each([
+    ['still stands where it was pressed: a press of its own', () => control('Digit'), ['Far']],
+    ['has something over it: nothing', () => document.body, []],
+  ])('whose first control %s', async (_, standing, more) => {
+    document.elementFromPoint = () => standing();
+    render(<Controls />);
+    const user = pressingUser();
+    await click(user, control('Digit'));
+    await click(user, control('Far'), { clientX: SPOT.clientX + 10, clientY: SPOT.clientY });
+    expect(pressed.mock.calls).toEqual([['Digit'], ...more.map((name) => [name])]);
+  });
 });
 
 test('a key held down presses nothing that took the focus from its control', async () => {

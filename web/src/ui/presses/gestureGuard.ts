@@ -1,12 +1,14 @@
 // The rest of a gesture presses nothing it was not aimed at. A double-click,
 // a double tap or a key held down is one gesture; when its first press
 // changes the page (a row goes and the one below moves up, a button takes
-// another's place), the rest of it meets whatever now stands under the
-// pointer or holds the focus. Those presses are swallowed before any control
-// hears them, and a swallowed press moves no focus and selects no text. The
-// rest of a gesture on the control it began on is that control's to judge
-// (a digit pressed twice is two digits), unless the control is a toggle,
-// whose second press would undo the first.
+// another's place, a dialog opens over it), the rest of it meets whatever
+// now stands under the pointer or holds the focus. Those presses are
+// swallowed before any control hears them, and a swallowed press moves no
+// focus and selects no text. Where the page did not change under the
+// pointer, a quick press beside the first is a press of its own (the next
+// square of a grid). The rest of a gesture on the control it began on is
+// that control's to judge (a digit pressed twice is two digits), unless the
+// control is a toggle, whose second press would undo the first.
 import { pressesButtons, pressWaitMs } from './pressWait';
 
 // Two presses farther apart than this are two gestures, however quick: a
@@ -32,17 +34,19 @@ const controlOf = (target: EventTarget | null): Element | null =>
 
 const TOGGLE_STATES = ['aria-pressed', 'aria-expanded', 'aria-checked'];
 
-/** Whether the rest of a gesture begun on `origin` presses `control`. */
-const restPresses = (control: Element | null, origin: Element | null) =>
-  control === origin &&
-  origin !== null &&
-  origin.isConnected &&
-  !TOGGLE_STATES.some((state) => origin.hasAttribute(state));
+/** Whether the rest of a gesture on `control`, which it began on, presses it. */
+const pressesAgain = (control: Element | null) =>
+  control !== null && !TOGGLE_STATES.some((state) => control.hasAttribute(state));
 
 interface Press {
   at: number;
   x: number;
   y: number;
+}
+
+/** Where a pointer's gesture began: the control, and the point it was pressed at. */
+interface Origin extends Press {
+  control: Element | null;
 }
 
 const swallow = (event: Event) => {
@@ -58,8 +62,8 @@ const swallow = (event: Event) => {
  */
 export function installGestureGuard(view: Window): () => void {
   let last: Press | null = null;
-  // The control the pointer's gesture began on, and the one a key went down on.
-  let pointerOrigin: Element | null = null;
+  let pointerOrigin: Origin | null = null;
+  // The control a key went down on.
   let keyOrigin: Element | null = null;
   // Whether the press under way is the rest of a gesture that presses nothing.
   let swallowing = false;
@@ -73,10 +77,18 @@ export function installGestureGuard(view: Window): () => void {
       Math.hypot(press.x - last.x, press.y - last.y) <= SAME_SPOT_PX;
     last = press;
     const control = controlOf(event.target);
-    if (!rest) pointerOrigin = control;
-    swallowing = rest && !restPresses(control, pointerOrigin);
+    if (!rest) pointerOrigin = { ...press, control };
+    swallowing = rest && !restPresses(control, pointerOrigin!);
     if (swallowing) swallow(event);
   };
+
+  // The control the gesture began on still stands where it was pressed: the
+  // page did not move another under the pointer.
+  const standsStill = ({ control, x, y }: Origin) =>
+    control !== null && controlOf(view.document.elementFromPoint?.(x, y) ?? null) === control;
+
+  const restPresses = (control: Element | null, origin: Origin) =>
+    control === origin.control ? pressesAgain(control) : standsStill(origin);
 
   // The engine's own part of the press: the focus and the selection.
   const onMouseDown = (event: MouseEvent) => {
@@ -94,7 +106,7 @@ export function installGestureGuard(view: Window): () => void {
     if (!pressesButtons(event.key)) return;
     const control = controlOf(event.target);
     if (!event.repeat) keyOrigin = control;
-    else if (!restPresses(control, keyOrigin)) swallow(event);
+    else if (control !== keyOrigin || !pressesAgain(control)) swallow(event);
   };
 
   const listeners = [

@@ -87,18 +87,7 @@ describe('race', () => {
   });
 });
 
-// With every draw 0.2 each next question shows 7 where the last one did.
-describe.each([
-  ['race', MentalMathRace, () => screen.getAllByText('✅ 1').length],
-  [
-    'maze',
-    MathMaze,
-    () =>
-      within(screen.getByRole('list', { name: 'Cánh cửa' }))
-        .getAllByRole('listitem')
-        .filter((door) => door.textContent === '✓').length,
-  ],
-] as const)('%s: the rest of a double-click on an answer', (_, Game, rightAnswers) => {
+describe('the rest of a double-click', () => {
   let uninstall: () => void;
   beforeEach(() => {
     vi.stubGlobal('jest', { advanceTimersByTime: (ms: number) => vi.advanceTimersByTime(ms) });
@@ -108,19 +97,44 @@ describe.each([
     uninstall();
     vi.unstubAllGlobals();
   });
-  const at = (user: PressingUser) =>
+  /** A press at the one spot where each of the double-click's presses lands. */
+  const at = (user: PressingUser, name: string) =>
     user.pointer({
       keys: '[MouseLeft]',
-      target: screen.getByRole('button', { name: '7' }),
+      target: screen.getByRole('button', { name }),
       coords: { clientX: 200, clientY: 300 },
     });
 
-  test('answers nothing of the next question, though the same number stands there', async () => {
-    play(Game);
+  // With every draw 0.2 each next question shows 7 where the last one did.
+  test.each([
+    ['race', MentalMathRace, () => screen.getAllByText('✅ 1').length],
+    [
+      'maze',
+      MathMaze,
+      () =>
+        within(screen.getByRole('list', { name: 'Cánh cửa' }))
+          .getAllByRole('listitem')
+          .filter((door) => door.textContent === '✓').length,
+    ],
+  ] as const)(
+    'on an answer of the %s answers nothing of the next question, though the same number stands there',
+    async (_, Game, rightAnswers) => {
+      play(Game);
+      const user = pressingUser();
+      await at(user, '7');
+      await at(user, '7');
+      expect(rightAnswers()).toBe(1);
+    },
+  );
+
+  test("on the maze's last answer leaves its end shown", async () => {
+    const { onExit } = play(MathMaze);
+    for (let door = 0; door < 5; door++) press('7');
     const user = pressingUser();
-    await at(user);
-    await at(user);
-    expect(rightAnswers()).toBe(1);
+    await at(user, '7');
+    await at(user, 'Xong rồi!');
+    expect(screen.getByText('Tới đích rồi! 🏁')).toBeTruthy();
+    expect(onExit).not.toHaveBeenCalled();
   });
 });
 

@@ -87,19 +87,28 @@ describe('a new press after the first deletes, whatever the time since', () => {
 
 // The engine counts clicks by the desktop's double-click time, which may be
 // far longer than the wait, or nothing at all.
-test.each([
-  ['after the wait, though the engine counts it the second of a double-click', 1.2, 2, 1],
-  ['sooner than the wait, though the engine counts it a click of its own', 0.6, 1, 0],
-])("the page's clock decides a click %s", async (_, waits, detail, deleted) => {
+test("the page's clock decides: once ready, a click deletes though the engine counts it the second of a double-click", async () => {
+  const { user, button } = showButton();
+  await user.click(button);
+  await doubleClickPassed();
+  fireEvent.click(button, { detail: 2 });
+  expect(onDelete).toHaveBeenCalledTimes(1);
+});
+
+test('it looks ready only once a click would count: each click while it waits starts the wait again', async () => {
   const { user, button } = showButton();
   await user.click(button);
   await passed(doubleClickMs * 0.6);
-  // A second click sooner than the wait: the button is not ready yet.
   await user.click(button);
-  await passed(doubleClickMs * waits);
+  await passed(doubleClickMs * 0.6);
+  expect(button.getAttribute('aria-disabled')).toBe('true');
+  // The engine counts a click of its own; the page, the rest of the one before.
+  fireEvent.click(button, { detail: 1 });
+  expect(onDelete).not.toHaveBeenCalled();
+  await doubleClickPassed();
   expect(button.getAttribute('aria-disabled')).toBeNull();
-  fireEvent.click(button, { detail });
-  expect(onDelete).toHaveBeenCalledTimes(deleted);
+  await user.click(button);
+  expect(onDelete).toHaveBeenCalledTimes(1);
 });
 
 test("however short the desktop's double-click time, two clicks 100 ms apart are one double-click", async () => {

@@ -7,7 +7,6 @@ import {
   type MouseEvent,
 } from 'react';
 import { clickedByPointer, pressesButtons, pressWaitMs } from '../../ui/presses/pressWait';
-import { usePressClock } from '../../ui/presses/usePressClock';
 import { themeDeepColor } from '../../styles/themeColors';
 
 /** Not asked yet; asked, waiting out a double-click; asked, a new press deletes. */
@@ -24,15 +23,17 @@ export interface DeletingPress {
  * before it has passed since the one before (the rest of a double-click,
  * a double tap or a slow triple-click) and the repeats of a key held down all
  * land on the armed button, which stands where the first one was, and delete
- * nothing. Escape puts it back. Once armed it stays so. One element
- * throughout, so the focus stays on it. What the rest of the deleting press
- * meets once the row has gone is the page's gesture guard's.
+ * nothing. Each such click starts the wait again, so the button looks ready
+ * only once a click would count. Escape puts it back. Once armed it stays
+ * so. One element throughout, so the focus stays on it. What the rest of the
+ * deleting press meets once the row has gone is the page's gesture guard's.
  */
 export function ProfileDeleteButton({ onDelete }: { onDelete: (press: DeletingPress) => void }) {
   const [stage, setStage] = useState<Stage>('idle');
   // What a press meets: the stage as it is now, rendered or not yet.
   const current = useRef<Stage>('idle');
-  const soonAfterClick = usePressClock();
+  // Counts the clicks heard while it settles: each starts the wait again.
+  const [clicksWaitedOut, setClicksWaitedOut] = useState(0);
   const button = useRef<HTMLButtonElement>(null);
 
   const moveTo = useCallback((next: Stage) => {
@@ -44,7 +45,7 @@ export function ProfileDeleteButton({ onDelete }: { onDelete: (press: DeletingPr
     if (stage !== 'settling') return;
     const timer = setTimeout(() => moveTo('armed'), pressWaitMs());
     return () => clearTimeout(timer);
-  }, [stage, moveTo]);
+  }, [stage, clicksWaitedOut, moveTo]);
 
   // Escape anywhere the page lets it reach puts the button back; the focus
   // comes to it unless another control holds it.
@@ -63,14 +64,13 @@ export function ProfileDeleteButton({ onDelete }: { onDelete: (press: DeletingPr
 
   // The page's own clock, not the engine's click count, tells a new click
   // from the rest of a double-click: the engine counts by the desktop's time,
-  // which may be far longer than the wait. The clock is monotonic, so no
-  // clock set back moves it.
+  // which may be far longer than the wait, or not at all. A key's presses
+  // start no wait again; its repeats are stopped below.
   const onClick = (event: MouseEvent<HTMLButtonElement>) => {
-    // A key's presses stay off this clock; its repeats are stopped below.
     const byPointer = clickedByPointer(event.nativeEvent);
-    const restOfMultiClick = byPointer && soonAfterClick(event.nativeEvent);
     if (current.current === 'idle') moveTo('settling');
-    else if (current.current === 'armed' && !restOfMultiClick) onDelete({ byKeyboard: !byPointer });
+    else if (current.current === 'armed') onDelete({ byKeyboard: !byPointer });
+    else if (byPointer) setClicksWaitedOut((n) => n + 1);
   };
 
   // A key held down presses again with each repeat.

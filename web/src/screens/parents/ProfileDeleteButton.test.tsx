@@ -1,4 +1,4 @@
-import { fireEvent, render, screen } from '@testing-library/react';
+import { act, fireEvent, render, screen } from '@testing-library/react';
 import type { Mock } from 'vitest';
 import { doubleClickMs, fakeHost } from '../../bridge/fake';
 import {
@@ -107,6 +107,22 @@ test('it looks ready only once a click would count: each click while it waits st
   expect(onDelete).not.toHaveBeenCalled();
   await doubleClickPassed();
   expect(button.getAttribute('aria-disabled')).toBeNull();
+  await user.click(button);
+  expect(onDelete).toHaveBeenCalledTimes(1);
+});
+
+test('a click heard once the button is ready, made soon after the one before, is the rest of it', async () => {
+  const { user, button } = showButton();
+  await user.click(button);
+  const madeAt = Date.now() + 80;
+  await doubleClickPassed();
+  // A busy page hears the double-click's second click late.
+  const late = new MouseEvent('click', { bubbles: true, detail: 2 });
+  Object.defineProperty(late, 'timeStamp', { value: madeAt });
+  act(() => void button.dispatchEvent(late));
+  expect(onDelete).not.toHaveBeenCalled();
+  expect(button.getAttribute('aria-disabled')).toBe('true');
+  await doubleClickPassed();
   await user.click(button);
   expect(onDelete).toHaveBeenCalledTimes(1);
 });

@@ -7,6 +7,7 @@ import {
   type MouseEvent,
 } from 'react';
 import { clickedByPointer, pressesButtons, pressWaitMs } from '../../ui/presses/pressWait';
+import { usePressClock } from '../../ui/presses/usePressClock';
 import { themeDeepColor } from '../../styles/themeColors';
 
 /** Not asked yet; asked, waiting out a double-click; asked, a new press deletes. */
@@ -32,7 +33,8 @@ export function ProfileDeleteButton({ onDelete }: { onDelete: (press: DeletingPr
   const [stage, setStage] = useState<Stage>('idle');
   // What a press meets: the stage as it is now, rendered or not yet.
   const current = useRef<Stage>('idle');
-  // Counts the clicks heard while it settles: each starts the wait again.
+  const soonAfterClick = usePressClock();
+  // Counts the clicks it waits out: each starts the wait again.
   const [clicksWaitedOut, setClicksWaitedOut] = useState(0);
   const button = useRef<HTMLButtonElement>(null);
 
@@ -64,13 +66,21 @@ export function ProfileDeleteButton({ onDelete }: { onDelete: (press: DeletingPr
 
   // The page's own clock, not the engine's click count, tells a new click
   // from the rest of a double-click: the engine counts by the desktop's time,
-  // which may be far longer than the wait, or not at all. A key's presses
-  // start no wait again; its repeats are stopped below.
+  // which may be far longer than the wait, or not at all. Each click is taken
+  // at the time it was made, so one heard late, after the button armed, is
+  // still the rest of the one before. A key's presses stay off this clock;
+  // its repeats are stopped below.
   const onClick = (event: MouseEvent<HTMLButtonElement>) => {
     const byPointer = clickedByPointer(event.nativeEvent);
-    if (current.current === 'idle') moveTo('settling');
-    else if (current.current === 'armed') onDelete({ byKeyboard: !byPointer });
-    else if (byPointer) setClicksWaitedOut((n) => n + 1);
+    const restOfMultiClick = byPointer && soonAfterClick(event.nativeEvent);
+    if (current.current === 'idle') {
+      moveTo('settling');
+    } else if (current.current === 'armed' && !restOfMultiClick) {
+      onDelete({ byKeyboard: !byPointer });
+    } else if (byPointer) {
+      moveTo('settling');
+      setClicksWaitedOut((n) => n + 1);
+    }
   };
 
   // A key held down presses again with each repeat.

@@ -23,9 +23,9 @@ export function onFakeClock() {
   });
 }
 
-/** A user whose every step takes REPEAT_MS of the fake clock. */
-export const pressingUser = (): PressingUser =>
-  userEvent.setup({ delay: REPEAT_MS, advanceTimers: (ms) => vi.advanceTimersByTime(ms) });
+/** A user whose every step (a held key's repeats among them) takes `stepMs` of the fake clock. */
+export const pressingUser = (stepMs = REPEAT_MS): PressingUser =>
+  userEvent.setup({ delay: stepMs, advanceTimers: (ms) => vi.advanceTimersByTime(ms) });
 
 export const passed = (ms: number) => act(() => vi.advanceTimersByTime(ms));
 
@@ -47,4 +47,10 @@ export const quickGestures: [string, Press][] = [
   ['two quick Returns', typed('{Enter}{Enter}')],
   // Thirty repeats, a second's hold: any wait passes while the key is down.
   ['Return held down', typed('{Enter>30}')],
+  // A desktop repeats a held key first after a delay (660 ms on X) longer
+  // than the wait.
+  [
+    'Return held down, repeating late',
+    (_, target) => typed('{Enter>2}')(pressingUser(660), target),
+  ],
 ];

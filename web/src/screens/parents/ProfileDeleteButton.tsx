@@ -1,12 +1,5 @@
-import {
-  useCallback,
-  useEffect,
-  useRef,
-  useState,
-  type KeyboardEvent,
-  type MouseEvent,
-} from 'react';
-import { clickedByPointer, pressesButtons, pressWaitMs } from '../../ui/presses/pressWait';
+import { useCallback, useEffect, useRef, useState, type MouseEvent } from 'react';
+import { clickedByPointer, pressWaitMs, refuseKeyRepeats } from '../../ui/presses/pressWait';
 import { usePressClock } from '../../ui/presses/usePressClock';
 import { themeDeepColor } from '../../styles/themeColors';
 
@@ -83,11 +76,6 @@ export function ProfileDeleteButton({ onDelete }: { onDelete: (press: DeletingPr
     }
   };
 
-  // A key held down presses again with each repeat.
-  const onKeyDown = (event: KeyboardEvent<HTMLButtonElement>) => {
-    if (event.repeat && pressesButtons(event.key)) event.preventDefault();
-  };
-
   const asked = stage !== 'idle';
   return (
     <button
@@ -95,7 +83,7 @@ export function ProfileDeleteButton({ onDelete }: { onDelete: (press: DeletingPr
       type="button"
       aria-disabled={stage === 'settling' || undefined}
       onClick={onClick}
-      onKeyDown={onKeyDown}
+      onKeyDown={refuseKeyRepeats}
       className={
         asked ? 'rounded-xl px-4 font-bold text-white aria-disabled:opacity-50' : 'px-2 font-bold'
       }

@@ -14,3 +14,12 @@ export const clickedByPointer = (event: MouseEvent): boolean => event.detail > 0
 
 /** Return and Space press a button; held down, Return presses again with each repeat. */
 export const pressesButtons = (key: string): boolean => key === 'Enter' || key === ' ';
+
+/** A key's handler for a control that a key held down must press once only. */
+export const refuseKeyRepeats = (event: {
+  repeat: boolean;
+  key: string;
+  preventDefault(): void;
+}) => {
+  if (event.repeat && pressesButtons(event.key)) event.preventDefault();
+};

@@ -322,16 +322,17 @@ export const inventoryKeyOf = (id) => `profile:${id}:quillamo-lop1-inventory`;
 const storedRecord = (state) => JSON.stringify({ state, version: 0 });
 
 /**
- * The stored texts of a family: the registry naming `children` (the first is
- * Bé Na, active), each child's progress at `coins`, and, for a child with an
+ * The stored texts of a family: the registry naming `children` (each by its
+ * `name`, else the first Bé Na and the others Bé 2, Bé 3…; the first
+ * active), each child's progress at `coins`, and, for a child with an
  * `item`, an inventory owning it.
  */
 export function familyRecords(children) {
   return {
     [REGISTRY_KEY]: JSON.stringify({
-      profiles: children.map(({ id }, i) => ({
+      profiles: children.map(({ id, name }, i) => ({
         id,
-        name: i === 0 ? 'Bé Na' : `Bé ${i + 1}`,
+        name: name ?? (i === 0 ? 'Bé Na' : `Bé ${i + 1}`),
         avatar: null,
         createdAt: '2026-01-01',
       })),

@@ -13,6 +13,7 @@ import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { createInterface } from 'node:readline';
 import { fileURLToPath } from 'node:url';
+import { paceLikeAHand } from './handPace.mjs';
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../../..');
 const require = createRequire(path.join(root, 'web/package.json'));
@@ -90,6 +91,7 @@ export async function startHost(options = {}) {
      * A fresh Chromium profile showing the page; resolves once it has loaded.
      * The first navigation carries the token, as the printed URL does: the
      * host sets its cookie and sends the browser on to `url` without it.
+     * Its pages press at a hand's pace (handPace.mjs).
      */
     async openPage(url = 'http://app.localhost/') {
       const profile = path.join(work, `chromium-${contexts.length}`);
@@ -109,6 +111,7 @@ export async function startHost(options = {}) {
         ],
       });
       contexts.push(context);
+      await paceLikeAHand(context);
       const page = context.pages()[0] ?? (await context.newPage());
       const withToken = new URL(url);
       withToken.searchParams.set('token', token);

@@ -18,6 +18,7 @@ import {
   waitForHome,
 } from '../drivers/learnerHarness.mjs';
 import { unlockParents } from '../drivers/parentsHarness.mjs';
+import { centreOf, holds } from '../support/boxes.mjs';
 
 const root = path.resolve(buildDir, '..');
 const serverItem = { id: 'non-la', name: 'Nón lá', price: 15, category: 'look' };
@@ -130,8 +131,7 @@ describe('parents area', () => {
    */
   const stampedClicks = async (locator, stamps, afterFirst) => {
     const input = await page.context().newCDPSession(page);
-    const box = await locator.boundingBox();
-    const at = { x: box.x + box.width / 2, y: box.y + box.height / 2 };
+    const at = centreOf(await locator.boundingBox());
     for (const [i, stamp] of stamps.entries()) {
       if (i === 1) await afterFirst();
       for (const type of ['mousePressed', 'mouseReleased']) {
@@ -196,6 +196,71 @@ describe('parents area', () => {
         .count(),
       1,
     );
+  });
+
+  test('a double-click on the armed button deletes that child alone and leaves the keys to no name; a click the engine counts as a second deletes once the button is ready; each deletion is told, the same name twice', async () => {
+    // The dashboard again, with a status region that has told nothing yet.
+    await button('← Quay lại').click();
+    await button('Phụ huynh').click();
+    await unlockParents(page);
+    const region = page
+      .locator('section')
+      .filter({ has: page.getByRole('heading', { name: 'Hồ sơ các bé' }) })
+      .getByRole('status');
+    assert.equal(await region.textContent(), '');
+    await region.evaluate((element) => {
+      element.told = [];
+      new MutationObserver((changes) => {
+        for (const change of changes) {
+          for (const node of change.addedNodes) element.told.push(node.textContent);
+        }
+      }).observe(element, { childList: true, subtree: true });
+    });
+    await button('+ Thêm bé (tối đa 4)').click();
+    await button('+ Thêm bé (tối đa 4)').click();
+    const [first, child, next, namesake] = (await registry()).profiles;
+    assert.equal(namesake.name, child.name, 'a new child is named by the count, as one before her');
+
+    // The first click deletes; the next row moves up under the pointer, and
+    // the rest of the double-click meets its delete button.
+    const row = page.getByTestId(`profile-${child.id}`);
+    await row.getByRole('button', { name: '🗑 Xoá hồ sơ' }).click();
+    const at = centreOf(await confirmation(row).boundingBox());
+    await page.mouse.dblclick(at.x, at.y);
+    const nextDelete = page.getByTestId(`profile-${next.id}`).getByRole('button', { name: /xoá/i });
+    assert.ok(holds(await nextDelete.boundingBox(), at), 'the next row did not move up');
+    assert.equal(await nextDelete.textContent(), '🗑 Xoá hồ sơ');
+    const names = [first.name, next.name, namesake.name];
+    assert.deepEqual(
+      (await registry()).profiles.map((p) => p.name),
+      names,
+    );
+    assert.equal(
+      await page
+        .getByRole('textbox')
+        .evaluateAll((fields) => fields.includes(document.activeElement)),
+      false,
+      'a name field took the keys',
+    );
+    await page.keyboard.type('x');
+    await page.evaluate(() => document.activeElement?.blur());
+    assert.deepEqual(
+      (await registry()).profiles.map((p) => p.name),
+      names,
+    );
+
+    // 600 ms apart by their stamps: the second comes after the page's wait,
+    // though the engine counts it as a double-click's second.
+    const last = page.getByTestId(`profile-${namesake.id}`);
+    const stamp = Date.now();
+    await stampedClicks(
+      last.getByRole('button', { name: '🗑 Xoá hồ sơ' }),
+      [stamp, stamp + 600],
+      () => confirmation(last).waitFor(),
+    );
+    await last.waitFor({ state: 'detached' });
+    const told = `Đã xoá hồ sơ của ${child.name}.`;
+    assert.deepEqual(await region.evaluate((element) => element.told), [told, told]);
   });
 
   test('the content update: "updated", then "already_latest", then the not-found message', async () => {

@@ -10,9 +10,11 @@ import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { fileURLToPath } from 'node:url';
+import { HAND_PACE_MS } from '../drivers/handPace.mjs';
 import { buildDir, hostCall, startHost } from '../drivers/host.mjs';
 import { curriculum, samplePacks, seedProgress, waitForHome } from '../drivers/learnerHarness.mjs';
 import { unlockParents } from '../drivers/parentsHarness.mjs';
+import { centreOf, holds } from '../support/boxes.mjs';
 import { certificateSpots, near, pictureSize, pixel, solidPng } from '../support/pictures.mjs';
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../../..');
@@ -51,7 +53,7 @@ describe('rewards', () => {
 
   const button = (name) => page.getByRole('button', { name, exact: true });
 
-  test('buying takes the coins; the item worn from the collection dresses the mascot on home', async () => {
+  test('buying takes the coins; in the collection a double-click or Return held down puts the item on once and a later press takes it off; worn, it dresses the mascot on home', async () => {
     await seedProgress(page, { coins: 100 });
     const look = shop.find((item) => item.category === 'look');
     await button('Cửa hàng').click();
@@ -64,8 +66,23 @@ describe('rewards', () => {
     await card.getByRole('button', { name: '✓ Đã có' }).waitFor();
 
     await button('🎒 Kho sưu tập').click();
-    await page.getByRole('button', { name: new RegExp(look.name) }).click();
-    await page.getByText('✓ Đang dùng').waitFor();
+    const item = page.getByRole('button', { name: new RegExp(look.name) });
+    const worn = async () => (await item.getAttribute('aria-pressed')) === 'true';
+    // The rest of a double-click, and the repeats of Return held down, would
+    // each take off again what the first press put on.
+    const at = centreOf(await item.boundingBox());
+    await page.mouse.dblclick(at.x, at.y);
+    assert.equal(await worn(), true, 'a double-click left the item off');
+    // Worn, it grows and "Bỏ ra" pushes it down: the rest still met it.
+    assert.ok(holds(await item.boundingBox(), at), 'the double-click ended beside the item');
+    await page.waitForTimeout(HAND_PACE_MS);
+    await item.click();
+    assert.equal(await worn(), false, 'a press after the wait left the item on');
+    await page.waitForTimeout(HAND_PACE_MS); // the hand goes to the keys
+    await item.focus();
+    for (let press = 0; press < 6; press++) await page.keyboard.down('Enter');
+    await page.keyboard.up('Enter');
+    assert.equal(await worn(), true, 'Return held down left the item off');
     await button('← Quay lại').click();
     await button('← Về trang chủ').click();
     await waitForHome(page);

@@ -6,6 +6,7 @@ import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import { waitForHome } from '../drivers/learnerHarness.mjs';
 import { openSampleHome, openScreen, until } from '../drivers/sampleHome.mjs';
+import { centreOf, holds } from '../support/boxes.mjs';
 
 const STORY = 'vuon-cam-cua-ba';
 let host;
@@ -70,6 +71,18 @@ test('a story reads with its picture and clip and turns by its page timer', asyn
   await page.clock.runFor(1000);
   await page.getByText('Trang 2/4', { exact: true }).waitFor();
   await shownPicture(`/assets/images/story-${STORY}/1-0.jpg`);
+});
+
+test('a double-click on "Trang sau →" before the last page shows the last page and keeps the story open', async () => {
+  const next = page.getByRole('button', { name: 'Trang sau →' });
+  await next.click();
+  await page.getByText('Trang 3/4', { exact: true }).waitFor();
+  const at = centreOf(await next.boundingBox());
+  await page.mouse.dblclick(at.x, at.y);
+  assert.deepEqual(await page.getByText(/^Trang \d+\/\d+$/).allTextContents(), ['Trang 4/4']);
+  // The rest of the double-click met "Xong rồi! 🎉", which closes the story.
+  const done = page.getByRole('button', { name: 'Xong rồi! 🎉' });
+  assert.ok(holds(await done.boundingBox(), at), 'the double-click ended beside "Xong rồi! 🎉"');
 });
 
 test('closing returns to the list with the filters kept, without fetching it again', async () => {

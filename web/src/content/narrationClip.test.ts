@@ -7,7 +7,7 @@ interface FakeHowl {
 }
 const created = vi.hoisted(() => [] as FakeHowl[]);
 vi.mock('howler', () => ({
-  Howler: {},
+  Howler: { _obtainHtml5Audio: () => document.createElement('audio') },
   Howl: class {
     played = false;
     unloaded = false;

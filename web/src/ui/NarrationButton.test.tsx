@@ -15,7 +15,7 @@ interface FakeHowl {
   played: boolean;
 }
 vi.mock('howler', () => ({
-  Howler: {},
+  Howler: { _obtainHtml5Audio: () => document.createElement('audio') },
   Howl: class {
     handlers: Record<string, () => void> = {};
     unloaded = false;

@@ -123,8 +123,7 @@ await press(() => [...document.querySelectorAll('button')].find((b) => b.textCon
 const lastPicture = new Image();
 lastPicture.src = 'zeb://localhost/assets/images/story-${STORY.id}/${STORY.pages.length - 1}-0.jpg';
 await lastPicture.decode();
-// Pages turned at a reader's pace: a narration cut off as it starts can hang
-// the web view's media pipeline.
+// Pages turned at a reader's pace, each once its picture is drawn.
 const pictureDrawn = () => [...document.querySelectorAll('main img')].some((img) => img.complete && img.naturalWidth > 0);
 for (let shown = 2; shown < ${STORY.pages.length}; shown++) {
   await sleep(${PAUSE_MS});

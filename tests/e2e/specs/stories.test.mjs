@@ -77,10 +77,23 @@ test('a double-click on "Trang sau →" before the last page shows the last page
   const next = page.getByRole('button', { name: 'Trang sau →' });
   await next.click();
   await page.getByText('Trang 3/4', { exact: true }).waitFor();
+  // The buttons stand where they will once a page's picture is drawn: page
+  // 3's drawn, and page 4's at hand, drawn as soon as the page shows.
+  const third = `/assets/images/story-${STORY}/2-0.jpg`;
+  await shownPicture(third);
+  await page.evaluate(
+    (src) => {
+      const picture = new Image();
+      picture.src = src;
+      return picture.decode();
+    },
+    (await page.locator(`img[src$="${third}"]`).getAttribute('src')).replace('2-0.jpg', '3-0.jpg'),
+  );
   const at = centreOf(await next.boundingBox());
   await page.mouse.dblclick(at.x, at.y);
   assert.deepEqual(await page.getByText(/^Trang \d+\/\d+$/).allTextContents(), ['Trang 4/4']);
   // The rest of the double-click met "Xong rồi! 🎉", which closes the story.
+  await shownPicture(`/assets/images/story-${STORY}/3-0.jpg`);
   const done = page.getByRole('button', { name: 'Xong rồi! 🎉' });
   assert.ok(holds(await done.boundingBox(), at), 'the double-click ended beside "Xong rồi! 🎉"');
 });

@@ -40,7 +40,7 @@ export const typed =
 /** A tap of one finger. */
 export const tap: Press = (user, target) => user.pointer({ keys: '[TouchA]', target });
 
-/** Gestures made of more than one press, each quicker than any double-click time. */
+/** Gestures of more than one press, whose later presses are only the rest of the first. */
 export const quickGestures: [string, Press][] = [
   ['a double-click', (user, target) => user.dblClick(target)],
   ['a double tap', (user, target) => tap(user, target).then(() => tap(user, target))],

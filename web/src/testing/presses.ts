@@ -9,13 +9,18 @@ export const REPEAT_MS = 33;
 export type PressingUser = ReturnType<typeof userEvent.setup>;
 export type Press = (user: PressingUser, target: HTMLElement) => Promise<void>;
 
+/**
+ * Lets Testing Library run the fake clock, which it does by this name only,
+ * else it waits on a timer that never fires; `vi.unstubAllGlobals` ends it.
+ */
+export const lendFakeClockToTestingLibrary = () =>
+  vi.stubGlobal('jest', { advanceTimersByTime: (ms: number) => vi.advanceTimersByTime(ms) });
+
 /** Runs the tests of the file on the fake clock. */
 export function onFakeClock() {
   beforeEach(() => {
     vi.useFakeTimers();
-    // Testing Library lets the fake clock on by this name only, else it waits
-    // on a timer that never fires.
-    vi.stubGlobal('jest', { advanceTimersByTime: (ms: number) => vi.advanceTimersByTime(ms) });
+    lendFakeClockToTestingLibrary();
   });
   afterEach(() => {
     vi.unstubAllGlobals();

@@ -2,7 +2,11 @@ import { act, fireEvent, render, screen, within } from '@testing-library/react';
 import { localDateString } from '../../lib/clock';
 import { DEFAULT_PROGRESS } from '../../stores/records/progressRules';
 import { useProgressStore } from '../../stores/progressStore';
-import { pressingUser, type PressingUser } from '../../testing/presses';
+import {
+  lendFakeClockToTestingLibrary,
+  pressingUser,
+  type PressingUser,
+} from '../../testing/presses';
 import { installGestureGuard } from '../../ui/presses/gestureGuard';
 import { CAP_LINE, type GameProps } from './minigames';
 import { MathMaze } from './MathMaze';
@@ -90,7 +94,7 @@ describe('race', () => {
 describe('the rest of a double-click', () => {
   let uninstall: () => void;
   beforeEach(() => {
-    vi.stubGlobal('jest', { advanceTimersByTime: (ms: number) => vi.advanceTimersByTime(ms) });
+    lendFakeClockToTestingLibrary();
     uninstall = installGestureGuard(window);
   });
   afterEach(() => {

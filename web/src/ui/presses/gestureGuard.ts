@@ -9,7 +9,7 @@
 // square of a grid). The rest of a gesture on the control it began on is
 // that control's to judge (a digit pressed twice is two digits), unless the
 // control is a toggle, whose second press would undo the first.
-import { pressesButtons, pressWaitMs } from './pressWait';
+import { clickedByPointer, pressesButtons, pressWaitMs } from './pressWait';
 
 // Two presses farther apart than this are two gestures, however quick: a
 // finger's double tap lands within it, the next key of a pad beyond it.
@@ -96,8 +96,7 @@ export function installGestureGuard(view: Window): () => void {
   };
 
   const onClick = (event: MouseEvent) => {
-    // A click from a key (detail 0) is no pointer's.
-    if (!swallowing || event.detail === 0) return;
+    if (!swallowing || !clickedByPointer(event)) return;
     swallowing = false;
     swallow(event);
   };

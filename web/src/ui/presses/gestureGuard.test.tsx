@@ -1,4 +1,4 @@
-import { render, screen } from '@testing-library/react';
+import { fireEvent, render, screen } from '@testing-library/react';
 import { useState } from 'react';
 import { doubleClickMs, fakeHost } from '../../bridge/fake';
 import { onFakeClock, passed, pressingUser, type PressingUser } from '../../testing/presses';
@@ -155,6 +155,16 @@ test("a key pressed right after a click is no rest of the click's", async () => 
   render(<Controls focusConfirm />);
   const user = pressingUser();
   await click(user, control('Ask'));
+  await user.keyboard('{Enter}');
+  expect(pressed.mock.calls).toEqual([['Ask'], ['Confirm']]);
+});
+
+test('a key pressed after the rest of a gesture that made no click presses what holds the focus', async () => {
+  render(<Controls focusConfirm />);
+  const user = pressingUser();
+  await click(user, control('Ask'));
+  // A second touch that turns into a scroll: it goes down, and no click follows.
+  fireEvent.pointerDown(control('Confirm'), { isPrimary: true, button: 0, ...SPOT });
   await user.keyboard('{Enter}');
   expect(pressed.mock.calls).toEqual([['Ask'], ['Confirm']]);
 });

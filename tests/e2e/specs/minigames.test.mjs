@@ -1,14 +1,17 @@
 // The three mini-games played to their end in Chromium by reading the
 // questions off the screen, on a day that has already earned 10 of the 30
 // mini-game coins: the race sets a best score, the maze reaches the goal and
-// the treasure hunt meets the daily cap. Coins and best are stored.
+// the treasure hunt meets the daily cap. Coins and best are stored. A wrong
+// answer's line in the maze and the treasure hunt moves none of their keys.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import { answerQuestion, solveRiddle } from '../drivers/minigameSolver.mjs';
 import { readProfileRecords, seedProgress } from '../drivers/learnerHarness.mjs';
 import { openSampleHome, openScreen } from '../drivers/sampleHome.mjs';
+import { boxesOf } from '../support/standingBoxes.mjs';
 
 const CAP_LINE = '🔒 Đã đạt giới hạn xu mini-game hôm nay, mai chơi lại nhé!';
+const WRONG_LINE = 'Chưa đúng, thử lại nhé!';
 let host;
 let page;
 
@@ -93,4 +96,48 @@ test('treasure hunt: five riddles solved on the keypad; the cap leaves 5 of 20 c
   assert.equal(progress.state.coins, 20);
   assert.equal(progress.state.minigameCoinsToday, 30);
   assert.deepEqual(progress.state.duaTinhNhamBestScore, { de: 5, vua: 0, kho: 0 });
+});
+
+test('a wrong answer flashes its line in a place kept for it: no key moves, the line is heard', async () => {
+  const keys = page.getByRole('main').getByRole('button');
+  const status = page.getByRole('status');
+  const line = page.getByText(WRONG_LINE, { exact: true });
+  const games = [
+    {
+      name: 'maze',
+      open: () => start('Mê cung phép tính', 'Dễ'),
+      answerWrong: async () => {
+        const choices = (await keys.allTextContents()).map(Number).filter(Number.isInteger);
+        const right = answerQuestion(await question().textContent(), choices);
+        await button(String(choices.find((choice) => choice !== right))).click();
+      },
+    },
+    {
+      name: 'treasure hunt',
+      open: async () => {
+        await page.getByRole('button', { name: /Săn kho báu/ }).click();
+        await button('Bắt đầu tìm mật mã! 💎').click();
+        await button('Dễ').click();
+        await button('Rương 1').click();
+      },
+      // No riddle's number starts with 0.
+      answerWrong: async () => {
+        const slots = await page.getByTestId('digit-slots').locator('span').count();
+        for (let i = 0; i < slots; i++) await button('0').click();
+      },
+    },
+  ];
+  for (const { name, open, answerWrong } of games) {
+    await open();
+    const before = await boxesOf(keys);
+    assert.equal(await status.ariaSnapshot(), '- status', name);
+    await answerWrong();
+    await line.waitFor();
+    assert.deepEqual(await boxesOf(keys), before, `${name}: during the flash`);
+    assert.equal(await status.ariaSnapshot(), `- status: ${WRONG_LINE}`, name);
+    await page.clock.runFor(500);
+    await line.waitFor({ state: 'hidden' });
+    assert.deepEqual(await boxesOf(keys), before, `${name}: after the flash`);
+    await button('← Thoát').click();
+  }
 });

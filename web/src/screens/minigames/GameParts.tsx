@@ -2,6 +2,7 @@
 // choices, the exit button and the end view with its coins and cap line.
 import type { ReactNode } from 'react';
 import { ColorButton } from '../../ui/ColorButton';
+import { ReservedLine } from '../../ui/ReservedLine';
 import { CAP_LINE } from './minigames';
 import { formatNumber } from '../../lib/digitGroups';
 import { themeColor, themeDeepColor } from '../../styles/themeColors';
@@ -41,12 +42,18 @@ export function QuestionText({ text, flashing = false }: { text: string; flashin
   );
 }
 
+export const WRONG_LINE = 'Chưa đúng, thử lại nhé!';
+
+/** The wrong-answer line of the flash, in a place kept for it above the keys. */
 export function WrongLine({ shown }: { shown: boolean }) {
-  return shown ? (
-    <p role="status" className="font-bold" style={{ color: themeDeepColor.coral }}>
-      Chưa đúng, thử lại nhé!
-    </p>
-  ) : null;
+  return (
+    <ReservedLine
+      text={WRONG_LINE}
+      shown={shown}
+      className="font-bold"
+      style={{ color: themeDeepColor.coral }}
+    />
+  );
 }
 
 export function ChoiceGrid(props: { choices: readonly number[]; onChoose: (n: number) => void }) {

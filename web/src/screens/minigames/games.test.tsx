@@ -7,7 +7,9 @@ import {
   pressingUser,
   type PressingUser,
 } from '../../testing/presses';
+import { lineStanding } from '../../testing/reservedLines';
 import { installGestureGuard } from '../../ui/presses/gestureGuard';
+import { WRONG_LINE } from './GameParts';
 import { CAP_LINE, type GameProps } from './minigames';
 import { MathMaze } from './MathMaze';
 import { MentalMathRace } from './MentalMathRace';
@@ -33,6 +35,7 @@ const earnedToday = (coins: number) =>
 const press = (name: string) => act(() => fireEvent.click(screen.getByRole('button', { name })));
 const pass = (ms: number) => act(() => vi.advanceTimersByTime(ms));
 const capShown = () => screen.queryByText(CAP_LINE) !== null;
+const wrongLine = () => lineStanding(WRONG_LINE);
 /** Timers still pending once jsdom's storage events (due within 1 ms) have run. */
 const pendingTimers = () => {
   pass(1);
@@ -150,10 +153,11 @@ describe('maze', () => {
   ])('with %i coins earned today the goal grants %s (cap line %s)', (earned, coins, cap, added) => {
     earnedToday(earned);
     play(MathMaze);
+    expect(wrongLine()).toBe('kept');
     press('2');
-    expect(screen.getByText('Chưa đúng, thử lại nhé!')).toBeTruthy();
+    expect(wrongLine()).toBe('shown');
     pass(500);
-    expect(screen.queryByText('Chưa đúng, thử lại nhé!')).toBeNull();
+    expect(wrongLine()).toBe('kept');
     for (let door = 0; door < 5; door++) press('7');
     const markers = within(screen.getByRole('list', { name: 'Cánh cửa' })).getAllByRole('listitem');
     expect(markers.map((m) => m.textContent)).toEqual(['✓', '✓', '✓', '✓', '✓', '🚪']);
@@ -173,8 +177,10 @@ describe('treasure hunt', () => {
 
   test('all five opened before the clock: it ends at once with 20 coins, once', () => {
     play(TreasureHunt);
-    openChest(0, '13');
-    expect(screen.getByText('Chưa đúng, thử lại nhé!')).toBeTruthy();
+    press('Rương 1');
+    expect(wrongLine()).toBe('kept');
+    for (const d of '13') press(d);
+    expect(wrongLine()).toBe('shown');
     expect(screen.getByTestId('digit-slots').textContent).toBe('__');
     for (const d of '28') press(d);
     expect(screen.getByRole('button', { name: 'Rương 1 đã mở' })).toHaveProperty('disabled', true);

@@ -1,5 +1,6 @@
 import { render, screen } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
+import { lineStanding } from '../../testing/reservedLines';
 import { EnvironmentContext } from '../../ui/environment';
 import { ParentScreen } from './ParentScreen';
 
@@ -24,6 +25,7 @@ const answer = async (text: string) => {
   if (text) await userEvent.type(field(), text);
   await userEvent.click(screen.getByRole('button', { name: 'Vào' }));
 };
+const wrongLine = () => lineStanding('Chưa đúng, thử lại nhé.');
 const unlocked = () => screen.queryByRole('heading', { name: '👪 Phụ huynh' }) !== null;
 
 test.each([
@@ -35,10 +37,11 @@ test.each([
   showParents(drawing(10));
   expect(screen.getByText('10 + 10 + 10 = ?')).toBeTruthy();
   expect(document.activeElement).toBe(field());
+  expect(wrongLine()).toBe('kept');
   await answer(text);
   expect(unlocked()).toBe(opens);
   if (!opens) {
-    expect(screen.getByText('Chưa đúng, thử lại nhé.')).toBeTruthy();
+    expect(wrongLine()).toBe('shown');
     expect(field().style.border).toBe('2px solid var(--color-coral)');
   }
 });
@@ -48,7 +51,7 @@ test('a wrong answer keeps the numbers; typing clears the mark; Enter submits', 
   await answer('1');
   expect(screen.getByText('12 + 25 + 17 = ?')).toBeTruthy();
   await userEvent.type(field(), '2');
-  expect(screen.queryByText('Chưa đúng, thử lại nhé.')).toBeNull();
+  expect(wrongLine()).toBe('kept');
   await userEvent.clear(field());
   await userEvent.type(field(), '54{Enter}');
   expect(unlocked()).toBe(true);

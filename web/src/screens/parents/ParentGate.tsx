@@ -1,6 +1,7 @@
 import { useState, type FormEvent } from 'react';
 import { randomInt } from '../../lib/random';
 import { useEnvironment } from '../../ui/environment';
+import { ReservedLine } from '../../ui/ReservedLine';
 import { useDialogFocus } from '../../ui/useDialogFocus';
 import { themeColor, themeDeepColor } from '../../styles/themeColors';
 
@@ -52,7 +53,11 @@ export function ParentGate({ onUnlock, onCancel }: { onUnlock: () => void; onCan
           border: `2px solid ${wrong ? themeColor.coral : themeColor.paperMuted}`,
         }}
       />
-      {wrong && <p style={{ color: themeDeepColor.coral }}>Chưa đúng, thử lại nhé.</p>}
+      <ReservedLine
+        text="Chưa đúng, thử lại nhé."
+        shown={wrong}
+        style={{ color: themeDeepColor.coral }}
+      />
       <button
         type="submit"
         className="rounded-2xl px-8 font-bold text-white shadow"

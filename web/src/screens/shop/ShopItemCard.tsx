@@ -18,6 +18,7 @@ export function ShopItemCard({ item }: { item: ShopItem }) {
 
   const affordable = coins >= item.price;
   const disabled = owned || !affordable;
+  const outOfReach = !owned && !affordable;
   const buy = () => {
     if (disabled || !useInventoryStore.getState().buy(item)) return;
     setJustBought(true);
@@ -59,11 +60,14 @@ export function ShopItemCard({ item }: { item: ShopItem }) {
       >
         {label}
       </button>
-      {!owned && !affordable && (
-        <p className="text-sm" style={{ color: themeDeepColor.coral }}>
-          Chưa đủ xu
-        </p>
-      )}
+      {/* Its place is kept on every card: a purchase that leaves another item
+          out of reach grows no card, so nothing below it moves. */}
+      <p
+        className="text-sm"
+        style={{ color: themeDeepColor.coral, visibility: outOfReach ? undefined : 'hidden' }}
+      >
+        Chưa đủ xu
+      </p>
     </article>
   );
 }

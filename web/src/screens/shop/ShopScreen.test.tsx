@@ -20,6 +20,11 @@ afterEach(() => {
 
 const card = (id: string) => screen.getByTestId(`shop-item-${id}`);
 const buttonOf = (id: string) => within(card(id)).getByRole('button');
+/** The card's "Chưa đủ xu": 'shown', or 'kept' hidden in its place, never gone. */
+const outOfReachLine = (id: string) =>
+  getComputedStyle(within(card(id)).getByText('Chưa đủ xu')).visibility === 'hidden'
+    ? 'kept'
+    : 'shown';
 const showShop = async () => {
   render(<ShopScreen onBack={vi.fn()} onOpenCollection={vi.fn()} />);
   await screen.findByTestId('shop-item-mu');
@@ -44,16 +49,18 @@ test('the catalog is fetched once, fresh; its categories stand in order, "hat" i
   );
 });
 
-test('with 50 coins: 50 buys and leaves 0, "🎉 Đổi xong!" for 1,200 ms; 51 is out of reach', async () => {
+test('with 50 coins: 50 buys and leaves 0, "🎉 Đổi xong!" for 1,200 ms; 51 is out of reach, and 5 once 50 is spent', async () => {
   serveShopCatalog();
   await showShop();
-  expect(within(card('khan')).getByText('Chưa đủ xu')).toBeTruthy();
+  expect(outOfReachLine('khan')).toBe('shown');
+  expect(outOfReachLine('ga')).toBe('kept');
   expect(buttonOf('khan')).toHaveProperty('disabled', true);
   expect(buttonOf('mu').textContent).toBe('🪙 50');
 
   vi.useFakeTimers();
   act(() => buttonOf('mu').click());
   expect(screen.getByTestId('coins').textContent).toBe('🪙 0');
+  expect(outOfReachLine('ga')).toBe('shown');
   expect(useInventoryStore.getState().ownedItemIds).toEqual(['mu']);
   expect(buttonOf('mu').textContent).toBe('🎉 Đổi xong!');
   expect(buttonOf('mu')).toHaveProperty('disabled', true);
@@ -61,7 +68,7 @@ test('with 50 coins: 50 buys and leaves 0, "🎉 Đổi xong!" for 1,200 ms; 51 
   expect(buttonOf('mu').textContent).toBe('🎉 Đổi xong!');
   act(() => vi.advanceTimersByTime(1));
   expect(buttonOf('mu').textContent).toBe('✓ Đã có');
-  expect(within(card('mu')).queryByText('Chưa đủ xu')).toBeNull();
+  expect(outOfReachLine('mu')).toBe('kept');
 });
 
 test('coins and prices are drawn grouped: 12.500 coins, an item of 1.500', async () => {

@@ -6,6 +6,8 @@ import { usePictureProbe } from './usePictureProbe';
 import { themeColor } from '../../styles/themeColors';
 
 export const PAGE_BOX_WIDTH = 320;
+/** Width to height of a story page's picture, as the packs draw them. */
+const PAGE_ASPECT_RATIO = '10 / 7';
 
 export interface StoryPageViewProps {
   story: Story;
@@ -23,27 +25,24 @@ export function StoryPageView({ story, pageIndex, onEnded, rate }: StoryPageView
   const text = story.pages[pageIndex] ?? '';
   return (
     <section className="flex flex-col items-center gap-6">
-      {shown ? (
-        <img
-          src={url}
-          alt=""
-          className="w-full rounded-3xl shadow"
-          style={{ maxWidth: boxWidth }}
-        />
-      ) : (
-        <div
-          data-testid="page-placeholder"
-          className="flex max-w-full items-center justify-center rounded-3xl text-6xl"
-          style={{
-            width: boxWidth,
-            height: 0.7 * boxWidth,
-            background: themeColor.paper,
-            border: '2px dashed var(--color-violet)',
-          }}
-        >
-          📰
-        </div>
-      )}
+      {/* The page's box is there before its picture arrives, so the words and
+          the buttons below never move as it loads. */}
+      <div
+        className="flex w-full items-center justify-center"
+        style={{ maxWidth: boxWidth, aspectRatio: PAGE_ASPECT_RATIO }}
+      >
+        {shown ? (
+          <img src={url} alt="" className="h-full w-full rounded-3xl object-contain shadow" />
+        ) : (
+          <div
+            data-testid="page-placeholder"
+            className="flex h-full w-full items-center justify-center rounded-3xl text-6xl"
+            style={{ background: themeColor.paper, border: '2px dashed var(--color-violet)' }}
+          >
+            📰
+          </div>
+        )}
+      </div>
       <div className="flex max-w-2xl items-start gap-4">
         <NarrationButton
           text={text}

@@ -39,7 +39,8 @@ const cwd = path.join(work, 'cwd');
 function recentPhotos() {
   const photos = path.join(work, 'photos');
   mkdirSync(photos, { recursive: true });
-  const stamp = '2026-01-01T08:00:00Z';
+  // Used today: GTK leaves out what was last used more than 30 days ago.
+  const stamp = new Date().toISOString().replace(/\.\d+Z$/, 'Z');
   const bookmarks = Array.from({ length: 20 }, (_, i) => {
     const file = path.join(photos, `anh-${String(i + 1).padStart(2, '0')}.jpg`);
     execFileSync('convert', ['-size', '48x48', `xc:hsl(${i * 18},70%,50%)`, file]);
@@ -90,10 +91,10 @@ function childWithCertificate() {
 /**
  * From home: the certificate offer focused ("offer"); once two Returns came
  * up, whether the certificate opened and its save began ("offered"); the save
- * button focused ("save"); once Return came up again and the save ended,
- * "saved"; the certificate closed and home again, the parents' row of the child, "Đổi ảnh"
- * at its centre ("picture"). Answers, once the window had the keyboard taken
- * and given back, the child's picture as the page holds it.
+ * button focused ("save"); once a save began and ended, "saved"; home again,
+ * the parents' row of the child, "Đổi ảnh" at its centre ("picture").
+ * Answers, once the window had the keyboard taken and given back, the
+ * child's picture as the page holds it.
  */
 const SCENARIO = `if (!(await toHome())) return 'no home';
 let returnsUp = 0;
@@ -107,9 +108,11 @@ offer.focus();
 note(JSON.stringify({ step: 'offer' }));
 if (!(await within(60000, () => returnsUp >= 2))) return 'no two Returns';
 note(JSON.stringify({ step: 'offered', opened: certificate() !== null, saving: saveButton()?.textContent !== '📥 Tải về' }));
+if (!(await within(60000, () => saveButton().textContent === '📥 Tải về'))) return 'a save never ended';
 saveButton().focus();
 note(JSON.stringify({ step: 'save' }));
-if (!(await within(60000, () => returnsUp >= 3 && saveButton().textContent === '📥 Tải về'))) return 'the save never ended';
+if (!(await within(60000, () => saveButton().textContent === 'Đang lưu...'))) return 'no save began';
+if (!(await within(60000, () => saveButton().textContent === '📥 Tải về'))) return 'the save never ended';
 note(JSON.stringify({ step: 'saved' }));
 button('Đóng').click();
 button('← Quay lại').click();
@@ -164,6 +167,8 @@ test(
       await step('save');
       xdotool('keydown', 'Return');
       await new Promise((resolve) => setTimeout(resolve, 1000));
+      // A dialog up while the key is down takes its repeats.
+      const upWhileHeld = windowsOf(window.pid).length > 1;
       xdotool('keyup', 'Return');
       const written = () => readdirSync(cwd).includes(SAVED_NAME) && 'written';
       const saveDialog = await dialogOr(window, main, written);
@@ -171,11 +176,16 @@ test(
       xdotool('windowfocus', '--sync', saveDialog);
       xdotool('key', 'Escape');
       await step('saved');
-      assert.deepEqual(readdirSync(cwd), []);
+      assert.deepEqual(
+        { upWhileHeld, written: readdirSync(cwd) },
+        { upWhileHeld: false, written: [] },
+      );
 
       const picture = await step('picture');
       xdotool('mousemove', '--window', main, picture.x, picture.y);
-      xdotool('click', '--repeat', 3, '--delay', 80, 1);
+      // At a child's pace, each click within GTK's double-click time: a
+      // chooser opened at the first would stand under the later ones.
+      xdotool('click', '--repeat', 3, '--delay', 300, 1);
       const changed = () => !existsSync(AVATAR) && 'changed';
       const chooser = await dialogOr(window, main, changed);
       assert.notEqual(chooser, 'changed', 'the triple-click set a picture nobody chose');

@@ -29,12 +29,17 @@ const button = () => screen.getByRole('button', { name: 'Đổi ảnh' });
 // Lets the answer of a gesture that just ended arrive.
 const settled = () => act(async () => {});
 
-test.each<[string, (user: PressingUser) => Promise<void>]>([
-  ['a triple-click', (user) => user.tripleClick(button())],
-  ['two quick Returns', (user) => typed('{Enter}{Enter}')(user, button())],
-])('%s is over the wait after its last press, not its first', async (_, gesture) => {
-  // Presses 300 ms apart: the wait after the first has passed by the last.
-  await gesture(pressingUser(150));
+// Presses closer together than the wait, the gesture outlasting the wait
+// after its first press (each step, a press among them, takes `share` of it).
+test.each<[string, number, (user: PressingUser) => Promise<void>]>([
+  [
+    'a triple-click',
+    0.4,
+    (user) => user.pointer(Array(3).fill({ keys: '[MouseLeft]', target: button() })),
+  ],
+  ['two quick Returns', 0.75, (user) => typed('{Enter}{Enter}')(user, button())],
+])('%s is over the wait after its last press, not its first', async (_, share, gesture) => {
+  await gesture(pressingUser(Math.round(share * pressWaitMs())));
   await settled();
   expect(over).toBe(false);
   await passed(pressWaitMs());

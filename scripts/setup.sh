@@ -20,7 +20,7 @@ packages=(
   libgtk-3-dev libwebkit2gtk-4.1-dev
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good fonts-noto-color-emoji fonts-dejavu-core
   clang-format clang-tidy-19 clang-19 libclang-rt-19-dev python3
-  chromium xvfb xauth curl imagemagick xdotool openssl
+  chromium xvfb xauth curl imagemagick xdotool openbox openssl
   opus-tools gstreamer1.0-tools gstreamer1.0-plugins-base-apps espeak-ng sox
   dpkg-dev file xdg-utils lintian librsvg2-bin ccache
 )

@@ -138,8 +138,11 @@ export async function answerSaveDialog(dialog, file, size) {
   return performance.now() - pressed;
 }
 
-/** Presses Return in the window: the certificate's focused "📥 Tải về". */
+/**
+ * Presses "📥 Tải về" from the keyboard: the certificate opens with the focus
+ * on itself, its first control a Tab away.
+ */
 export function pressSave(window) {
   xdotool('windowfocus', '--sync', window.id);
-  xdotool('key', 'Return');
+  xdotool('key', 'Tab', 'Return');
 }

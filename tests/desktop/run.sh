@@ -25,6 +25,7 @@ dbus-run-session --dbus-daemon=tests/desktop/quiet-dbus-daemon.sh -- xvfb-run -a
   tests/desktop/storage-resave.test.mjs tests/desktop/storage-repeated-damage.test.mjs \
   tests/desktop/profile-delete-stop.test.mjs tests/desktop/profile-delete-presses.test.mjs \
   tests/desktop/gesture-rest.test.mjs \
+  tests/desktop/dialog-gestures.test.mjs \
   tests/desktop/storage-undo.test.mjs \
   tests/desktop/storage-kept-copy.test.mjs tests/desktop/storage-page-restore.test.mjs \
   tests/desktop/storage-refused.test.mjs tests/desktop/storage-notice.test.mjs \

@@ -12,6 +12,14 @@ import { makeItem, resetLessonStores, stubContent } from '../testing/lessonTestK
 import type { ItemOf, Lesson } from '../types';
 
 vi.mock('../../bridge');
+// The gesture of a press, which a test ends by hand; none is under way unless a test begins one.
+const gesture = vi.hoisted(() => ({ over: null as Promise<void> | null }));
+vi.mock('../../ui/presses/gestureEnd', () => ({
+  useAfterGesture:
+    () =>
+    <T,>(ask: () => Promise<T>) =>
+      gesture.over ? gesture.over.then(ask) : ask(),
+}));
 
 const LIBRARY = [
   { key: 'qua_tao', label: 'Quả táo', svg: '<svg><circle r="4"/></svg>' },
@@ -37,6 +45,7 @@ const dialog = () =>
   screen.queryByRole('dialog', { name: '🖼️ Sửa ảnh & âm thanh câu đang test (chỉ dev)' });
 
 beforeEach(() => {
+  gesture.over = null;
   resetLessonStores();
   stubContent({ 'svg-library.json': LIBRARY });
   for (const command of ['generate_image_asset', 'generate_audio_asset', 'upload_image_asset']) {
@@ -125,6 +134,19 @@ describe('the media editor', () => {
       { lessonId: 'doc-id', stepIndex: 1, itemIndex: 0, pairIndex: 1, srcPath: '/home/an/keo.png' },
     ]);
     expect(onReload).toHaveBeenCalledOnce();
+  });
+
+  it('asks for the picture once the gesture of the press is over, busy meanwhile', async () => {
+    const over = deferred<void>();
+    gesture.over = over.promise;
+    fakeHost.handle('plugin:dialog|open', () => '/home/an/keo.png');
+    await openOn(1);
+    await click('📤 Upload ảnh có sẵn');
+    expect(argsOf('plugin:dialog|open')).toEqual([]);
+    expect(button('📤 Upload ảnh có sẵn')).toHaveProperty('disabled', true);
+    await act(async () => over.resolve());
+    expect(argsOf('plugin:dialog|open')).toHaveLength(1);
+    expect(argsOf('upload_image_asset')).toHaveLength(1);
   });
 
   it.each([

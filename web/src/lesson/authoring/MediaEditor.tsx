@@ -2,6 +2,7 @@ import { useState } from 'react';
 import type { Lesson } from '../types';
 import { ACTION_BUTTON, AuthoringDialog } from './AuthoringDialog';
 import { choosePictureFile } from '../../bridge/plugins';
+import { useAfterGesture } from '../../ui/presses/gestureEnd';
 import {
   deleteAudioAsset,
   deleteImageAsset,
@@ -36,6 +37,7 @@ export function MediaEditor({ lesson, at, onClose, ...sink }: MediaEditorProps) 
   const [pictureIndex, setPictureIndex] = useState(0);
   const [prompt, setPrompt] = useState('');
   const { busy, error, run } = useCommandRunner();
+  const afterGesture = useAfterGesture();
   const item = screenItem(lesson, at);
   const target = assetTarget(lesson, at);
   const count = item ? itemImageCount(item) : null;
@@ -52,7 +54,7 @@ export function MediaEditor({ lesson, at, onClose, ...sink }: MediaEditorProps) 
     }, fallback);
   const upload = () =>
     void run(async () => {
-      const path = await choosePictureFile();
+      const path = await afterGesture(choosePictureFile);
       if (path === null) return;
       await uploadImageAsset(target, pairIndex, path);
       sink.onReload();

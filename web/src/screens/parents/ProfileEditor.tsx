@@ -6,6 +6,7 @@ import { errorText } from '../../lib/errorText';
 import { useProfileStore, type ProfileRecord } from '../../stores/profileStore';
 import { useEnvironment } from '../../ui/environment';
 import { ProfileAvatar } from '../../ui/ProfileAvatar';
+import { useAfterGesture } from '../../ui/presses/gestureEnd';
 import { useMounted } from '../../ui/useMounted';
 import { ProfileDeleteButton, type DeletingPress } from './ProfileDeleteButton';
 import { themeColor, themeDeepColor } from '../../styles/themeColors';
@@ -25,6 +26,7 @@ export function ProfileEditor({ profile, canDelete, onDelete, nameFieldRef }: Pr
   const [error, setError] = useState<string | null>(null);
   const picking = useRef(false);
   const mounted = useMounted();
+  const afterGesture = useAfterGesture();
 
   const storeName = () => {
     const trimmed = name.trim();
@@ -34,13 +36,16 @@ export function ProfileEditor({ profile, canDelete, onDelete, nameFieldRef }: Pr
   };
 
   // One change at a time, from the dialog to the stored URL; an answer that
-  // arrives after the editor has gone is dropped.
+  // arrives after the editor has gone is dropped. The chooser is asked for
+  // once the press's gesture is over, and not at all if the editor went meanwhile.
   const changePicture = async () => {
     if (picking.current) return;
     picking.current = true;
     setError(null);
     try {
-      const chosen = await choosePictureFile();
+      const chosen = await afterGesture(() =>
+        mounted.current ? choosePictureFile() : Promise.resolve(null),
+      );
       if (chosen === null || !mounted.current) return;
       setUploading(true);
       const saved = await uploadAvatar({

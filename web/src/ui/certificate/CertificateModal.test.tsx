@@ -1,5 +1,6 @@
 import { act, render, screen, waitFor, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
+import { useState } from 'react';
 import { fakeHost } from '../../bridge/fake';
 import { lessonsByGrade } from '../../content/curriculum';
 import { manualClock } from '../../testing/testStores';
@@ -9,6 +10,14 @@ import { useInventoryStore } from '../../stores/inventoryStore';
 import { useProfileStore } from '../../stores/profileStore';
 import { useProgressStore } from '../../stores/progressStore';
 import { EnvironmentContext } from '../environment';
+import {
+  AfterGestureContext,
+  installGestureEnd,
+  type AfterGesture,
+  type GestureEnd,
+} from '../presses/gestureEnd';
+import { pressWaitMs } from '../presses/pressWait';
+import { onFakeClock, passed, pressingUser, typed, type Press } from '../../testing/presses';
 import { CertificateModal } from './CertificateModal';
 import { CertificateSvg } from './CertificateSvg';
 import { NO_PNG } from './svgToPng';
@@ -46,10 +55,12 @@ afterEach(() => {
 
 const PNG_BYTES = 'data:image/png;base64,AQID';
 
-function showCertificate(onClose = vi.fn()) {
+function showCertificate(onClose = vi.fn(), afterGesture: AfterGesture = (ask) => ask()) {
   const view = render(
     <EnvironmentContext.Provider value={{ clock: manualClock('2026-03-05'), random: Math.random }}>
-      <CertificateModal grade={2} onClose={onClose} />
+      <AfterGestureContext.Provider value={afterGesture}>
+        <CertificateModal grade={2} onClose={onClose} />
+      </AfterGestureContext.Provider>
     </EnvironmentContext.Provider>,
   );
   return { ...view, dialog: screen.getByRole('dialog', { name: 'Chứng nhận Lớp 2' }) };
@@ -106,7 +117,25 @@ test("the overlay certifies the active profile with the grade's stars, today's d
   // Until a picture has loaded the dinosaur stands in.
   expect(within(dialog).getByText('🦕')).toBeTruthy();
   await waitFor(() => expect(pictures()).toEqual({ main: PNG_BYTES, badge: PNG_BYTES }));
-  expect(document.activeElement).toBe(saveButton());
+  expect(document.activeElement).toBe(dialog);
+});
+
+test('a second quick Return on what opened the certificate saves nothing', async () => {
+  function CertificateOffer() {
+    const [open, setOpen] = useState(false);
+    return (
+      <>
+        <button type="button" onClick={() => setOpen(true)}>
+          🖼 Xem giấy khen
+        </button>
+        {open && <CertificateModal grade={2} onClose={() => setOpen(false)} />}
+      </>
+    );
+  }
+  render(<CertificateOffer />);
+  await typed('{Enter}{Enter}')(userEvent.setup(), screen.getByRole('button'));
+  expect(screen.getByRole('dialog')).toBeTruthy();
+  expect(fakeHost.calls('plugin:dialog|save')).toEqual([]);
 });
 
 test('without an active profile the child is "Bé"; a look replaces the mascot; an error status shows nothing', async () => {
@@ -197,5 +226,49 @@ describe('saving', () => {
     expect(button).toHaveProperty('disabled', true);
     await act(async () => answer(null));
     expect(button.textContent).toBe('📥 Tải về');
+  });
+});
+
+describe('saving after the gesture of the press', () => {
+  onFakeClock();
+  let end: GestureEnd;
+  beforeEach(() => {
+    end = installGestureEnd(window);
+    stubCanvas();
+    fakeHost.handle('plugin:dialog|save', () => '/home/na/giay.png');
+    fakeHost.handle('write_binary_file', () => null);
+  });
+  afterEach(() => end.uninstall());
+  const dialogAsked = () => fakeHost.calls('plugin:dialog|save').length;
+
+  test.each<[string, Press, Press]>([
+    [
+      'a triple-click',
+      (user, target) => user.tripleClick(target),
+      async () => {
+        await passed(pressWaitMs());
+      },
+    ],
+    ['Return held down', typed('{Enter>30}'), (user) => user.keyboard('{/Enter}')],
+  ])(
+    '%s on "📥 Tải về" asks for the dialog once it is over, and once only',
+    async (_, gesture, ending) => {
+      showCertificate(vi.fn(), end.afterGesture);
+      const user = pressingUser();
+      await gesture(user, saveButton());
+      expect(dialogAsked()).toBe(0);
+      expect(saveButton()).toHaveProperty('disabled', true);
+      await ending(user, saveButton());
+      await waitFor(() => expect(fakeHost.calls('write_binary_file')).toHaveLength(1));
+      expect(dialogAsked()).toBe(1);
+    },
+  );
+
+  test('a certificate closed before the gesture is over asks for no dialog', async () => {
+    const { unmount } = showCertificate(vi.fn(), end.afterGesture);
+    await pressingUser().click(saveButton());
+    unmount();
+    await passed(pressWaitMs());
+    expect(dialogAsked()).toBe(0);
   });
 });

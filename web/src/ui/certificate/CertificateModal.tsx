@@ -62,9 +62,10 @@ export function CertificateModal({ grade, onClose }: CertificateModalProps) {
             {error}
           </p>
         )}
+        {/* Nothing here is focused on opening: the dialog takes the focus, so a
+            second quick Return on what opened it saves nothing. */}
         <div className="flex gap-3">
           <button
-            data-autofocus
             type="button"
             disabled={saving}
             onClick={() => void save()}

@@ -2,6 +2,7 @@ import { useRef, useState, type RefObject } from 'react';
 import { writeBinaryFile } from '../../bridge/commands';
 import { saveFileDialog } from '../../bridge/plugins';
 import { errorText } from '../../lib/errorText';
+import { useAfterGesture } from '../presses/gestureEnd';
 import { useMounted } from '../useMounted';
 import { svgToPngBase64 } from './svgToPng';
 
@@ -13,8 +14,9 @@ export interface CertificateSave {
 
 /**
  * Saving the drawing as "giay-khen-lop-<grade>.png" where the user chooses.
- * A press while a save runs starts nothing; an outcome arriving after the
- * overlay has closed is not shown.
+ * A press while a save runs starts nothing; the dialog is asked for once the
+ * press's gesture is over, and not at all if the overlay closed meanwhile; an
+ * outcome arriving after the overlay has closed is not shown.
  */
 export function useCertificateSave(
   grade: number,
@@ -24,6 +26,7 @@ export function useCertificateSave(
   const [error, setError] = useState<string | null>(null);
   const running = useRef(false);
   const mounted = useMounted();
+  const afterGesture = useAfterGesture();
 
   const save = async () => {
     if (running.current) return;
@@ -33,10 +36,14 @@ export function useCertificateSave(
     running.current = true;
     setSaving(true);
     try {
-      const path = await saveFileDialog({
-        defaultPath: `giay-khen-lop-${grade}.png`,
-        filters: [{ name: 'PNG', extensions: ['png'] }],
-      });
+      const path = await afterGesture(() =>
+        mounted.current
+          ? saveFileDialog({
+              defaultPath: `giay-khen-lop-${grade}.png`,
+              filters: [{ name: 'PNG', extensions: ['png'] }],
+            })
+          : Promise.resolve(null),
+      );
       if (typeof path !== 'string' || path === '') return;
       const base64Data = await svgToPngBase64(svg);
       await writeBinaryFile({ path, base64Data });

@@ -8,6 +8,7 @@ import {
   quickGestures,
   tap,
   typed,
+  withGestureGuard,
   type Press,
 } from '../../testing/presses';
 import { ProfileDeleteButton } from './ProfileDeleteButton';
@@ -20,6 +21,8 @@ const CONFIRM = 'Bấm lần nữa để xoá hẳn';
 let onDelete: Mock<() => void>;
 
 onFakeClock();
+// A held key's repeats are the page's to stop.
+withGestureGuard();
 beforeEach(() => {
   fakeHost.reset();
   onDelete = vi.fn();

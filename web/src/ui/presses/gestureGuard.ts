@@ -78,6 +78,12 @@ interface Origin extends Press {
   control: Element | null;
 }
 
+/**
+ * Stops a press before the page hears it. A pointer's press cancelled as it
+ * goes down brings no mouse events, and so neither their focus nor their
+ * selection, in either engine the page runs in; unheard, it starts no drag.
+ * Its click still comes, and is swallowed too.
+ */
 const swallow = (event: Event) => {
   event.preventDefault();
   event.stopImmediatePropagation();
@@ -119,11 +125,6 @@ export function installGestureGuard(view: Window): () => void {
   const restPresses = (control: Element | null, origin: Origin) =>
     control === origin.control ? pressesAgain(control) : standsStill(origin);
 
-  // The engine's own part of the press: the focus and the selection.
-  const onMouseDown = (event: MouseEvent) => {
-    if (swallowing) swallow(event);
-  };
-
   const onClick = (event: MouseEvent) => {
     if (!swallowing || !clickedByPointer(event)) return;
     swallowing = false;
@@ -139,7 +140,6 @@ export function installGestureGuard(view: Window): () => void {
 
   const listeners = [
     ['pointerdown', onPointerDown],
-    ['mousedown', onMouseDown],
     ['click', onClick],
     ['keydown', onKeyDown],
   ] as const;

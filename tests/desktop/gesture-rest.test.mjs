@@ -231,8 +231,7 @@ function handOf(window, id) {
     /**
      * Holds the key `name` down for `ms`, long past the desktop's delay
      * before a held key repeats; answers the page's snapshot once it heard
-     * the key released. (The page swallows the repeats that would press
-     * again before any listener of the test's hears them.)
+     * the key released.
      */
     async hold(name, ms) {
       const before = page.latest();
@@ -394,6 +393,7 @@ test('double-click time 400 ms: Return held on "+ Thêm bé" adds one child; a p
       on: seen.presses.slice(before.presses.length).map((press) => press.on),
       pressed: seen.pressed.slice(before.pressed.length),
     });
+    const repeats = (seen) => seen.keys['Enter repeat'] ?? 0;
     /** Holds Return 1 s at the step `name`; answers the page's snapshots before and after. */
     const holdReturn = async (name) => {
       await scenarioNote(window, (n) => n.step === name, `the keyboard on ${name}`);
@@ -403,14 +403,18 @@ test('double-click time 400 ms: Return held on "+ Thêm bé" adds one child; a p
 
     let [before, seen] = await holdReturn('add');
     assert.equal(seen.tag, '400');
-    saw(`Return held 1 s on "+ Thêm bé": ${JSON.stringify(since(before, seen).pressed)} pressed`);
+    saw(
+      `Return held 1 s on "+ Thêm bé": ${repeats(seen) - repeats(before)} repeats; ${JSON.stringify(since(before, seen).pressed)} pressed`,
+    );
     assert.deepEqual(
       { children: seen.children, ...since(before, seen) },
       { children: [FAMILY[0].name, 'Bé 2'], on: [], pressed: ['+ Thêm bé (tối đa 4)'] },
     );
 
     [before, seen] = await holdReturn('held');
-    saw(`Return held 1 s on "Trang sau →": ${JSON.stringify(since(before, seen).pressed)} pressed`);
+    saw(
+      `Return held 1 s on "Trang sau →": ${repeats(seen) - repeats(before)} repeats; ${JSON.stringify(since(before, seen).pressed)} pressed`,
+    );
     assert.deepEqual(
       { storyPage: seen.storyPage, pressed: since(before, seen).pressed },
       { storyPage: `Trang 2/${STORY.pages.length}`, pressed: ['Trang sau →'] },
@@ -430,6 +434,8 @@ test('double-click time 400 ms: Return held on "+ Thêm bé" adds one child; a p
     );
 
     const story = await scenarioNote(window, (n) => n.step === 'story', 'the page before the last');
+    // A hand's pause: on the spot of the double-click before, this one is a gesture of its own.
+    await sleep(PAUSE_MS);
     before = hand.page.latest();
     seen = await doubleClickAt(story);
     saw(
@@ -450,7 +456,6 @@ test('double-click time 400 ms: Return held on "+ Thêm bé" adds one child; a p
       'two Returns': () => hand.key('Return', 2),
       'Return held': () => hand.hold('Return', PAUSE_MS),
     };
-    const repeats = (seen) => seen.keys['Enter repeat'] ?? 0;
     for (const [gesture, make] of Object.entries(gestures)) {
       const at = await scenarioNote(window, (n) => n.step === gesture, `the item, for ${gesture}`);
       await sleep(PAUSE_MS);

@@ -135,7 +135,8 @@ export function installGestureGuard(view: Window): () => void {
     if (!pressesButtons(event.key)) return;
     const control = controlOf(event.target);
     if (!event.repeat) keyOrigin = control;
-    else if (control !== keyOrigin || !typesIn(control, event.key)) swallow(event);
+    // The engine presses nothing with it; listeners still hear it, marked as a repeat.
+    else if (control !== keyOrigin || !typesIn(control, event.key)) event.preventDefault();
   };
 
   const listeners = [

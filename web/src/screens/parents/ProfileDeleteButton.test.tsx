@@ -36,8 +36,8 @@ function showButton() {
 const doubleClickPassed = () => passed(doubleClickMs);
 
 // Each guard has a case here that it alone stops: the wait the two quick
-// Returns, a key's repeats the held Return, the rest of a multi-click the
-// slow triple-click.
+// Returns, the page's stop of a key's repeats the held Return, the rest of a
+// multi-click the slow triple-click.
 describe('a press that is not a new one deletes nothing', () => {
   test.each([
     ...quickGestures,

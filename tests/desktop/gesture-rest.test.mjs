@@ -5,10 +5,14 @@
 // child meets the next child's button, which stays as it was; a press 1.5 s
 // on deletes no one; three double-clicks 1.5 s apart delete one child, on the
 // last row adding none and opening no picture picker; a key typed after a
-// deletion by mouse renames no one. At 400 ms, a double-click on "Trang sau →"
-// on the page before a story's last leaves the last page shown, and a
-// double-click, two quick Returns and Return held on a collection item leave
-// it worn. Prints what each page saw: when each press was released, the
+// deletion by mouse renames no one. At 400 ms, Return held on "+ Thêm bé"
+// adds one child; Return held on "Trang sau →" on a story's first page and a
+// double-click on it on the second turn one page each, and a double-click on it on the
+// page before the last leaves the last page shown; a double-click, two quick
+// Returns and Return held on a collection item leave it worn; the rest of a
+// double-click on words that took a button's place is heard by nothing and
+// selects no text. Each gesture is aimed once what it aims at is drawn and
+// stands still. Prints what each page saw: when each press was released, the
 // control it met, and how the engine counted its click or that the page
 // swallowed it.
 //
@@ -80,12 +84,17 @@ await heldOpen();`,
   );
 
 /**
- * From home, a story on the page before its last ("story": where
- * "Trang sau →" stands), then the collection, in the shop: before each
- * gesture on the item, the keyboard on the item ("a double-click", "two
- * Returns", "Return held": where it stands); the next once "Bỏ ra" has been
- * clicked. Watched: the heading, the story's page, whether the item is worn,
- * and where "Bỏ ra" stands.
+ * From home, the parents' area, the keyboard on "+ Thêm bé" ("add"); then a
+ * story: on its first page, the keyboard on "Trang sau →" ("held"); on its
+ * second, where "Trang sau →" stands ("early"); on the page before its
+ * last, where "Trang sau →" stands ("story"); then the collection, in the
+ * shop: before each gesture on the item, the keyboard on the item ("a
+ * double-click", "two Returns", "Return held": where it stands), the next
+ * once "Bỏ ra" has been clicked; last, a button whose press puts words in
+ * its place ("words": where it stands). Each step is noted once what the
+ * hand aims at is drawn and stands still. Watched: the heading, the
+ * children stored, the story's page, whether the item is worn, where "Bỏ ra"
+ * stands, and how many presses reached the words.
  */
 const storyCollectionScenario = (windows) =>
   windows.scenario(
@@ -95,44 +104,69 @@ if (!(await toHome())) return 'no home';
 const byText = (text) => [...document.querySelectorAll('button')].find((b) => b.textContent.trim() === text);
 const navTo = (label) => [...document.querySelectorAll('aside nav button')].find((b) => b.textContent.includes(label));
 /**
- * Where the hand aims at \`element\`, brought into view if it is not: a
+ * Where the hand aims at \`element\`, brought into view if it is not (a
  * page scrolled further than it need be would scroll back when a shorter
- * page follows, and move what the rest of a double-click meets.
+ * page follows, and move what the rest of a double-click meets), once it
+ * stands still.
  */
-const aimAt = (element) => {
+const aimAt = async (element) => {
   element.scrollIntoView({ block: 'nearest' });
+  await standingStill(element);
   return centre(element);
 };
 const storyPage = () => [...document.querySelectorAll('main p')].map((p) => p.textContent).find((text) => /^Trang \\d+\\/\\d+$/.test(text)) ?? null;
 const item = () => [...document.querySelectorAll('button[aria-pressed]')].find((b) => b.textContent.startsWith(${JSON.stringify(ITEM.name)}));
 const seen = watchPage(() => ({
   heading: document.querySelector('h1')?.textContent ?? null,
+  children: JSON.parse(localStorage.getItem(${JSON.stringify(REGISTRY_KEY)})).profiles.map((p) => p.name),
   storyPage: storyPage(),
   worn: item()?.getAttribute('aria-pressed') ?? null,
   takeOff: byText('Bỏ ra') ? centre(byText('Bỏ ra')) : null,
+  wordsHeard: document.querySelector('[data-heard]')?.dataset.heard ?? null,
 }));
 const press = async (find, what) => {
   const target = await within(60000, find);
   if (!target) throw new Error('nothing to press for ' + what);
   target.click();
 };
+/** Notes the step \`name\` (and \`more\`), the page read as it stands, and waits until \`done(seen())\`. */
+const step = async (name, more, done) => {
+  seen();
+  note(JSON.stringify({ step: name, ...more }));
+  await within(600000, () => done(seen()));
+};
+const releasesOf = (key) => (seen().keys[key + ' up'] ?? 0);
+
+if (!(await parentsRowOf('p-an'))) return 'no parents area';
+const add = [...document.querySelectorAll('button')].find((b) => b.textContent.startsWith('+ Thêm bé'));
+await standingStill(add);
+add.focus();
+const returns = releasesOf('Enter');
+await step('add', {}, (now) => (now.keys['Enter up'] ?? 0) > returns);
+await press(() => byText('← Quay lại'), 'the way home');
+
 await press(() => navTo('Câu chuyện'), 'the stories');
 await press(() => [...document.querySelectorAll('button')].find((b) => b.textContent.includes(${JSON.stringify(STORY.title)})), 'the story');
 // The last page's picture, loaded beforehand, is drawn at once when the
-// double-click turns to it, so its buttons stand where the rest comes.
+// double-click turns to it.
 const lastPicture = new Image();
 lastPicture.src = 'zeb://localhost/assets/images/story-${STORY.id}/${STORY.pages.length - 1}-0.jpg';
 await lastPicture.decode();
-// Pages turned at a reader's pace, each once its picture is drawn.
 const pictureDrawn = () => [...document.querySelectorAll('main img')].some((img) => img.complete && img.naturalWidth > 0);
-for (let shown = 2; shown < ${STORY.pages.length}; shown++) {
-  await sleep(${PAUSE_MS});
-  await press(() => byText('Trang sau →'), 'the next page');
+/** "Trang sau →" on page \`shown\`, drawn. */
+const nextOnPage = async (shown) => {
   await within(60000, () => storyPage() === 'Trang ' + shown + '/${STORY.pages.length}' && pictureDrawn());
-}
-seen();
-note(JSON.stringify({ step: 'story', ...aimAt(byText('Trang sau →')) }));
-await within(60000, () => seen().presses.length >= 2);
+  return byText('Trang sau →');
+};
+const held = await nextOnPage(1);
+await standingStill(held);
+held.focus();
+const returnsBefore = releasesOf('Enter');
+await step('held', {}, (now) => (now.keys['Enter up'] ?? 0) > returnsBefore);
+// The words of the second page and the third take as many lines: the
+// buttons stand where they were as the page turns.
+await step('early', await aimAt(await nextOnPage(2)), (now) => now.presses.length >= 2);
+await step('story', await aimAt(await nextOnPage(3)), (now) => now.presses.length >= 4);
 await sleep(${PAUSE_MS});
 await press(() => byText('← Quay lại'), 'the way out of the story');
 await press(() => seen().heading !== ${JSON.stringify(STORY.title)} && byText('← Quay lại'), 'the way home');
@@ -141,11 +175,12 @@ await press(() => byText('🎒 Kho sưu tập'), 'the collection');
 const tile = await within(60000, item);
 for (const gesture of ['a double-click', 'two Returns', 'Return held']) {
   tile.focus();
-  // Noted before the step, so that the test reads the page as it stands.
   const takenOff = seen().pressed.filter((name) => name === 'Bỏ ra').length;
-  note(JSON.stringify({ step: gesture, ...aimAt(tile) }));
-  await within(60000, () => seen().pressed.filter((name) => name === 'Bỏ ra').length > takenOff);
+  await step(gesture, await aimAt(tile), (now) => now.pressed.filter((name) => name === 'Bỏ ra').length > takenOff);
 }
+wordsInButtonsPlace();
+seen();
+note(JSON.stringify({ step: 'words', ...(await aimAt(byText('Hỏi'))) }));
 await heldOpen();`,
   );
 
@@ -196,8 +231,7 @@ function handOf(window, id) {
     /**
      * Holds the key `name` down for `ms`, long past the desktop's delay
      * before a held key repeats; answers the page's snapshot once it heard
-     * the key released. (The page swallows the repeats that would press
-     * again before any listener of the test's hears them.)
+     * the key released.
      */
     async hold(name, ms) {
       const before = page.latest();
@@ -338,7 +372,7 @@ for (const { doubleClickMs, then, press } of deletions) {
   });
 }
 
-test('double-click time 400 ms: the rest of a double-click on "Trang sau →" leaves the last page shown; a double-click, two quick Returns and Return held leave an item worn', async () => {
+test('double-click time 400 ms: Return held on "+ Thêm bé" adds one child; a page turn turns one page for a double-click or Return held, and the rest of a double-click on "Trang sau →" leaves the last page shown; a double-click, two quick Returns and Return held leave an item worn; the rest of a double-click selects no text', async () => {
   const windows = familyDesktop(
     path.join(top, 'story-collection'),
     400,
@@ -352,21 +386,63 @@ test('double-click time 400 ms: the rest of a double-click on "Trang sau →" le
     const id = await window.windowId();
     const hand = handOf(window, id);
     const saw = (line) => console.log(`400 ms: ${line}`);
-    const story = await scenarioNote(window, (n) => n.step === 'story', 'the page before the last');
-    await sleep(PAUSE_MS);
-    const from = hand.from();
-    let seen = await hand.press(2, 'mousemove', '--window', id, story.x, story.y, ...DOUBLE_CLICK);
+    const doubleClickAt = (at) =>
+      hand.press(2, 'mousemove', '--window', id, at.x, at.y, ...DOUBLE_CLICK);
+    /** What a gesture did, from the snapshot `before` it to `seen`. */
+    const since = (before, seen) => ({
+      on: seen.presses.slice(before.presses.length).map((press) => press.on),
+      pressed: seen.pressed.slice(before.pressed.length),
+    });
+    const repeats = (seen) => seen.keys['Enter repeat'] ?? 0;
+    /** Holds Return 1 s at the step `name`; answers the page's snapshots before and after. */
+    const holdReturn = async (name) => {
+      await scenarioNote(window, (n) => n.step === name, `the keyboard on ${name}`);
+      const before = hand.page.latest();
+      return [before, await hand.hold('Return', 1000)];
+    };
+
+    let [before, seen] = await holdReturn('add');
     assert.equal(seen.tag, '400');
     saw(
-      `the page was told ${seen.tag} ms; story: ${pressesLine(seen.presses.slice(from.presses))}`,
+      `Return held 1 s on "+ Thêm bé": ${repeats(seen) - repeats(before)} repeats; ${JSON.stringify(since(before, seen).pressed)} pressed`,
     );
     assert.deepEqual(
+      { children: seen.children, ...since(before, seen) },
+      { children: [FAMILY[0].name, 'Bé 2'], on: [], pressed: ['+ Thêm bé (tối đa 4)'] },
+    );
+
+    [before, seen] = await holdReturn('held');
+    saw(
+      `Return held 1 s on "Trang sau →": ${repeats(seen) - repeats(before)} repeats; ${JSON.stringify(since(before, seen).pressed)} pressed`,
+    );
+    assert.deepEqual(
+      { storyPage: seen.storyPage, pressed: since(before, seen).pressed },
+      { storyPage: `Trang 2/${STORY.pages.length}`, pressed: ['Trang sau →'] },
+    );
+
+    const early = await scenarioNote(window, (n) => n.step === 'early', 'the second page');
+    before = hand.page.latest();
+    seen = await doubleClickAt(early);
+    saw(`story, its second page: ${pressesLine(seen.presses.slice(before.presses.length))}`);
+    assert.deepEqual(
+      { storyPage: seen.storyPage, ...since(before, seen) },
       {
-        heading: seen.heading,
-        storyPage: seen.storyPage,
-        on: seen.presses.slice(from.presses).map((press) => press.on),
-        pressed: seen.pressed.slice(from.pressed),
+        storyPage: `Trang 3/${STORY.pages.length}`,
+        on: ['Trang sau →', 'Trang sau →'],
+        pressed: ['Trang sau →'],
       },
+    );
+
+    const story = await scenarioNote(window, (n) => n.step === 'story', 'the page before the last');
+    // A hand's pause: on the spot of the double-click before, this one is a gesture of its own.
+    await sleep(PAUSE_MS);
+    before = hand.page.latest();
+    seen = await doubleClickAt(story);
+    saw(
+      `story, the page before its last: ${pressesLine(seen.presses.slice(before.presses.length))}`,
+    );
+    assert.deepEqual(
+      { heading: seen.heading, storyPage: seen.storyPage, ...since(before, seen) },
       {
         heading: STORY.title,
         storyPage: LAST_PAGE,
@@ -376,16 +452,14 @@ test('double-click time 400 ms: the rest of a double-click on "Trang sau →" le
     );
 
     const gestures = {
-      'a double-click': (at) =>
-        hand.press(2, 'mousemove', '--window', id, at.x, at.y, ...DOUBLE_CLICK),
+      'a double-click': doubleClickAt,
       'two Returns': () => hand.key('Return', 2),
       'Return held': () => hand.hold('Return', PAUSE_MS),
     };
-    const repeats = (seen) => seen.keys['Enter repeat'] ?? 0;
     for (const [gesture, make] of Object.entries(gestures)) {
       const at = await scenarioNote(window, (n) => n.step === gesture, `the item, for ${gesture}`);
       await sleep(PAUSE_MS);
-      const before = hand.page.latest();
+      before = hand.page.latest();
       seen = await make(at);
       const presses = seen.presses.slice(before.presses.length);
       // Whether the item was worn as each click reached it.
@@ -414,6 +488,18 @@ test('double-click time 400 ms: the rest of a double-click on "Trang sau →" le
       );
       assert.equal(seen.worn, 'false', '"Bỏ ra" takes the item off');
     }
+
+    // The rest of a double-click on words that took a button's place: not
+    // heard, nothing selected.
+    const words = await scenarioNote(window, (n) => n.step === 'words', 'the words');
+    await sleep(PAUSE_MS);
+    before = hand.page.latest();
+    seen = await doubleClickAt(words);
+    saw(`words in a button's place: ${pressesLine(seen.presses.slice(before.presses.length))}`);
+    assert.deepEqual(
+      { wordsHeard: seen.wordsHeard, selection: seen.selection, ...since(before, seen) },
+      { wordsHeard: '0', selection: '', on: ['Hỏi', null], pressed: ['Hỏi'] },
+    );
   } finally {
     await window.close();
   }

@@ -7,8 +7,11 @@ import { scenarioNote } from './storageLearner.mjs';
 /**
  * Page-side: `heldOpen()` keeps the scenario running for the test's hand;
  * `centre(element)` is where the hand aims at it, in the window;
- * `watchPage(state)` notes `{ seq, tag, ...state(), presses, pressed, keys,
- * focus }` whenever it differs from the last one noted, once the events and
+ * `standingStill(element)` resolves once its box has not moved over two
+ * frames (a page drawn, its pictures in place), so that a hand aims where it
+ * will stay; `wordsInButtonsPlace()` as below; `watchPage(state)` notes
+ * `{ seq, tag, ...state(), presses, pressed, keys, focus, selection }`
+ * whenever it differs from the last one noted, once the events and
  * renders under way are done. `tag` is the double-click time the shell told
  * the page; `presses` holds each release of the pointer (`at` the event's
  * time, `on` the control under it, `count` the engine's click count of the
@@ -16,7 +19,7 @@ import { scenarioNote } from './storageLearner.mjs';
  * click); `pressed` the control of each click, from the pointer or a key,
  * that got past the guard; `keys` counts the keys pressed ("Enter"), their
  * repeats ("Enter repeat") and releases ("Enter up") that got past it;
- * `focus` names the focused control. A control is named by its label or
+ * `focus` names the focused control, `selection` the text selected. A control is named by its label or
  * text, and the id of the child whose row holds it: "🗑 Xoá hồ sơ (p-an)".
  * It answers a function that notes the snapshot of the moment, if new, and
  * answers it: called before a scenario notes a step, the test reads the page
@@ -37,7 +40,7 @@ const watchPage = (state) => {
   let seq = 0;
   let noted = '';
   const snapshot = () => {
-    const text = JSON.stringify({ tag, ...state(), presses, pressed, keys, focus: controlName(document.activeElement) });
+    const text = JSON.stringify({ tag, ...state(), presses, pressed, keys, focus: controlName(document.activeElement), selection: getSelection().toString() });
     if (text === noted) return;
     noted = text;
     note(JSON.stringify({ seq: seq++, ...JSON.parse(text) }));
@@ -74,7 +77,44 @@ const centre = (element) => {
   const box = element.getBoundingClientRect();
   return { x: Math.round(box.left + box.width / 2), y: Math.round(box.top + box.height / 2) };
 };
+const standingStill = async (element) => {
+  const frame = () => new Promise(requestAnimationFrame);
+  const boxOf = () => JSON.stringify(element.getBoundingClientRect());
+  for (let before = boxOf(); ; ) {
+    await frame();
+    await frame();
+    const now = boxOf();
+    if (now === before) return;
+    before = now;
+  }
+};
+const wordsInButtonsPlace = ${wordsInButtonsPlace};
 `;
+
+/**
+ * Page-side (a scenario's, or a browser page's to evaluate): puts a button
+ * "Hỏi" over the page whose press puts a long word in its place, as a row
+ * that goes brings text under the pointer. The word counts the presses that
+ * reach it, as a control acting on a pointer's press would hear them, in its
+ * `data-heard`.
+ */
+export function wordsInButtonsPlace() {
+  const box = document.createElement('div');
+  box.style.cssText =
+    'position:fixed;left:40px;top:40px;z-index:100;font-size:40px;background:white';
+  const ask = document.createElement('button');
+  ask.textContent = 'Hỏi';
+  const words = document.createElement('p');
+  words.style.margin = '0';
+  words.textContent = 'Chữđứngchỗnútvừađi';
+  words.dataset.heard = '0';
+  words.addEventListener('pointerdown', () => {
+    words.dataset.heard = String(Number(words.dataset.heard) + 1);
+  });
+  ask.addEventListener('click', () => ask.replaceWith(words));
+  box.append(ask);
+  document.body.append(box);
+}
 
 /**
  * The snapshots of `window`'s watchPage: `next(matches, what)` waits for the

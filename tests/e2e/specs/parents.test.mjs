@@ -18,6 +18,7 @@ import {
   waitForHome,
 } from '../drivers/learnerHarness.mjs';
 import { unlockParents } from '../drivers/parentsHarness.mjs';
+import { wordsInButtonsPlace } from '../../desktop/pageWatch.mjs';
 import { centreOf, holds } from '../support/boxes.mjs';
 
 const root = path.resolve(buildDir, '..');
@@ -94,9 +95,12 @@ describe('parents area', () => {
     assert.match(await page.getByTestId('weak-lessons').textContent(), /^1\.1 · .*50%$/);
   });
 
-  test('profiles are added, renamed and deleted', async () => {
-    await button('+ Thêm bé (tối đa 4)').click();
-    const [first, second] = (await registry()).profiles;
+  test('profiles are added, renamed and deleted; Return held adds one', async () => {
+    await button('+ Thêm bé (tối đa 4)').focus();
+    for (let press = 0; press < 10; press += 1) await page.keyboard.down('Enter');
+    await page.keyboard.up('Enter');
+    const [first, second, ...more] = (await registry()).profiles;
+    assert.deepEqual(more, [], 'Return held added more than one child');
     assert.equal(second.name, 'Bé 2');
     const field = page.getByTestId(`profile-${second.id}`).getByRole('textbox', { name: 'Tên bé' });
     await field.fill('  Mai  ');
@@ -263,13 +267,21 @@ describe('parents area', () => {
     assert.deepEqual(await region.evaluate((element) => element.told), [told, told]);
   });
 
-  test('the content update: "updated", then "already_latest", then the not-found message', async () => {
+  test('the content update: "updated" for a double-click, then "already_latest", then the not-found message', async () => {
     const check = button('Kiểm tra cập nhật');
     const status = page.getByRole('status');
-    await check.click();
-    await status
-      .getByText('✅ Đã cập nhật xong! Vào lại Cửa hàng/Câu chuyện để xem nội dung mới.')
-      .waitFor();
+    const updated = status.getByText(
+      '✅ Đã cập nhật xong! Vào lại Cửa hàng/Câu chuyện để xem nội dung mới.',
+    );
+    // The quick server's update is done before the rest of the double-click,
+    // which finds the button ready again and runs no second check.
+    const first = Date.now();
+    await stampedClicks(check, [first, first + 300], () => updated.waitFor());
+    assert.deepEqual(
+      { updated: await updated.count(), button: await check.isEnabled() },
+      { updated: 1, button: true },
+      'the rest of the double-click ran a second check',
+    );
     await check.click();
     await status.getByText('✅ Bạn đang dùng bản mới nhất rồi!').waitFor();
 
@@ -285,6 +297,20 @@ describe('parents area', () => {
       await status.locator('.text-gray-600').textContent(),
       'Không tìm thấy gói nội dung phụ trợ trên máy chủ',
     );
+  });
+
+  test("the rest of a double-click on words that took a button's place selects nothing and reaches nothing", async () => {
+    await page.evaluate(wordsInButtonsPlace);
+    await button('Hỏi').dblclick();
+    const words = page.locator('[data-heard]');
+    assert.deepEqual(
+      {
+        heard: await words.getAttribute('data-heard'),
+        selection: await page.evaluate(() => getSelection().toString()),
+      },
+      { heard: '0', selection: '' },
+    );
+    await words.evaluate((element) => element.parentElement.remove());
   });
 
   test("the shop then sells the server's items", async () => {

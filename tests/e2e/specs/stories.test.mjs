@@ -4,6 +4,7 @@
 // requests are held unanswered, so no narration end can turn a page.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
+import { HAND_PACE_MS } from '../drivers/handPace.mjs';
 import { waitForHome } from '../drivers/learnerHarness.mjs';
 import { openSampleHome, openScreen, until } from '../drivers/sampleHome.mjs';
 import { centreOf, holds } from '../support/boxes.mjs';
@@ -73,10 +74,13 @@ test('a story reads with its picture and clip and turns by its page timer', asyn
   await shownPicture(`/assets/images/story-${STORY}/1-0.jpg`);
 });
 
-test('a double-click on "Trang sau →" before the last page shows the last page and keeps the story open', async () => {
+test('a double-click on "Trang sau →" turns one page; before the last page it shows the last page and keeps the story open', async () => {
   const next = page.getByRole('button', { name: 'Trang sau →' });
-  await next.click();
-  await page.getByText('Trang 3/4', { exact: true }).waitFor();
+  await next.dblclick();
+  assert.deepEqual(await page.getByText(/^Trang \d+\/\d+$/).allTextContents(), ['Trang 3/4']);
+  // The page's clock stands still: the next double-click is one of its own
+  // once it has run past the wait.
+  await page.clock.runFor(HAND_PACE_MS);
   // The buttons stand where they will once a page's picture is drawn: page
   // 3's drawn, and page 4's at hand, drawn as soon as the page shows.
   const third = `/assets/images/story-${STORY}/2-0.jpg`;

@@ -2,6 +2,7 @@
 // takes a key repeat's time, and the gestures whose rest must not press again.
 import { act } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
+import { installGestureGuard } from '../ui/presses/gestureGuard';
 
 // A key held down repeats every 33 ms, as a desktop's does.
 export const REPEAT_MS = 33;
@@ -26,6 +27,15 @@ export function onFakeClock() {
     vi.unstubAllGlobals();
     vi.useRealTimers();
   });
+}
+
+/** Guards the page's presses in each test of the file (or of the block), as the app does. */
+export function withGestureGuard() {
+  let uninstall: () => void;
+  beforeEach(() => {
+    uninstall = installGestureGuard(window);
+  });
+  afterEach(() => uninstall());
 }
 
 /** A user whose every step (a held key's repeats among them) takes `stepMs` of the fake clock. */

@@ -6,6 +6,7 @@ import {
   passed,
   pressingUser,
   quickGestures,
+  withGestureGuard,
   type Press,
 } from '../../testing/presses';
 import { serveShopCatalog } from '../../testing/shopFixture';
@@ -79,27 +80,31 @@ test.each([
   ).toBeTruthy();
 });
 
-// Each would take off what its first press put on.
-test.each([
-  ...quickGestures,
-  [
-    'a slow double-click, its clicks closer than the wait',
-    async (user, target) => {
-      for (let i = 0; i < 2; i++) {
-        await user.click(target);
-        await passed(doubleClickMs * 0.6);
-      }
-    },
-  ],
-] satisfies [string, Press][])('%s on an item leaves it worn', async (_, press) => {
-  serveShopCatalog();
-  own(['mu']);
-  render(<CollectionScreen onBack={vi.fn()} />);
-  await screen.findByRole('region', { name: '👕 Trang phục' });
-  const user = pressingUser();
-  await press(user, tile('Mũ'));
-  expect(worn()).toBe('mu');
-  await passed(doubleClickMs);
-  await user.click(tile('Mũ'));
-  expect(worn()).toBeNull();
+// Each would take off what its first press put on. A held key's repeats are
+// the page's to stop, as in the app.
+describe('the rest of a gesture', () => {
+  withGestureGuard();
+  test.each([
+    ...quickGestures,
+    [
+      'a slow double-click, its clicks closer than the wait',
+      async (user, target) => {
+        for (let i = 0; i < 2; i++) {
+          await user.click(target);
+          await passed(doubleClickMs * 0.6);
+        }
+      },
+    ],
+  ] satisfies [string, Press][])('%s on an item leaves it worn', async (_, press) => {
+    serveShopCatalog();
+    own(['mu']);
+    render(<CollectionScreen onBack={vi.fn()} />);
+    await screen.findByRole('region', { name: '👕 Trang phục' });
+    const user = pressingUser();
+    await press(user, tile('Mũ'));
+    expect(worn()).toBe('mu');
+    await passed(doubleClickMs);
+    await user.click(tile('Mũ'));
+    expect(worn()).toBeNull();
+  });
 });

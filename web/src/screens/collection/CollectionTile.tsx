@@ -1,6 +1,5 @@
 import { shopItemImageUrl } from '../../content/contentUrls';
 import type { ShopItem } from '../../content/shopCatalog';
-import { refuseKeyRepeats } from '../../ui/presses/pressWait';
 import { usePressClock } from '../../ui/presses/usePressClock';
 import { themeColor, themeDeepColor } from '../../styles/themeColors';
 
@@ -14,8 +13,8 @@ export interface CollectionTileProps {
 /**
  * One owned item; a press puts it on or takes it off. A press sooner than the
  * wait after the one before (the rest of a double-click or a double tap, two
- * quick Returns) and a held key's repeats, however late the first comes,
- * would undo it, so they do nothing.
+ * quick Returns) would undo it, so it does nothing; a held key's repeats are
+ * the page's gesture guard's.
  */
 export function CollectionTile({ item, worn, onToggle }: CollectionTileProps) {
   const soonAfterPress = usePressClock();
@@ -26,7 +25,6 @@ export function CollectionTile({ item, worn, onToggle }: CollectionTileProps) {
       onClick={(event) => {
         if (!soonAfterPress(event.nativeEvent)) onToggle();
       }}
-      onKeyDown={refuseKeyRepeats}
       className="flex flex-col items-center gap-1 rounded-2xl bg-white p-2 shadow"
       style={{
         border: `3px solid ${worn ? themeColor.sun : 'transparent'}`,

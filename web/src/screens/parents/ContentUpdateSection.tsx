@@ -4,6 +4,7 @@ import { forgetHeldLessons } from '../../content/heldLessonsCache';
 import { errorText } from '../../lib/errorText';
 import { readFailure } from '../../lib/failureKind';
 import { FailureText } from '../../ui/FailureText';
+import { ONE_PRESS_PER_GESTURE } from '../../ui/presses/gestureGuard';
 import { useMounted } from '../../ui/useMounted';
 import { Card } from './Card';
 import { themeDeepColor } from '../../styles/themeColors';
@@ -81,8 +82,11 @@ export function ContentUpdateSection({ baseUrl }: { baseUrl: string }) {
   return (
     <Card title="🔄 Kiểm tra cập nhật nội dung">
       <p className="text-sm opacity-80">{UPDATE_NOTE}</p>
+      {/* A quick check is over before the rest of a double-click, whose second
+          check would replace what the first one did by "nothing new". */}
       <button
         type="button"
+        {...ONE_PRESS_PER_GESTURE}
         disabled={state.status === 'busy'}
         onClick={() => void check()}
         className="self-start rounded-2xl px-5 font-bold text-white shadow disabled:opacity-50"

@@ -9,6 +9,7 @@ import { DEFAULT_PROGRESS } from '../../stores/records/progressRules';
 import { useProgressStore } from '../../stores/progressStore';
 import { EnvironmentContext } from '../../ui/environment';
 import { readFailure } from '../../lib/failureKind';
+import { onFakeClock, pressingUser, withGestureGuard } from '../../testing/presses';
 import { LATEST_MESSAGE, NO_SERVER_NOTE, UPDATED_MESSAGE } from './ContentUpdateSection';
 import { ParentDashboard } from './ParentDashboard';
 
@@ -288,6 +289,47 @@ describe('content update', () => {
     expect(screen.getByText('⏳ Đang kiểm tra...')).toBeTruthy();
     await act(async () => finish('already_latest'));
     expect(screen.getByText(`✅ ${LATEST_MESSAGE}`)).toBeTruthy();
+  });
+});
+
+describe('presses, guarded as in the app', () => {
+  onFakeClock();
+  withGestureGuard();
+
+  test('the rest of a double-click on a quick check runs no second: the words left are what the update did', async () => {
+    // The server had one update, and has nothing newer once it is taken.
+    const answers = ['updated', 'already_latest'];
+    fakeHost.handle('check_and_update_common_pack', () => answers.shift());
+    showDashboard();
+    const user = pressingUser();
+    const at = (target: Element) =>
+      user.pointer({ keys: '[MouseLeft]', target, coords: { clientX: 80, clientY: 400 } });
+    await at(button('Kiểm tra cập nhật'));
+    await screen.findByText(`✅ ${UPDATED_MESSAGE}`);
+    await at(button('Kiểm tra cập nhật'));
+    await act(async () => undefined);
+    expect(fakeHost.calls('check_and_update_common_pack')).toHaveLength(1);
+    expect(screen.getByText(`✅ ${UPDATED_MESSAGE}`)).toBeTruthy();
+  });
+
+  test.each([
+    [
+      '"+ Thêm bé" adds one child',
+      () => button(/^\+ Thêm bé/),
+      () => expect(names()).toEqual(['Bé a', 'Bé 2']),
+    ],
+    [
+      'the support link opens the browser once',
+      () => screen.getByRole('link', { name: 'Gửi yêu cầu hỗ trợ' }),
+      () => expect(fakeHost.calls('plugin:opener|open_url')).toHaveLength(1),
+    ],
+  ])('Return held on %s', async (_, control, pressedOnce) => {
+    useExperienceStore.setState({ aboutSupportUrl: 'https://quillamo.vn/ho-tro' });
+    fakeHost.handle('plugin:opener|open_url', () => null);
+    showDashboard();
+    control().focus();
+    await pressingUser().keyboard('{Enter>30}');
+    pressedOnce();
   });
 });
 

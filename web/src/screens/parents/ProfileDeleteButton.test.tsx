@@ -8,6 +8,7 @@ import {
   quickGestures,
   tap,
   typed,
+  withGestureGuard,
   type Press,
 } from '../../testing/presses';
 import { ProfileDeleteButton } from './ProfileDeleteButton';
@@ -20,6 +21,8 @@ const CONFIRM = 'Bấm lần nữa để xoá hẳn';
 let onDelete: Mock<() => void>;
 
 onFakeClock();
+// A held key's repeats are the page's to stop.
+withGestureGuard();
 beforeEach(() => {
   fakeHost.reset();
   onDelete = vi.fn();
@@ -33,8 +36,8 @@ function showButton() {
 const doubleClickPassed = () => passed(doubleClickMs);
 
 // Each guard has a case here that it alone stops: the wait the two quick
-// Returns, a key's repeats the held Return, the rest of a multi-click the
-// slow triple-click.
+// Returns, the page's stop of a key's repeats the held Return, the rest of a
+// multi-click the slow triple-click.
 describe('a press that is not a new one deletes nothing', () => {
   test.each([
     ...quickGestures,

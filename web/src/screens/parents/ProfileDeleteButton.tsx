@@ -1,5 +1,5 @@
 import { useCallback, useEffect, useRef, useState, type MouseEvent } from 'react';
-import { clickedByPointer, pressWaitMs, refuseKeyRepeats } from '../../ui/presses/pressWait';
+import { clickedByPointer, pressWaitMs } from '../../ui/presses/pressWait';
 import { usePressClock } from '../../ui/presses/usePressClock';
 import { themeDeepColor } from '../../styles/themeColors';
 
@@ -13,14 +13,15 @@ export interface DeletingPress {
 
 /**
  * Deleting a child takes two presses, and the second must be a press of its
- * own: a press before the wait has passed since the first, a click or tap
- * before it has passed since the one before (the rest of a double-click,
- * a double tap or a slow triple-click) and the repeats of a key held down all
- * land on the armed button, which stands where the first one was, and delete
- * nothing. Each such click starts the wait again, so the button looks ready
- * only once a click would count. Escape puts it back. Once armed it stays
- * so. One element throughout, so the focus stays on it. What the rest of the
- * deleting press meets once the row has gone is the page's gesture guard's.
+ * own: a press before the wait has passed since the first, and a click or
+ * tap before it has passed since the one before (the rest of a double-click,
+ * a double tap or a slow triple-click), land on the armed button, which
+ * stands where the first one was, and delete nothing. Each such click puts
+ * the button back to waiting and starts the wait again, so it looks ready
+ * only once a click would count. Escape puts it back. One element
+ * throughout, so the focus stays on it. A held key's repeats, and what the
+ * rest of the deleting press meets once the row has gone, are the page's
+ * gesture guard's.
  */
 export function ProfileDeleteButton({ onDelete }: { onDelete: (press: DeletingPress) => void }) {
   const [stage, setStage] = useState<Stage>('idle');
@@ -61,8 +62,7 @@ export function ProfileDeleteButton({ onDelete }: { onDelete: (press: DeletingPr
   // from the rest of a double-click: the engine counts by the desktop's time,
   // which may be far longer than the wait, or not at all. Each click is taken
   // at the time it was made, so one heard late, after the button armed, is
-  // still the rest of the one before. A key's presses stay off this clock;
-  // its repeats are stopped below.
+  // still the rest of the one before. A key's presses stay off this clock.
   const onClick = (event: MouseEvent<HTMLButtonElement>) => {
     const byPointer = clickedByPointer(event.nativeEvent);
     const restOfMultiClick = byPointer && soonAfterClick(event.nativeEvent);
@@ -83,7 +83,6 @@ export function ProfileDeleteButton({ onDelete }: { onDelete: (press: DeletingPr
       type="button"
       aria-disabled={stage === 'settling' || undefined}
       onClick={onClick}
-      onKeyDown={refuseKeyRepeats}
       className={
         asked ? 'rounded-xl px-4 font-bold text-white aria-disabled:opacity-50' : 'px-2 font-bold'
       }

@@ -1,8 +1,13 @@
 import { render, screen, within } from '@testing-library/react';
 import { doubleClickMs, fakeHost } from '../../bridge/fake';
 import { useProfileStore } from '../../stores/profileStore';
-import { onFakeClock, passed, pressingUser, type PressingUser } from '../../testing/presses';
-import { installGestureGuard } from '../../ui/presses/gestureGuard';
+import {
+  onFakeClock,
+  passed,
+  pressingUser,
+  withGestureGuard,
+  type PressingUser,
+} from '../../testing/presses';
 import { ProfilesSection } from './ProfilesSection';
 
 vi.mock('../../bridge');
@@ -29,13 +34,11 @@ const rowOf = (name: string) => {
 };
 
 onFakeClock();
-let uninstall: () => void;
+withGestureGuard();
 beforeEach(() => {
   fakeHost.reset();
-  uninstall = installGestureGuard(window);
   family(['An', 'Bình', 'Chi', 'Dũng']);
 });
-afterEach(() => uninstall());
 
 const click = (user: PressingUser, target: Element) =>
   user.pointer({ keys: '[MouseLeft]', target, coords: SPOT });

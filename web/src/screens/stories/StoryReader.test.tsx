@@ -1,8 +1,7 @@
 import { act, fireEvent, render, screen } from '@testing-library/react';
 import { doubleClickMs, fakeHost } from '../../bridge/fake';
-import { onFakeClock, pressingUser } from '../../testing/presses';
+import { onFakeClock, pressingUser, withGestureGuard } from '../../testing/presses';
 import { installSpeechStub, type SpokenUtterance } from '../../testing/speechStub';
-import { installGestureGuard } from '../../ui/presses/gestureGuard';
 import { readStory, storyPageDurationMs } from './story';
 import { StoryReader } from './StoryReader';
 
@@ -73,19 +72,34 @@ test('"Trang sau →" inside the 900 ms window turns exactly one page', async ()
   expect(pageLine()).toBe('Trang 2/3');
 });
 
-describe('"Xong rồi! 🎉" taking the place of "Trang sau →"', () => {
-  let uninstall: () => void;
-  beforeEach(() => {
-    uninstall = installGestureGuard(window);
-  });
-  afterEach(() => uninstall());
+describe('a page turn turns one page per press', () => {
+  withGestureGuard();
   const button = (name: string) => screen.getByRole('button', { name });
+  const doubleClicking = () => {
+    const user = pressingUser();
+    return (target: HTMLElement) =>
+      user.pointer({ keys: '[MouseLeft]', target, coords: { clientX: 300, clientY: 500 } });
+  };
+
+  // The pages shown: first, after the double-click, after a press of its own.
+  test.each([
+    ['Trang sau →', ['Trang 1/3', 'Trang 2/3', 'Trang 3/3']],
+    ['← Trang trước', ['Trang 3/3', 'Trang 2/3', 'Trang 1/3']],
+  ])('the rest of a double-click on "%s" turns no page', async (name, [first, next, after]) => {
+    await open();
+    while (pageLine() !== first) click('Trang sau →');
+    const at = doubleClicking();
+    await at(button(name));
+    await at(button(name));
+    expect(pageLine()).toBe(next);
+    await pass(doubleClickMs);
+    await at(button(name));
+    expect(pageLine()).toBe(after);
+  });
 
   test('the rest of a double-click on "Trang sau →" leaves the last page shown', async () => {
     const { onDone } = await open();
-    const user = pressingUser();
-    const at = (target: HTMLElement) =>
-      user.pointer({ keys: '[MouseLeft]', target, coords: { clientX: 300, clientY: 500 } });
+    const at = doubleClicking();
     await at(button('Trang sau →'));
     await pass(doubleClickMs);
     await at(button('Trang sau →'));
@@ -97,10 +111,12 @@ describe('"Xong rồi! 🎉" taking the place of "Trang sau →"', () => {
     expect(onDone).toHaveBeenCalledTimes(1);
   });
 
-  test('Return held on "Trang sau →" turns to the last page and stays; the focus passes on', async () => {
+  test('Return held on "Trang sau →" turns one page; on the last the focus passes on', async () => {
     const { onDone } = await open();
     const user = pressingUser();
     button('Trang sau →').focus();
+    await user.keyboard('{Enter>20}');
+    expect(pageLine()).toBe('Trang 2/3');
     await user.keyboard('{Enter>20}');
     expect(pageLine()).toBe('Trang 3/3');
     expect(document.activeElement).toBe(button('Xong rồi! 🎉'));

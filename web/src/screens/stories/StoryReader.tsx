@@ -1,5 +1,6 @@
 import { useCallback, useRef, useState } from 'react';
 import { BackButton } from '../../ui/BackButton';
+import { ONE_PRESS_PER_GESTURE } from '../../ui/presses/gestureGuard';
 import { ColorButton } from '../../ui/ColorButton';
 import { STORY_SPEEDS, type Story } from './story';
 import { StoryPageView } from './StoryPageView';
@@ -87,7 +88,9 @@ export function StoryReader({ story, onDone }: StoryReaderProps) {
         </div>
       )}
       <p className="text-lg font-bold">{`Trang ${count === 0 ? 0 : page + 1}/${count}`}</p>
-      <div className="flex gap-4">
+      {/* A page turn turns one page per press: the rest of a double-click on
+          it would turn a page unseen. */}
+      <div className="flex gap-4" {...ONE_PRESS_PER_GESTURE}>
         <button
           type="button"
           disabled={page === 0}

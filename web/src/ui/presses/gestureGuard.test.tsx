@@ -1,18 +1,20 @@
 import { fireEvent, render, screen } from '@testing-library/react';
 import { useState } from 'react';
 import { doubleClickMs, fakeHost } from '../../bridge/fake';
-import { onFakeClock, passed, pressingUser, type PressingUser } from '../../testing/presses';
-import { installGestureGuard } from './gestureGuard';
+import {
+  onFakeClock,
+  passed,
+  pressingUser,
+  withGestureGuard,
+  type PressingUser,
+} from '../../testing/presses';
+import { ONE_PRESS_PER_GESTURE } from './gestureGuard';
 
 vi.mock('../../bridge');
 
 onFakeClock();
-let uninstall: () => void;
-beforeEach(() => {
-  fakeHost.reset();
-  uninstall = installGestureGuard(window);
-});
-afterEach(() => uninstall());
+withGestureGuard();
+beforeEach(() => fakeHost.reset());
 
 const pressed = vi.fn<(name: string) => void>();
 beforeEach(() => pressed.mockReset());
@@ -20,7 +22,8 @@ beforeEach(() => pressed.mockReset());
 /**
  * "Ask", which a press replaces by "Confirm" and a name field, both standing
  * where it stood; "Digit", which counts every press; "Far", elsewhere;
- * "Toggle", which each press turns on or off.
+ * "Toggle", which each press turns on or off; "Turn", marked to take one
+ * press per gesture; "Link"; a note to type in and a form to send.
  */
 function Controls({ focusConfirm = false }: { focusConfirm?: boolean }) {
   const [asked, setAsked] = useState(false);
@@ -49,6 +52,27 @@ function Controls({ focusConfirm = false }: { focusConfirm?: boolean }) {
       <button aria-pressed={on} onClick={() => setOn(!on)}>
         Toggle
       </button>
+      <div {...ONE_PRESS_PER_GESTURE}>
+        <button onClick={() => pressed('Turn')}>Turn</button>
+      </div>
+      <a
+        href="#link"
+        onClick={(event) => {
+          event.preventDefault();
+          pressed('Link');
+        }}
+      >
+        Link
+      </a>
+      <textarea aria-label="Note" />
+      <form
+        onSubmit={(event) => {
+          event.preventDefault();
+          pressed('Send');
+        }}
+      >
+        <input aria-label="Subject" />
+      </form>
     </>
   );
 }
@@ -101,22 +125,94 @@ describe.each([
     await press(user, control('Toggle'));
     expect(control('Toggle').getAttribute('aria-pressed')).toBe('false');
   });
+
+  test('on a control marked to take one press per gesture presses it once', async () => {
+    render(<Controls />);
+    const user = pressingUser();
+    await press(user, control('Turn'));
+    await press(user, control('Turn'));
+    expect(pressed.mock.calls).toEqual([['Turn']]);
+    await passed(doubleClickMs);
+    await press(user, control('Turn'));
+    expect(pressed.mock.calls).toEqual([['Turn'], ['Turn']]);
+  });
 });
 
-test('Return held on a toggle leaves it as its first press did', async () => {
-  render(<Controls />);
-  const user = pressingUser();
-  control('Toggle').focus();
-  await user.keyboard('{Enter>10}');
-  expect(control('Toggle').getAttribute('aria-pressed')).toBe('true');
+/** The key named `key` held down through ten repeats. */
+const held = (key: string) => `{${key}>10}`;
+
+describe('a key held down presses once, whatever the control; a new press of it presses again', () => {
+  test.each(['Digit', 'Turn'])('Return on %s', async (name) => {
+    render(<Controls />);
+    const user = pressingUser();
+    control(name).focus();
+    await user.keyboard(held('Enter'));
+    expect(pressed.mock.calls).toEqual([[name]]);
+    await user.keyboard(held('Enter'));
+    expect(pressed.mock.calls).toEqual([[name], [name]]);
+  });
+
+  test('Return on a toggle', async () => {
+    render(<Controls />);
+    const user = pressingUser();
+    control('Toggle').focus();
+    await user.keyboard(held('Enter'));
+    expect(control('Toggle').getAttribute('aria-pressed')).toBe('true');
+    await user.keyboard(held('Enter'));
+    expect(control('Toggle').getAttribute('aria-pressed')).toBe('false');
+  });
+
+  test('Return on a link', async () => {
+    render(<Controls />);
+    const user = pressingUser();
+    screen.getByRole('link', { name: 'Link' }).focus();
+    await user.keyboard(held('Enter'));
+    expect(pressed.mock.calls).toEqual([['Link']]);
+  });
+
+  test('Return in a one-line field sends its form once', async () => {
+    render(<Controls />);
+    const user = pressingUser();
+    screen.getByRole('textbox', { name: 'Subject' }).focus();
+    await user.keyboard(held('Enter'));
+    expect(pressed.mock.calls).toEqual([['Send']]);
+  });
 });
 
-test('a quick press of another control away from the spot is a press of its own', async () => {
+// Typing is no press: a key held in a text field types as it repeats.
+test.each([
+  ['Space in a one-line field', 'Subject', '[Space>10]', ' '.repeat(10)],
+  ['a letter in a one-line field', 'Subject', held('a'), 'a'.repeat(10)],
+  ['Return in a text area', 'Note', held('Enter'), '\n'.repeat(10)],
+  ['Space in a text area', 'Note', '[Space>10]', ' '.repeat(10)],
+])('%s types with each repeat', async (_, field, keys, text) => {
   render(<Controls />);
   const user = pressingUser();
-  await click(user, control('Digit'));
-  await click(user, control('Far'), { clientX: SPOT.clientX + 48, clientY: SPOT.clientY });
-  expect(pressed.mock.calls).toEqual([['Digit'], ['Far']]);
+  const box = screen.getByRole('textbox', { name: field });
+  box.focus();
+  await user.keyboard(keys);
+  expect(box).toHaveProperty('value', text);
+});
+
+// A finger's second tap drifts further than a mouse's second click.
+describe.each([
+  ['a click', 30, 'MouseLeft', ['Digit', 'Far']],
+  ['a tap', 40, 'TouchA', ['Digit']],
+  ['a tap', 60, 'TouchA', ['Digit', 'Far']],
+])('%s on another control %i px away from the first, soon after it', (_, px, keys, presses) => {
+  test(`presses ${presses.join(' then ')}`, async () => {
+    render(<Controls />);
+    const user = pressingUser();
+    const at = (target: Element, dx: number) =>
+      user.pointer({
+        keys: `[${keys}]`,
+        target,
+        coords: { clientX: SPOT.clientX + dx, clientY: SPOT.clientY },
+      });
+    await at(control('Digit'), 0);
+    await at(control('Far'), px);
+    expect(pressed.mock.calls).toEqual(presses.map((name) => [name]));
+  });
 });
 
 // The engine's hit test, which this page has none of: what stands now where

@@ -1,19 +1,34 @@
-// The rest of a gesture presses nothing it was not aimed at. A double-click,
-// a double tap or a key held down is one gesture; when its first press
-// changes the page (a row goes and the one below moves up, a button takes
-// another's place, a dialog opens over it), the rest of it meets whatever
-// now stands under the pointer or holds the focus. Those presses are
-// swallowed before any control hears them, and a swallowed press moves no
-// focus and selects no text. Where the page did not change under the
-// pointer, a quick press beside the first is a press of its own (the next
-// square of a grid). The rest of a gesture on the control it began on is
-// that control's to judge (a digit pressed twice is two digits), unless the
-// control is a toggle, whose second press would undo the first.
+// The rest of a gesture presses nothing it was not aimed at. A double-click
+// or a double tap is one gesture; when its first press changes the page (a
+// row goes and the one below moves up, a button takes another's place, a
+// dialog opens over it), the rest of it meets whatever now stands under the
+// pointer. Those presses are swallowed before any control hears them, and a
+// swallowed press moves no focus and selects no text. Where the page did not
+// change under the pointer, a quick press beside the first is a press of its
+// own (the next square of a grid). The rest of a gesture on the control it
+// began on is that control's to judge (a digit pressed twice is two digits),
+// unless the control is a toggle, whose second press would undo the first,
+// or is marked to take one press per gesture (a page turn, whose second
+// press would turn a page unseen). A key held down presses once, whatever
+// holds the focus: its repeats only type, in the text field it went down in.
 import { clickedByPointer, pressesButtons, pressWaitMs } from './pressWait';
 
 // Two presses farther apart than this are two gestures, however quick: a
-// finger's double tap lands within it, the next key of a pad beyond it.
+// double-click or a finger's double tap lands within it, the next key of a
+// pad beyond it. A finger drifts further than a mouse between its taps.
 const SAME_SPOT_PX = 24;
+const SAME_SPOT_TOUCH_PX = 48;
+
+const sameSpotPx = (event: PointerEvent) =>
+  event.pointerType === 'touch' ? SAME_SPOT_TOUCH_PX : SAME_SPOT_PX;
+
+/**
+ * The mark of a control, or of an element around controls, that takes one
+ * press per gesture although it stays where it was pressed: the rest of a
+ * double-click on it presses nothing.
+ */
+export const ONE_PRESS_PER_GESTURE = { 'data-one-press-per-gesture': '' } as const;
+const ONE_PRESS_PER_GESTURE_SELECTOR = '[data-one-press-per-gesture]';
 
 // What a press presses: the control around the element it lands on.
 const CONTROLS = [
@@ -36,7 +51,21 @@ const TOGGLE_STATES = ['aria-pressed', 'aria-expanded', 'aria-checked'];
 
 /** Whether the rest of a gesture on `control`, which it began on, presses it. */
 const pressesAgain = (control: Element | null) =>
-  control !== null && !TOGGLE_STATES.some((state) => control.hasAttribute(state));
+  control !== null &&
+  !TOGGLE_STATES.some((state) => control.hasAttribute(state)) &&
+  control.closest(ONE_PRESS_PER_GESTURE_SELECTOR) === null;
+
+const TEXT_INPUT_TYPES = ['text', 'search', 'email', 'url', 'tel', 'password', 'number'];
+
+/**
+ * Whether `key`, held down in `field`, types there: any key in a text area
+ * or an editable element, Space in a one-line field. Return there submits
+ * what the field belongs to, once.
+ */
+const typesIn = (field: Element | null, key: string) =>
+  field instanceof HTMLTextAreaElement ||
+  (field instanceof HTMLElement && field.isContentEditable) ||
+  (field instanceof HTMLInputElement && TEXT_INPUT_TYPES.includes(field.type) && key === ' ');
 
 interface Press {
   at: number;
@@ -49,6 +78,12 @@ interface Origin extends Press {
   control: Element | null;
 }
 
+/**
+ * Stops a press before the page hears it. A pointer's press cancelled as it
+ * goes down brings no mouse events, and so neither their focus nor their
+ * selection, in either engine the page runs in; unheard, it starts no drag.
+ * Its click still comes, and is swallowed too.
+ */
 const swallow = (event: Event) => {
   event.preventDefault();
   event.stopImmediatePropagation();
@@ -74,7 +109,7 @@ export function installGestureGuard(view: Window): () => void {
     const rest =
       last !== null &&
       press.at - last.at < pressWaitMs() &&
-      Math.hypot(press.x - last.x, press.y - last.y) <= SAME_SPOT_PX;
+      Math.hypot(press.x - last.x, press.y - last.y) <= sameSpotPx(event);
     last = press;
     const control = controlOf(event.target);
     if (!rest) pointerOrigin = { ...press, control };
@@ -90,11 +125,6 @@ export function installGestureGuard(view: Window): () => void {
   const restPresses = (control: Element | null, origin: Origin) =>
     control === origin.control ? pressesAgain(control) : standsStill(origin);
 
-  // The engine's own part of the press: the focus and the selection.
-  const onMouseDown = (event: MouseEvent) => {
-    if (swallowing) swallow(event);
-  };
-
   const onClick = (event: MouseEvent) => {
     if (!swallowing || !clickedByPointer(event)) return;
     swallowing = false;
@@ -105,12 +135,12 @@ export function installGestureGuard(view: Window): () => void {
     if (!pressesButtons(event.key)) return;
     const control = controlOf(event.target);
     if (!event.repeat) keyOrigin = control;
-    else if (control !== keyOrigin || !pressesAgain(control)) swallow(event);
+    // The engine presses nothing with it; listeners still hear it, marked as a repeat.
+    else if (control !== keyOrigin || !typesIn(control, event.key)) event.preventDefault();
   };
 
   const listeners = [
     ['pointerdown', onPointerDown],
-    ['mousedown', onMouseDown],
     ['click', onClick],
     ['keydown', onKeyDown],
   ] as const;

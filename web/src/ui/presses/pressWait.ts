@@ -12,14 +12,5 @@ export const pressWaitMs = (): number => Math.max(doubleClickMs, SHORTEST_WAIT_M
 /** Whether a click came from a pointer: a click from a key counts no clicks (detail 0). */
 export const clickedByPointer = (event: MouseEvent): boolean => event.detail > 0;
 
-/** Return and Space press a button; held down, Return presses again with each repeat. */
+/** Return and Space press a button; held down, the engine presses again with each repeat of Return. */
 export const pressesButtons = (key: string): boolean => key === 'Enter' || key === ' ';
-
-/** A key's handler for a control that a key held down must press once only. */
-export const refuseKeyRepeats = (event: {
-  repeat: boolean;
-  key: string;
-  preventDefault(): void;
-}) => {
-  if (event.repeat && pressesButtons(event.key)) event.preventDefault();
-};

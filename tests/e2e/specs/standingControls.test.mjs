@@ -1,7 +1,8 @@
 // What comes and goes on a learner screen moves none of its controls, in
 // Chromium: a shop purchase that leaves other items out of reach, the parent
-// gate's wrong line, and a story page's picture while it is asked about,
-// while it downloads and once it is drawn (its requests held by the test).
+// gate's wrong line, a story page's picture while it is asked about, while
+// it downloads and once it is drawn (its requests held by the test), and a
+// page turn to words of another length.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import { seedProgress, waitForHome } from '../drivers/learnerHarness.mjs';
@@ -104,6 +105,13 @@ const screens = [
               .locator(`img[src$="${STORY_PICTURE}"]`)
               .evaluate((picture) => picture.complete && picture.naturalWidth > 0),
           );
+        },
+      ],
+      [
+        'on to page 3, whose words run longer',
+        async () => {
+          await button('Trang sau →').click();
+          await page.getByText('Trang 3/4', { exact: true }).waitFor();
         },
       ],
     ],

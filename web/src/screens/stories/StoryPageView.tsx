@@ -53,7 +53,23 @@ export function StoryPageView({ story, pageIndex, onEnded, rate }: StoryPageView
           rate={rate}
           onEnded={onEnded}
         />
-        <p className="text-2xl leading-relaxed">{text}</p>
+        {/* Every page's words lie in one place, the others unseen, so the words
+            take the height of the longest page and the buttons below stand
+            where they stood as the pages turn. */}
+        <div className="grid">
+          <p className="text-2xl leading-relaxed [grid-area:1/1]">{text}</p>
+          {story.pages.map((other, index) =>
+            index === pageIndex ? null : (
+              <span
+                key={index}
+                aria-hidden="true"
+                className="invisible text-2xl leading-relaxed [grid-area:1/1]"
+              >
+                {other}
+              </span>
+            ),
+          )}
+        </div>
       </div>
     </section>
   );

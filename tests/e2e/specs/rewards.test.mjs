@@ -73,7 +73,7 @@ describe('rewards', () => {
     const at = centreOf(await item.boundingBox());
     await page.mouse.dblclick(at.x, at.y);
     assert.equal(await worn(), true, 'a double-click left the item off');
-    // Worn, it grows and "Bỏ ra" pushes it down: the rest still met it.
+    // Worn, it stands where it stood: the rest met it.
     assert.ok(holds(await item.boundingBox(), at), 'the double-click ended beside the item');
     await page.waitForTimeout(HAND_PACE_MS);
     await item.click();

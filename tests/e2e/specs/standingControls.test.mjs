@@ -1,14 +1,23 @@
 // What comes and goes on a learner screen moves none of its controls, in
-// Chromium: a shop purchase that leaves other items out of reach, the parent
+// Chromium: a shop purchase that leaves other items out of reach, an item
+// put on in the collection, the parent
 // gate's wrong line, a story page's picture while it is asked about, while
 // it downloads and once it is drawn (its requests held by the test), and a
 // page turn to words of another length.
 import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
 import { after, before, test } from 'node:test';
 import { seedProgress, waitForHome } from '../drivers/learnerHarness.mjs';
 import { openSampleHome, openScreen, until } from '../drivers/sampleHome.mjs';
 import { boxesOf } from '../support/standingBoxes.mjs';
 
+const SHOP = JSON.parse(
+  readFileSync(new URL('../../../content/sample/common/shop.json', import.meta.url), 'utf8'),
+);
+// Put on, it takes the most lines: its worn line would grow its row the most.
+const LONGEST_NAMED = SHOP.reduce((longest, item) =>
+  item.name.length > longest.name.length ? item : longest,
+);
 const STORY_PICTURE = '/assets/images/story-vuon-cam-cua-ba/1-0.jpg';
 let host;
 let page;
@@ -25,6 +34,7 @@ before(async () => {
 after(() => host?.stop());
 
 const button = (name) => page.getByRole('button', { name, exact: true });
+const tile = (name) => page.locator('main button[aria-pressed]', { hasText: name });
 const answerField = () => page.getByRole('spinbutton', { name: 'Đáp số' });
 /** The held request for the story picture made with `method`, once it is made. */
 const heldPicture = async (method) => {
@@ -74,6 +84,38 @@ const screens = [
       ],
     ],
     back: '← Quay lại',
+  },
+  {
+    name: 'collection: every item owned, none worn',
+    open: async () => {
+      await page.evaluate(
+        ([ids, equipped]) => {
+          const { activeProfileId } = JSON.parse(localStorage.getItem('quillamo-profiles-raw'));
+          localStorage.setItem(
+            `profile:${activeProfileId}:quillamo-lop1-inventory`,
+            JSON.stringify({ state: { ownedItemIds: ids, equipped }, version: 0 }),
+          );
+        },
+        [SHOP.map((item) => item.id), { look: null, background: null, pet: null }],
+      );
+      await page.reload();
+      await waitForHome(page);
+      await openScreen(page, 'Cửa hàng', '🏪 Cửa hàng');
+      await button('🎒 Kho sưu tập').click();
+      await tile(LONGEST_NAMED.name).waitFor();
+    },
+    // Hidden ones too: a control that shows itself must not push another.
+    controls: () => page.locator('main button'),
+    changes: [
+      [
+        `"${LONGEST_NAMED.name}" put on`,
+        async () => {
+          await tile(LONGEST_NAMED.name).click();
+          await page.locator('main button[aria-pressed="true"]').waitFor();
+        },
+      ],
+    ],
+    back: ['← Quay lại', '← Về trang chủ'],
   },
   {
     name: 'story page 2',
@@ -128,7 +170,7 @@ test('what comes and goes on a screen moves none of its controls', async () => {
       assert.deepEqual(await boxesOf(controls()), before, `${name}: ${what}`);
     }
     if (back) {
-      await button(back).click();
+      for (const way of [back].flat()) await button(way).click();
       await waitForHome(page);
     }
   }

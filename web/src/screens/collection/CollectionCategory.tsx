@@ -17,15 +17,16 @@ export function CollectionCategory({ category, items }: CollectionCategoryProps)
     <section className="flex flex-col gap-3" aria-label={SHOP_CATEGORY_LABELS[category]}>
       <div className="flex items-center gap-3">
         <h2 className="text-2xl font-bold">{SHOP_CATEGORY_LABELS[category]}</h2>
-        {equipped !== null && (
-          <button
-            type="button"
-            onClick={() => equip(category, null)}
-            className="rounded-xl bg-white px-3 text-sm font-bold shadow"
-          >
-            Bỏ ra
-          </button>
-        )}
+        {/* Kept in its place, unseen, while nothing is worn: the heading's
+            row keeps its height, so the tiles below stand still. */}
+        <button
+          type="button"
+          onClick={() => equip(category, null)}
+          className="rounded-xl bg-white px-3 text-sm font-bold shadow"
+          style={equipped === null ? { visibility: 'hidden' } : undefined}
+        >
+          Bỏ ra
+        </button>
       </div>
       <div className="grid gap-3 [grid-template-columns:repeat(auto-fill,minmax(120px,1fr))]">
         {items.map((item) => {

@@ -36,11 +36,11 @@ export function CollectionTile({ item, worn, onToggle }: CollectionTileProps) {
         className={`h-20 w-20 ${item.category === 'background' ? 'object-cover' : 'object-contain'}`}
       />
       <span className="font-bold">{item.name}</span>
-      {worn && (
-        <span className="text-sm" style={{ color: themeDeepColor.sun }}>
-          ✓ Đang dùng
-        </span>
-      )}
+      {/* The line's place is kept on every tile, so a tile put on grows no
+          row and moves no tile below. */}
+      <span className="text-sm" style={{ color: themeDeepColor.sun }}>
+        {worn ? '✓ Đang dùng' : '\u00a0'}
+      </span>
     </button>
   );
 }

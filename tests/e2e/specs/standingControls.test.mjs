@@ -1,35 +1,66 @@
 // What comes and goes on a learner screen moves none of its controls, in
 // Chromium: a shop purchase that leaves other items out of reach, the parent
-// gate's wrong line, and a story page's picture while it is asked about,
-// while it downloads and once it is drawn (its requests held by the test).
+// gate's wrong line, the daily quest's reward claimed, and a lesson's explore
+// picture and a story page's picture while each is asked about, while it
+// downloads and once it is drawn (their requests held by the test).
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
-import { seedProgress, waitForHome } from '../drivers/learnerHarness.mjs';
+import { pageToday, seedProgress, waitForHome } from '../drivers/learnerHarness.mjs';
 import { openSampleHome, openScreen, until } from '../drivers/sampleHome.mjs';
 import { boxesOf } from '../support/standingBoxes.mjs';
 
 const STORY_PICTURE = '/assets/images/story-vuon-cam-cua-ba/1-0.jpg';
+const EXPLORE_PICTURE = '/assets/images/1.1/1-0.jpg';
 let host;
 let page;
 const heldPictures = [];
 
 before(async () => {
   ({ host, page } = await openSampleHome());
-  await page.route(`**${STORY_PICTURE}`, (route) => heldPictures.push(route));
+  for (const picture of [STORY_PICTURE, EXPLORE_PICTURE])
+    await page.route(`**${picture}`, (route) => heldPictures.push(route));
   // Narration never ends, so no story page turns by itself.
   await page.route('**/assets/audio/**', () => undefined);
   await page.clock.install();
-  await seedProgress(page, { coins: 50 });
+  // Today's lesson played and its reward waiting.
+  await seedProgress(page, {
+    coins: 50,
+    tutorialShown: true,
+    lastPlayedDate: await pageToday(page),
+  });
 });
 after(() => host?.stop());
 
 const button = (name) => page.getByRole('button', { name, exact: true });
 const answerField = () => page.getByRole('spinbutton', { name: 'Đáp số' });
-/** The held request for the story picture made with `method`, once it is made. */
-const heldPicture = async (method) => {
-  await until(() => heldPictures.some((route) => route.request().method() === method));
-  return heldPictures.find((route) => route.request().method() === method);
+/** The held request for `picture` made with `method`, once it is made. */
+const heldPicture = async (picture, method) => {
+  const held = (route) =>
+    route.request().method() === method && route.request().url().endsWith(picture);
+  await until(() => heldPictures.some(held));
+  return heldPictures.find(held);
 };
+const shownPicture = (picture) => page.locator(`img[src$="${picture}"]`);
+/** A picture's changes as its held requests are let through: found, then drawn. */
+const pictureArrivals = (picture) => [
+  [
+    'the picture found, still downloading',
+    async () => {
+      await (await heldPicture(picture, 'HEAD')).continue();
+      await heldPicture(picture, 'GET');
+      await shownPicture(picture).waitFor({ state: 'attached' });
+    },
+  ],
+  [
+    'the picture drawn',
+    async () => {
+      await (await heldPicture(picture, 'GET')).continue();
+      await until(() =>
+        shownPicture(picture).evaluate((shown) => shown.complete && shown.naturalWidth > 0),
+      );
+    },
+  ],
+];
 
 const screens = [
   {
@@ -75,6 +106,42 @@ const screens = [
     back: '← Quay lại',
   },
   {
+    name: "home: the daily quest's reward",
+    open: async () => {
+      await waitForHome(page);
+      // Home's own first scroll towards the first open lesson ends first.
+      let last = -1;
+      await until(async () => {
+        const top = await page.getByRole('main').evaluate((main) => main.scrollTop);
+        const still = top > 0 && top === last;
+        last = top;
+        return still;
+      });
+    },
+    controls: () => page.getByRole('main').locator('[role="tab"], [data-lesson-id]'),
+    changes: [
+      [
+        'claimed',
+        async () => {
+          await button('Nhận 🪙 20').click();
+          await page.getByText(/Đã nhận thưởng!/).waitFor();
+        },
+      ],
+    ],
+  },
+  {
+    name: 'lesson: the explore step',
+    open: async () => {
+      await page.locator('[data-lesson-id="1.1"]').click();
+      await button('2').click();
+      await button('Tiếp tục →').waitFor();
+      await heldPicture(EXPLORE_PICTURE, 'HEAD');
+    },
+    controls: () => page.getByRole('main').getByRole('button'),
+    changes: pictureArrivals(EXPLORE_PICTURE),
+    back: 'Thoát bài',
+  },
+  {
     name: 'story page 2',
     open: async () => {
       await openScreen(page, 'Câu chuyện', '📚 Câu chuyện toán học');
@@ -83,30 +150,10 @@ const screens = [
       await page.getByRole('button', { name: /Vườn cam của bà/ }).click();
       await button('Trang sau →').click();
       await page.getByText('Trang 2/4', { exact: true }).waitFor();
-      await heldPicture('HEAD');
+      await heldPicture(STORY_PICTURE, 'HEAD');
     },
     controls: () => page.getByRole('button', { name: /Trang trước|Trang sau/ }),
-    changes: [
-      [
-        'the picture found, still downloading',
-        async () => {
-          await (await heldPicture('HEAD')).continue();
-          await heldPicture('GET');
-          await page.locator(`img[src$="${STORY_PICTURE}"]`).waitFor();
-        },
-      ],
-      [
-        'the picture drawn',
-        async () => {
-          await (await heldPicture('GET')).continue();
-          await until(() =>
-            page
-              .locator(`img[src$="${STORY_PICTURE}"]`)
-              .evaluate((picture) => picture.complete && picture.naturalWidth > 0),
-          );
-        },
-      ],
-    ],
+    changes: pictureArrivals(STORY_PICTURE),
   },
 ];
 

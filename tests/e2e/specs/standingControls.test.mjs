@@ -1,24 +1,33 @@
-// What comes and goes on a learner screen moves none of its controls, in
-// Chromium: a shop purchase that leaves other items out of reach, the parent
-// gate's wrong line, the daily quest's reward claimed, and a lesson's explore
-// picture and a story page's picture while each is asked about, while it
-// downloads and once it is drawn (their requests held by the test).
+// What comes and goes on a learner screen moves none of its controls once
+// they show, in Chromium: a shop purchase that leaves other items out of
+// reach, the parent gate's wrong line, the daily quest's reward claimed, and a
+// lesson item's picture, a lesson's explore picture and a story page's picture
+// while each is asked about, while it downloads and once it is drawn (their
+// requests held by the test).
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import { pageToday, seedProgress, waitForHome } from '../drivers/learnerHarness.mjs';
 import { openSampleHome, openScreen, until } from '../drivers/sampleHome.mjs';
-import { boxesOf } from '../support/standingBoxes.mjs';
+import { shownBoxesOf } from '../support/standingBoxes.mjs';
 
 const STORY_PICTURE = '/assets/images/story-vuon-cam-cua-ba/1-0.jpg';
 const EXPLORE_PICTURE = '/assets/images/1.1/1-0.jpg';
+// The sample packs hold no item picture: the test says the first item has one.
+const ITEM_PICTURE = '/assets/images/1.1/0-0.jpg';
+const ITEM_PICTURE_BYTES = new URL(`../../../content/sample/g1${EXPLORE_PICTURE}`, import.meta.url);
 let host;
 let page;
 const heldPictures = [];
 
 before(async () => {
   ({ host, page } = await openSampleHome());
-  for (const picture of [STORY_PICTURE, EXPLORE_PICTURE])
+  for (const picture of [STORY_PICTURE, EXPLORE_PICTURE, ITEM_PICTURE])
     await page.route(`**${picture}`, (route) => heldPictures.push(route));
+  await page.route('http://ipc.localhost/content_asset_exists?*', (route) =>
+    route.request().postDataJSON().logicalPath === ITEM_PICTURE.slice(1)
+      ? heldPictures.push(route)
+      : route.continue(),
+  );
   // Narration never ends, so no story page turns by itself.
   await page.route('**/assets/audio/**', () => undefined);
   await page.clock.install();
@@ -36,7 +45,9 @@ const answerField = () => page.getByRole('spinbutton', { name: 'Đáp số' });
 /** The held request for `picture` made with `method`, once it is made. */
 const heldPicture = async (picture, method) => {
   const held = (route) =>
-    route.request().method() === method && route.request().url().endsWith(picture);
+    route.request().method() === method &&
+    (route.request().url().endsWith(picture) ||
+      route.request().postDataJSON()?.logicalPath === picture.slice(1));
   await until(() => heldPictures.some(held));
   return heldPictures.find(held);
 };
@@ -130,9 +141,42 @@ const screens = [
     ],
   },
   {
-    name: 'lesson: the explore step',
+    name: "lesson: an item's picture",
     open: async () => {
       await page.locator('[data-lesson-id="1.1"]').click();
+      await heldPicture(ITEM_PICTURE, 'POST');
+    },
+    // Hidden ones too: the item's keys show only once its picture is known.
+    controls: () => page.locator('main button'),
+    changes: [
+      [
+        'the picture found, still downloading',
+        async () => {
+          // Asked of a picture the packs hold, the host answers that it is there.
+          const probe = await heldPicture(ITEM_PICTURE, 'POST');
+          await probe.continue({ postData: { logicalPath: EXPLORE_PICTURE.slice(1) } });
+          await heldPicture(ITEM_PICTURE, 'GET');
+          await shownPicture(ITEM_PICTURE).waitFor({ state: 'attached' });
+        },
+      ],
+      [
+        'the picture drawn',
+        async () => {
+          await (
+            await heldPicture(ITEM_PICTURE, 'GET')
+          ).fulfill({ path: ITEM_PICTURE_BYTES.pathname });
+          await until(() =>
+            shownPicture(ITEM_PICTURE).evaluate(
+              (shown) => shown.complete && shown.naturalWidth > 0,
+            ),
+          );
+        },
+      ],
+    ],
+  },
+  {
+    name: 'lesson: the explore step',
+    open: async () => {
       await button('2').click();
       await button('Tiếp tục →').waitFor();
       await heldPicture(EXPLORE_PICTURE, 'HEAD');
@@ -160,12 +204,17 @@ const screens = [
 test('what comes and goes on a screen moves none of its controls', async () => {
   for (const { name, open, controls, changes, back } of screens) {
     await open();
-    const before = await boxesOf(controls());
-    assert.ok(before.length > 1, name);
+    // Where each control first showed.
+    const standing = await shownBoxesOf(controls());
+    assert.ok(standing.length > 1, name);
     for (const [what, change] of changes) {
       await change();
-      assert.deepEqual(await boxesOf(controls()), before, `${name}: ${what}`);
+      const now = await shownBoxesOf(controls());
+      const held = now.map((box, i) => box && (standing[i] ?? box));
+      assert.deepEqual(now, held, `${name}: ${what}`);
+      now.forEach((box, i) => (standing[i] ??= box));
     }
+    assert.ok(standing.every(Boolean), `${name}: every control shown at last`);
     if (back) {
       await button(back).click();
       await waitForHome(page);

@@ -8,3 +8,16 @@ export const boxesOf = (locator) =>
       return [x + scrollX, y + scrollY, width, height];
     }),
   );
+
+/**
+ * As `boxesOf`, with null for an element out of sight (hidden, or laid out
+ * with no size): a control that shows later is held to where it first showed.
+ */
+export const shownBoxesOf = (locator) =>
+  locator.evaluateAll((elements) =>
+    elements.map((element) => {
+      if (!element.checkVisibility({ visibilityProperty: true })) return null;
+      const { x, y, width, height } = element.getBoundingClientRect();
+      return [x + scrollX, y + scrollY, width, height];
+    }),
+  );

@@ -56,13 +56,19 @@ export function ExploreStep({ step, lessonId, stepIndex, onContinue }: ExploreSt
         />
         <MarkdownLite text={content.giai_thich} />
       </div>
-      <div className="flex min-h-24 justify-center">
+      {/* The picture's box stands before the picture is found and drawn, so the
+          button below never moves as it arrives. The pictures are made square;
+          one of another shape keeps its own within the box. */}
+      <div
+        data-testid="explore-picture-box"
+        className="flex min-h-24 max-w-full items-center justify-center"
+        style={{ width, height: width }}
+      >
         {hasPicture ? (
           <img
             src={url}
             alt={content.visual}
-            className="max-h-full rounded-3xl shadow-lg"
-            style={{ maxWidth: width }}
+            className="max-h-full max-w-full rounded-3xl shadow-lg"
           />
         ) : (
           <div

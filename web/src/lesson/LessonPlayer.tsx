@@ -5,6 +5,7 @@ import { stopAllAudio } from './audio';
 import { ExploreStep } from './ExploreStep';
 import { flattenScreens } from './flattenScreens';
 import { canPlay, ItemRenderer } from './items/ItemRenderer';
+import { PictureProbeHold } from './kit/PictureProbeHold';
 import { ShortScreenFit } from './kit/ShortScreenFit';
 import { LessonNotFound } from './LessonNotFound';
 import {
@@ -110,18 +111,20 @@ export function LessonPlayer({ lesson, onFinish, onExit, onLessonChange }: Lesso
           />
         ) : (
           <ShortScreenFit key={key}>
-            <ItemRenderer
-              item={entry.item}
-              lessonId={lesson.lesson_id}
-              stepIndex={entry.stepIndex}
-              itemIndex={entry.itemIndex}
-              onSolved={(firstTry) =>
-                complete(
-                  index,
-                  !entry.isKiemTra ? null : canPlay(entry.item) ? firstTry : 'skipped',
-                )
-              }
-            />
+            <PictureProbeHold>
+              <ItemRenderer
+                item={entry.item}
+                lessonId={lesson.lesson_id}
+                stepIndex={entry.stepIndex}
+                itemIndex={entry.itemIndex}
+                onSolved={(firstTry) =>
+                  complete(
+                    index,
+                    !entry.isKiemTra ? null : canPlay(entry.item) ? firstTry : 'skipped',
+                  )
+                }
+              />
+            </PictureProbeHold>
           </ShortScreenFit>
         )}
       </div>

@@ -41,8 +41,9 @@ function open(id: string, document: unknown, assets: string[] = []) {
   return { onDone, onNext };
 }
 
-/** Answers the item on screen, right at once or after one wrong tap. */
-function answer(firstTryRight: boolean) {
+/** Answers the item on screen once it shows, right at once or after one wrong tap. */
+async function answer(firstTryRight: boolean) {
+  await settle();
   if (!firstTryRight) fireEvent.click(screen.getByRole('button', { name: '0' }));
   fireEvent.click(screen.getByRole('button', { name: '1' }));
   advance(900);
@@ -89,7 +90,7 @@ describe('LessonScreen loading', () => {
     });
     const view = renderInEnvironment(screenFor('1.1'));
     await settle();
-    answer(true);
+    await answer(true);
     view.rerender(screenFor('1.2'));
     expect(screen.getByText('Đang tải bài học...')).toBeTruthy();
     await settle();
@@ -128,7 +129,7 @@ describe('LessonScreen scoring', () => {
   ])('%s', async (_, steps, answers, stars, line, storedStars) => {
     open('1.1', lesson(steps));
     await settle();
-    for (const right of answers) answer(right);
+    for (const right of answers) await answer(right);
     expect(screen.getByText(stars)).toBeTruthy();
     expect(screen.getByText(line)).toBeTruthy();
     expect(useProgressStore.getState().lessons['1.1']?.stars).toBe(storedStars);
@@ -145,7 +146,7 @@ describe('LessonScreen scoring', () => {
     fireEvent.click(screen.getByRole('button', { name: 'Tiếp tục →' }));
     expect(progressWidth()).toBe('33');
     expect(stopAllAudio).toHaveBeenCalledTimes(1);
-    answer(true);
+    await answer(true);
     expect(progressWidth()).toBe('67');
   });
 
@@ -153,7 +154,7 @@ describe('LessonScreen scoring', () => {
     const unanswerable = makeItem('xem_gio', { gio: 3 });
     open('1.1', lesson([{ loai: 'kiem_tra', items: [countItem, unanswerable] }]));
     await settle();
-    answer(false);
+    await answer(false);
     fireEvent.click(screen.getByRole('button', { name: 'Bỏ qua →' }));
     expect(screen.getByText('Đúng 0%')).toBeTruthy();
   });
@@ -163,7 +164,7 @@ describe('LessonScreen scoring', () => {
     const coins = useProgressStore.getState().coins;
     open('1.1', lesson([step('luyen_tap'), { loai: 'kiem_tra', items: [unanswerable] }]));
     await settle();
-    answer(true);
+    await answer(true);
     fireEvent.click(screen.getByRole('button', { name: 'Bỏ qua →' }));
     expect(screen.getByText('Bài này chưa có câu hỏi nào làm được.')).toBeTruthy();
     expect(screen.queryByText(/Đúng \d+%/)).toBeNull();
@@ -197,7 +198,7 @@ describe('LessonScreen summary', () => {
     useExperienceStore.setState({ encouragementImages: ['a.jpg', 'b.jpg'] });
     const { onDone, onNext } = open('1.1', lesson([step('kiem_tra')]));
     await settle();
-    answer(true);
+    await answer(true);
     expect(screen.getByText('🎉 Tự hào về con lắm!')).toBeTruthy();
     expect(document.querySelector('img')?.getAttribute('src')).toBe('b.jpg');
     fireEvent.click(screen.getByRole('button', { name: 'Về trang chủ' }));
@@ -224,7 +225,7 @@ describe('LessonScreen summary', () => {
     const onNext = vi.fn();
     renderInEnvironment(<LessonScreen lessonId="1.1" onDone={onDone} onNext={onNext} />);
     await settle();
-    answer(true);
+    await answer(true);
     fireEvent.click(screen.getByRole('button', { name: 'Bài tiếp theo ▶️' }));
     await settle();
     if (expected === null) {
@@ -239,7 +240,7 @@ describe('LessonScreen summary', () => {
   it.each(['10.4', 'g5-12.8', 'khong-co'])('offers no next lesson after %s', async (id) => {
     open(id, lesson([step('luyen_tap')], id));
     await settle();
-    answer(true);
+    await answer(true);
     expect(screen.getByRole('button', { name: 'Về trang chủ' })).toBeTruthy();
     expect(screen.queryByRole('button', { name: 'Bài tiếp theo ▶️' })).toBeNull();
     expect(useProgressStore.getState().lessons[id]?.completed).toBe(true);

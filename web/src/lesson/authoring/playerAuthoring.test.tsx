@@ -45,7 +45,7 @@ test('in authoring mode a quick edit replays the same screen afresh with the edi
     '🖼️ Ảnh & âm thanh',
   ]);
   fireEvent.click(screen.getByRole('button', { name: 'Tiếp tục →' }));
-  fireEvent.click(screen.getByRole('button', { name: '0' }));
+  fireEvent.click(await screen.findByRole('button', { name: '0' }));
   expect(screen.getByText('🤔 Thử lại nhé')).toBeTruthy();
 
   fireEvent.click(screen.getByRole('button', { name: '🛠️ Sửa nhanh' }));

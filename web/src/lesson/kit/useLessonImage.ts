@@ -1,6 +1,7 @@
-import { useEffect, useState } from 'react';
+import { useLayoutEffect, useState } from 'react';
 import { lessonImageUrl } from '../../content/contentUrls';
 import { probeLessonAssets } from '../../content/probeLessonAssets';
+import { usePictureProbeHold } from './PictureProbeHold';
 
 export interface LessonImage {
   path: string;
@@ -18,17 +19,20 @@ export function useLessonImage(
   // The path of the picture known to exist: an answer of "no picture" leaves
   // it null, so a screen without pictures draws only once.
   const [existing, setExisting] = useState<string | null>(null);
-  useEffect(() => {
+  const hold = usePictureProbeHold();
+  // Asked before the first paint, so a hold around the screen hides it until answered.
+  useLayoutEffect(() => {
     let current = true;
-    probeLessonAssets(lessonId, stepIndex, itemIndex, n).then(
-      (probe) => {
-        if (current) setExisting(probe.hasImage ? path : null);
+    const probe = probeLessonAssets(lessonId, stepIndex, itemIndex, n).then(
+      (answer) => {
+        if (current) setExisting(answer.hasImage ? path : null);
       },
       () => undefined,
     );
+    hold(probe);
     return () => {
       current = false;
     };
-  }, [lessonId, stepIndex, itemIndex, n, path]);
+  }, [lessonId, stepIndex, itemIndex, n, path, hold]);
   return { path, exists: existing === path };
 }

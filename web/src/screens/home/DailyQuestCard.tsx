@@ -2,6 +2,10 @@ import { DAILY_QUEST_COINS, useProgressStore } from '../../stores/progressStore'
 import { themeDeepColor, themeTextFill } from '../../styles/themeColors';
 import { dailyQuestStanding } from './homeRules';
 
+const REWARD_LABEL = `Nhận 🪙 ${DAILY_QUEST_COINS}`;
+const REWARD_CLASS = 'rounded-2xl bg-white px-4 font-bold';
+const rewardStyle = { color: themeDeepColor.sun };
+
 export function DailyQuestCard() {
   const lastPlayedDate = useProgressStore((s) => s.lastPlayedDate);
   const lastQuestClaimedDate = useProgressStore((s) => s.lastQuestClaimedDate);
@@ -23,15 +27,18 @@ export function DailyQuestCard() {
     >
       <span className="text-3xl">🎯</span>
       <p className="flex-1 font-bold">{`Nhiệm vụ hôm nay: Học 1 bài ${suffix}`}</p>
-      {rewardWaiting && (
-        <button
-          type="button"
-          onClick={claim}
-          className="rounded-2xl bg-white px-4 font-bold"
-          style={{ color: themeDeepColor.sun }}
-        >
-          {`Nhận 🪙 ${DAILY_QUEST_COINS}`}
+      {/* Once claimed, the reward's place stays, so the card keeps its height
+          and nothing below it moves. */}
+      {rewardWaiting ? (
+        <button type="button" onClick={claim} className={REWARD_CLASS} style={rewardStyle}>
+          {REWARD_LABEL}
         </button>
+      ) : (
+        claimed && (
+          <span aria-hidden className={`${REWARD_CLASS} invisible min-h-16`}>
+            {REWARD_LABEL}
+          </span>
+        )
       )}
     </section>
   );

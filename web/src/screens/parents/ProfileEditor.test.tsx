@@ -7,7 +7,8 @@ import {
   type GestureEnd,
 } from '../../ui/presses/gestureEnd';
 import { pressWaitMs } from '../../ui/presses/pressWait';
-import { onFakeClock, passed, pressingUser, typed, type Press } from '../../testing/presses';
+import { gesturesEndedBy } from '../../testing/dialogGestures';
+import { onFakeClock, passed, pressingUser } from '../../testing/presses';
 import { ProfileEditor } from './ProfileEditor';
 
 vi.mock('../../bridge');
@@ -36,16 +37,7 @@ const changeButton = () => screen.getByRole('button', { name: 'Đổi ảnh' });
 const chooserAsked = () => fakeHost.calls('plugin:dialog|open').length;
 const avatar = () => useProfileStore.getState().profiles[0]!.avatar;
 
-test.each<[string, Press, Press]>([
-  [
-    'a triple-click',
-    (user, target) => user.tripleClick(target),
-    async () => {
-      await passed(pressWaitMs());
-    },
-  ],
-  ['Return held down', typed('{Enter>30}'), (user) => user.keyboard('{/Enter}')],
-])(
+test.each(gesturesEndedBy)(
   '%s on "Đổi ảnh" asks for the chooser once the gesture is over, and once only',
   async (_, gesture, ending) => {
     showEditor();

@@ -17,7 +17,8 @@ import {
   type GestureEnd,
 } from '../presses/gestureEnd';
 import { pressWaitMs } from '../presses/pressWait';
-import { onFakeClock, passed, pressingUser, typed, type Press } from '../../testing/presses';
+import { gesturesEndedBy } from '../../testing/dialogGestures';
+import { onFakeClock, passed, pressingUser, typed } from '../../testing/presses';
 import { CertificateModal } from './CertificateModal';
 import { CertificateSvg } from './CertificateSvg';
 import { NO_PNG } from './svgToPng';
@@ -241,16 +242,7 @@ describe('saving after the gesture of the press', () => {
   afterEach(() => end.uninstall());
   const dialogAsked = () => fakeHost.calls('plugin:dialog|save').length;
 
-  test.each<[string, Press, Press]>([
-    [
-      'a triple-click',
-      (user, target) => user.tripleClick(target),
-      async () => {
-        await passed(pressWaitMs());
-      },
-    ],
-    ['Return held down', typed('{Enter>30}'), (user) => user.keyboard('{/Enter}')],
-  ])(
+  test.each(gesturesEndedBy)(
     '%s on "📥 Tải về" asks for the dialog once it is over, and once only',
     async (_, gesture, ending) => {
       showCertificate(vi.fn(), end.afterGesture);

@@ -1,10 +1,10 @@
 // What comes and goes on a learner screen moves none of its controls once
 // they show, in Chromium: a shop purchase that leaves other items out of
-// reach, an item put on in the collection, the parent gate's wrong line, the
-// daily quest's reward claimed, a lesson item's picture, a lesson's explore
-// picture and a story page's picture while each is asked about, while it
-// downloads and once it is drawn (their requests held by the test), and a
-// story's page turn to words of another length.
+// reach, an item put on in the collection, a riddle's answer shown, the
+// parent gate's wrong line, the daily quest's reward claimed, a lesson item's
+// picture, a lesson's explore picture and a story page's picture while each
+// is asked about, while it downloads and once it is drawn (their requests
+// held by the test), and a story's page turn to words of another length.
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { after, before, test } from 'node:test';
@@ -18,6 +18,13 @@ const SHOP = JSON.parse(
 // Put on, it takes the most lines: its worn line would grow its row the most.
 const LONGEST_NAMED = SHOP.reduce((longest, item) =>
   item.name.length > longest.name.length ? item : longest,
+);
+const RIDDLES = JSON.parse(
+  readFileSync(new URL('../../../content/sample/common/meo.json', import.meta.url), 'utf8'),
+).filter((card) => card.kind === 'do_vui');
+// Its answer takes the most lines: shown, it would grow its card the most.
+const LONGEST_ANSWERED = RIDDLES.reduce((longest, card) =>
+  card.dap_an.length > longest.dap_an.length ? card : longest,
 );
 const STORY_PICTURE = '/assets/images/story-vuon-cam-cua-ba/1-0.jpg';
 const EXPLORE_PICTURE = '/assets/images/1.1/1-0.jpg';
@@ -232,6 +239,22 @@ const screens = [
       ],
     ],
     back: ['← Quay lại', '← Về trang chủ'],
+  },
+  {
+    name: 'tips: every card',
+    open: () => openScreen(page, 'Mẹo học', '💡 Mẹo học toán'),
+    controls: () => page.getByRole('main').locator('button'),
+    changes: [
+      [
+        `the answer of "${LONGEST_ANSWERED.title}" shown`,
+        async () => {
+          const riddle = page.getByRole('article').filter({ hasText: LONGEST_ANSWERED.title });
+          await riddle.getByRole('button', { name: 'Xem đáp án' }).click();
+          await riddle.getByText(LONGEST_ANSWERED.dap_an).waitFor();
+        },
+      ],
+    ],
+    back: '← Quay lại',
   },
   {
     name: 'story page 2',

@@ -45,9 +45,10 @@ test('a grade narrows the cards and offers its topics; a new grade resets the to
 test("a riddle's answer shows once asked for", async () => {
   const riddle = cards().filter({ hasText: 'San bằng các cột' });
   assert.equal(await riddle.getByText('TB = 4', { exact: true }).count(), 1);
-  assert.equal(await riddle.getByText('4 viên, vì (2 + 4 + 6) : 3 = 4.').count(), 0);
+  const answer = riddle.getByText('4 viên, vì (2 + 4 + 6) : 3 = 4.');
+  assert.equal(await answer.isVisible(), false);
   await riddle.getByRole('button', { name: 'Xem đáp án' }).click();
-  await riddle.getByText('4 viên, vì (2 + 4 + 6) : 3 = 4.').waitFor();
+  await answer.waitFor();
   await page.getByRole('button', { name: '← Quay lại' }).click();
   await waitForHome(page);
 });

@@ -8,6 +8,8 @@ export interface ColorButtonProps {
   onClick: () => void;
   children: ReactNode;
   className?: string;
+  /** Out of sight and out of reach, its place kept. */
+  hidden?: boolean;
   /** Takes the focus as it appears. */
   autoFocus?: boolean;
   ref?: Ref<HTMLButtonElement>;
@@ -19,6 +21,7 @@ export function ColorButton({
   onClick,
   children,
   className = '',
+  hidden = false,
   autoFocus = false,
   ref,
 }: ColorButtonProps) {
@@ -29,7 +32,7 @@ export function ColorButton({
       onClick={onClick}
       autoFocus={autoFocus}
       className={`rounded-2xl px-6 font-bold shadow transition active:scale-95 ${className}`}
-      style={themeTextFill[color]}
+      style={hidden ? { ...themeTextFill[color], visibility: 'hidden' } : themeTextFill[color]}
     >
       {children}
     </button>

@@ -21,19 +21,31 @@ export function MeoCardView({ card }: { card: MeoCard }) {
       </h2>
       <MeoFigureView figure={card.figure} />
       <p className="text-sm opacity-80">{keepDigitGroups(card.giai_thich)}</p>
-      {card.riddle &&
-        (answerShown ? (
+      {card.riddle && (
+        // The answer and the button that asks for it lie in one place, the one
+        // not shown kept unseen: the card's height never changes, so no card
+        // below moves as an answer shows.
+        <div className="grid w-full place-items-center">
           <p
-            className="w-full rounded-2xl p-3 font-bold"
-            style={{ background: themeColor.paperMuted, color: themeDeepColor.mint }}
+            className="w-full rounded-2xl p-3 font-bold [grid-area:1/1]"
+            style={{
+              background: themeColor.paperMuted,
+              color: themeDeepColor.mint,
+              visibility: answerShown ? undefined : 'hidden',
+            }}
           >
             {keepDigitGroups(card.dap_an)}
           </p>
-        ) : (
-          <ColorButton color="coral" onClick={() => setAnswerShown(true)}>
+          <ColorButton
+            color="coral"
+            hidden={answerShown}
+            className="[grid-area:1/1]"
+            onClick={() => setAnswerShown(true)}
+          >
             Xem đáp án
           </ColorButton>
-        ))}
+        </div>
+      )}
     </article>
   );
 }

@@ -76,14 +76,18 @@ test('filters: grade as a number, topics of that grade by code units, a grade re
   expect(screen.getByText('Chưa có mẹo nào cho lựa chọn này.')).toBeTruthy();
 });
 
+/** Whether `answer` shows in `card`: before it is asked for it only keeps its place. */
+const answerSeen = (card: HTMLElement, answer: string) =>
+  getComputedStyle(within(card).getByText(answer)).visibility !== 'hidden';
+
 test('a riddle hides its answer until asked; a tip never shows one', async () => {
   serve(CARDS);
   render(<MeoScreen onBack={() => undefined} />);
   const riddle = (await screen.findByText('Thẻ 2')).closest('article')!;
   expect(within(riddle).getByText('🧩 Đố vui')).toBeTruthy();
-  expect(within(riddle).queryByText('Đáp án 2')).toBeNull();
+  expect(answerSeen(riddle, 'Đáp án 2')).toBe(false);
   await userEvent.click(within(riddle).getByRole('button', { name: 'Xem đáp án' }));
-  expect(within(riddle).getByText('Đáp án 2')).toBeTruthy();
+  expect(answerSeen(riddle, 'Đáp án 2')).toBe(true);
   expect(within(riddle).queryByRole('button', { name: 'Xem đáp án' })).toBeNull();
   // Kind missing or anything else: a tip.
   const tip = screen.getByText('Thẻ 3').closest('article')!;

@@ -19,13 +19,13 @@ const SHOP = JSON.parse(
 const LONGEST_NAMED = SHOP.reduce((longest, item) =>
   item.name.length > longest.name.length ? item : longest,
 );
-const RIDDLES = JSON.parse(
+const TIPS = JSON.parse(
   readFileSync(new URL('../../../content/sample/common/meo.json', import.meta.url), 'utf8'),
-).filter((card) => card.kind === 'do_vui');
-// Its answer takes the most lines: shown, it would grow its card the most.
-const LONGEST_ANSWERED = RIDDLES.reduce((longest, card) =>
-  card.dap_an.length > longest.dap_an.length ? card : longest,
 );
+// A riddle whose answer runs over lines, as an author may write one: shown in
+// place of its button, it would grow its card.
+const LONG_ANSWERED = TIPS.find((card) => card.kind === 'do_vui');
+const LONG_ANSWER = Array(12).fill(LONG_ANSWERED.dap_an).join(' ');
 const STORY_PICTURE = '/assets/images/story-vuon-cam-cua-ba/1-0.jpg';
 const EXPLORE_PICTURE = '/assets/images/1.1/1-0.jpg';
 // The sample packs hold no item picture: the test says the first item has one.
@@ -57,6 +57,7 @@ before(async () => {
 after(() => host?.stop());
 
 const button = (name) => page.getByRole('button', { name, exact: true });
+const riddle = () => page.getByRole('article').filter({ hasText: LONG_ANSWERED.title });
 const tile = (name) => page.locator('main button[aria-pressed]', { hasText: name });
 const answerField = () => page.getByRole('spinbutton', { name: 'Đáp số' });
 /** The held request for `picture` made with `method`, once it is made. */
@@ -241,16 +242,26 @@ const screens = [
     back: ['← Quay lại', '← Về trang chủ'],
   },
   {
-    name: 'tips: every card',
-    open: () => openScreen(page, 'Mẹo học', '💡 Mẹo học toán'),
+    name: 'tips: every card, a riddle answered at length',
+    open: async () => {
+      await page.route('**/meo.json', (route) =>
+        route.fulfill({
+          json: TIPS.map((card) =>
+            card === LONG_ANSWERED ? { ...card, dap_an: LONG_ANSWER } : card,
+          ),
+        }),
+      );
+      await openScreen(page, 'Mẹo học', '💡 Mẹo học toán');
+      await riddle().getByRole('button', { name: 'Xem đáp án' }).waitFor();
+    },
     controls: () => page.getByRole('main').locator('button'),
     changes: [
       [
-        `the answer of "${LONGEST_ANSWERED.title}" shown`,
+        `the answer of "${LONG_ANSWERED.title}" shown`,
         async () => {
-          const riddle = page.getByRole('article').filter({ hasText: LONGEST_ANSWERED.title });
-          await riddle.getByRole('button', { name: 'Xem đáp án' }).click();
-          await riddle.getByText(LONGEST_ANSWERED.dap_an).waitFor();
+          const ask = riddle().getByRole('button', { name: 'Xem đáp án' });
+          await ask.click();
+          await ask.waitFor({ state: 'hidden' });
         },
       ],
     ],

@@ -15,6 +15,7 @@ import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { after, test } from 'node:test';
 import { DOUBLE_CLICK, familyDesktop } from './doubleClickDesktop.mjs';
+import { WATCH_PAGE } from './pageWatch.mjs';
 import { PROFILE, scenarioNote } from './storageLearner.mjs';
 import { xdotool } from './window.mjs';
 
@@ -39,7 +40,8 @@ const ARMED_REPEATS = 3;
 const pressesScenario = (windows) =>
   windows.scenario(
     'presses',
-    `const IDLE = '🗑 Xoá hồ sơ';
+    `${WATCH_PAGE}
+const IDLE = '🗑 Xoá hồ sơ';
 const rowOf = (id) => document.querySelector('[data-testid="profile-' + id + '"]');
 const deleteButtonOf = (id) => [...rowOf(id).querySelectorAll('button')].find((b) => b.textContent === IDLE);
 if (!(await toHome())) return 'no home';
@@ -70,6 +72,8 @@ const seen = () => JSON.stringify({
   disarmed: held.textContent === IDLE,
 });
 clicked.scrollIntoView({ block: 'center' });
+// Aimed once the page has settled around it, so the hand meets it where it stays.
+await standingStill(clicked);
 const box = clicked.getBoundingClientRect();
 note(JSON.stringify({ step: 'ready', x: Math.round(box.left + box.width / 2), y: Math.round(box.top + box.height / 2) }));
 if (!(await within(60000, () => clicks.length >= 2))) return seen();

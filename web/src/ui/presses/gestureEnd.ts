@@ -5,6 +5,7 @@
 // over takes none of it; one asked for with no gesture under way is asked at
 // once, in the press's own handler, as before.
 import { createContext, useContext } from 'react';
+import { listenAhead } from './listenAhead';
 import { pressWaitMs } from './pressWait';
 
 /** Runs `ask` once no key or button is held and no further press of the gesture can come. */
@@ -74,25 +75,20 @@ export function installGestureEnd(view: Window): GestureEnd {
     if (!(event.target instanceof Node)) letGo();
   };
 
-  const listeners = [
+  const stopListening = listenAhead(view, [
     ['keydown', onKeyDown],
     ['keyup', onKeyUp],
     ['pointerdown', onPointerDown],
     ['pointerup', onPointerUp],
     ['pointercancel', onPointerUp],
     ['blur', onBlur],
-  ] as const;
-  for (const [type, listener] of listeners) {
-    view.addEventListener(type, listener as EventListener, true);
-  }
+  ]);
 
   return {
     afterGesture: (ask) =>
       over() ? ask() : new Promise<void>((resolve) => waiters.push(resolve)).then(ask),
     uninstall: () => {
-      for (const [type, listener] of listeners) {
-        view.removeEventListener(type, listener as EventListener, true);
-      }
+      stopListening();
       clearTimeout(waitTimer);
       waitTimer = undefined;
       letGo();

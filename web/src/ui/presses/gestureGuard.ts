@@ -11,6 +11,7 @@
 // or is marked to take one press per gesture (a page turn, whose second
 // press would turn a page unseen). A key held down presses once, whatever
 // holds the focus: its repeats only type, in the text field it went down in.
+import { listenAhead } from './listenAhead';
 import { clickedByPointer, pressesButtons, pressWaitMs } from './pressWait';
 
 // Two presses farther apart than this are two gestures, however quick: a
@@ -139,17 +140,9 @@ export function installGestureGuard(view: Window): () => void {
     else if (control !== keyOrigin || !typesIn(control, event.key)) event.preventDefault();
   };
 
-  const listeners = [
+  return listenAhead(view, [
     ['pointerdown', onPointerDown],
     ['click', onClick],
     ['keydown', onKeyDown],
-  ] as const;
-  for (const [type, listener] of listeners) {
-    view.addEventListener(type, listener as EventListener, true);
-  }
-  return () => {
-    for (const [type, listener] of listeners) {
-      view.removeEventListener(type, listener as EventListener, true);
-    }
-  };
+  ]);
 }
